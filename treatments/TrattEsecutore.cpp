@@ -6,6 +6,7 @@
 #include <QLabel>
 
 #include "Guard.h"
+#include "IdList.h"
 #include "Messages.h"
 #include "PlotPicker.h"
 #include "RegistryEdit.h"
@@ -49,6 +50,12 @@ int TrattEsecutore::scegli() {
   if (az > 0) plat::Guard([&] { loadRecordImg(ui->imgAzCT, "AZIENDA", az); });
   tlayout::RiduciFoto(ui->imgAzCT);
   return az;
+}
+
+void TrattEsecutore::spuntaOperatori(const QString& ids) {
+  const QSet<int> spuntati = ParseIdList(ids);
+  for (int i = 0; i < ui->clbOperatori->count(); ++i)
+    ui->clbOperatori->setChecked(i, spuntati.contains(ItemId(ui->clbOperatori->itemText(i))));
 }
 
 QList<int> TrattEsecutore::operatori() const { return plat::PlotPicker::Ticked(ui->clbOperatori); }

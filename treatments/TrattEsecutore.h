@@ -19,6 +19,8 @@ class TrattEsecutore : public QObject {
   // The firm chosen (0 for none) with its operators and sprayers; a firm
   // without a licensed operator is told, naming those whose licence ran out.
   int scegli();
+  // Ticks the operators of a stored list ("0001,0002").
+  void spuntaOperatori(const QString& ids);
   QList<int> operatori() const;
   // The names of the operators ticked, joined by commas.
   QString nomiOperatori() const;

@@ -9,6 +9,7 @@
 #include "LandLists.h"
 #include "LandSums.h"
 #include "PlotPicker.h"
+#include "RegistryEdit.h"
 #include "VCLFill.h"
 #include "Widgets.h"
 #include "ui_TrattamentiProgram.h"
@@ -68,6 +69,14 @@ void TrattLuoghi::elencaPoderi() {
 void TrattLuoghi::svuota() {
   ui->clbPoderi->clear();
   ui->clbAppezza->clear();
+}
+
+void TrattLuoghi::spuntaPoderi(const QString& ids) { Check_CLB_fromSTR(ui->clbPoderi, ids); }
+
+void TrattLuoghi::spuntaAppezzamenti(const QString& ids) {
+  const QSet<int> spuntati = ParseIdList(ids);
+  for (int i = 0; i < ui->clbAppezza->count(); ++i)
+    ui->clbAppezza->setChecked(i, spuntati.contains(reg::ItemId(ui->clbAppezza->itemText(i))));
 }
 
 void TrattLuoghi::poderiCambiati() {

@@ -27,6 +27,9 @@ class TrattLuoghi : public QObject {
   // The company's estates with the crop, all ticked.
   void elencaPoderi();
   void svuota();
+  // Ticks the estates, then the plots, of a stored list ("0001,0002").
+  void spuntaPoderi(const QString& ids);
+  void spuntaAppezzamenti(const QString& ids);
   // The plots of the ticked estates listed again, ticked as the buffer choice says.
   void poderiCambiati();
   void buffer(const QString& modo);

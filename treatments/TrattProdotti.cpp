@@ -5,10 +5,13 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
+#include <QStyle>
 
 #include "AccountSql.h"
 #include "CFPText.h"
 #include "DBData.h"
+#include "TrattamentiLayout.h"
 #include "TrattamentiRules.h"
 #include "TreatmentData.h"
 #include "VCLFill.h"
@@ -68,6 +71,13 @@ TrattProdotti::TrattProdotti(Ui::TfrmTrattamentiProgram* ui, QObject* parent)
   ui->gbFiltro->hide();
   ui->gbInfoFito->hide();
   ui->wInfoFerti->hide();
+  tlayout::Marchi(ui->lbBio, ui->lbSqnpi);
+  ui->lbBio->hide();
+  ui->lbSqnpi->hide();
+  ui->imgPDF->setToolTip("ETICHETTA MINISTERIALE");
+  ui->imgPDF->setPixmap(ui->imgPDF->style()->standardIcon(QStyle::SP_FileIcon).pixmap(24, 24));
+  ui->imgPDF->setCursor(Qt::PointingHandCursor);
+  ui->imgPDF->hide();
   // The filter opens in the product box's place and gives it back on closing.
   connect(ui->btCercaProd, &QPushButton::clicked, this, [ui] {
     ui->gbProdotto->hide();
@@ -170,6 +180,42 @@ const ProdottoTratt* TrattProdotti::corrente() const {
 void TrattProdotti::scegli(int id) {
   for (int i = 0; i < prodotti_.size(); ++i)
     if (prodotti_[i].id == id) ui->cbProdotto->setCurrentIndex(i);
+}
+
+void TrattProdotti::tipoScelto() {
+  const bool fito = this->fito();
+  ui->btControlla->setVisible(fito);
+  ui->lbProdotto->setVisible(fito);
+  ui->btCercaProd->setVisible(fito);
+  ui->imgPDF->hide();
+  ui->gbQuantita->hide();
+  ui->btInfoFito->setText("+  INFO FITO");
+  ui->gbInfoFito->hide();
+  if (!fito) ui->cbAvversitaPROD->setCurrentIndex(-1);
+}
+
+void TrattProdotti::mostraScelto() {
+  const ProdottoTratt* p = corrente();
+  const bool fito = this->fito();
+  ui->btControlla->setVisible(fito);
+  ui->imgPDF->setVisible(fito && p);
+  if (!p) {
+    ui->eUM->clear();
+    ui->eFitoQtaTOT->clear();
+    ui->eFitoQtaHA->clear();
+    ui->eMaxQtaFito->clear();
+    ui->gbQuantita->hide();
+    ui->gbMagazzino->hide();
+    ui->lbProdotto->setText("...");
+    return;
+  }
+  ui->lbProdotto->setText(EtichettaProdotto(p->testo, fito ? 3 : 2));
+  ui->eMaxQtaFito->setText(ftos(p->doseMax));
+  ui->lbBio->setVisible(p->bio == "TRUE");
+  ui->lbSqnpi->setVisible(fito && p->sqnpi == "TRUE");
+  ui->eUM->setText(p->um);
+  ui->sbFitoQta->setPageStep(10);
+  if (fito && !p->avversita.isEmpty()) ui->cbAvversitaPROD->setCurrentText(p->avversita);
 }
 
 void TrattProdotti::avversita(int coltura) {

@@ -40,6 +40,10 @@ class TrattProdotti : public QObject {
   int elenca(int prima);
   const ProdottoTratt* corrente() const;
   void scegli(int id);
+  // What shows of the kind chosen before a product is.
+  void tipoScelto();
+  // The product chosen's unit, greatest dose, marks and adversity; none chosen: nothing.
+  void mostraScelto();
   // The adversities of the crop's rules, after an empty one.
   void avversita(int coltura);
   // The filter's choices back to their start.

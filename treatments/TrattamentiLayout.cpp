@@ -19,6 +19,7 @@
 #include <optional>
 
 #include "Contrast.h"
+#include "Marks.h"
 #include "Storage.h"
 #include "TrattamentiRules.h"
 #include "Widgets.h"
@@ -218,6 +219,13 @@ void RiduciFoto(QLabel* l) {
   const QPixmap p = l->pixmap();
   if (!p.isNull() && (p.height() > kFoto.height() || p.width() > kFoto.width()))
     l->setPixmap(p.scaled(kFoto, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+}
+
+void Marchi(QLabel* bio, QLabel* sqnpi) {
+  bio->setPixmap(QPixmap::fromImage(marks::Bio()).scaledToHeight(24, Qt::SmoothTransformation));
+  bio->setToolTip("BIO");
+  sqnpi->setPixmap(QPixmap::fromImage(marks::Sqnpi()).scaledToHeight(24, Qt::SmoothTransformation));
+  sqnpi->setToolTip("SQNPI");
 }
 
 QString FotoProgramma(const QString& file) {

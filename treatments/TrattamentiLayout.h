@@ -29,6 +29,8 @@ void Rimisura(QWidget* finestra);
 void DimensioneNaturale(Ui::TfrmTrattamentiProgram* ui, QWidget* finestra);
 // A stored picture as large as a thumbnail's place at most.
 void RiduciFoto(QLabel* l);
+// The BIO and SQNPI marks' pictures.
+void Marchi(QLabel* bio, QLabel* sqnpi);
 // A picture of the program's icons by file name.
 QString FotoProgramma(const QString& file);
 // The picture of a file (none for an empty name), named in the label's

@@ -1,44 +1,27 @@
 #include "TrattamentiProgram.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
-#include <QPainter>
 #include <QPixmap>
-#include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScrollArea>
 #include <QScrollBar>
-#include <QStyle>
-#include <QStyleFactory>
 #include <QTextEdit>
-#include <QStyleOptionComboBox>
-#include <cmath>
-#include <optional>
 #include <tuple>
 
-#include "AccountSql.h"
 #include "CFP.h"
 #include "CFPText.h"
-#include "Contrast.h"
 #include "ControlliFito.h"
 #include "DBData.h"
-#include "EditedRows.h"
-#include "Dosaggi.h"
 #include "FaseFenologica.h"
 #include "Giacenza.h"
 #include "Guard.h"
 #include "IdList.h"
 #include "Marks.h"
-#include "LandLists.h"
-#include "LandSums.h"
 #include "Messages.h"
 #include "Modules.h"
 #include "RegistryEdit.h"
@@ -47,9 +30,7 @@
 #include "TrattamentiLayout.h"
 #include "TreatmentData.h"
 #include "TreatmentRecords.h"
-#include "TreatmentRows.h"
 #include "VCLFill.h"
-#include "VCLGrid.h"
 #include "WebLookups.h"
 #include "Widgets.h"
 #include "ui_TrattamentiProgram.h"
@@ -58,7 +39,6 @@ using plat::DbQuery;
 using reg::ItemId;
 using reg::ItemName;
 using reg::SelectItemById;
-
 
 TfrmTrattamentiProgram::TfrmTrattamentiProgram(QWidget* parent)
     : RecordEditor(parent),
@@ -78,21 +58,10 @@ TfrmTrattamentiProgram::TfrmTrattamentiProgram(QWidget* parent)
   luoghi_->coltura = [this] { return idColtura; };
   picker_ = luoghi_->picker();
   esecutore_ = new TrattEsecutore(ui.get(), this);
+  azienda_ = new TrattAzienda(ui.get(), this);
   ui->cbCondizioni->addItems(kCondizioniClima);
   ui->dtpData->setDisplayFormat("dddd d MMMM yyyy");
   ui->cbProdottiDaTerzista->hide();
-  ui->lbBio->hide();
-  ui->lbSqnpi->hide();
-  for (QLabel* l : {ui->lbBio, ui->lbBioAzi}) {
-    l->setPixmap(QPixmap::fromImage(marks::Bio()).scaledToHeight(24, Qt::SmoothTransformation));
-    l->setToolTip("BIO");
-  }
-  for (QLabel* l : {ui->lbSqnpi, ui->lbSqnpiAzi}) {
-    l->setPixmap(QPixmap::fromImage(marks::Sqnpi()).scaledToHeight(24, Qt::SmoothTransformation));
-    l->setToolTip("SQNPI");
-  }
-  ui->lbBioAzi->hide();
-  ui->lbSqnpiAzi->hide();
   ui->eNote2->setMaxLength(kNote2Max);
 
   connect(ui->cbAzienda, &QComboBox::activated, this, [this] { Guard([this] { cbAziendaSelect(); }); });
@@ -143,10 +112,6 @@ TfrmTrattamentiProgram::TfrmTrattamentiProgram(QWidget* parent)
   connect(ui->btInserisciModifica, &QPushButton::clicked, this, [this] { btInserisciModificaClick(); });
   ui->imgAlert->installEventFilter(this);
   ui->imgPDF->installEventFilter(this);
-  ui->imgPDF->setToolTip("ETICHETTA MINISTERIALE");
-  ui->imgPDF->setPixmap(style()->standardIcon(QStyle::SP_FileIcon).pixmap(24, 24));
-  ui->imgPDF->setCursor(Qt::PointingHandCursor);
-  ui->imgPDF->hide();
   verifica_->mostraVerdetto(false);
 
   // A choice made by hand, not a filter of the lists: from then on closing
@@ -184,153 +149,9 @@ TfrmTrattamentiProgram::~TfrmTrattamentiProgram() = default;
 
 // ---------------------------------------------------------------- set-up
 
-void TfrmTrattamentiProgram::fillAziende() {
-  const QStringList aziende = tdata::VociAziende();
-  for (QComboBox* cb : {ui->cbAzienda, ui->cbAzCheEsegueTratt}) {
-    cb->clear();
-    cb->addItems(aziende);
-    cb->setCurrentIndex(-1);
-  }
-}
-
-void TfrmTrattamentiProgram::fillModelli() {
-  QComboBox* cb = programmato() ? ui->cbAzienda : ui->cbModello;
-  cb->clear();
-  cb->addItems(tdata::VociModelli());
-  cb->setCurrentIndex(-1);
-}
-
 void TfrmTrattamentiProgram::fillColture(bool soloAzienda) {
-  ui->cbColtura->clear();
-  ui->cbColtura->addItems(tdata::VociColture(soloAzienda ? std::optional<int>(idAzienda) : std::nullopt));
-  ui->cbColtura->setCurrentIndex(-1);
-  if (idColtura > 0) SelectItemById(ui->cbColtura, idColtura);
-  if (ui->cbColtura->currentIndex() < 0) idColtura = 0, colturaDesc.clear();
-}
-
-void TfrmTrattamentiProgram::FormShow() {
-  loading_ = true;
-  CalcVege = true;
-  fgCalcola = false;
-  qtaFitoInizialeModifica = 0;
-  picker_->setBufferMode("TUTTI");
-  prodotti_->leggiFertilizzanti();
-  if (programmato()) {
-    fillModelli();
-    ui->lbModello->hide();
-    ui->cbModello->hide();
-    ui->gbAzienda->setTitle("MODELLO DI TRATTAMENTO");
-    ui->lbCondizioni->hide();
-    ui->cbCondizioni->hide();
-    ui->gbMagazzino->hide();
-  } else {
-    fillAziende();
-    fillModelli();
-  }
-  fillColture(false);
-  if (frmSTATO == "INSERIMENTO") {
-    ui->lbUltimaAzione->setText(kUltimoInserimento);
-    ui->dtpData->setDate(QDate::currentDate());
-    VegePerc = VegePercOfDate(QDate::currentDate());
-    UpdateFromRb(VegePerc);
-    areaMq = 10000;
-    filariM = 3100;
-    mostraArea();
-    filtraFito();
-  } else {
-    ui->lbUltimaAzione->setText(kModificaNonEffettuata);
-    caricaRecord();
-  }
-  ui->lbMese->setText(getMeseNome(ui->dtpData->date().month()));
-  notaVegetazione();
-  creaCodRaggruppamento();
-  aggiornaLabelMagFito();
-  aggiornaLBProdotti();
-  fgCalcola = true;
-  loading_ = false;
-  VerificaInfo(false);
-  visualizzaComponenti();
-  tlayout::Rimisura(this);
-}
-
-void TfrmTrattamentiProgram::caricaRecord() {
-  const bool fatto = !programmato();
-  DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-  accsql::Prepare(q, tdata::TrattamentoSQL(fatto));
-  q.ParamByName("ID").setAsInteger(IDTratta.toInt());
-  q.Open();
-  if (q.IsEmpty()) return;
-  letto_ = edited::Shown(q, fatto ? "TRATTAMENTI" : "TRATTAMENTI_PROG");
-  auto num = [&q](const char* f) { return q.FieldByName(f).isNull() ? 0.0 : q.FieldByName(f).asFloat(); };
-  ui->lbCodRaggruppamento->setText(q.FieldByName("TP_T_RAGGRUPPAMENTO").asString());
-  idColtura = q.FieldByName("TIPO_COLTURA").asInteger();
-  SelectItemById(ui->cbColtura, idColtura);
-  colturaDesc = ItemName(ui->cbColtura->currentText());
-  mostraFotoColtura();
-  ui->dtpData->setDate(q.FieldByName("DATA").asDate());
-  ui->eNote2->setText(q.FieldByName("NOTE2").asString());
-  const QString clima = q.FieldByName("CONDIZIONI_CLIMA").asString();
-  if (!clima.isEmpty()) ui->cbCondizioni->setCurrentText(clima);
-  cbCondizioniSelect();
-  if (fatto && !q.FieldByName("AZIENDA_ID").isNull()) {
-    idAzienda = q.FieldByName("AZIENDA_ID").asInteger();
-    SelectItemById(ui->cbAzienda, idAzienda);
-    leggiMarchi("AZIENDA", idAzienda);
-    Guard([&] { loadRecordImg(ui->imgAzienda, "AZIENDA", idAzienda); });
-    tlayout::RiduciFoto(ui->imgAzienda);
-    if (!q.FieldByName("AZIENDA_CHE_ESEGUE").isNull()) {
-      SelectItemById(ui->cbAzCheEsegueTratt, q.FieldByName("AZIENDA_CHE_ESEGUE").asInteger());
-      cbAzCheEsegueTrattSelect();
-      SelectItemById(ui->cbAttrezza, q.FieldByName("ATTREZZATURA").asInteger());
-    }
-    listaPoderi();
-    Check_CLB_fromSTR(ui->clbPoderi, q.FieldByName("PODERI_IDS").asString());
-    clbPoderiClickCheck();
-    const QSet<int> appezza = ParseIdList(q.FieldByName("APPEZZAMENTI_IDS").asString());
-    for (int i = 0; i < ui->clbAppezza->count(); ++i)
-      ui->clbAppezza->setChecked(i, appezza.contains(ItemId(ui->clbAppezza->itemText(i))));
-    const QSet<int> operatori = ParseIdList(q.FieldByName("OPERATORI_IDS").asString());
-    for (int i = 0; i < ui->clbOperatori->count(); ++i)
-      ui->clbOperatori->setChecked(i, operatori.contains(ItemId(ui->clbOperatori->itemText(i))));
-    SelectItemById(ui->cbModello, q.FieldByName("TIPO_TRATTAMENTO").asInteger());
-  } else if (!fatto) {
-    SelectItemById(ui->cbAzienda, q.FieldByName("TIPO_TRATTAMENTO").asInteger());
-    leggiMarchi("TIPO_TRATTAMENTO", q.FieldByName("TIPO_TRATTAMENTO").asInteger());
-    ui->imgAzienda->clear();
-    ui->lbNomeAPP->setText(q.FieldByName("NOME").asString());
-    UpdatePlantationAreaMODELLO();
-  }
-  ui->lbBioAzi->setVisible(aziendaBIO);
-  ui->lbSqnpiAzi->setVisible(aziendaSQNPI);
-  // Product after the company: the list depends on crop and date.
-  const bool ferti = fitoFerti == "FERTI" || q.FieldByName("FITOFARMACO").isNull();
-  fitoFerti = ferti ? "FERTI" : "FITO";
-  (ferti ? ui->rbFerti : ui->rbFito)->setChecked(true);
-  if (ferti)
-    aggiornaLBProdotti();
-  else
-    filtraFito();
-  prodotti_->scegli(q.FieldByName(ferti ? "FERTILIZZANTE" : "FITOFARMACO").asInteger());
-  cbProdottoClick();
-  if (fatto && !q.FieldByName("AZIENDA_CHE_SCARICA").isNull())
-    ui->cbProdottiDaTerzista->setChecked(q.FieldByName("AZIENDA_CHE_SCARICA").asInteger() ==
-                                         q.FieldByName("AZIENDA_CHE_ESEGUE").asInteger());
-  setVerdetto(q.FieldByName("NOTE").asString());
-  VegePerc = q.FieldByName("VEGETAZIONE").isNull() ? 100 : q.FieldByName("VEGETAZIONE").asInteger();
-  quantita_->stadio(VegePerc);
-  setBars(ValoreBarra(num("PERC_FITO_EROGATA")), ValoreBarra(num("ACQUA_HA_EROGATA")), ValoreBarra(num("VELOCITA")));
-  ui->eFitoQtaTOT->setText(Fmt2(num("QTA_TOT")));
-  ui->eFitoQtaHA->setText(ftos(num("QTA_HA")));
-  costoTOT = num("COSTO_TOTALE");
-  if (fatto) {
-    qtaFitoInizialeModifica = num("QTA_TOT");
-    ui->mmR->clear();
-    ui->btMaxCaricabile->hide();
-  }
-  getQtaProdDisponibile();
-  fgCalcola = true;
-  calcola();
-  fgCalcola = false;
+  if (!azienda_->elencaColture(soloAzienda ? std::optional<int>(idAzienda) : std::nullopt, idColtura))
+    idColtura = 0, colturaDesc.clear();
 }
 
 void TfrmTrattamentiProgram::setVerdetto(const QString& note) {
@@ -347,9 +168,7 @@ void TfrmTrattamentiProgram::cbAziendaSelect() {
   verdetto = verifica_->azzera();
   if (!programmato()) {
     idAzienda = ItemId(ui->cbAzienda->currentText());
-    leggiMarchi("AZIENDA", idAzienda);
-    Guard([&] { loadRecordImg(ui->imgAzienda, "AZIENDA", idAzienda); });
-    tlayout::RiduciFoto(ui->imgAzienda);
+    leggiMarchi(azienda_->azienda(idAzienda));
     fillColture(true);
     if (idColtura > 0)
       listaPoderi();
@@ -359,8 +178,7 @@ void TfrmTrattamentiProgram::cbAziendaSelect() {
     getQtaProdDisponibile();
   } else {
     idAzienda = 0;
-    leggiMarchi("TIPO_TRATTAMENTO", ItemId(ui->cbAzienda->currentText()));
-    ui->imgAzienda->clear();
+    leggiMarchi(azienda_->modello(ItemId(ui->cbAzienda->currentText())));
     if (frmSTATO == "INSERIMENTO" && !loading_) {
       fillColture(false);
       cbColturaSelect();
@@ -371,25 +189,16 @@ void TfrmTrattamentiProgram::cbAziendaSelect() {
     KgDisponibiliQuestoProd = 0;
     UpdatePlantationAreaMODELLO();
   }
-  ui->lbBioAzi->setVisible(aziendaBIO);
-  ui->lbSqnpiAzi->setVisible(aziendaSQNPI);
+  azienda_->mostraMarchi(aziendaBIO, aziendaSQNPI);
   creaCodRaggruppamento();
   calcola();
   VerificaInfo(false);
   visualizzaComponenti();
 }
 
-// The marks follow the company in done mode and the model in planned mode.
-void TfrmTrattamentiProgram::leggiMarchi(const char* tabella, int id) {
-  const tdata::Marchi m = tdata::MarchiDi(tabella, id);
+void TfrmTrattamentiProgram::leggiMarchi(const tdata::Marchi& m) {
   aziendaBIO = m.bio;
   aziendaSQNPI = m.sqnpi;
-}
-
-void TfrmTrattamentiProgram::mostraFotoColtura() {
-  ui->imgColtura->clear();
-  if (idColtura > 0) Guard([&] { loadImgNAME(ui->imgColtura, {}, QString::number(idColtura), "TC"); });
-  tlayout::RiduciFoto(ui->imgColtura);
 }
 
 void TfrmTrattamentiProgram::cbModelloSelect() {
@@ -400,7 +209,7 @@ void TfrmTrattamentiProgram::cbModelloSelect() {
 void TfrmTrattamentiProgram::cbColturaSelect() {
   idColtura = ui->cbColtura->currentIndex() < 0 ? 0 : ItemId(ui->cbColtura->currentText());
   colturaDesc = ItemName(ui->cbColtura->currentText());
-  mostraFotoColtura();
+  azienda_->fotoColtura(idColtura);
   if (!programmato() && idAzienda > 0) listaPoderi();
   if (programmato()) UpdatePlantationAreaMODELLO();
   ui->cbAvversitaPROD->clear();
@@ -513,19 +322,11 @@ void TfrmTrattamentiProgram::rbFitoClick() {
   fitoFerti = fito ? "FITO" : "FERTI";
   // A fertiliser must not inherit the verdict of the previous product.
   verdetto = verifica_->azzera();
-  ui->btControlla->setVisible(fito);
-  ui->lbProdotto->setVisible(fito);
-  ui->btCercaProd->setVisible(fito);
-  ui->imgPDF->hide();
-  ui->gbQuantita->hide();
-  ui->btInfoFito->setText("+  INFO FITO");
-  ui->gbInfoFito->hide();
-  if (fito) {
+  prodotti_->tipoScelto();
+  if (fito)
     filtraFito();
-  } else {
-    ui->cbAvversitaPROD->setCurrentIndex(-1);
+  else
     aggiornaLBProdotti();
-  }
   VerificaInfo(false);
   visualizzaComponenti();
 }
@@ -551,27 +352,11 @@ void TfrmTrattamentiProgram::cbProdottoClick() {
   const Prodotto* p = prodotto();
   idFito = p ? p->id : 0;
   verdetto = verifica_->azzera();
-  const bool fito = ui->rbFito->isChecked();
-  ui->btControlla->setVisible(fito);
-  ui->imgPDF->setVisible(fito && p);
+  prodotti_->mostraScelto();
   if (!p) {
-    ui->eUM->clear();
-    ui->eFitoQtaTOT->clear();
-    ui->eFitoQtaHA->clear();
-    ui->eMaxQtaFito->clear();
-    ui->gbQuantita->hide();
-    ui->gbMagazzino->hide();
     KgDisponibiliQuestoProd = 0;
-    ui->lbProdotto->setText("...");
   } else {
-    ui->lbProdotto->setText(EtichettaProdotto(p->testo, fito ? 3 : 2));
-    if (fito) verifica_->spuntaTutti();
-    ui->eMaxQtaFito->setText(ftos(p->doseMax));
-    ui->lbBio->setVisible(p->bio == "TRUE");
-    ui->lbSqnpi->setVisible(fito && p->sqnpi == "TRUE");
-    ui->eUM->setText(p->um);
-    ui->sbFitoQta->setPageStep(10);
-    if (fito && !p->avversita.isEmpty()) ui->cbAvversitaPROD->setCurrentText(p->avversita);
+    if (ui->rbFito->isChecked()) verifica_->spuntaTutti();
     if (!loading_) setBars(VegePerc, VegePerc, 100);
     getQtaProdDisponibile();
     calcola();

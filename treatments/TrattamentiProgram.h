@@ -14,6 +14,7 @@
 #include "RecordEditor.h"
 #include "TrattamentiRules.h"
 #include "TreatmentPlan.h"
+#include "TrattAzienda.h"
 #include "TrattEsecutore.h"
 #include "TrattLuoghi.h"
 #include "TrattPannelli.h"
@@ -121,14 +122,12 @@ class TfrmTrattamentiProgram : public RecordEditor {
   bool eventFilter(QObject* o, QEvent* e) override;
 
  private:
-  void fillAziende();
   void fillColture(bool soloAzienda);
-  void fillModelli();
   void listaPoderi();
   void mostraArea();
   void caricaRecord();
-  void leggiMarchi(const char* tabella, int id);
-  void mostraFotoColtura();
+  // The marks follow the company in done mode and the model in planned mode.
+  void leggiMarchi(const tdata::Marchi& m);
   void setVerdetto(const QString& note);
   void setBars(int prod, int acqua, int velo);
   CalcoloIn calcoloIn() const;
@@ -151,6 +150,7 @@ class TfrmTrattamentiProgram : public RecordEditor {
   TrattVerifica* verifica_ = nullptr;
   TrattLuoghi* luoghi_ = nullptr;
   TrattEsecutore* esecutore_ = nullptr;
+  TrattAzienda* azienda_ = nullptr;
   bool loading_ = false;
   bool toccato_ = false;
   bool aperta_ = false;
