@@ -12,19 +12,21 @@
 #include "DbQuery.h"
 #include "PlotPicker.h"
 #include "RecordEditor.h"
-#include "TrattamentiRules.h"
-#include "TreatmentPlan.h"
-#include "TrattAzienda.h"
-#include "TrattEsecutore.h"
-#include "TrattLuoghi.h"
-#include "TrattPannelli.h"
 #include "TrattProdotti.h"
-#include "TrattQuantita.h"
-#include "TrattVerifica.h"
+#include "TrattamentiRules.h"
+#include "TreatmentData.h"
+#include "TreatmentPlan.h"
 
 namespace Ui {
 class TfrmTrattamentiProgram;
 }
+// The window's areas.
+class TrattAzienda;
+class TrattEsecutore;
+class TrattLuoghi;
+class TrattPannelli;
+class TrattQuantita;
+class TrattVerifica;
 
 class TfrmTrattamentiProgram : public RecordEditor {
   Q_OBJECT

@@ -14,6 +14,7 @@
 #include "Messages.h"
 #include "RegistryEdit.h"
 #include "Session.h"
+#include "TrattEsecutore.h"
 #include "TrattamentiProgram.h"
 #include "TreatmentData.h"
 #include "TreatmentRows.h"
