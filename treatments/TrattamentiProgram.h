@@ -6,19 +6,27 @@
 #include <QDate>
 #include <QList>
 #include <QString>
-#include <QTimer>
 #include <QVariantMap>
 #include <memory>
 
 #include "DbQuery.h"
 #include "PlotPicker.h"
 #include "RecordEditor.h"
+#include "TrattProdotti.h"
 #include "TrattamentiRules.h"
+#include "TreatmentData.h"
 #include "TreatmentPlan.h"
 
 namespace Ui {
 class TfrmTrattamentiProgram;
 }
+// The window's areas.
+class TrattAzienda;
+class TrattEsecutore;
+class TrattLuoghi;
+class TrattPannelli;
+class TrattQuantita;
+class TrattVerifica;
 
 class TfrmTrattamentiProgram : public RecordEditor {
   Q_OBJECT
@@ -39,16 +47,9 @@ class TfrmTrattamentiProgram : public RecordEditor {
   QDate dataOrigTP;
   int idOrigTipoTaratta = 0;
 
-  // The product list of the lookup (plant protection products with their
-  // rule for the crop, or fertilisers).
-  struct Prodotto {
-    int id = 0;
-    int regola = 0;  // FITO_COLTURA row
-    QString testo, descrizione, um, avversita, bio, sqnpi;
-    double doseMax = 0, costo = 0;
-  };
-  plat::DbQuery SQLFitoT, SQLFertiT, SQLVisualizzaGiaInseriti;
-  QList<Prodotto> prodotti;
+  using Prodotto = ProdottoTratt;
+  // The rows already stored in the group shown.
+  plat::DbQuery SQLVisualizzaGiaInseriti;
 
   // State of the editor.
   int idFito = 0, idAzienda = 0, idAziendaCT = 0, idColtura = 0;
@@ -107,8 +108,6 @@ class TfrmTrattamentiProgram : public RecordEditor {
   void btGiaInseritiClick();
   void btInfoFitoClick();
   void mostraInfoProdotto();
-  // The product's fields of each kind inside "+  INFO FITO".
-  QWidget *infoFito_ = nullptr, *infoFerti_ = nullptr;
   void btControlliClick();
   void btInfoCTRLClick();
   // Stores the product composed: one row per ticked estate (done) or one
@@ -125,36 +124,35 @@ class TfrmTrattamentiProgram : public RecordEditor {
   bool eventFilter(QObject* o, QEvent* e) override;
 
  private:
-  void fillAziende();
   void fillColture(bool soloAzienda);
-  void fillModelli();
   void listaPoderi();
   void mostraArea();
   void caricaRecord();
-  void leggiMarchi(const char* tabella, int id);
-  void mostraFotoColtura();
+  // The marks follow the company in done mode and the model in planned mode.
+  void leggiMarchi(const tdata::Marchi& m);
   void setVerdetto(const QString& note);
   void setBars(int prod, int acqua, int velo);
   CalcoloIn calcoloIn() const;
   QList<int> spuntati(const QString& which) const;
-  void setImg(class QLabel* l, const QString& file);
-  // The layout keeps every place: what appears later fills a place kept for it.
-  void fissaLayout();
-  // Opens at its natural size (fitted to the screen when shown).
-  void dimensioneNaturale();
-  void rimisura();
-  void mostraVerdetto(bool mostra);
-  void mostraReport();
-  void coloraMagazzino(bool stockVerde, bool deltaVerde);
   void notaVegetazione();
   // What the save needs, from the window and the reads made before planning.
   tplan::Editor valoriSalvataggio(const Prodotto& p);
 
+  // What the last action line says before anything is stored.
+  static inline const QString kUltimoInserimento = "ULTIMO INSERIMENTO:";
+  static inline const QString kModificaNonEffettuata = "MODIFICA TRATTAMENTO NON EFFETTUATA";
   // The stored row as this window read it: its save refuses a row another
   // user stored since.
   QVariantMap letto_;
   std::unique_ptr<Ui::TfrmTrattamentiProgram> ui;
-  QTimer tmrAlertBt;
+  // The product with its list and filter; the panels below the form.
+  TrattProdotti* prodotti_ = nullptr;
+  TrattPannelli* pannelli_ = nullptr;
+  TrattQuantita* quantita_ = nullptr;
+  TrattVerifica* verifica_ = nullptr;
+  TrattLuoghi* luoghi_ = nullptr;
+  TrattEsecutore* esecutore_ = nullptr;
+  TrattAzienda* azienda_ = nullptr;
   bool loading_ = false;
   bool toccato_ = false;
   bool aperta_ = false;

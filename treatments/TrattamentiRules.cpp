@@ -375,6 +375,27 @@ QString ReportHtml(const QList<RigaReport>& righe) {
   return h;
 }
 
+QStringList NonSuperati(const QList<RigaReport>& righe) {
+  QStringList out;
+  QString titolo;
+  for (const RigaReport& r : righe) {
+    if (r.tipo == RigaReport::Titolo) titolo = r.testo;
+    if (r.tipo == RigaReport::Esito && !r.verde && !out.contains(titolo)) out << titolo;
+  }
+  return out;
+}
+
+QString ReportConNonSuperati(const QList<RigaReport>& righe) {
+  QString html = ReportHtml(righe);
+  const QStringList falliti = NonSuperati(righe);
+  if (!falliti.isEmpty()) {
+    html += "<span style=\"color:#ff0000;font-weight:bold\">NON SUPERATI:";
+    for (const QString& f : falliti) html += "<br>" + f.toHtmlEscaped();
+    html += "</span>";
+  }
+  return html;
+}
+
 // ---------------------------------------------------------------- saving
 
 double R2(double v) { return std::round(v * 100.0) / 100.0; }

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVariantList>
 #include <functional>
@@ -145,6 +146,11 @@ bool EsitoPositivo(const QString& res);
 // The report as rich text: titles white, results bold green or red, not
 // evaluable aqua, not required yellow.
 QString ReportHtml(const QList<RigaReport>& righe);
+// The titles of the checks with a red result, each once, in the report's order.
+QStringList NonSuperati(const QList<RigaReport>& righe);
+// The report as the editor shows it: the rich text, then, in bold red, the
+// titles of the checks not passed, so that its end says what failed.
+QString ReportConNonSuperati(const QList<RigaReport>& righe);
 
 // ---- the values the editor offers
 // The product, water and speed bars run from 1 to 100.

@@ -7,6 +7,7 @@
 #include "ConfermaDati.h"
 #include "DBData.h"
 #include "DbQuery.h"
+#include "EditedRows.h"
 #include "IdList.h"
 #include "TrattamentiRules.h"
 
@@ -226,6 +227,118 @@ QString GiaInseritiPeriodoSQL() {
          " JOIN FITOFARMACI f ON f.ACCOUNT = t.ACCOUNT AND f.ID = t.FITOFARMACO"
          " WHERE t.ACCOUNT = :ACCOUNT AND t.DATA >= :DA AND t.DATA <= :A AND t.TIPO_COLTURA = :TC"
          " ORDER BY t.DATA DESC, t.ID DESC";
+}
+
+namespace {
+
+// "0001-" and the named fields joined by a space, one item a row.
+QStringList Voci(DbQuery& q, std::initializer_list<const char*> campi) {
+  QStringList out;
+  for (q.Open(); !q.Eof(); q.Next()) {
+    QStringList nome;
+    for (const char* c : campi) nome << q.FieldByName(c).asString();
+    out << code4(q.FieldByName("ID").asInteger()) + "-" + nome.join(' ');
+  }
+  return out;
+}
+
+}  // namespace
+
+QStringList VociAziende() {
+  DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
+  accsql::Prepare(q, AziendeSQL());
+  return Voci(q, {"NOME_BREVE"});
+}
+
+QStringList VociModelli() {
+  DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
+  accsql::Prepare(q, ModelliSQL());
+  return Voci(q, {"NOME"});
+}
+
+QStringList VociColture(std::optional<int> azienda) {
+  DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
+  accsql::Prepare(q, ColtureSQL(azienda.has_value()));
+  if (azienda) q.ParamByName("AZIENDA").setAsInteger(*azienda);
+  return Voci(q, {"NOME"});
+}
+
+QStringList AvversitaColtura(int coltura) {
+  DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
+  accsql::Prepare(q, AvversitaColturaSQL());
+  q.ParamByName("TC").setAsInteger(coltura);
+  QStringList out;
+  for (q.Open(); !q.Eof(); q.Next()) out << q.FieldByName("AVVERSITA").asString();
+  return out;
+}
+
+QStringList VociOperatori(int azienda, const QDate& oggi) {
+  DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
+  accsql::Prepare(q, OperatoriPatentinoSQL());
+  q.ParamByName("AZ").setAsInteger(azienda);
+  q.ParamByName("OGGI").setAsDate(oggi);
+  return Voci(q, {"NOME", "COGNOME"});
+}
+
+QStringList OperatoriScaduti(int azienda, const QDate& oggi) {
+  DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
+  accsql::Prepare(q, OperatoriPatentinoScadutoSQL());
+  q.ParamByName("AZ").setAsInteger(azienda);
+  q.ParamByName("OGGI").setAsDate(oggi);
+  QStringList out;
+  for (q.Open(); !q.Eof(); q.Next())
+    out << q.FieldByName("NOME").asString() + " " + q.FieldByName("COGNOME").asString() +
+               QString::fromUtf8(": patentino scaduto il ") +
+               q.FieldByName("DATA_SCAD_PAT_FITO").asDate().toString("dd/MM/yyyy");
+  return out;
+}
+
+QStringList VociIrroratrici(int azienda) {
+  DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
+  accsql::Prepare(q, IrroratriciSQL());
+  q.ParamByName("AZ").setAsInteger(azienda);
+  return Voci(q, {"DESCRIZIONE"});
+}
+
+std::optional<TrattamentoMostrato> TrattamentoDaMostrare(bool fatto, int id) {
+  DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
+  accsql::Prepare(q, TrattamentoSQL(fatto));
+  q.ParamByName("ID").setAsInteger(id);
+  q.Open();
+  if (q.IsEmpty()) return std::nullopt;
+  auto numero = [&q](const char* f) { return q.FieldByName(f).isNull() ? 0.0 : q.FieldByName(f).asFloat(); };
+  auto intero = [&q](const char* f) { return q.FieldByName(f).isNull() ? std::nullopt : std::optional<int>(q.FieldByName(f).asInteger()); };
+  TrattamentoMostrato t;
+  t.letto = edited::Shown(q, fatto ? "TRATTAMENTI" : "TRATTAMENTI_PROG");
+  t.gruppo = q.FieldByName("TP_T_RAGGRUPPAMENTO").asString();
+  t.coltura = q.FieldByName("TIPO_COLTURA").asInteger();
+  t.data = q.FieldByName("DATA").asDate();
+  t.note2 = q.FieldByName("NOTE2").asString();
+  t.clima = q.FieldByName("CONDIZIONI_CLIMA").asString();
+  t.note = q.FieldByName("NOTE").asString();
+  t.modello = q.FieldByName("TIPO_TRATTAMENTO").asInteger();
+  if (fatto) {
+    t.azienda = intero("AZIENDA_ID");
+    t.aziendaEsegue = intero("AZIENDA_CHE_ESEGUE");
+    t.aziendaScarica = intero("AZIENDA_CHE_SCARICA");
+    t.attrezzatura = q.FieldByName("ATTREZZATURA").asInteger();
+    t.poderi = q.FieldByName("PODERI_IDS").asString();
+    t.appezzamenti = q.FieldByName("APPEZZAMENTI_IDS").asString();
+    t.operatori = q.FieldByName("OPERATORI_IDS").asString();
+  } else {
+    t.nomeApp = q.FieldByName("NOME").asString();
+  }
+  t.fito = !q.FieldByName("FITOFARMACO").isNull();
+  t.fitofarmaco = q.FieldByName("FITOFARMACO").asInteger();
+  t.fertilizzante = q.FieldByName("FERTILIZZANTE").asInteger();
+  t.vegetazione = intero("VEGETAZIONE");
+  t.percFito = numero("PERC_FITO_EROGATA");
+  t.acqua = numero("ACQUA_HA_EROGATA");
+  t.velocita = numero("VELOCITA");
+  t.qtaTot = numero("QTA_TOT");
+  t.qtaHa = numero("QTA_HA");
+  t.costo = numero("COSTO_TOTALE");
+  return t;
 }
 
 Marchi MarchiDi(const QString& tabella, int id) {

@@ -7,6 +7,8 @@
 #include <QList>
 #include <QSet>
 #include <QString>
+#include <QStringList>
+#include <QVariantMap>
 #include <optional>
 #include <utility>
 
@@ -69,6 +71,41 @@ QString GiaInseritiSQL(const QString& table);
 // The done treatments of crop type TC from DA to A with their product, the
 // latest first.
 QString GiaInseritiPeriodoSQL();
+
+// The treatment editor's choices as "0001-NAME" items, in the lists' order:
+// the companies; the models; the crop types (of the company's plots when one
+// is given); the company's licensed operators ("0001-NAME SURNAME") and its
+// sprayers. The adversities of a crop type's rules by name, and the company's
+// operators whose licence ran out before today ("NAME SURNAME: patentino
+// scaduto il dd/MM/yyyy").
+QStringList VociAziende();
+QStringList VociModelli();
+QStringList VociColture(std::optional<int> azienda);
+QStringList AvversitaColtura(int coltura);
+QStringList VociOperatori(int azienda, const QDate& oggi);
+QStringList OperatoriScaduti(int azienda, const QDate& oggi);
+QStringList VociIrroratrici(int azienda);
+
+// A stored treatment as the editor shows it: a done row (TRATTAMENTI) or a
+// planned one (TRATTAMENTI_PROG), with the row as read for the save's check.
+// Numbers not stored are 0.
+struct TrattamentoMostrato {
+  QVariantMap letto;
+  QString gruppo, note2, clima, note;
+  QDate data;
+  int coltura = 0, modello = 0;
+  // A done row's company, executing firm, sprayer, unloading firm and the
+  // estates, plots and operators ("0001,0002"); a planned row's app name.
+  std::optional<int> azienda, aziendaEsegue, aziendaScarica;
+  int attrezzatura = 0;
+  QString poderi, appezzamenti, operatori, nomeApp;
+  // A plant protection product when FITOFARMACO is set, else a fertiliser.
+  bool fito = false;
+  int fitofarmaco = 0, fertilizzante = 0;
+  std::optional<int> vegetazione;
+  double percFito = 0, acqua = 0, velocita = 0, qtaTot = 0, qtaHa = 0, costo = 0;
+};
+std::optional<TrattamentoMostrato> TrattamentoDaMostrare(bool fatto, int id);
 
 // The BIO and SQNPI marks of a company or a model (table AZIENDA or
 // TIPO_TRATTAMENTO); false for a row not found.

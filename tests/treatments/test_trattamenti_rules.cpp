@@ -301,6 +301,29 @@ TEST_F(Report, SplitResultsAndRedLines) {
   EXPECT_TRUE(html.contains("color:#ffffff"));
 }
 
+// The report's end names each check with a red result once, in order;
+// a report all green ends as it is.
+TEST(TrattamentiRules, ReportEndsWithTheChecksNotPassed) {
+  using R = RigaReport;
+  const R titoloA{R::Titolo, "BIO <A>"}, titoloB{R::Titolo, "RAME"}, titoloC{R::Titolo, "FASE"};
+  const R rosso{R::Esito, "       > NON OK", false}, verde{R::Esito, "       > OK", true};
+  const R nonValutabile{R::NonValutabile, "       > NON VALUTABILE", false};
+  struct {
+    QList<RigaReport> righe;
+    const char* fine;
+  } casi[] = {
+      {{titoloA, verde, titoloB, verde}, ""},
+      {{titoloA, nonValutabile, titoloB, verde}, ""},  // not evaluable is no failure
+      {{titoloA, rosso, rosso, titoloB, verde, titoloC, rosso},
+       "<span style=\"color:#ff0000;font-weight:bold\">NON SUPERATI:<br>BIO &lt;A&gt;<br>FASE</span>"},
+  };
+  for (const auto& c : casi) {
+    const QString html = ReportConNonSuperati(c.righe);
+    ASSERT_TRUE(html.startsWith(ReportHtml(c.righe)));
+    EXPECT_EQ(s(html.mid(ReportHtml(c.righe).size())), c.fine);
+  }
+}
+
 TEST_F(Report, SqnpiCompanyWithNonSqnpiProduct) {
   in.coltura = true;
   in.aziendaSQNPI = true;

@@ -1,0 +1,51 @@
+#pragma once
+// Where a done treatment is made: the estates of the company with the crop,
+// their plots with the buffer choice, and the area and row length of the
+// plots ticked. Its widgets stay in the window's form.
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <utility>
+
+namespace plat {
+class PlotPicker;
+}
+namespace Ui {
+class TfrmTrattamentiProgram;
+}
+
+class TrattLuoghi : public QObject {
+  Q_OBJECT
+ public:
+  TrattLuoghi(Ui::TfrmTrattamentiProgram* ui, QObject* parent);
+
+  // The company and crop whose estates and plots are listed.
+  std::function<int()> azienda, coltura;
+
+  plat::PlotPicker* picker() const { return picker_; }
+  // The company's estates with the crop, all ticked.
+  void elencaPoderi();
+  void svuota();
+  // Ticks the estates, then the plots, of a stored list ("0001,0002").
+  void spuntaPoderi(const QString& ids);
+  void spuntaAppezzamenti(const QString& ids);
+  // The plots of the ticked estates listed again, ticked as the buffer choice says.
+  void poderiCambiati();
+  void buffer(const QString& modo);
+  void mostraConteggio();
+  // The area (square metres) and row length (metres) of the plots ticked.
+  std::pair<double, double> superficie() const;
+  // As whole numbers with the thousands point.
+  void mostraArea(double mq, double filari);
+
+ signals:
+  // A person ticked estates, plots or a buffer choice.
+  void poderiToccati();
+  void appezzamentiToccati();
+  void bufferToccato(const QString& modo);
+
+ private:
+  Ui::TfrmTrattamentiProgram* ui;
+  plat::PlotPicker* picker_;
+};
