@@ -1,4 +1,4 @@
-// Upgrade steps 30 to 43: plots' and crop plan's fields, national variety
+// Upgrade steps 30 to 44: plots' and crop plan's fields, national variety
 // codes, widened codes, the summaries' trigger by period, indexes.
 #include <QHash>
 
