@@ -28,6 +28,7 @@
 #include "Operatori.h"
 #include "OperatoriRules.h"
 #include "RecordEditor.h"
+#include "RegistriesData.h"
 #include "RegistryEdit.h"
 #include "Storage.h"
 #include "VCLEdit.h"
@@ -314,14 +315,8 @@ void TfrmAnagrafiche::tabShown(int index) {
       if (!fginiHDW) {
         fginiHDW = true;
         busy_ = true;
-        FillCB2TableRes2Field(ui->cbLuogoHdw, "a.LUOGO", "b.NOME", "HARDWARE a", "LUOGO b", " AND a.LUOGO = b.ID ",
-                              "", "NO AUTOSELECT", {});
         // The place number with four digits, as every list of places shows it.
-        for (int i = 0; i < ui->cbLuogoHdw->count(); ++i)
-          ui->cbLuogoHdw->setItemText(i, anag::PlaceItemText(ui->cbLuogoHdw->itemText(i)));
-        if (ui->cbLuogoHdw->count() == 0 || !ui->cbLuogoHdw->itemText(0).isEmpty())
-          ui->cbLuogoHdw->insertItem(0, QString());
-        ui->cbLuogoHdw->setCurrentIndex(0);
+        FillIdCombo(ui->cbLuogoHdw, regdata::LuoghiHardwareSQL(), {}, {.code = true});
         busy_ = false;
       }
     }

@@ -1,7 +1,6 @@
 #include "AnagraficheRules.h"
 
 #include "CFP.h"
-#include "VCLFill.h"
 #include "VCLGrid.h"
 
 namespace anag {
@@ -158,11 +157,6 @@ std::optional<DeadlineColumns> MachineDeadlineColumns(int alertType) {
     case 1032: return DeadlineColumns{"DATA_PROSSIMA_REV", {}};
     default: return std::nullopt;
   }
-}
-
-QString PlaceItemText(const QString& item) {
-  const int dash = int(item.indexOf('-'));
-  return dash > 0 ? IdCode(item.left(dash).toInt()) + item.mid(dash) : item;
 }
 
 }  // namespace anag

@@ -30,9 +30,6 @@ QString CliForFilterText(const QString& text);
 QString TipoLavoFilterText(const QString& tipo);
 // Devices: the place item "0007-NAME" filters on place 7.
 QString HardwareFilterText(std::optional<int> azienda, const QString& luogoItem, Stato stato);
-// A place of the devices' filter as every list of places shows it: its
-// number with four digits; an item without a number stays as it is.
-QString PlaceItemText(const QString& item);
 
 // ---- the operators' summary
 // The first 10 characters of the text, then "." up to 11.

@@ -29,6 +29,17 @@ QString AppezzamentiSQL() {
 
 QString LuoghiSQL() { return "SELECT ID, NOME_BREVE FROM LUOGO WHERE ACCOUNT = :ACCOUNT ORDER BY NOME_BREVE"; }
 
+QString LuoghiHardwareSQL() {
+  return "SELECT DISTINCT b.ID, b.NOME FROM HARDWARE a, LUOGO b WHERE a.ACCOUNT = :ACCOUNT AND b.ACCOUNT = a.ACCOUNT"
+         " AND a.LUOGO = b.ID ORDER BY b.NOME";
+}
+
+bool CodiceTipoLavoAltrui(const QString& codice, int id) {
+  return accsql::Scalar("SELECT COUNT(*) FROM TIPOLAVO WHERE ACCOUNT = :ACCOUNT AND CODICE = :CODICE AND ID <> :ID",
+                        {{"CODICE", codice}, {"ID", id}})
+             .toInt() > 0;
+}
+
 QList<std::pair<int, QString>> LuoghiDellAzienda(int azienda) {
   plat::DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
   accsql::Prepare(q,

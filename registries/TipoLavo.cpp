@@ -6,6 +6,7 @@
 #include "CFPText.h"
 #include "DBData.h"
 #include "Messages.h"
+#include "RegistriesData.h"
 #include "RegistryEdit.h"
 #include "ScreenFit.h"
 #include "VCLEdit.h"
@@ -304,10 +305,8 @@ bool TfrmTipoLavo::BeforeAccept() {
   // record is replaced.
   const QString prefix = q_.FieldByName("TIPO_LAVORAZIONE").asString().left(3);
   const QString code = q_.FieldByName("CODICE").asString().trimmed();
-  const QVariantMap params{{"CODICE", code}, {"ID", q_.FieldByName("ID").asInteger()}};
   if (code.isEmpty() ||
-      (q_.state() == DbQuery::dsInsert &&
-       getValueFieldsWhere("COUNT", "ID", "TIPOLAVO", " AND CODICE = :CODICE AND ID <> :ID", params) > 0))
+      (q_.state() == DbQuery::dsInsert && regdata::CodiceTipoLavoAltrui(code, q_.FieldByName("ID").asInteger())))
     q_.FieldByName("CODICE").setValue(GetCodice("TIPOLAVO", prefix, "CODICE"));
   return true;
 }

@@ -81,21 +81,6 @@ TEST(AnagraficheRules, FilterTexts) {
   for (const Case& c : cases) EXPECT_EQ(c.got, c.want);
 }
 
-TEST(AnagraficheRules, PlaceItemsShowTheirNumberWithFourDigits) {
-  const struct {
-    const char* item;
-    const char* shown;
-  } cases[] = {
-      {"7-VIGNA ALTA", "0007-VIGNA ALTA"},
-      {"12-CASA-NUOVA", "0012-CASA-NUOVA"},
-      {"0025-PODERE", "0025-PODERE"},
-      {"VIGNA", "VIGNA"},
-      {"-VIGNA", "-VIGNA"},
-      {"", ""},
-  };
-  for (const auto& c : cases) EXPECT_EQ(anag::PlaceItemText(c.item), c.shown) << c.item;
-}
-
 TEST(AnagraficheRules, SummaryLines) {
   EXPECT_EQ(anag::SummaryLabel("DIPENDENTEXY"), "DIPENDENTE.");
   EXPECT_EQ(anag::SummaryLabel("FAM"), "FAM........");
