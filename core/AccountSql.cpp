@@ -210,11 +210,23 @@ QStringList Statement::columnNames() const {
   return names;
 }
 
+namespace {
+void addAccountRow(plat::DbConnection& conn, plat::DbTransaction& tr, int account) {
+  const QString n = QString::number(account);
+  Exec(conn, tr, account, "INSERT INTO ACCOUNT (ID, CODICE, NOME, PASSWD) VALUES (:ACCOUNT, :N, :N, :N)", {{"N", n}});
+}
+}  // namespace
+
+bool EnsureAccountRow(plat::DbConnection& conn, plat::DbTransaction& tr, int account) {
+  if (!Scalar(conn, tr, account, "SELECT ID FROM ACCOUNT WHERE ID = :ACCOUNT").isNull()) return false;
+  addAccountRow(conn, tr, account);
+  return true;
+}
+
 void HoldAccountRow() {
   if (!Scalar("SELECT ID FROM ACCOUNT WHERE ID = :ACCOUNT WITH LOCK").isNull()) return;
-  const QString n = QString::number(AccountUtente);
   try {
-    Exec("INSERT INTO ACCOUNT (ID, CODICE, NOME, PASSWD) VALUES (:ACCOUNT, :N, :N, :N)", {{"N", n}});
+    addAccountRow(MDBData->FDConnection, MDBData->FDTransaction, AccountUtente);
   } catch (const plat::DbError& e) {
     // Another user wrote the row meanwhile, and holds it or held it.
     if (!e.text().contains("PK_ACCOUNT")) throw;

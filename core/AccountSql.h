@@ -66,6 +66,9 @@ void Prepare(plat::DbQuery& q, const QString& sql, const QVariantMap& params = {
 // (panels and prints made for an account passed to them).
 void Prepare(plat::DbQuery& q, int account, const QString& sql, const QVariantMap& params = {});
 
+// The account's own row of the main database, written when missing; whether
+// it was.
+bool EnsureAccountRow(plat::DbConnection& conn, plat::DbTransaction& tr, int account);
 // Holds the session account's own row until the current work ends, so a
 // check-then-write of one account runs once at a time: another user's waits,
 // then is refused. A missing row is written first, so there is one to hold.

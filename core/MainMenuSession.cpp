@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDir>
 
+#include "AccountSql.h"
 #include "AccountsDBVersion.h"
 #include "CFP.h"
 #include "DBData.h"
@@ -53,21 +54,8 @@ void CreateMainMenuFolders() {
 }
 
 void EnsureAccountRow(int account) {
-  plat::DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-  q.setSQL("SELECT ID FROM ACCOUNT WHERE ID = :ID");
-  q.ParamByName("ID").setAsInteger(account);
-  q.Open();
-  const bool found = !q.IsEmpty();
-  q.Close();
-  if (found) return;
-  const QString n = QString::number(account);
-  q.setSQL("INSERT INTO ACCOUNT (ID, CODICE, NOME, PASSWD) VALUES (:ID, :CODICE, :NOME, :PASSWD)");
-  q.ParamByName("ID").setAsInteger(account);
-  q.ParamByName("CODICE").setAsString(n);
-  q.ParamByName("NOME").setAsString(n);
-  q.ParamByName("PASSWD").setAsString(n);
-  q.ExecSQL();
-  CustomCommitTransaction(MDBData->FDTransaction);
+  if (accsql::EnsureAccountRow(MDBData->FDConnection, MDBData->FDTransaction, account))
+    CustomCommitTransaction(MDBData->FDTransaction);
 }
 
 void EndSession() {
