@@ -142,48 +142,32 @@ TEST_F(ChartRowsTest, ABarPastItsColumnLeavesTheEarlierRowsWhole) {
   }
 }
 
-// Another computer of the same account rebuilding its chart holds the
-// account's rows until it ends: our rebuild is refused meanwhile with the
-// message of data in use, and the other computer's chart stands whole, not
-// mixed with ours.
-TEST_F(ChartRowsTest, AnotherComputersRebuildIsNeitherOverwrittenNorMixed) {
-  plat::SetLockWaitSeconds(1);
-  plat::DbTransaction held(other.get());
-  held.StartTransaction();
-  QSqlQuery q(other->db());
-  ASSERT_TRUE(q.exec("DELETE FROM CHART_APPO WHERE ACCOUNT = 100"));
-  ASSERT_TRUE(q.exec("INSERT INTO CHART_APPO (ACCOUNT, NOMECH, LEVELCH, LEVELCH_ATR) VALUES (100, 'ALTRO PC', 1, 2)"));
-  try {
-    chartrows::Replace({Bar("POTATURA", QDate(2026, 1, 12), QDate(2026, 2, 20), 3)});
-    ADD_FAILURE() << "accepted";
-  } catch (const plat::DbError& e) {
-    EXPECT_TRUE(e.text().startsWith("Dati in uso da un altro utente: nulla è stato salvato")) << e.text().toStdString();
-  }
-  EXPECT_FALSE(MDBData->FDTransaction.Active());
-  held.Commit();
-  EXPECT_EQ(Text(Stored(100)), Text(QStringList{"ALTRO PC||||1|2|"}));
-  EXPECT_EQ(Stored(200).size(), 2);
-}
-
-// The account's first chart, with no rows of its own yet, drawn on two
-// computers at once, whether or not the account's row is stored yet: the
-// other computer holds the account until its chart is stored, ours is refused
-// meanwhile, and the account's rows are that chart alone.
-TEST_F(ChartRowsTest, TheFirstChartOnTwoComputersIsNeverMixed) {
+// Another computer of the same account drawing its chart holds the account
+// until its chart is stored: our rebuild is refused meanwhile with the message
+// of data in use, and the account's rows are the other computer's chart
+// alone, never mixed with ours. With rows already stored the other computer
+// holds those; the account's first chart, with none yet, holds the account's
+// row, whether or not that row is stored yet.
+TEST_F(ChartRowsTest, AnotherComputersChartIsNeitherOverwrittenNorMixed) {
   const struct {
     const char* name;
+    bool firstChart;
     bool accountRow;
-  } cases[] = {{"account row stored", true}, {"account row not yet stored", false}};
+  } cases[] = {{"rows already stored", false, true},
+               {"first chart, account row stored", true, true},
+               {"first chart, account row not yet stored", true, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    Exec(main(), "DELETE FROM CHART_APPO WHERE ACCOUNT = 100");
-    Exec(main(), "DELETE FROM ACCOUNT WHERE ID = 100");
-    if (c.accountRow) Exec(main(), "INSERT INTO ACCOUNT (ID, CODICE, NOME, PASSWD) VALUES (100, '100', '100', '100')");
+    if (c.firstChart) {
+      Exec(main(), "DELETE FROM CHART_APPO WHERE ACCOUNT = 100");
+      Exec(main(), "DELETE FROM ACCOUNT WHERE ID = 100");
+      if (c.accountRow) Exec(main(), "INSERT INTO ACCOUNT (ID, CODICE, NOME, PASSWD) VALUES (100, '100', '100', '100')");
+    }
     plat::SetLockWaitSeconds(1);
     plat::DbTransaction held(other.get());
     held.StartTransaction();
     QSqlQuery q(other->db());
-    ASSERT_TRUE(q.exec("UPDATE OR INSERT INTO ACCOUNT (ID) VALUES (100) MATCHING (ID)"));
+    if (c.firstChart) ASSERT_TRUE(q.exec("UPDATE OR INSERT INTO ACCOUNT (ID) VALUES (100) MATCHING (ID)"));
     ASSERT_TRUE(q.exec("DELETE FROM CHART_APPO WHERE ACCOUNT = 100"));
     ASSERT_TRUE(q.exec("INSERT INTO CHART_APPO (ACCOUNT, NOMECH, LEVELCH, LEVELCH_ATR) VALUES (100, 'ALTRO PC', 1, 2)"));
     try {
