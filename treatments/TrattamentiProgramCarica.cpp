@@ -75,58 +75,61 @@ void TfrmTrattamentiProgram::caricaRecord() {
   const auto t = tdata::TrattamentoDaMostrare(fatto, IDTratta.toInt());
   if (!t) return;
   letto_ = t->letto;
-  ui->lbCodRaggruppamento->setText(t->gruppo);
-  idColtura = t->coltura;
+  const trows::DoneTreatment& r = t->riga;
+  ui->lbCodRaggruppamento->setText(r.raggruppamento.value_or(QString()));
+  idColtura = r.tipoColtura.value_or(0);
   SelectItemById(ui->cbColtura, idColtura);
   colturaDesc = ItemName(ui->cbColtura->currentText());
   azienda_->fotoColtura(idColtura);
-  ui->dtpData->setDate(t->data);
-  ui->eNote2->setText(t->note2);
-  if (!t->clima.isEmpty()) ui->cbCondizioni->setCurrentText(t->clima);
+  ui->dtpData->setDate(r.data.value_or(QDate()));
+  ui->eNote2->setText(r.note2.value_or(QString()));
+  if (!r.condizioniClima.value_or(QString()).isEmpty()) ui->cbCondizioni->setCurrentText(*r.condizioniClima);
   cbCondizioniSelect();
-  if (fatto && t->azienda) {
-    idAzienda = *t->azienda;
+  if (fatto && r.aziendaId) {
+    idAzienda = *r.aziendaId;
     SelectItemById(ui->cbAzienda, idAzienda);
     leggiMarchi(azienda_->azienda(idAzienda));
-    if (t->aziendaEsegue) {
-      SelectItemById(ui->cbAzCheEsegueTratt, *t->aziendaEsegue);
+    if (r.aziendaCheEsegue) {
+      SelectItemById(ui->cbAzCheEsegueTratt, *r.aziendaCheEsegue);
       cbAzCheEsegueTrattSelect();
-      SelectItemById(ui->cbAttrezza, t->attrezzatura);
+      SelectItemById(ui->cbAttrezza, r.attrezzatura.value_or(0));
     }
     listaPoderi();
-    luoghi_->spuntaPoderi(t->poderi);
+    luoghi_->spuntaPoderi(r.poderiIds.value_or(QString()));
     clbPoderiClickCheck();
-    luoghi_->spuntaAppezzamenti(t->appezzamenti);
-    esecutore_->spuntaOperatori(t->operatori);
-    SelectItemById(ui->cbModello, t->modello);
+    luoghi_->spuntaAppezzamenti(r.appezzamentiIds.value_or(QString()));
+    esecutore_->spuntaOperatori(r.operatoriIds.value_or(QString()));
+    SelectItemById(ui->cbModello, r.tipoTrattamento.value_or(0));
   } else if (!fatto) {
-    SelectItemById(ui->cbAzienda, t->modello);
-    leggiMarchi(azienda_->modello(t->modello));
-    ui->lbNomeAPP->setText(t->nomeApp);
+    SelectItemById(ui->cbAzienda, r.tipoTrattamento.value_or(0));
+    leggiMarchi(azienda_->modello(r.tipoTrattamento.value_or(0)));
+    ui->lbNomeAPP->setText(r.nome.value_or(QString()));
     UpdatePlantationAreaMODELLO();
   }
   azienda_->mostraMarchi(aziendaBIO, aziendaSQNPI);
   // Product after the company: the list depends on crop and date.
-  const bool ferti = fitoFerti == "FERTI" || !t->fito;
+  const bool ferti = fitoFerti == "FERTI" || !r.fitofarmaco;
   fitoFerti = ferti ? "FERTI" : "FITO";
   (ferti ? ui->rbFerti : ui->rbFito)->setChecked(true);
   if (ferti)
     aggiornaLBProdotti();
   else
     filtraFito();
-  prodotti_->scegli(ferti ? t->fertilizzante : t->fitofarmaco);
+  prodotti_->scegli(ferti ? r.fertilizzante.value_or(0) : r.fitofarmaco.value_or(0));
   cbProdottoClick();
-  if (fatto && t->aziendaScarica)
-    ui->cbProdottiDaTerzista->setChecked(*t->aziendaScarica == t->aziendaEsegue.value_or(0));
-  setVerdetto(t->note);
-  VegePerc = t->vegetazione.value_or(100);
+  if (fatto && r.aziendaCheScarica)
+    ui->cbProdottiDaTerzista->setChecked(*r.aziendaCheScarica == r.aziendaCheEsegue.value_or(0));
+  setVerdetto(r.note.value_or(QString()));
+  // The stage is stored as text; a stage not stored is full vegetation.
+  VegePerc = r.vegetazione ? r.vegetazione->trimmed().toInt() : 100;
   quantita_->stadio(VegePerc);
-  setBars(ValoreBarra(t->percFito), ValoreBarra(t->acqua), ValoreBarra(t->velocita));
-  ui->eFitoQtaTOT->setText(Fmt2(t->qtaTot));
-  ui->eFitoQtaHA->setText(ftos(t->qtaHa));
-  costoTOT = t->costo;
+  setBars(ValoreBarra(r.percFitoErogata.value_or(0)), ValoreBarra(r.acquaHaErogata.value_or(0)),
+          ValoreBarra(r.velocita.value_or(0)));
+  ui->eFitoQtaTOT->setText(Fmt2(r.qtaTot.value_or(0)));
+  ui->eFitoQtaHA->setText(ftos(r.qtaHa.value_or(0)));
+  costoTOT = r.costoTotale.value_or(0);
   if (fatto) {
-    qtaFitoInizialeModifica = t->qtaTot;
+    qtaFitoInizialeModifica = r.qtaTot.value_or(0);
     ui->mmR->clear();
     ui->btMaxCaricabile->hide();
   }

@@ -306,38 +306,15 @@ std::optional<TrattamentoMostrato> TrattamentoDaMostrare(bool fatto, int id) {
   q.ParamByName("ID").setAsInteger(id);
   q.Open();
   if (q.IsEmpty()) return std::nullopt;
-  auto numero = [&q](const char* f) { return q.FieldByName(f).isNull() ? 0.0 : q.FieldByName(f).asFloat(); };
-  auto intero = [&q](const char* f) { return q.FieldByName(f).isNull() ? std::nullopt : std::optional<int>(q.FieldByName(f).asInteger()); };
   TrattamentoMostrato t;
   t.letto = edited::Shown(q, fatto ? "TRATTAMENTI" : "TRATTAMENTI_PROG");
-  t.gruppo = q.FieldByName("TP_T_RAGGRUPPAMENTO").asString();
-  t.coltura = q.FieldByName("TIPO_COLTURA").asInteger();
-  t.data = q.FieldByName("DATA").asDate();
-  t.note2 = q.FieldByName("NOTE2").asString();
-  t.clima = q.FieldByName("CONDIZIONI_CLIMA").asString();
-  t.note = q.FieldByName("NOTE").asString();
-  t.modello = q.FieldByName("TIPO_TRATTAMENTO").asInteger();
   if (fatto) {
-    t.azienda = intero("AZIENDA_ID");
-    t.aziendaEsegue = intero("AZIENDA_CHE_ESEGUE");
-    t.aziendaScarica = intero("AZIENDA_CHE_SCARICA");
-    t.attrezzatura = q.FieldByName("ATTREZZATURA").asInteger();
-    t.poderi = q.FieldByName("PODERI_IDS").asString();
-    t.appezzamenti = q.FieldByName("APPEZZAMENTI_IDS").asString();
-    t.operatori = q.FieldByName("OPERATORI_IDS").asString();
+    trows::Assign(t.riga, t.letto);
   } else {
-    t.nomeApp = q.FieldByName("NOME").asString();
+    trows::PlannedTreatment p;
+    trows::Assign(p, t.letto);
+    static_cast<trows::TreatmentBase&>(t.riga) = p;
   }
-  t.fito = !q.FieldByName("FITOFARMACO").isNull();
-  t.fitofarmaco = q.FieldByName("FITOFARMACO").asInteger();
-  t.fertilizzante = q.FieldByName("FERTILIZZANTE").asInteger();
-  t.vegetazione = intero("VEGETAZIONE");
-  t.percFito = numero("PERC_FITO_EROGATA");
-  t.acqua = numero("ACQUA_HA_EROGATA");
-  t.velocita = numero("VELOCITA");
-  t.qtaTot = numero("QTA_TOT");
-  t.qtaHa = numero("QTA_HA");
-  t.costo = numero("COSTO_TOTALE");
   return t;
 }
 

@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "TreatmentPlan.h"
+#include "TreatmentRows.h"
 
 namespace tdata {
 
@@ -88,22 +89,9 @@ QStringList VociIrroratrici(int azienda);
 
 // A stored treatment as the editor shows it: a done row (TRATTAMENTI) or a
 // planned one (TRATTAMENTI_PROG), with the row as read for the save's check.
-// Numbers not stored are 0.
 struct TrattamentoMostrato {
-  QVariantMap letto;
-  QString gruppo, note2, clima, note;
-  QDate data;
-  int coltura = 0, modello = 0;
-  // A done row's company, executing firm, sprayer, unloading firm and the
-  // estates, plots and operators ("0001,0002"); a planned row's app name.
-  std::optional<int> azienda, aziendaEsegue, aziendaScarica;
-  int attrezzatura = 0;
-  QString poderi, appezzamenti, operatori, nomeApp;
-  // A plant protection product when FITOFARMACO is set, else a fertiliser.
-  bool fito = false;
-  int fitofarmaco = 0, fertilizzante = 0;
-  std::optional<int> vegetazione;
-  double percFito = 0, acqua = 0, velocita = 0, qtaTot = 0, qtaHa = 0, costo = 0;
+  QVariantMap letto;          // the row as read, for the check at the save
+  trows::DoneTreatment riga;  // a planned row fills the columns both share
 };
 std::optional<TrattamentoMostrato> TrattamentoDaMostrare(bool fatto, int id);
 

@@ -150,6 +150,8 @@ void WriteAll(std::vector<DoneTreatment>& done, std::vector<PlannedTreatment>& p
   }
 }
 
+void Assign(DoneTreatment& row, const QVariantMap& byColumn) { table<DoneTreatment>().assign(row, byColumn); }
+void Assign(PlannedTreatment& row, const QVariantMap& byColumn) { table<PlannedTreatment>().assign(row, byColumn); }
 QVariantMap ColumnValues(const DoneTreatment& row) { return table<DoneTreatment>().values(row); }
 QVariantMap ColumnValues(const PlannedTreatment& row) { return table<PlannedTreatment>().values(row); }
 std::vector<rowtable::Described> Tables() {

@@ -110,6 +110,10 @@ void WriteAll(std::vector<DoneTreatment>& done, std::vector<PlannedTreatment>& p
               const QVariantMap* read = nullptr);
 
 // The row by column name, as it is written.
+// A row's members from its columns by name (a data set's row, say); the
+// columns not named are left as they are.
+void Assign(DoneTreatment& row, const QVariantMap& byColumn);
+void Assign(PlannedTreatment& row, const QVariantMap& byColumn);
 QVariantMap ColumnValues(const DoneTreatment& row);
 QVariantMap ColumnValues(const PlannedTreatment& row);
 
