@@ -300,6 +300,7 @@ TEST_F(RowTableTest, ManyRowsStoreWhatBindingEveryColumnStores) {
   // Each row as stored, every column but the key, in the order written.
   QSqlQuery q(other.db());
   q.setForwardOnly(true);
+  q.setNumericalPrecisionPolicy(QSql::HighPrecision);  // a decimal as its stored digits
   ASSERT_TRUE(q.exec("SELECT * FROM ALERT WHERE ACCOUNT = 100 ORDER BY ID"));
   QStringList rows;
   while (q.next()) {
