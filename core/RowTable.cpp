@@ -59,6 +59,24 @@ void Check(plat::DbConnection& conn, const QString& table, const QString& column
   plat::ColumnValue(conn.columnSpecs(table).value(column), value, column, caption);
 }
 
+// The schema's catalogue: no account to filter on.
+QList<bool> Defaulted(plat::DbConnection& conn, const QString& table, const QStringList& columns) {
+  QSqlQuery q(conn.db());
+  q.setForwardOnly(true);
+  q.prepare(
+      "SELECT TRIM(rf.RDB$FIELD_NAME), IIF(rf.RDB$DEFAULT_SOURCE IS NULL AND f.RDB$DEFAULT_SOURCE IS NULL"
+      " AND rf.RDB$IDENTITY_TYPE IS NULL AND f.RDB$COMPUTED_BLR IS NULL, 0, 1)"
+      " FROM RDB$RELATION_FIELDS rf JOIN RDB$FIELDS f ON f.RDB$FIELD_NAME = rf.RDB$FIELD_SOURCE"
+      " WHERE rf.RDB$RELATION_NAME = ?");
+  q.addBindValue(table.toUpper());
+  if (!q.exec()) throw plat::DbError(q.lastError().databaseText());
+  QHash<QString, bool> plain;
+  while (q.next()) plain.insert(q.value(0).toString(), q.value(1).toInt() == 0);
+  QList<bool> out;
+  for (const QString& c : columns) out << !plain.value(c.toUpper(), false);
+  return out;
+}
+
 QList<int> Scales(plat::DbConnection& conn, const QString& table, const QStringList& columns) {
   const QHash<QString, plat::ColumnSpec>& specs = conn.columnSpecs(table);
   QList<int> out;

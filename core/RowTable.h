@@ -15,7 +15,10 @@
 #include <QTime>
 #include <QVariant>
 #include <QVariantMap>
+#include <QByteArray>
 #include <functional>
+#include <map>
+#include <memory>
 #include <optional>
 #include <source_location>
 #include <type_traits>
@@ -156,6 +159,10 @@ qlonglong NextId(const On& on, const QString& generator);
 // The value checked against its column; throws plat::ValueRangeError.
 void Check(plat::DbConnection& conn, const QString& table, const QString& column, const QVariant& value,
            const QString& caption);
+// For each column named, whether the engine could store anything but a null
+// when the column is left out of an insert: it has a default (its own or its
+// domain's), is an identity, or is not in the catalogue at all.
+QList<bool> Defaulted(plat::DbConnection& conn, const QString& table, const QStringList& columns);
 // The scale of each scaled decimal column (-1 for every other), by name.
 QList<int> Scales(plat::DbConnection& conn, const QString& table, const QStringList& columns);
 [[noreturn]] void UnknownColumn(const QString& table, const QString& column);
@@ -196,6 +203,15 @@ class Table {
   QString selectSql() const { return "SELECT " + names().join(", ") + " FROM " + name_ + " WHERE ACCOUNT = :ACCOUNT"; }
   QString insertSql() const {
     const QStringList n = names();
+    return "INSERT INTO " + name_ + " (ACCOUNT, " + n.join(", ") + ") VALUES (:ACCOUNT, :" + n.join(", :") + ")";
+  }
+  // The same with only the columns whose place in names() is marked '1' in written.
+  QString insertSql(const QByteArray& written) const {
+    const QStringList all = names();
+    QStringList n;
+    for (qsizetype i = 0; i < all.size(); ++i)
+      if (written.at(i) == '1') n << all[i];
+    if (n.isEmpty()) return "INSERT INTO " + name_ + " (ACCOUNT) VALUES (:ACCOUNT)";
     return "INSERT INTO " + name_ + " (ACCOUNT, " + n.join(", ") + ") VALUES (:ACCOUNT, :" + n.join(", :") + ")";
   }
   // Every column but the key, on the account's row of that key; andWhere:
@@ -290,22 +306,35 @@ class Table {
     return Exec(on, "DELETE FROM " + name_ + " WHERE ACCOUNT = :ACCOUNT" + andWhere, params);
   }
 
-  // Many new rows on one statement prepared once, in the caller's work on the
+  // Many new rows on statements prepared once, in the caller's work on the
   // session's main database. The key as the row has it (the trigger gives
   // one when it is null).
   class Inserter {
    public:
-    explicit Inserter(const Table& t) : t_(t), s_(t.insertSql()) {}
+    explicit Inserter(const Table& t) : t_(t) {}
     void insert(const Row& r) {
       // By position, in the order of names(): one row after another of a long import.
       QVariantList v;
       v.reserve(qsizetype(t_.columns_.size()) + 1);
       v << t_.key_.get(r);
       for (const auto& c : t_.columns_) v << c.get(r);
+      // A null of a column without a default is left out: the engine stores
+      // the same null, and a long import binds only what its rows hold. Each
+      // set of columns written has its own statement.
+      if (bound_.isEmpty()) bound_ = detail::Defaulted(detail::ConnectionOf({}), t_.name_, t_.names());
+      QByteArray written(v.size(), '1');
+      QVariantList values;
+      values.reserve(v.size());
+      for (qsizetype i = 0; i < v.size(); ++i) {
+        if (v[i].isNull() && !bound_[i]) written[i] = '0';
+        else values << v[i];
+      }
+      std::unique_ptr<accsql::Statement>& s = statements_[written];
+      if (!s) s = std::make_unique<accsql::Statement>(t_.insertSql(written));
       // The statement checks every value against its column before it runs;
       // a refusal is checked again to name the field as the user knows it.
       try {
-        s_.runPositional(v);
+        s->runPositional(values);
       } catch (const plat::ValueRangeError&) {
         t_.check(r);
         throw;
@@ -314,7 +343,8 @@ class Table {
 
    private:
     const Table& t_;
-    accsql::Statement s_;
+    QList<bool> bound_;  // by place in names(): written even when null
+    std::map<QByteArray, std::unique_ptr<accsql::Statement>> statements_;
   };
 
   // The columns named set on many rows by key, on one statement prepared

@@ -4,6 +4,8 @@
 // second connection.
 #include <gtest/gtest.h>
 
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <functional>
 
 #include "AtomicWork.h"
@@ -237,6 +239,83 @@ TEST_F(RowTableTest, ValueItsColumnCannotHoldIsRefusedBeforeAnythingIsWritten) {
   EXPECT_EQ(stored(200), theirs);
   // Not even a key was taken.
   EXPECT_EQ(Scalar(other, "SELECT GEN_ID(GEN_ALERT_ID, 0) FROM RDB$DATABASE").toLongLong(), generated);
+}
+
+// The many rows leave a null out of their statement where that stores the
+// same: each row written by the many and by a statement binding every column,
+// every column compared. A default (the column's, its domain's) and what a
+// trigger sees of the new row tell a left-out column from a bound null.
+TEST_F(RowTableTest, ManyRowsStoreWhatBindingEveryColumnStores) {
+  Exec(main(), "CREATE DOMAIN D_NOVE AS INTEGER DEFAULT 9");
+  Exec(main(), "ALTER TABLE ALERT ADD DEF_T VARCHAR(8) DEFAULT 'D', ADD DEF_I INTEGER DEFAULT 5, ADD DOM_I D_NOVE,"
+               " ADD VISTO VARCHAR(8)");
+  Exec(main(),
+       "CREATE TRIGGER ALERT_VISTO FOR ALERT ACTIVE BEFORE INSERT POSITION 1 AS BEGIN"
+       " NEW.VISTO = IIF(NEW.NOTE IS NULL, 'n', 'v') || IIF(NEW.DEF_T IS NULL, 'n', 'v') ||"
+       " IIF(NEW.DOM_I IS NULL, 'n', 'v') || IIF(NEW.AZIENDA IS NULL, 'n', 'v'); END");
+  struct Row {
+    QVariant id, azienda, descrizione, scadenza, inserito, importo, note, defT, defI, domI;
+  };
+  using rowtable::Kind;
+  const rowtable::Table<Row> t("ALERT", {"ID", &Row::id, Kind::Integer},
+                              {{"AZIENDA", &Row::azienda, Kind::Integer},
+                               {"DESCRIZIONE", &Row::descrizione, Kind::Text},
+                               {"DATA_SCADENZA", &Row::scadenza, Kind::Date},
+                               {"DATA_INSERIMENTO", &Row::inserito, Kind::Timestamp},
+                               {"IMPORTO", &Row::importo, Kind::Number},
+                               {"NOTE", &Row::note, Kind::Text},
+                               {"DEF_T", &Row::defT, Kind::Text},
+                               {"DEF_I", &Row::defI, Kind::Integer},
+                               {"DOM_I", &Row::domI, Kind::Integer}});
+  const QVariant null;
+  const QDateTime at(QDate(2026, 5, 1), QTime(8, 30, 15));
+  const Row cases[] = {
+      // Nulls everywhere but where the table wants a value; the key from the trigger.
+      {null, null, null, null, at, null, null, null, null, null},
+      {null, 3, "TUTTO", QDate(2026, 5, 31), at, 2.675, QString(1000, 'n'), "T", 7, 8},
+      // Empty texts and zeros are values, not nulls.
+      {null, 0, "", null, at, 0.0, "", "", 0, 0},
+      // A default's column null, the rest set; and the other way round.
+      {null, 4, "SENZA DEFAULT", QDate(2026, 1, 1), at, -0.0001, "N", null, null, null},
+      {null, null, null, null, at, null, null, "X", 1, 2},
+      // A key of the row's own, past the generator and below it.
+      {990001, null, "CHIAVE", null, at, null, null, null, 6, null},
+      {50, 5, null, null, at, "-99999999999999.9999", null, null, null, 3},
+  };
+  const QString theirs = stored(200);
+  {
+    AtomicWork work;
+    accsql::Statement every(t.insertSql());
+    rowtable::Table<Row>::Inserter many(t);
+    for (const Row& c : cases) {
+      QVariantList v{t.values(c).value("ID")};
+      for (const auto& col : t.columns()) v << col.get(c);
+      every.runPositional(v);
+      Row again = c;
+      if (!again.id.isNull()) again.id = again.id.toInt() + 1;
+      many.insert(again);
+    }
+    work.commit();
+  }
+  // Each row as stored, every column but the key, in the order written.
+  QSqlQuery q(other.db());
+  q.setForwardOnly(true);
+  q.setNumericalPrecisionPolicy(QSql::HighPrecision);  // a decimal as its stored digits
+  ASSERT_TRUE(q.exec("SELECT * FROM ALERT WHERE ACCOUNT = 100 ORDER BY ID"));
+  QStringList rows;
+  while (q.next()) {
+    QStringList cols;
+    const QSqlRecord r = q.record();
+    for (int i = 0; i < r.count(); ++i)
+      if (r.fieldName(i) != "ID") cols << r.fieldName(i) + "=" + (r.isNull(i) ? "<null>" : r.value(i).toString());
+    rows << cols.join('|');
+  }
+  ASSERT_EQ(rows.size(), 2 * int(std::size(cases)));
+  QStringList written = rows;
+  written.sort();
+  for (int i = 0; i < rows.size(); i += 2) EXPECT_EQ(written[i].toStdString(), written[i + 1].toStdString());
+  EXPECT_TRUE(rows.join('\n').contains("DEF_T=<null>|DEF_I=<null>|DOM_I=<null>|VISTO=nnnn"));
+  EXPECT_EQ(stored(200), theirs);
 }
 
 }  // namespace
