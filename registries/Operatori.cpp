@@ -351,21 +351,18 @@ void TfrmOperatori::refreshDocs() {
 
 void TfrmOperatori::loadAppPanel() {
   Guard([&] {
-    DbQuery& u = MDBData->Q("SQLUtenti");
-    u.Close();
-    CustomOpenQuery(u);
-    if (!u.Locate("ID_UTENTE_ACC_APP", q_.FieldByName("ID_UTENTE_ACC_APP").asInteger())) return;
-    eAttivoUtenteApp->setText(u.FieldByName("ATTIVO").asString());
-    dtpDataAttivaAPP->setDate(u.FieldByName("DATA_ATTIVAZIONE_APP").value().toDate());
+    regdata::UtenteApp u;
+    if (!regdata::LeggiUtenteApp(q_.FieldByName("ID_UTENTE_ACC_APP").asInteger(), u)) return;
+    eAttivoUtenteApp->setText(u.attivo);
+    dtpDataAttivaAPP->setDate(u.attivazione);
     eDataAttivaAPP->setText(dtpDataAttivaAPP->isBlank() ? QString() : DataTesto(dtpDataAttivaAPP->date()));
-    dtpDataSospAPP->setDate(u.FieldByName("DATA_SOSPENSIONE_APP").value().toDate());
+    dtpDataSospAPP->setDate(u.sospensione);
     eDataSospAPP->setText(dtpDataSospAPP->isBlank() ? QString() : DataTesto(dtpDataSospAPP->date()));
-    eUtenteAPP->setText(u.FieldByName("UTENTE_APP").asString());
-    ePwdAPP->setText(u.FieldByName("PASSWD").asString());
+    eUtenteAPP->setText(u.utente);
+    ePwdAPP->setText(u.password);
     // The stored enabling days stay as they are.
-    for (auto [ts, e, column] : {std::tuple{tsAbilitaMeteo, eAbilitaMeteo, "ABILITA_METEO"},
-                                 std::tuple{tsAbilitaAlert, eAbilitaAlert, "ABILITA_ALERT"}}) {
-      const QDate d = u.FieldByName(column).value().toDate();
+    for (auto [ts, e, d] : {std::tuple{tsAbilitaMeteo, eAbilitaMeteo, u.abilitaMeteo},
+                            std::tuple{tsAbilitaAlert, eAbilitaAlert, u.abilitaAlert}}) {
       ts->setOn(d.isValid());
       e->setText(DataTesto(d));
     }
