@@ -423,16 +423,14 @@ void TfrmOperatori::aziendaOrStabilimentoClick() { upsertAlerts(); }
 
 // ---------------------------------------------------------------- dates and alerts
 
-plat::DatePicker* TfrmOperatori::pickerOf(const QString& column) const {
+QString TfrmOperatori::columnOf(plat::DatePicker* picker) const {
   for (const auto& [p, c] : dates_)
-    if (c == column) return p;
-  return nullptr;
+    if (p == picker) return c;
+  return {};
 }
 
 void TfrmOperatori::dateCloseUp(plat::DatePicker* picker) {
-  QString column;
-  for (const auto& [p, c] : dates_)
-    if (p == picker) column = c;
+  const QString column = columnOf(picker);
   if (column.isEmpty() || picker->isBlank() || !StartEditing()) return;
   const QDate d = picker->date();
   if (!Guard([&] { q_.FieldByName(column).setValue(d); })) return;
@@ -441,9 +439,7 @@ void TfrmOperatori::dateCloseUp(plat::DatePicker* picker) {
 }
 
 void TfrmOperatori::dateLabelDblClick(plat::DatePicker* picker) {
-  QString column;
-  for (const auto& [p, c] : dates_)
-    if (p == picker) column = c;
+  const QString column = columnOf(picker);
   if (column.isEmpty() || !StartEditing()) return;
   picker->setFormat(QString());
   Guard([&] { q_.FieldByName(column).clear(); });
