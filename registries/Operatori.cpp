@@ -5,7 +5,6 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPixmap>
-#include <QTime>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -42,25 +41,6 @@ void setIcon(QLabel* l, const QString& file) {
   const QString path = QDir(ProgramFolder()).filePath(QString(kIcons) + file);
   l->setPixmap(QFileInfo::exists(path) ? QPixmap(path) : QPixmap());
   l->setProperty("icon", file);
-}
-
-QString dateText(const QDate& d) { return d.isValid() ? d.toString("dd/MM/yyyy") : QString(); }
-
-QString hourText(const QVariant& v) {
-  if (v.isNull()) return {};
-  const QTime t = v.typeId() == QMetaType::QTime ? v.toTime() : QTime::fromString(v.toString().left(5), "hh:mm");
-  return t.isValid() ? t.toString("hh:mm") : QString();
-}
-
-QVariant hourValue(const QString& text) {
-  const QString t = text.trimmed();
-  if (t.isEmpty()) return {};
-  const int colon = t.indexOf(':');
-  const int h = (colon < 0 ? t : t.left(colon)).toInt();
-  const int m = colon < 0 ? 0 : t.mid(colon + 1).toInt();
-  // 24:00 is a whole day, the most a TIME holds is 23:59.
-  if (h >= 24) return QTime(23, 59);
-  return QTime(h, m);
 }
 
 }  // namespace
@@ -287,7 +267,7 @@ void TfrmOperatori::init() {
   for (plat::DatePicker* p : {dtpDataAttivaAPP, dtpDataSospAPP})
     connect(p, &plat::DatePicker::clicked, this, [p] { DTPFormatData(p); });
   connect(dtpDataAttivaAPP, &plat::DatePicker::closeUp, this,
-          [this] { eDataAttivaAPP->setText(dateText(dtpDataAttivaAPP->date())); });
+          [this] { eDataAttivaAPP->setText(DataTesto(dtpDataAttivaAPP->date())); });
   connect(dtpDataSospAPP, &plat::DatePicker::closeUp, this, &TfrmOperatori::dtpDataSospAPPCloseUp);
 
   eORETOT->setFocusPolicy(Qt::NoFocus);
@@ -349,7 +329,7 @@ void TfrmOperatori::FormShow() {
   }
   showBirthPlace(text("PAESE_NASCITA"));
   const QStringList days = GiorniSettimana();
-  for (int i = 0; i < 7; ++i) hourEdits()[i]->setText(hasRow() ? hourText(q_.FieldByName(days[i]).value()) : QString());
+  for (int i = 0; i < 7; ++i) hourEdits()[i]->setText(hasRow() ? OraTesto(q_.FieldByName(days[i]).value()) : QString());
   updateTotal();
   if (!inserting && hasUser) loadAppPanel();
   changeDtSospAPP = false;
@@ -371,23 +351,20 @@ void TfrmOperatori::refreshDocs() {
 
 void TfrmOperatori::loadAppPanel() {
   Guard([&] {
-    DbQuery& u = MDBData->Q("SQLUtenti");
-    u.Close();
-    CustomOpenQuery(u);
-    if (!u.Locate("ID_UTENTE_ACC_APP", q_.FieldByName("ID_UTENTE_ACC_APP").asInteger())) return;
-    eAttivoUtenteApp->setText(u.FieldByName("ATTIVO").asString());
-    dtpDataAttivaAPP->setDate(u.FieldByName("DATA_ATTIVAZIONE_APP").value().toDate());
-    eDataAttivaAPP->setText(dtpDataAttivaAPP->isBlank() ? QString() : dateText(dtpDataAttivaAPP->date()));
-    dtpDataSospAPP->setDate(u.FieldByName("DATA_SOSPENSIONE_APP").value().toDate());
-    eDataSospAPP->setText(dtpDataSospAPP->isBlank() ? QString() : dateText(dtpDataSospAPP->date()));
-    eUtenteAPP->setText(u.FieldByName("UTENTE_APP").asString());
-    ePwdAPP->setText(u.FieldByName("PASSWD").asString());
+    regdata::UtenteApp u;
+    if (!regdata::LeggiUtenteApp(q_.FieldByName("ID_UTENTE_ACC_APP").asInteger(), u)) return;
+    eAttivoUtenteApp->setText(u.attivo);
+    dtpDataAttivaAPP->setDate(u.attivazione);
+    eDataAttivaAPP->setText(dtpDataAttivaAPP->isBlank() ? QString() : DataTesto(dtpDataAttivaAPP->date()));
+    dtpDataSospAPP->setDate(u.sospensione);
+    eDataSospAPP->setText(dtpDataSospAPP->isBlank() ? QString() : DataTesto(dtpDataSospAPP->date()));
+    eUtenteAPP->setText(u.utente);
+    ePwdAPP->setText(u.password);
     // The stored enabling days stay as they are.
-    for (auto [ts, e, column] : {std::tuple{tsAbilitaMeteo, eAbilitaMeteo, "ABILITA_METEO"},
-                                 std::tuple{tsAbilitaAlert, eAbilitaAlert, "ABILITA_ALERT"}}) {
-      const QDate d = u.FieldByName(column).value().toDate();
+    for (auto [ts, e, d] : {std::tuple{tsAbilitaMeteo, eAbilitaMeteo, u.abilitaMeteo},
+                            std::tuple{tsAbilitaAlert, eAbilitaAlert, u.abilitaAlert}}) {
       ts->setOn(d.isValid());
-      e->setText(dateText(d));
+      e->setText(DataTesto(d));
     }
     applySuspensionRule();
   });
@@ -446,16 +423,14 @@ void TfrmOperatori::aziendaOrStabilimentoClick() { upsertAlerts(); }
 
 // ---------------------------------------------------------------- dates and alerts
 
-plat::DatePicker* TfrmOperatori::pickerOf(const QString& column) const {
+QString TfrmOperatori::columnOf(plat::DatePicker* picker) const {
   for (const auto& [p, c] : dates_)
-    if (c == column) return p;
-  return nullptr;
+    if (p == picker) return c;
+  return {};
 }
 
 void TfrmOperatori::dateCloseUp(plat::DatePicker* picker) {
-  QString column;
-  for (const auto& [p, c] : dates_)
-    if (p == picker) column = c;
+  const QString column = columnOf(picker);
   if (column.isEmpty() || picker->isBlank() || !StartEditing()) return;
   const QDate d = picker->date();
   if (!Guard([&] { q_.FieldByName(column).setValue(d); })) return;
@@ -464,9 +439,7 @@ void TfrmOperatori::dateCloseUp(plat::DatePicker* picker) {
 }
 
 void TfrmOperatori::dateLabelDblClick(plat::DatePicker* picker) {
-  QString column;
-  for (const auto& [p, c] : dates_)
-    if (p == picker) column = c;
+  const QString column = columnOf(picker);
   if (column.isEmpty() || !StartEditing()) return;
   picker->setFormat(QString());
   Guard([&] { q_.FieldByName(column).clear(); });
@@ -505,7 +478,7 @@ void TfrmOperatori::updateTotal() {
 void TfrmOperatori::writeHour(QLineEdit* edit) {
   const int i = hourEdits().indexOf(edit);
   if (i < 0 || !StartEditing()) return;
-  Guard([&] { q_.FieldByName(GiorniSettimana()[i]).setValue(hourValue(edit->text())); });
+  Guard([&] { q_.FieldByName(GiorniSettimana()[i]).setValue(OraValore(edit->text())); });
 }
 
 void TfrmOperatori::oreExit(QLineEdit* edit) {
@@ -637,7 +610,7 @@ void TfrmOperatori::btAbilitaAPPClick() {
     setAppActive(true);
     DTPFormatData(dtpDataAttivaAPP);
     dtpDataAttivaAPP->setDate(QDate::currentDate());
-    eDataAttivaAPP->setText(dateText(QDate::currentDate()));
+    eDataAttivaAPP->setText(DataTesto(QDate::currentDate()));
     dtpDataSospAPP->clear();
     eDataSospAPP->clear();
     eUtenteAPP->setText(text("EMAIL"));
@@ -661,13 +634,13 @@ void TfrmOperatori::tsAttivoUtenteAppClick() {
   } else {
     DTPFormatData(dtpDataSospAPP);
     dtpDataSospAPP->setDate(QDate::currentDate());
-    eDataSospAPP->setText(dateText(QDate::currentDate()));
+    eDataSospAPP->setText(DataTesto(QDate::currentDate()));
   }
 }
 
 void TfrmOperatori::notificationClick(plat::ToggleSwitch* ts) {
   QLineEdit* e = ts == tsAbilitaMeteo ? eAbilitaMeteo : eAbilitaAlert;
-  e->setText(ts->isOn() ? dateText(QDate::currentDate()) : QString());
+  e->setText(ts->isOn() ? DataTesto(QDate::currentDate()) : QString());
 }
 
 void TfrmOperatori::notificationLabelDblClick(plat::ToggleSwitch* ts) {
@@ -689,7 +662,7 @@ void TfrmOperatori::lbDataSospAPPDblClick() {
 }
 
 void TfrmOperatori::dtpDataSospAPPCloseUp() {
-  eDataSospAPP->setText(dtpDataSospAPP->isBlank() ? QString() : dateText(dtpDataSospAPP->date()));
+  eDataSospAPP->setText(dtpDataSospAPP->isBlank() ? QString() : DataTesto(dtpDataSospAPP->date()));
   applySuspensionRule();
 }
 

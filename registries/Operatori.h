@@ -97,7 +97,7 @@ class TfrmOperatori : public RecordEditor {
   void upsertAlerts();
   void upsertAlert(int type, const QDate& date);
   void refreshDocs();
-  plat::DatePicker* pickerOf(const QString& column) const;
+  QString columnOf(plat::DatePicker* picker) const;
   std::unique_ptr<Ui::TfrmOperatori> ui;
   plat::DbQuery& q_;
   plat::DbQuery comuni_, aziende_, luoghi_;

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include <QTime>
+
 #include "AccountSql.h"
 #include "AtomicWork.h"
 #include "CFP.h"
@@ -205,3 +207,23 @@ int RicalcolaOreOperatore(int operatore, bool costo, double hourly, const QDate&
   work.commit();
   return n;
 }
+
+QString OraTesto(const QVariant& stored) {
+  if (stored.isNull()) return {};
+  const QTime t = stored.typeId() == QMetaType::QTime ? stored.toTime()
+                                                      : QTime::fromString(stored.toString().left(5), "hh:mm");
+  return t.isValid() ? t.toString("hh:mm") : QString();
+}
+
+QVariant OraValore(const QString& text) {
+  const QString t = text.trimmed();
+  if (t.isEmpty()) return {};
+  const int colon = t.indexOf(':');
+  const int h = (colon < 0 ? t : t.left(colon)).toInt();
+  const int m = colon < 0 ? 0 : t.mid(colon + 1).toInt();
+  // 24:00 is a whole day, the most a TIME holds is 23:59.
+  if (h >= 24) return QTime(23, 59);
+  return QTime(h, m);
+}
+
+QString DataTesto(const QDate& d) { return d.isValid() ? d.toString("dd/MM/yyyy") : QString(); }

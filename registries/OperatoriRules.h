@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 // ---- contract hours
 // "hh:mm" (or a bare number of hours): hours 0 to 24, minutes 0 to 59. A text
@@ -27,6 +28,14 @@ struct OraTasto {
 // text: the edit's text; allSelected: the whole text is selected; key: the
 // typed character ("\b" Backspace, "\t" Tab, "\r" Enter); shift: held.
 OraTasto TastoOra(const QString& text, bool allSelected, const QString& key, bool shift = false);
+
+// A stored TIME (or its "hh:mm..." text) as "hh:mm"; empty when null.
+QString OraTesto(const QVariant& stored);
+// A typed "hh:mm" as the TIME to store: null when empty, 24:00 and over as
+// 23:59.
+QVariant OraValore(const QString& text);
+// "dd/MM/yyyy", empty for an invalid date.
+QString DataTesto(const QDate& d);
 
 // The seven weekdays, Monday first, as columns of OPERATORI.
 const QStringList& GiorniSettimana();

@@ -5,6 +5,7 @@
 #include "AccountSql.h"
 #include "DBData.h"
 #include "DbQuery.h"
+#include "Session.h"
 
 namespace regdata {
 
@@ -105,6 +106,21 @@ QString ScadenzeCliForSQL() {
     " WHERE s.ACCOUNT = :ACCOUNT AND s.CLI_FOR = :IDCLIFOR"
     " ORDER BY az.NOME_BREVE, s.TIPO_DOC, EXTRACT(YEAR FROM s.DATA_SCADENZA), EXTRACT(MONTH FROM s.DATA_SCADENZA),"
     " c.NOME_BREVE, s.NUMERO_DOC_INTERNO";
+}
+
+bool LeggiUtenteApp(int idUtente, UtenteApp& out) {
+  plat::DbQuery& u = MDBData->Q("SQLUtenti");
+  u.Close();
+  CustomOpenQuery(u);
+  if (!u.Locate("ID_UTENTE_ACC_APP", idUtente)) return false;
+  out.attivo = u.FieldByName("ATTIVO").asString();
+  out.utente = u.FieldByName("UTENTE_APP").asString();
+  out.password = u.FieldByName("PASSWD").asString();
+  out.attivazione = u.FieldByName("DATA_ATTIVAZIONE_APP").value().toDate();
+  out.sospensione = u.FieldByName("DATA_SOSPENSIONE_APP").value().toDate();
+  out.abilitaMeteo = u.FieldByName("ABILITA_METEO").value().toDate();
+  out.abilitaAlert = u.FieldByName("ABILITA_ALERT").value().toDate();
+  return true;
 }
 
 }  // namespace regdata

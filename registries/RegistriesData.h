@@ -2,6 +2,7 @@
 // The statements of the registers' editors: the lists their combos show and
 // the figures they read. The lists' statements take ACCOUNT (and the names
 // given) and are opened through the account helper.
+#include <QDate>
 #include <QList>
 #include <QString>
 #include <utility>
@@ -31,6 +32,14 @@ QList<std::pair<int, QString>> LuoghiDellAzienda(int azienda);
 // A new record's identifier taken from its generator before it is stored:
 // two users never share one, nor its pictures and alerts.
 int NuovoId(const QString& generator);
+
+// An operator's login to the mobile app as the accounts' database holds it.
+struct UtenteApp {
+  QString attivo, utente, password;
+  QDate attivazione, sospensione, abilitaMeteo, abilitaAlert;
+};
+// False when no login has that id.
+bool LeggiUtenteApp(int idUtente, UtenteApp& out);
 
 // A customer's or supplier's documents with what was paid of them, and its
 // instalments (IDCLIFOR).

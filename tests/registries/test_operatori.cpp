@@ -43,6 +43,31 @@ TEST(OperatoriRules, HourTextsAreCheckedAndCompleted) {
   }
 }
 
+// Hours go to the TIME columns and come back as the edits show them; a whole
+// day does not fit a TIME.
+TEST(OperatoriRules, HoursStoredAndShownAgain) {
+  struct Case {
+    const char* typed;
+    QVariant stored;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"", QVariant(), ""},
+      {"8", QTime(8, 0), "08:00"},
+      {"12:30", QTime(12, 30), "12:30"},
+      {" 07:05 ", QTime(7, 5), "07:05"},
+      {"24:00", QTime(23, 59), "23:59"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    EXPECT_EQ(OraValore(c.typed), c.stored);
+    EXPECT_EQ(OraTesto(OraValore(c.typed)), c.shown);
+  }
+  // A TIME read back as text keeps only hours and minutes.
+  EXPECT_EQ(OraTesto(QString("06:45:00")), "06:45");
+  EXPECT_EQ(OraTesto(QString("x")), "");
+}
+
 TEST(OperatoriRules, KeysTypedInAnHourEdit) {
   // Each key on the text the previous ones left.
   auto type = [](const QString& keys) {
