@@ -192,6 +192,11 @@ class AttendanceWindowTest : public testsupport::CoreTest {
     return false;
   }
   int Count(const QString& sql) { return Scalar(main(), sql).toInt(); }
+  // As a person picks a company in the list: the window reacts to the choice.
+  static void PickCompany(QComboBox* az, int id) {
+    az->setCurrentIndex(az->findData(id));
+    emit az->activated(az->currentIndex());
+  }
 };
 
 // A click on a column title, as the mouse gives it.

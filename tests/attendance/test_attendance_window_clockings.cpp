@@ -32,14 +32,12 @@ TEST_F(AttendanceWindowTest, EventsListsAndPainting) {
   EXPECT_EQ(Rows(g), 1);
   // Place filter: only places with an estate of the company.
   auto* az = C<QComboBox>(&w, "cbAziendaDET");
-  az->setCurrentIndex(az->findData(3));
-  emit az->activated(az->currentIndex());
+  PickCompany(az, 3);
   auto* lu = C<QComboBox>(&w, "cbLuogoDET");
   QStringList places;
   for (int i = 0; i < lu->count(); ++i) places << lu->itemText(i);
   EXPECT_EQ(places, QStringList({"", "0007-Cascina"}));
-  az->setCurrentIndex(az->findData(30));
-  emit az->activated(az->currentIndex());
+  PickCompany(az, 30);
   EXPECT_EQ(lu->count(), 1);
 
   // Contractors: the firm's clockings with a work type only.

@@ -41,8 +41,7 @@ TEST_F(AttendanceWindowTest, HoursEditorButtonAndHoursList) {
   // Company: employer or where worked.
   w.filtraOre();
   auto* az = C<QComboBox>(&w, "cbAzienda");
-  az->setCurrentIndex(az->findData(30));
-  emit az->activated(az->currentIndex());
+  PickCompany(az, 30);
   EXPECT_EQ(Rows(g), 0);  // nobody employed by 30
   C<QRadioButton>(&w, "rbLavorato")->click();
   EXPECT_EQ(Rows(g), 1);
@@ -238,11 +237,9 @@ TEST_F(AttendanceWindowTest, HoursEmployerNarrowsTheOperatorPicker) {
   // The chosen operator stays while still offered; the reset offers everyone.
   C<QRadioButton>(&w, "rbDipendente")->setChecked(true);
   op->setCurrentIndex(op->findData(1));
-  az->setCurrentIndex(az->findData(3));
-  emit az->activated(az->currentIndex());
+  PickCompany(az, 3);
   EXPECT_EQ(op->currentData().toInt(), 1);
-  az->setCurrentIndex(az->findData(30));
-  emit az->activated(az->currentIndex());
+  PickCompany(az, 30);
   EXPECT_EQ(op->currentIndex(), 0);
   C<QToolButton>(&w, "imgResetInOut")->click();
   EXPECT_EQ(items(), all);

@@ -75,8 +75,7 @@ TEST_F(AttendanceWindowTest, OperatorFilterAndReset) {
   tipo->setEditText("L'ALTRO");
   EXPECT_EQ(Column(g, 0), QStringList({"NERI"}));
   auto* az = C<QComboBox>(&w, "cbFilterByAziendaOPE");
-  az->setCurrentIndex(az->findData(30));
-  emit az->activated(az->currentIndex());
+  PickCompany(az, 30);
   EXPECT_EQ(g->rowCount(), 0);
   C<QRadioButton>(&w, "rbNonAttiviOPE")->setChecked(true);
   C<QToolButton>(&w, "imgResetOPE")->click();
@@ -351,8 +350,7 @@ TEST_F(AttendanceWindowTest, OperatorBoxFollowsTheCurrentOperator) {
   EXPECT_EQ(shown(), QStringList({"BIANCHI", "N", "DIP INDETERMINATO", "", "", "CASA", "", ""}));
   // An empty list empties the box.
   auto* az = C<QComboBox>(&w, "cbFilterByAziendaOPE");
-  az->setCurrentIndex(az->findData(30));
-  emit az->activated(az->currentIndex());
+  PickCompany(az, 30);
   ASSERT_EQ(g->rowCount(), 0);
   EXPECT_EQ(shown(), QStringList(8, QString()));
   TfrmTerzisti t;
