@@ -1,6 +1,7 @@
 #include "QdcProgData.h"
 
 #include "DbQuery.h"
+#include "LandSums.h"
 #include "VCLFill.h"
 
 namespace qdcprog {
@@ -214,6 +215,37 @@ QString FitoAppoStampaSQL() {
 
 QString AziendeSimulazioneSQL() {
   return "SELECT ID, NOME_BREVE FROM AZIENDA WHERE ACCOUNT = :ACCOUNT ORDER BY NOME_BREVE, ID";
+}
+
+}  // namespace qdcprog
+
+namespace qdcprog {
+
+QList<SimFattoria> FattorieSimulazione(const QList<std::pair<int, QString>>& aziende, const QList<int>& poderi,
+                                       const QList<int>& appezza, const QVariant& coltura) {
+  const QString tc = coltura.isNull() ? QString() : QString::number(coltura.toInt());
+  QList<SimFattoria> fattorie;
+  for (const auto& [id, item] : aziende) {
+    SimFattoria f;
+    f.id = id;
+    f.nome = SimNomeAzienda(item);
+    f.ettari = getArea(tc, QString::number(id), "10000", appezza, {}) / 10000.0;
+    f.filari = getFilariLength(tc, QString::number(id), "3100", f.ettari * 10000.0);
+    f.nPoderi = PoderiConColtura(id, coltura);
+    f.nAppezza = AppezzamentiConColtura(id, coltura);
+    for (const auto& [po, nome] : PoderiScelti(id, poderi)) {
+      f.poderi << po;
+      f.nomiPoderi << nome;
+    }
+    for (const AppezzamentoScelto& a : AppezzamentiScelti(id, appezza)) {
+      f.appezzamenti << a.id;
+      f.nomiAppezza << a.nome;
+      const int l = a.luogo.toInt();
+      if (!a.luogo.isNull() && !f.luoghi.contains(l)) f.luoghi << l;
+    }
+    fattorie << f;
+  }
+  return fattorie;
 }
 
 }  // namespace qdcprog

@@ -76,3 +76,10 @@ QString FitoAppoStampaSQL();
 QString AziendeSimulazioneSQL();
 
 }  // namespace qdcprog
+
+namespace qdcprog {
+// The ticked farms ({id, "0012-NAME"}) with their surface, rows and the
+// estates and plots chosen among `poderi` and `appezza`, for crop `coltura`.
+QList<SimFattoria> FattorieSimulazione(const QList<std::pair<int, QString>>& aziende, const QList<int>& poderi,
+                                       const QList<int>& appezza, const QVariant& coltura);
+}  // namespace qdcprog

@@ -93,6 +93,8 @@ class QdcSimulatore : public QWidget {
   void mostraColtura();
   void riempiAttrezzature();
   void rbBufferClick(const QString& modo);
+  // The buffer choice applied to the plots, then their surface shown.
+  void aggiornaSuperficie();
   void tuttiNessuno(int lista, bool tutti);
   void nascondiGrafico();
   void paintCell(plat::GridCell& cell);
