@@ -1,6 +1,9 @@
 #include "QdcProgData.h"
 
+#include <QDateTime>
+
 #include "DbQuery.h"
+#include "Giacenza.h"
 #include "LandSums.h"
 #include "VCLFill.h"
 
@@ -246,6 +249,25 @@ QList<SimFattoria> FattorieSimulazione(const QList<std::pair<int, QString>>& azi
     fattorie << f;
   }
   return fattorie;
+}
+
+}  // namespace qdcprog
+
+namespace qdcprog {
+
+QList<SimProdotto> ProdottiGrafico(const QVariant& modello, const QVariant& data, double ettari,
+                                   const QString& azienda) {
+  const QDateTime sempre(QDate(9999, 12, 31), QTime(0, 0));
+  QList<SimProdotto> prodotti;
+  for (const accsql::Row& r : ProdottiDelGiorno(modello, data)) {
+    const bool fito = !r.value("FITOFARMACO").isNull();
+    const int id = r.value(fito ? "FITOFARMACO" : "FERTILIZZANTE").toInt();
+    const double giac = (fito || !r.value("FERTILIZZANTE").isNull())
+                            ? getQTAProdottoDisponibile(sempre, fito ? "FITO" : "FERTI", id, azienda, false, false)
+                            : 0;
+    prodotti.append({r.value("FITO_NOME").toString(), r.value("QTA_HA").toDouble() * ettari, giac});
+  }
+  return prodotti;
 }
 
 }  // namespace qdcprog

@@ -83,3 +83,11 @@ namespace qdcprog {
 QList<SimFattoria> FattorieSimulazione(const QList<std::pair<int, QString>>& aziende, const QList<int>& poderi,
                                        const QList<int>& appezza, const QVariant& coltura);
 }  // namespace qdcprog
+
+namespace qdcprog {
+// The products of a model's planned day: their need over `ettari` hectares
+// and their stock in warehouse `azienda` (every one when empty), every
+// movement counted whatever its date.
+QList<SimProdotto> ProdottiGrafico(const QVariant& modello, const QVariant& data, double ettari,
+                                   const QString& azienda);
+}  // namespace qdcprog

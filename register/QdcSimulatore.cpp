@@ -14,6 +14,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <tuple>
 
 #include "ChartLook.h"
 #include "AccountSql.h"
@@ -139,15 +140,15 @@ QdcSimulatore::QdcSimulatore(QWidget* parent) : QWidget(parent), ui(std::make_un
     const QString item = ui->clbAttrezza->itemText(row);
     ui->lbErogazioneBotte->setText("Erogazione Botte " + item.section(" - ", -1).trimmed() + " LT/HA");
   });
-  connect(ui->btTAziende, &QPushButton::clicked, this, [this] { tuttiNessuno(0, true); });
-  connect(ui->btNAziende, &QPushButton::clicked, this, [this] { tuttiNessuno(0, false); });
-  connect(ui->btTPoderi, &QPushButton::clicked, this, [this] { tuttiNessuno(1, true); });
-  connect(ui->btNPoderi, &QPushButton::clicked, this, [this] { tuttiNessuno(1, false); });
-  connect(ui->btTAppezza, &QPushButton::clicked, this, [this] { tuttiNessuno(2, true); });
-  connect(ui->btNAppezza, &QPushButton::clicked, this, [this] { tuttiNessuno(2, false); });
-  connect(ui->rbBuffer, &QRadioButton::clicked, this, [this] { rbBufferClick("BUFFER"); });
-  connect(ui->rbNoBuffer, &QRadioButton::clicked, this, [this] { rbBufferClick("NO BUFFER"); });
-  connect(ui->rbTuttiBuffer, &QRadioButton::clicked, this, [this] { rbBufferClick("TUTTI"); });
+  const std::tuple<QPushButton*, int, bool> liste[] = {
+      {ui->btTAziende, 0, true}, {ui->btNAziende, 0, false}, {ui->btTPoderi, 1, true},
+      {ui->btNPoderi, 1, false}, {ui->btTAppezza, 2, true},  {ui->btNAppezza, 2, false}};
+  for (const auto& [bt, lista, tutti] : liste)
+    connect(bt, &QPushButton::clicked, this, [this, lista, tutti] { tuttiNessuno(lista, tutti); });
+  const std::pair<QRadioButton*, const char*> buffer[] = {
+      {ui->rbBuffer, "BUFFER"}, {ui->rbNoBuffer, "NO BUFFER"}, {ui->rbTuttiBuffer, "TUTTI"}};
+  for (const auto& [rb, modo] : buffer)
+    connect(rb, &QRadioButton::clicked, this, [this, m = QString(modo)] { rbBufferClick(m); });
   connect(ui->btMagRapido, &QPushButton::clicked, this, [this] {
     setOLDModello();
     AttivaChart();
@@ -563,18 +564,8 @@ void QdcSimulatore::AttivaChart() {
   QList<SimBarra> barre;
   bool fatto = false;
   if (!Guard([&] {
-    const auto righe =
-        qdcprog::ProdottiDelGiorno(tp->FieldByName("TIPO_TRATTAMENTO").value(), tp->FieldByName("DATA").value());
-    // Every movement counts, whatever its date.
-    const QDateTime sempre(QDate(9999, 12, 31), QTime(0, 0));
-    for (const accsql::Row& r : righe) {
-      const bool fito = !r.value("FITOFARMACO").isNull();
-      const int id = r.value(fito ? "FITOFARMACO" : "FERTILIZZANTE").toInt();
-      const double giac = (fito || !r.value("FERTILIZZANTE").isNull())
-                              ? getQTAProdottoDisponibile(sempre, fito ? "FITO" : "FERTI", id, azienda, false, false)
-                              : 0;
-      prodotti.append({r.value("FITO_NOME").toString(), r.value("QTA_HA").toDouble() * ettari, giac});
-    }
+    prodotti = qdcprog::ProdottiGrafico(tp->FieldByName("TIPO_TRATTAMENTO").value(), tp->FieldByName("DATA").value(),
+                                        ettari, azienda);
     if (prodotti.isEmpty()) {
       plat::ShowMessage("Nessun Riscontro");
       return;
