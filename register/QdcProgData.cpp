@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 
+#include "ChartRows.h"
 #include "DbQuery.h"
 #include "Giacenza.h"
 #include "LandSums.h"
@@ -268,6 +269,24 @@ QList<SimProdotto> ProdottiGrafico(const QVariant& modello, const QVariant& data
     prodotti.append({r.value("FITO_NOME").toString(), r.value("QTA_HA").toDouble() * ettari, giac});
   }
   return prodotti;
+}
+
+}  // namespace qdcprog
+
+namespace qdcprog {
+
+void ScriviGrafico(const QList<SimBarra>& barre) {
+  std::vector<chartrows::ChartRow> chart;
+  for (const SimBarra& b : barre) {
+    chartrows::ChartRow c;
+    c.id = b.id;
+    c.dataInizio = QDate::currentDate();
+    c.levelch = b.livello;
+    c.nomech = b.nome;
+    c.valore = b.valore;
+    chart.push_back(c);
+  }
+  chartrows::Replace(chart);
 }
 
 }  // namespace qdcprog

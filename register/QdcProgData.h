@@ -91,3 +91,8 @@ namespace qdcprog {
 QList<SimProdotto> ProdottiGrafico(const QVariant& modello, const QVariant& data, double ettari,
                                    const QString& azienda);
 }  // namespace qdcprog
+
+namespace qdcprog {
+// The chart's bars, dated today, in place of the account's earlier ones.
+void ScriviGrafico(const QList<SimBarra>& barre);
+}  // namespace qdcprog

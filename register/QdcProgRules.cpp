@@ -283,3 +283,9 @@ QVariantMap SimRigaFitoAppo(const SimScelte& s, const QVariantMap& riga, const S
       {"APPEZZA_NOMI", taglia(SimNomiScelti(copApz, int(f.appezzamenti.size()), f.nomiAppezza), 640)},
   };
 }
+
+QStringList SimEtichette(const QList<SimBarra>& barre) {
+  QStringList nomi;
+  for (const SimBarra& b : barre) nomi << (nomi.contains(b.nome) ? b.nome + " " + QString::number(b.livello) : b.nome);
+  return nomi;
+}

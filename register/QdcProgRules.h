@@ -136,3 +136,6 @@ struct SimScelte {
 // stock against it and, in contractor mode, the totals over the selection.
 QVariantMap SimRigaFitoAppo(const SimScelte& s, const QVariantMap& riga, const SimProdottoRiga& p,
                             const SimFattoria& f, double giacenza, const SimTerzista& t, double costoTotale);
+// The chart's axis labels: each bar's name, with its level added when an
+// earlier bar already has that name (the axis takes each label once).
+QStringList SimEtichette(const QList<SimBarra>& barre);

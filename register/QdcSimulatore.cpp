@@ -19,7 +19,6 @@
 #include "ChartLook.h"
 #include "AccountSql.h"
 #include "AtomicWork.h"
-#include "ChartRows.h"
 #include "FitoAppoRows.h"
 #include "CFP.h"
 #include "CFPText.h"
@@ -571,17 +570,7 @@ void QdcSimulatore::AttivaChart() {
       return;
     }
     barre = SimBarre(prodotti);
-    std::vector<chartrows::ChartRow> chart;
-    for (const SimBarra& b : barre) {
-      chartrows::ChartRow c;
-      c.id = b.id;
-      c.dataInizio = QDate::currentDate();
-      c.levelch = b.livello;
-      c.nomech = b.nome;
-      c.valore = b.valore;
-      chart.push_back(c);
-    }
-    chartrows::Replace(chart);
+    qdcprog::ScriviGrafico(barre);
     if (MDBData->hasQuery("SQLChartAppo")) {
       DbQuery& c = MDBData->Q("SQLChartAppo");
       c.Close();
@@ -593,17 +582,12 @@ void QdcSimulatore::AttivaChart() {
   // One bar per row, by level, labelled by its name.
   auto* chart = new QChart;
   auto* set = new QBarSet("Magazzino");
-  QStringList nomi;
-  for (const SimBarra& b : barre) {
-    *set << b.valore;
-    // The axis takes each label once: two names cut alike keep their level.
-    nomi << (nomi.contains(b.nome) ? b.nome + " " + QString::number(b.livello) : b.nome);
-  }
+  for (const SimBarra& b : barre) *set << b.valore;
   auto* series = new QBarSeries;
   series->append(set);
   chart->addSeries(series);
   auto* axis = new QBarCategoryAxis;
-  axis->append(nomi);
+  axis->append(SimEtichette(barre));
   chart->addAxis(axis, Qt::AlignBottom);
   series->attachAxis(axis);
   auto* values = new QValueAxis;

@@ -238,4 +238,21 @@ TEST(SimRules, FitoAppoRowCarriesTheContractorOnlyInItsModes) {
   }
 }
 
+TEST(SimRules, ChartLabelsRepeatedNamesKeepTheirLevel) {
+  struct Case {
+    QStringList names;
+    QStringList labels;
+  };
+  const Case cases[] = {
+      {{"RAME (N)", "RAME (M)", "RAME (D)"}, {"RAME (N)", "RAME (M)", "RAME (D)"}},
+      {{"ZOLFO (N)", "ZOLFO (N)", "ZOLFO (N)"}, {"ZOLFO (N)", "ZOLFO (N) 2", "ZOLFO (N) 3"}},
+      {{}, {}},
+  };
+  for (const Case& c : cases) {
+    QList<SimBarra> barre;
+    for (int i = 0; i < c.names.size(); ++i) barre.append({i + 1, i + 1, c.names[i], 0});
+    EXPECT_EQ(SimEtichette(barre), c.labels);
+  }
+}
+
 }  // namespace
