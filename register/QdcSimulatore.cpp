@@ -219,6 +219,11 @@ DbQuery* QdcSimulatore::dati() const {
   return MDBData && MDBData->hasQuery(kQuery) ? &MDBData->Q(kQuery) : nullptr;
 }
 
+int QdcSimulatore::magazzinoScelto() const {
+  const QVariant k = ui->cbAziendaTER->keyValue();
+  return !k.isNull() && k.toInt() > 0 ? k.toInt() : 0;
+}
+
 QString QdcSimulatore::colturaCorrente() const {
   DbQuery* q = dati();
   if (!q || !q->Active() || q->IsEmpty() || q->FieldByName("TIPO_COLTURA").isNull()) return {};
@@ -459,8 +464,8 @@ bool QdcSimulatore::CaricaFitoAppo(const QString& modo) {
   }
   const QList<int> appezza = spuntati(ui->clbAppezza);
   const QList<int> poderi = spuntati(ui->clbPoderi);
-  const QVariant magKey = ui->cbAziendaTER->keyValue();
-  const bool magScelto = !magKey.isNull() && magKey.toInt() > 0;
+  const int mag = magazzinoScelto();
+  const bool magScelto = mag > 0;
   const QString mancanti = SimMancanti(!aziende.isEmpty(), !appezza.isEmpty(), modo == "TERZISTA" && !magScelto);
   if (!mancanti.isEmpty()) {
     plat::ShowMessage(kSimMancantiTitolo + mancanti);
@@ -476,7 +481,7 @@ bool QdcSimulatore::CaricaFitoAppo(const QString& modo) {
   sc.coltura = tp->FieldByName("TIPO_COLTURA").value();
   sc.modo = modo;
   sc.terzista = ui->cbProdottiDaTerzista->isChecked();
-  sc.magazzino = modo == "TERZISTA" && magScelto ? magKey.toInt() : 0;
+  sc.magazzino = modo == "TERZISTA" && magScelto ? mag : 0;
   sc.magNome = ui->cbAziendaTER->currentText().toUpper();
   const int modello = tp->FieldByName("TIPO_TRATTAMENTO").asInteger();
   const double ettariSel = SuperficieDaEtichetta(ui->lbSuperficie->text()) / 10000.0;
@@ -557,8 +562,8 @@ void QdcSimulatore::AttivaChart() {
     return;
   }
   const double ettari = Round2(SuperficieDaEtichetta(ui->lbSuperficie->text()) / 10000.0);
-  const QVariant magKey = ui->cbAziendaTER->keyValue();
-  const QString azienda = !magKey.isNull() && magKey.toInt() > 0 ? QString::number(magKey.toInt()) : QString();
+  const int mag = magazzinoScelto();
+  const QString azienda = mag > 0 ? QString::number(mag) : QString();
   QList<SimProdotto> prodotti;
   QList<SimBarra> barre;
   bool fatto = false;
@@ -610,8 +615,7 @@ void QdcSimulatore::AttivaChart() {
 // ---------------------------------------------------------------- orders and sprayer sheets
 
 void QdcSimulatore::imgOrdiniGestFitoClick() {
-  const QVariant k = ui->cbAziendaTER->keyValue();
-  const int magazzino = !k.isNull() && k.toInt() > 0 ? k.toInt() : -1;
+  const int magazzino = magazzinoScelto() > 0 ? magazzinoScelto() : -1;
   const QString nome = magazzino > 0 ? ui->cbAziendaTER->currentText().toUpper() : QString(" TUTTE LE AZIENDE");
   if (!CreaOrdini(ui->dtpDaDataGestFito->date(), ui->dtpADataGestFito->date(), magazzino, nome)) return;
   if (creaOrdini) creaOrdini();

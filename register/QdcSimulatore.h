@@ -90,6 +90,8 @@ class QdcSimulatore : public QWidget {
  private:
   plat::DbQuery* dati() const;
   QString colturaCorrente() const;
+  // The warehouse chosen, 0 when none.
+  int magazzinoScelto() const;
   void mostraColtura();
   void riempiAttrezzature();
   void rbBufferClick(const QString& modo);
