@@ -51,15 +51,21 @@ namespace {
 
 const char* const kQuery = "SQLTrattamenti_Program";
 
-// Identifiers of the ticked items ("0012-NAME" gives 12), in list order.
-QList<int> spuntati(const plat::CheckListBox* clb) {
-  QList<int> ids;
+// The ticked items with their identifiers ("0012-NAME" gives 12), in list order.
+QList<std::pair<int, QString>> spuntatiConTesto(const plat::CheckListBox* clb) {
+  QList<std::pair<int, QString>> out;
   for (int i = 0; i < clb->count(); ++i) {
     if (!clb->Checked(i)) continue;
     bool ok = false;
     const int id = QdcItemCode(clb->itemText(i)).toInt(&ok);
-    if (ok) ids << id;
+    if (ok) out.append({id, clb->itemText(i)});
   }
+  return out;
+}
+
+QList<int> spuntati(const plat::CheckListBox* clb) {
+  QList<int> ids;
+  for (const auto& [id, testo] : spuntatiConTesto(clb)) ids << id;
   return ids;
 }
 
@@ -455,13 +461,7 @@ void QdcSimulatore::UpdatePlantationArea() {
 bool QdcSimulatore::CaricaFitoAppo(const QString& modo) {
   DbQuery* tp = dati();
   if (!tp || !MDBData) return false;
-  QList<std::pair<int, QString>> aziende;
-  for (int i = 0; i < ui->clbAziende->count(); ++i) {
-    if (!ui->clbAziende->Checked(i)) continue;
-    bool ok = false;
-    const int id = QdcItemCode(ui->clbAziende->itemText(i)).toInt(&ok);
-    if (ok) aziende.append({id, ui->clbAziende->itemText(i)});
-  }
+  const QList<std::pair<int, QString>> aziende = spuntatiConTesto(ui->clbAziende);
   const QList<int> appezza = spuntati(ui->clbAppezza);
   const QList<int> poderi = spuntati(ui->clbPoderi);
   const int mag = magazzinoScelto();
