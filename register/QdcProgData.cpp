@@ -1,6 +1,11 @@
 #include "QdcProgData.h"
 
+#include <QDateTime>
+
+#include "ChartRows.h"
 #include "DbQuery.h"
+#include "Giacenza.h"
+#include "LandSums.h"
 #include "VCLFill.h"
 
 namespace qdcprog {
@@ -214,6 +219,74 @@ QString FitoAppoStampaSQL() {
 
 QString AziendeSimulazioneSQL() {
   return "SELECT ID, NOME_BREVE FROM AZIENDA WHERE ACCOUNT = :ACCOUNT ORDER BY NOME_BREVE, ID";
+}
+
+}  // namespace qdcprog
+
+namespace qdcprog {
+
+QList<SimFattoria> FattorieSimulazione(const QList<std::pair<int, QString>>& aziende, const QList<int>& poderi,
+                                       const QList<int>& appezza, const QVariant& coltura) {
+  const QString tc = coltura.isNull() ? QString() : QString::number(coltura.toInt());
+  QList<SimFattoria> fattorie;
+  for (const auto& [id, item] : aziende) {
+    SimFattoria f;
+    f.id = id;
+    f.nome = SimNomeAzienda(item);
+    f.ettari = getArea(tc, QString::number(id), "10000", appezza, {}) / 10000.0;
+    f.filari = getFilariLength(tc, QString::number(id), "3100", f.ettari * 10000.0);
+    f.nPoderi = PoderiConColtura(id, coltura);
+    f.nAppezza = AppezzamentiConColtura(id, coltura);
+    for (const auto& [po, nome] : PoderiScelti(id, poderi)) {
+      f.poderi << po;
+      f.nomiPoderi << nome;
+    }
+    for (const AppezzamentoScelto& a : AppezzamentiScelti(id, appezza)) {
+      f.appezzamenti << a.id;
+      f.nomiAppezza << a.nome;
+      const int l = a.luogo.toInt();
+      if (!a.luogo.isNull() && !f.luoghi.contains(l)) f.luoghi << l;
+    }
+    fattorie << f;
+  }
+  return fattorie;
+}
+
+}  // namespace qdcprog
+
+namespace qdcprog {
+
+QList<SimProdotto> ProdottiGrafico(const QVariant& modello, const QVariant& data, double ettari,
+                                   const QString& azienda) {
+  const QDateTime sempre(QDate(9999, 12, 31), QTime(0, 0));
+  QList<SimProdotto> prodotti;
+  for (const accsql::Row& r : ProdottiDelGiorno(modello, data)) {
+    const bool fito = !r.value("FITOFARMACO").isNull();
+    const int id = r.value(fito ? "FITOFARMACO" : "FERTILIZZANTE").toInt();
+    const double giac = (fito || !r.value("FERTILIZZANTE").isNull())
+                            ? getQTAProdottoDisponibile(sempre, fito ? "FITO" : "FERTI", id, azienda, false, false)
+                            : 0;
+    prodotti.append({r.value("FITO_NOME").toString(), r.value("QTA_HA").toDouble() * ettari, giac});
+  }
+  return prodotti;
+}
+
+}  // namespace qdcprog
+
+namespace qdcprog {
+
+void ScriviGrafico(const QList<SimBarra>& barre) {
+  std::vector<chartrows::ChartRow> chart;
+  for (const SimBarra& b : barre) {
+    chartrows::ChartRow c;
+    c.id = b.id;
+    c.dataInizio = QDate::currentDate();
+    c.levelch = b.livello;
+    c.nomech = b.nome;
+    c.valore = b.valore;
+    chart.push_back(c);
+  }
+  chartrows::Replace(chart);
 }
 
 }  // namespace qdcprog

@@ -76,3 +76,23 @@ QString FitoAppoStampaSQL();
 QString AziendeSimulazioneSQL();
 
 }  // namespace qdcprog
+
+namespace qdcprog {
+// The ticked farms ({id, "0012-NAME"}) with their surface, rows and the
+// estates and plots chosen among `poderi` and `appezza`, for crop `coltura`.
+QList<SimFattoria> FattorieSimulazione(const QList<std::pair<int, QString>>& aziende, const QList<int>& poderi,
+                                       const QList<int>& appezza, const QVariant& coltura);
+}  // namespace qdcprog
+
+namespace qdcprog {
+// The products of a model's planned day: their need over `ettari` hectares
+// and their stock in warehouse `azienda` (every one when empty), every
+// movement counted whatever its date.
+QList<SimProdotto> ProdottiGrafico(const QVariant& modello, const QVariant& data, double ettari,
+                                   const QString& azienda);
+}  // namespace qdcprog
+
+namespace qdcprog {
+// The chart's bars, dated today, in place of the account's earlier ones.
+void ScriviGrafico(const QList<SimBarra>& barre);
+}  // namespace qdcprog

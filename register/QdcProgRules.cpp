@@ -199,3 +199,93 @@ bool SimBarreOk(const QList<SimBarra>& barre) {
     if (b.nome.endsWith("(D)") && b.valore < 0) return false;
   return true;
 }
+
+QString SimListaIds(const QList<int>& ids) {
+  QStringList s;
+  for (int id : ids) s << QString::number(id);
+  return s.join(',');
+}
+
+QList<int> SimIdsDaTesto(const QString& text) {
+  QList<int> ids;
+  for (const QString& s : text.split(',', Qt::SkipEmptyParts)) {
+    bool ok = false;
+    const int id = s.trimmed().toInt(&ok);
+    if (ok) ids << id;
+  }
+  return ids;
+}
+
+SimProdottoRiga SimProdottoDellaRiga(const QVariantMap& riga) {
+  const bool fito = !riga.value("FITOFARMACO").isNull();
+  SimProdottoRiga p;
+  p.kind = fito ? "FITO" : "FERTI";
+  p.id = riga.value(fito ? "FITOFARMACO" : "FERTILIZZANTE").toInt();
+  p.nome = riga.value(fito ? "F_DESC" : "FE_DESC").toString();
+  p.um = riga.value(fito ? "F_UM" : "FE_UM").toString();
+  p.costo = riga.value(fito ? "F_COSTO" : "FE_COSTO").toDouble();
+  p.doseMax = riga.value(fito ? "F_DOSE" : "FE_DOSE");
+  p.avversita = fito ? riga.value("AVVERSITA").toString() : QString("FERTILIZZANTE");
+  p.qtaHa = riga.value("QTA_HA").toDouble();
+  return p;
+}
+
+namespace {
+QString taglia(const QString& s, int n) { return s.left(n); }
+QVariant nullSeVuoto(const QString& s) { return s.isEmpty() ? QVariant() : QVariant(s); }
+}  // namespace
+
+QVariantMap SimRigaFitoAppo(const SimScelte& s, const QVariantMap& riga, const SimProdottoRiga& p,
+                            const SimFattoria& f, double giacenza, const SimTerzista& t, double costoTotale) {
+  const QString copPod = SimCopertura(int(f.poderi.size()), f.nPoderi);
+  const QString copApz = SimCopertura(int(f.appezzamenti.size()), f.nAppezza);
+  const double qtaTot = p.qtaHa * f.ettari;
+  const double daOrdinare = SimDaOrdinare(qtaTot, giacenza);
+  const QVariant nul;
+  const bool terz = s.terzista;
+  return {
+      {"TITOLO", taglia(s.titolo, 120)},
+      {"DATA", riga.value("DATA")},
+      {"AZIENDA", f.id},
+      {"NOME_AZIENDA", taglia(f.nome, 128)},
+      {"TIPO_COLTURA", s.coltura},
+      {"SUPERFICE", f.ettari * 10000.0},
+      {"LUNGHEZZA_FILARI", f.filari},
+      {"FITOFARMACO", p.id},
+      {"FITO_NOME", taglia(p.nome, 128)},
+      {"AVVERSITA", taglia(p.avversita, 128)},
+      {"UM_FITO", taglia(p.um, 16)},
+      {"COSTO_FITO_UM", p.costo},
+      {"COSTO_TOTALE", p.costo * p.qtaHa * f.ettari},
+      {"PERC_FITO_EROGATA", riga.value("PERC_FITO_EROGATA")},
+      {"QTA_MAX_HA", p.doseMax},
+      {"QTA_HA", p.qtaHa},
+      {"QTA_TOT", qtaTot},
+      {"QTA_TOT_TERZ", terz ? QVariant(t.fabbisogno) : nul},
+      {"QTA_DA_ORDINARE_TERZ", terz ? QVariant(t.daOrdinare) : nul},
+      {"COSTO_TOT_TERZ", terz ? QVariant(t.costo) : nul},
+      {"COSTO_TOT_ORD_TERZ", terz ? QVariant(costoTotale) : nul},
+      {"AZIENDA_TERZISTA", terz && s.modo == "TERZISTA" ? QVariant(s.magazzino) : nul},
+      {"AZIENDA_TERZISTA_NOME", !terz                   ? nul
+                                : s.modo == "TERZISTA"  ? QVariant(taglia(s.magNome, 128))
+                                : s.modo == "TUTTI MAG" ? QVariant("TUTTE LE AZIENDE")
+                                                        : nul},
+      {"QTA_A_MAGAZZINO", giacenza},
+      {"QTA_DA_ORDINARE", daOrdinare},
+      {"VALORE_ORDINE", daOrdinare * p.costo},
+      {"LUOGHI_IDS", nullSeVuoto(taglia(SimListaIds(f.luoghi), 240))},
+      {"PODERI_IDS", nullSeVuoto(taglia(SimListaIds(f.poderi), 2000))},
+      {"N_PODERI", int(f.poderi.size())},
+      {"APPEZZAMENTI_IDS", taglia(SimListaIds(f.appezzamenti), 4000)},
+      {"TUTTI_POD", copPod},
+      {"TUTTI_APZ", copApz},
+      {"PODERI_NOMI", taglia(SimNomiScelti(copPod, int(f.poderi.size()), f.nomiPoderi), 2000)},
+      {"APPEZZA_NOMI", taglia(SimNomiScelti(copApz, int(f.appezzamenti.size()), f.nomiAppezza), 640)},
+  };
+}
+
+QStringList SimEtichette(const QList<SimBarra>& barre) {
+  QStringList nomi;
+  for (const SimBarra& b : barre) nomi << (nomi.contains(b.nome) ? b.nome + " " + QString::number(b.livello) : b.nome);
+  return nomi;
+}

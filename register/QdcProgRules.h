@@ -5,6 +5,8 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
+#include <QVariantMap>
 
 #include "QdcFilter.h"
 
@@ -92,3 +94,48 @@ struct SimBarra {
 QList<SimBarra> SimBarre(const QList<SimProdotto>& prodotti);
 // False when some product's stock is below its need.
 bool SimBarreOk(const QList<SimBarra>& barre);
+
+// ---- simulator rows
+// Ids as comma text, in order.
+QString SimListaIds(const QList<int>& ids);
+// The whole numbers of a comma list, blanks and anything else skipped.
+QList<int> SimIdsDaTesto(const QString& text);
+
+// The product of a planned row: a plant-protection product when FITOFARMACO
+// is set, a fertiliser otherwise (its adversity then reads "FERTILIZZANTE").
+struct SimProdottoRiga {
+  QString kind;  // "FITO" or "FERTI"
+  int id = 0;
+  QString nome, um, avversita;
+  double costo = 0, qtaHa = 0;
+  QVariant doseMax;
+};
+SimProdottoRiga SimProdottoDellaRiga(const QVariantMap& riga);
+
+// What one ticked farm contributes, the same for every planned row.
+struct SimFattoria {
+  int id = 0;
+  QString nome;
+  double ettari = 0, filari = 0;
+  QList<int> poderi, appezzamenti, luoghi;
+  QStringList nomiPoderi, nomiAppezza;
+  int nPoderi = 0, nAppezza = 0;
+};
+
+// The choices a simulation is run with, the same for all its rows.
+struct SimScelte {
+  QString titolo;
+  QVariant coltura;
+  QString modo;          // "AZIENDA", "TERZISTA" or "TUTTI MAG"
+  bool terzista = false;  // products supplied by a contractor
+  int magazzino = 0;
+  QString magNome;
+};
+
+// One FITO_APPO row: the product of planned row `riga` for farm f, with the
+// stock against it and, in contractor mode, the totals over the selection.
+QVariantMap SimRigaFitoAppo(const SimScelte& s, const QVariantMap& riga, const SimProdottoRiga& p,
+                            const SimFattoria& f, double giacenza, const SimTerzista& t, double costoTotale);
+// The chart's axis labels: each bar's name, with its level added when an
+// earlier bar already has that name (the axis takes each label once).
+QStringList SimEtichette(const QList<SimBarra>& barre);

@@ -14,11 +14,11 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <tuple>
 
 #include "ChartLook.h"
 #include "AccountSql.h"
 #include "AtomicWork.h"
-#include "ChartRows.h"
 #include "FitoAppoRows.h"
 #include "CFP.h"
 #include "CFPText.h"
@@ -51,22 +51,22 @@ namespace {
 
 const char* const kQuery = "SQLTrattamenti_Program";
 
-// Identifiers of the ticked items ("0012-NAME" gives 12), in list order.
-QList<int> spuntati(const plat::CheckListBox* clb) {
-  QList<int> ids;
+// The ticked items with their identifiers ("0012-NAME" gives 12), in list order.
+QList<std::pair<int, QString>> spuntatiConTesto(const plat::CheckListBox* clb) {
+  QList<std::pair<int, QString>> out;
   for (int i = 0; i < clb->count(); ++i) {
     if (!clb->Checked(i)) continue;
     bool ok = false;
     const int id = QdcItemCode(clb->itemText(i)).toInt(&ok);
-    if (ok) ids << id;
+    if (ok) out.append({id, clb->itemText(i)});
   }
-  return ids;
+  return out;
 }
 
-QString listaIds(const QList<int>& ids) {
-  QStringList s;
-  for (int id : ids) s << QString::number(id);
-  return s.join(',');
+QList<int> spuntati(const plat::CheckListBox* clb) {
+  QList<int> ids;
+  for (const auto& [id, testo] : spuntatiConTesto(clb)) ids << id;
+  return ids;
 }
 
 void riempiLista(plat::CheckListBox* clb, const QStringList& items, bool spunta) {
@@ -76,9 +76,17 @@ void riempiLista(plat::CheckListBox* clb, const QStringList& items, bool spunta)
 
 QString numero(double v) { return plat::FormatNumber(v, "#,0"); }
 
-QString taglia(const QString& s, int n) { return s.left(n); }
+void titolo(QMenu* m, const char* name, const QString& text) {
+  QAction* a = m->addAction(text);
+  a->setObjectName(name);
+  a->setEnabled(false);
+}
 
-QVariant nullSeVuoto(const QString& s) { return s.isEmpty() ? QVariant() : QVariant(s); }
+void voce(QMenu* m, const char* name, const QString& text, std::function<void()> fn) {
+  QAction* a = m->addAction(text);
+  a->setObjectName(name);
+  QObject::connect(a, &QAction::triggered, m, std::move(fn));
+}
 
 }  // namespace
 
@@ -103,8 +111,6 @@ QdcSimulatore::QdcSimulatore(QWidget* parent) : QWidget(parent), ui(std::make_un
   }
   g->setColumns({"MESE_NOME", "DATA", "DESCRIZIONE_FITO", "MODELLO_TP"},
                 {"Mese", "Data Prev.", "Nome Comm.", "Modello"});
-  g->setSelectionBehavior(QAbstractItemView::SelectRows);
-  g->setEditTriggers(QAbstractItemView::NoEditTriggers);
   g->setSortOnTitleClick(false);
   connect(g, &DbGrid::titleClick, this, [this](plat::DbGridColumn c) {
     if (dati() && dati()->Active()) OrderColumn(*dati(), c);
@@ -126,7 +132,7 @@ QdcSimulatore::QdcSimulatore(QWidget* parent) : QWidget(parent), ui(std::make_un
     connect(rb, &QRadioButton::clicked, this, [this] { updatePnlOrdini(); });
   picker_ = new plat::PlotPicker(this, {ui->clbPoderi, ui->clbAppezza, ui->lbNAppezza, ui->gbBuffer},
                                  [this](const QList<int>& poderi) {
-                                   FillListBoxItems(ui->clbAppezza, "APPEZZAMENTO", {}, listaIds(poderi), {},
+                                   FillListBoxItems(ui->clbAppezza, "APPEZZAMENTO", {}, SimListaIds(poderi), {},
                                                     colturaCorrente());
                                  });
   picker_->setBufferMode("TUTTI");
@@ -139,15 +145,15 @@ QdcSimulatore::QdcSimulatore(QWidget* parent) : QWidget(parent), ui(std::make_un
     const QString item = ui->clbAttrezza->itemText(row);
     ui->lbErogazioneBotte->setText("Erogazione Botte " + item.section(" - ", -1).trimmed() + " LT/HA");
   });
-  connect(ui->btTAziende, &QPushButton::clicked, this, [this] { tuttiNessuno(0, true); });
-  connect(ui->btNAziende, &QPushButton::clicked, this, [this] { tuttiNessuno(0, false); });
-  connect(ui->btTPoderi, &QPushButton::clicked, this, [this] { tuttiNessuno(1, true); });
-  connect(ui->btNPoderi, &QPushButton::clicked, this, [this] { tuttiNessuno(1, false); });
-  connect(ui->btTAppezza, &QPushButton::clicked, this, [this] { tuttiNessuno(2, true); });
-  connect(ui->btNAppezza, &QPushButton::clicked, this, [this] { tuttiNessuno(2, false); });
-  connect(ui->rbBuffer, &QRadioButton::clicked, this, [this] { rbBufferClick("BUFFER"); });
-  connect(ui->rbNoBuffer, &QRadioButton::clicked, this, [this] { rbBufferClick("NO BUFFER"); });
-  connect(ui->rbTuttiBuffer, &QRadioButton::clicked, this, [this] { rbBufferClick("TUTTI"); });
+  const std::tuple<QPushButton*, int, bool> liste[] = {
+      {ui->btTAziende, 0, true}, {ui->btNAziende, 0, false}, {ui->btTPoderi, 1, true},
+      {ui->btNPoderi, 1, false}, {ui->btTAppezza, 2, true},  {ui->btNAppezza, 2, false}};
+  for (const auto& [bt, lista, tutti] : liste)
+    connect(bt, &QPushButton::clicked, this, [this, lista, tutti] { tuttiNessuno(lista, tutti); });
+  const std::pair<QRadioButton*, const char*> buffer[] = {
+      {ui->rbBuffer, "BUFFER"}, {ui->rbNoBuffer, "NO BUFFER"}, {ui->rbTuttiBuffer, "TUTTI"}};
+  for (const auto& [rb, modo] : buffer)
+    connect(rb, &QRadioButton::clicked, this, [this, m = QString(modo)] { rbBufferClick(m); });
   connect(ui->btMagRapido, &QPushButton::clicked, this, [this] {
     setOLDModello();
     AttivaChart();
@@ -157,32 +163,20 @@ QdcSimulatore::QdcSimulatore(QWidget* parent) : QWidget(parent), ui(std::make_un
 
   pmGestFito = new QMenu(this);
   pmGestFito->setObjectName("pmGestFito");
-  {
-    QAction* t = pmGestFito->addAction("VERIFICA DISPONIBILITA' (TRATTAMENTO SELEZIONATO )");
-    t->setObjectName("miVerificaSelTitolo");
-    t->setEnabled(false);
-    auto voce = [this](const char* name, const QString& text, bool terzista, const QString& modo) {
-      QAction* a = pmGestFito->addAction(text);
-      a->setObjectName(name);
-      connect(a, &QAction::triggered, this, [this, terzista, modo] {
-        ui->cbProdottiDaTerzista->setChecked(terzista);
-        stampaRiepilogoOrdini(modo);
-      });
-    };
-    voce("miMagAzienda", "- Magazzino Distinto per Azienda", false, "AZIENDA");
-    voce("miMagTerzista", "- Prodotti Forniti da Azienda Selezionata", true, "TERZISTA");
-    voce("miMagTutti", "- TUTTI I MAGAZZINI", true, "TUTTI MAG");
-    QAction* f = pmGestFito->addAction("VERIFICA DISPONIBILITA' (COME DA FILTRO )");
-    f->setObjectName("miVerificaFiltroTitolo");
-    f->setEnabled(false);
-    auto periodo = [this](const char* name, const QString& text, const QString& modo) {
-      QAction* a = pmGestFito->addAction(text);
-      a->setObjectName(name);
-      connect(a, &QAction::triggered, this, [this, modo] { stampaMagDaDataAData(modo); });
-    };
-    periodo("miDispMagAzi", "- Prodotti Forniti da Azienda Selezionata", "MAG AZI");
-    periodo("miDispTuttiMag", "- TUTTI I MAGAZZINI", "TUTTI MAG");
-  }
+  titolo(pmGestFito, "miVerificaSelTitolo", "VERIFICA DISPONIBILITA' (TRATTAMENTO SELEZIONATO )");
+  auto riepilogo = [this](const char* name, const QString& text, bool terzista, const QString& modo) {
+    voce(pmGestFito, name, text, [this, terzista, modo] {
+      ui->cbProdottiDaTerzista->setChecked(terzista);
+      stampaRiepilogoOrdini(modo);
+    });
+  };
+  riepilogo("miMagAzienda", "- Magazzino Distinto per Azienda", false, "AZIENDA");
+  riepilogo("miMagTerzista", "- Prodotti Forniti da Azienda Selezionata", true, "TERZISTA");
+  riepilogo("miMagTutti", "- TUTTI I MAGAZZINI", true, "TUTTI MAG");
+  titolo(pmGestFito, "miVerificaFiltroTitolo", "VERIFICA DISPONIBILITA' (COME DA FILTRO )");
+  voce(pmGestFito, "miDispMagAzi", "- Prodotti Forniti da Azienda Selezionata",
+       [this] { stampaMagDaDataAData("MAG AZI"); });
+  voce(pmGestFito, "miDispTuttiMag", "- TUTTI I MAGAZZINI", [this] { stampaMagDaDataAData("TUTTI MAG"); });
   {
     const QDate oggi = QDate::currentDate();
     ui->dtpDaDataGestFito->setDate(QDate(oggi.year(), 1, 1));
@@ -192,17 +186,11 @@ QdcSimulatore::QdcSimulatore(QWidget* parent) : QWidget(parent), ui(std::make_un
           [this] { popupMenu(pmGestFito, QCursor::pos()); });
   pmStampeATR = new QMenu(this);
   pmStampeATR->setObjectName("pmStampeATR");
-  {
-    QAction* a = pmStampeATR->addAction("- Composizione Botte");
-    a->setObjectName("miComposizioneBotte");
-    connect(a, &QAction::triggered, this, [this] { stampaDosaggi("HA_ATR"); });
-    a = pmStampeATR->addAction("- N.Botti e Dosaggi in Base alla Superficie Selezionata");
-    a->setObjectName("miBottiSuperficie");
-    connect(a, &QAction::triggered, this, [this] { stampaDosaggi("BOTTI PER SUPERFICIE"); });
-    a = pmStampeATR->addAction("- Quantità di Prodottoin Base alla Superficie del Podere");
-    a->setObjectName("miQtaLuogo");
-    connect(a, &QAction::triggered, this, &QdcSimulatore::stampaQtaLuogoSel);
-  }
+  voce(pmStampeATR, "miComposizioneBotte", "- Composizione Botte", [this] { stampaDosaggi("HA_ATR"); });
+  voce(pmStampeATR, "miBottiSuperficie", "- N.Botti e Dosaggi in Base alla Superficie Selezionata",
+       [this] { stampaDosaggi("BOTTI PER SUPERFICIE"); });
+  voce(pmStampeATR, "miQtaLuogo", "- Quantità di Prodottoin Base alla Superficie del Podere",
+       [this] { stampaQtaLuogoSel(); });
   connect(ui->imgStampaATR, &plat::ImageBox::clicked, this,
           [this] { popupMenu(pmStampeATR, QCursor::pos() - QPoint(300, 150)); });
   connect(ui->imgOrdiniGestFito, &plat::ImageBox::clicked, this, &QdcSimulatore::imgOrdiniGestFitoClick);
@@ -235,6 +223,11 @@ bool QdcSimulatore::eventFilter(QObject* watched, QEvent* e) {
 
 DbQuery* QdcSimulatore::dati() const {
   return MDBData && MDBData->hasQuery(kQuery) ? &MDBData->Q(kQuery) : nullptr;
+}
+
+int QdcSimulatore::magazzinoScelto() const {
+  const QVariant k = ui->cbAziendaTER->keyValue();
+  return !k.isNull() && k.toInt() > 0 ? k.toInt() : 0;
 }
 
 QString QdcSimulatore::colturaCorrente() const {
@@ -374,12 +367,7 @@ void QdcSimulatore::updatePnlOrdini() {
   oldModello = modello;
   if (!Guard([&] {
     luoghiModello = qdcprog::LuoghiModello(modello);
-    QList<int> luoghi;
-    for (const QString& s : luoghiModello.split(',', Qt::SkipEmptyParts)) {
-      bool ok = false;
-      const int id = s.trimmed().toInt(&ok);
-      if (ok) luoghi << id;
-    }
+    const QList<int> luoghi = SimIdsDaTesto(luoghiModello);
     riempiLista(ui->clbAziende, qdcprog::AziendeDeiLuoghi(luoghi), true);
     riempiLista(ui->clbPoderi, qdcprog::PoderiDeiLuoghi(luoghi), true);
     // Plots with a buffer area carry the mark the buffer choice reads.
@@ -388,8 +376,7 @@ void QdcSimulatore::updatePnlOrdini() {
       ui->clbAppezza->Add(IdCode(a.id) + "-" + a.nome + (a.buffer ? " *B* " : ""), Qt::Checked);
     riempiAttrezzature();
   })) return;
-  picker_->applyBuffer();
-  UpdatePlantationArea();
+  aggiornaSuperficie();
 }
 
 void QdcSimulatore::riempiAttrezzature() {
@@ -405,20 +392,18 @@ void QdcSimulatore::clbAziendeClickCheck() {
   const QList<int> aziende = spuntati(ui->clbAziende);
   Guard([&] {
     if (!aziende.isEmpty()) {
-      FillListBoxItems(ui->clbPoderi, "PODERE", listaIds(aziende), luoghiModello, {}, colturaCorrente());
+      FillListBoxItems(ui->clbPoderi, "PODERE", SimListaIds(aziende), luoghiModello, {}, colturaCorrente());
       clbPoderiClickCheck();
     }
     riempiAttrezzature();
   });
-  picker_->applyBuffer();
-  UpdatePlantationArea();
+  aggiornaSuperficie();
 }
 
 void QdcSimulatore::clbPoderiClickCheck() {
   for (QPushButton* b : {ui->btTPoderi, ui->btNPoderi}) b->setChecked(false);
   Guard([&] { picker_->fillPlots(); });
-  picker_->applyBuffer();
-  UpdatePlantationArea();
+  aggiornaSuperficie();
 }
 
 void QdcSimulatore::tuttiNessuno(int lista, bool tutti) {
@@ -442,14 +427,17 @@ void QdcSimulatore::tuttiNessuno(int lista, bool tutti) {
     UpdatePlantationArea();
     return;
   }
+  aggiornaSuperficie();
+}
+
+void QdcSimulatore::aggiornaSuperficie() {
   picker_->applyBuffer();
   UpdatePlantationArea();
 }
 
 void QdcSimulatore::rbBufferClick(const QString& modo) {
   picker_->setBufferMode(modo);
-  picker_->applyBuffer();
-  UpdatePlantationArea();
+  aggiornaSuperficie();
 }
 
 void QdcSimulatore::UpdatePlantationArea() {
@@ -462,42 +450,22 @@ void QdcSimulatore::UpdatePlantationArea() {
   }
   const QString tipo = ui->rbBuffer->isChecked() ? "BUFFER" : ui->rbNoBuffer->isChecked() ? "NO BUFFER" : QString();
   Guard([&] {
-    const double area = getArea(colturaCorrente(), listaIds(aziende), "0", appezza, tipo);
+    const double area = getArea(colturaCorrente(), SimListaIds(aziende), "0", appezza, tipo);
     ui->lbSuperficie->setText(numero(area));
-    ui->lbFilari->setText(numero(getFilariLength(colturaCorrente(), listaIds(aziende), "3100", area)));
+    ui->lbFilari->setText(numero(getFilariLength(colturaCorrente(), SimListaIds(aziende), "3100", area)));
   });
 }
 
 // ---------------------------------------------------------------- FITO_APPO
 
-namespace {
-
-// What one ticked farm contributes, the same for every planned row.
-struct Fattoria {
-  int id = 0;
-  QString nome;
-  double ettari = 0, filari = 0;
-  QList<int> poderi, appezzamenti, luoghi;
-  QStringList nomiPoderi, nomiAppezza;
-  int nPoderi = 0, nAppezza = 0;
-};
-
-}  // namespace
-
 bool QdcSimulatore::CaricaFitoAppo(const QString& modo) {
   DbQuery* tp = dati();
   if (!tp || !MDBData) return false;
-  QList<std::pair<int, QString>> aziende;
-  for (int i = 0; i < ui->clbAziende->count(); ++i) {
-    if (!ui->clbAziende->Checked(i)) continue;
-    bool ok = false;
-    const int id = QdcItemCode(ui->clbAziende->itemText(i)).toInt(&ok);
-    if (ok) aziende.append({id, ui->clbAziende->itemText(i)});
-  }
+  const QList<std::pair<int, QString>> aziende = spuntatiConTesto(ui->clbAziende);
   const QList<int> appezza = spuntati(ui->clbAppezza);
   const QList<int> poderi = spuntati(ui->clbPoderi);
-  const QVariant magKey = ui->cbAziendaTER->keyValue();
-  const bool magScelto = !magKey.isNull() && magKey.toInt() > 0;
+  const int mag = magazzinoScelto();
+  const bool magScelto = mag > 0;
   const QString mancanti = SimMancanti(!aziende.isEmpty(), !appezza.isEmpty(), modo == "TERZISTA" && !magScelto);
   if (!mancanti.isEmpty()) {
     plat::ShowMessage(kSimMancantiTitolo + mancanti);
@@ -505,125 +473,47 @@ bool QdcSimulatore::CaricaFitoAppo(const QString& modo) {
     return false;
   }
   if (!tp->Active() || tp->IsEmpty()) return false;
-  const bool terzista = ui->cbProdottiDaTerzista->isChecked();
-  const int magazzino = modo == "TERZISTA" && magScelto ? magKey.toInt() : 0;
-  const QString magNome = ui->cbAziendaTER->currentText().toUpper();
   const QDate data = tp->FieldByName("DATA").asDate();
-  const QVariant coltura = tp->FieldByName("TIPO_COLTURA").value();
-  const QString tc = colturaCorrente();
-  const int modello = tp->FieldByName("TIPO_TRATTAMENTO").asInteger();
   const SimPeriodo periodo =
       ui->rbDataSel->isChecked() ? SimPeriodo::Giorno : ui->rbMeseSel->isChecked() ? SimPeriodo::Mese : SimPeriodo::Anno;
-  const QString titolo = SimTitolo(periodo, data);
+  SimScelte sc;
+  sc.titolo = SimTitolo(periodo, data);
+  sc.coltura = tp->FieldByName("TIPO_COLTURA").value();
+  sc.modo = modo;
+  sc.terzista = ui->cbProdottiDaTerzista->isChecked();
+  sc.magazzino = modo == "TERZISTA" && magScelto ? mag : 0;
+  sc.magNome = ui->cbAziendaTER->currentText().toUpper();
+  const int modello = tp->FieldByName("TIPO_TRATTAMENTO").asInteger();
   const double ettariSel = SuperficieDaEtichetta(ui->lbSuperficie->text()) / 10000.0;
-  if (!Guard([&] {
-    // Per farm: surface, rows, chosen estates and plots.
-    QList<Fattoria> fattorie;
-    for (const auto& [id, item] : aziende) {
-      Fattoria f;
-      f.id = id;
-      f.nome = SimNomeAzienda(item);
-      f.ettari = getArea(tc, QString::number(id), "10000", appezza, {}) / 10000.0;
-      f.filari = getFilariLength(tc, QString::number(id), "3100", f.ettari * 10000.0);
-      f.nPoderi = qdcprog::PoderiConColtura(id, coltura);
-      f.nAppezza = qdcprog::AppezzamentiConColtura(id, coltura);
-      for (const auto& [po, nome] : qdcprog::PoderiScelti(id, poderi)) {
-        f.poderi << po;
-        f.nomiPoderi << nome;
-      }
-      for (const qdcprog::AppezzamentoScelto& a : qdcprog::AppezzamentiScelti(id, appezza)) {
-        f.appezzamenti << a.id;
-        f.nomiAppezza << a.nome;
-        const int l = a.luogo.toInt();
-        if (!a.luogo.isNull() && !f.luoghi.contains(l)) f.luoghi << l;
-      }
-      fattorie << f;
-    }
-
-    const auto righe = qdcprog::RigheSimulazione(coltura, modello, periodo, data);
-
+  return Guard([&] {
+    const QList<SimFattoria> fattorie = qdcprog::FattorieSimulazione(aziende, poderi, appezza, sc.coltura);
+    const auto righe = qdcprog::RigheSimulazione(sc.coltura, modello, periodo, data);
     AtomicWork work;
     fitoappo::Clear();
     const QDateTime ora = QDateTime::currentDateTime();
-    const int totale = int(righe.size());
+    const QString magazzino = sc.magazzino > 0 ? QString::number(sc.magazzino) : QString();
     double costoTotale = 0;
     int n = 0;
     for (const accsql::Row& riga : righe) {
-      ui->lbInfoMag->setText(QString::number(++n) + " di " + QString::number(totale));
-      const bool fito = !riga.value("FITOFARMACO").isNull();
-      const QString kind = fito ? "FITO" : "FERTI";
-      const int prodotto = riga.value(fito ? "FITOFARMACO" : "FERTILIZZANTE").toInt();
-      const QString nome = riga.value(fito ? "F_DESC" : "FE_DESC").toString();
-      const QString um = riga.value(fito ? "F_UM" : "FE_UM").toString();
-      const double costo = riga.value(fito ? "F_COSTO" : "FE_COSTO").toDouble();
-      const QVariant doseMax = riga.value(fito ? "F_DOSE" : "FE_DOSE");
-      const QString avversita = fito ? riga.value("AVVERSITA").toString() : QString("FERTILIZZANTE");
-      const double qtaHa = riga.value("QTA_HA").toDouble();
+      ui->lbInfoMag->setText(QString::number(++n) + " di " + QString::number(int(righe.size())));
+      const SimProdottoRiga p = SimProdottoDellaRiga(riga);
       SimTerzista t;
       double giacTerz = 0;
-      if (terzista) {
-        giacTerz = getQTAProdottoDisponibile(ora, kind, prodotto, magazzino > 0 ? QString::number(magazzino) : QString(),
-                                             true, true);
-        t = SimCalcoloTerzista(qtaHa, ettariSel, giacTerz, costo);
+      if (sc.terzista) {
+        giacTerz = getQTAProdottoDisponibile(ora, p.kind, p.id, magazzino, true, true);
+        t = SimCalcoloTerzista(p.qtaHa, ettariSel, giacTerz, p.costo);
         costoTotale += t.costo;
       }
-      for (const Fattoria& f : fattorie) {
+      for (const SimFattoria& f : fattorie) {
         if (f.appezzamenti.isEmpty()) continue;
-        const double giac =
-            terzista ? giacTerz : getQTAProdottoDisponibile(ora, kind, prodotto, QString::number(f.id), false, true);
-        const QString copPod = SimCopertura(int(f.poderi.size()), f.nPoderi);
-        const QString copApz = SimCopertura(int(f.appezzamenti.size()), f.nAppezza);
-        const double qtaTot = qtaHa * f.ettari;
-        const double daOrdinare = SimDaOrdinare(qtaTot, giac);
-        const QVariant nul;
-        const QVariantMap v{
-            {"TITOLO", taglia(titolo, 120)},
-            {"DATA", riga.value("DATA")},
-            {"AZIENDA", f.id},
-            {"NOME_AZIENDA", taglia(f.nome, 128)},
-            {"TIPO_COLTURA", coltura},
-            {"SUPERFICE", f.ettari * 10000.0},
-            {"LUNGHEZZA_FILARI", f.filari},
-            {"FITOFARMACO", prodotto},
-            {"FITO_NOME", taglia(nome, 128)},
-            {"AVVERSITA", taglia(avversita, 128)},
-            {"UM_FITO", taglia(um, 16)},
-            {"COSTO_FITO_UM", costo},
-            {"COSTO_TOTALE", costo * qtaHa * f.ettari},
-            {"PERC_FITO_EROGATA", riga.value("PERC_FITO_EROGATA")},
-            {"QTA_MAX_HA", doseMax},
-            {"QTA_HA", qtaHa},
-            {"QTA_TOT", qtaTot},
-            {"QTA_TOT_TERZ", terzista ? QVariant(t.fabbisogno) : nul},
-            {"QTA_DA_ORDINARE_TERZ", terzista ? QVariant(t.daOrdinare) : nul},
-            {"COSTO_TOT_TERZ", terzista ? QVariant(t.costo) : nul},
-            {"COSTO_TOT_ORD_TERZ", terzista ? QVariant(costoTotale) : nul},
-            {"AZIENDA_TERZISTA", terzista && modo == "TERZISTA" ? QVariant(magazzino) : nul},
-            {"AZIENDA_TERZISTA_NOME", !terzista             ? nul
-                                      : modo == "TERZISTA" ? QVariant(taglia(magNome, 128))
-                                      : modo == "TUTTI MAG" ? QVariant("TUTTE LE AZIENDE")
-                                                            : nul},
-            {"QTA_A_MAGAZZINO", giac},
-            {"QTA_DA_ORDINARE", daOrdinare},
-            {"VALORE_ORDINE", daOrdinare * costo},
-            {"LUOGHI_IDS", nullSeVuoto(taglia(listaIds(f.luoghi), 240))},
-            {"PODERI_IDS", nullSeVuoto(taglia(listaIds(f.poderi), 2000))},
-            {"N_PODERI", int(f.poderi.size())},
-            {"APPEZZAMENTI_IDS", taglia(listaIds(f.appezzamenti), 4000)},
-            {"TUTTI_POD", copPod},
-            {"TUTTI_APZ", copApz},
-            {"PODERI_NOMI", taglia(SimNomiScelti(copPod, int(f.poderi.size()), f.nomiPoderi), 2000)},
-            {"APPEZZA_NOMI", taglia(SimNomiScelti(copApz, int(f.appezzamenti.size()), f.nomiAppezza), 640)},
-        };
-        fitoappo::Insert(v);
+        const double giac = sc.terzista ? giacTerz
+                                        : getQTAProdottoDisponibile(ora, p.kind, p.id, QString::number(f.id), false, true);
+        fitoappo::Insert(SimRigaFitoAppo(sc, riga, p, f, giac, t, costoTotale));
       }
     }
-    if (terzista) {
-      fitoappo::SetOnAll("COSTO_TOT_ORD_TERZ", double(qRound64(costoTotale)));
-    }
+    if (sc.terzista) fitoappo::SetOnAll("COSTO_TOT_ORD_TERZ", double(qRound64(costoTotale)));
     work.commit();
-  })) return false;
-  return true;
+  });
 }
 
 void QdcSimulatore::stampaRiepilogoOrdini(const QString& modo) {
@@ -672,40 +562,20 @@ void QdcSimulatore::AttivaChart() {
     return;
   }
   const double ettari = Round2(SuperficieDaEtichetta(ui->lbSuperficie->text()) / 10000.0);
-  const QVariant magKey = ui->cbAziendaTER->keyValue();
-  const QString azienda = !magKey.isNull() && magKey.toInt() > 0 ? QString::number(magKey.toInt()) : QString();
+  const int mag = magazzinoScelto();
+  const QString azienda = mag > 0 ? QString::number(mag) : QString();
   QList<SimProdotto> prodotti;
   QList<SimBarra> barre;
   bool fatto = false;
   if (!Guard([&] {
-    const auto righe =
-        qdcprog::ProdottiDelGiorno(tp->FieldByName("TIPO_TRATTAMENTO").value(), tp->FieldByName("DATA").value());
-    // Every movement counts, whatever its date.
-    const QDateTime sempre(QDate(9999, 12, 31), QTime(0, 0));
-    for (const accsql::Row& r : righe) {
-      const bool fito = !r.value("FITOFARMACO").isNull();
-      const int id = r.value(fito ? "FITOFARMACO" : "FERTILIZZANTE").toInt();
-      const double giac = (fito || !r.value("FERTILIZZANTE").isNull())
-                              ? getQTAProdottoDisponibile(sempre, fito ? "FITO" : "FERTI", id, azienda, false, false)
-                              : 0;
-      prodotti.append({r.value("FITO_NOME").toString(), r.value("QTA_HA").toDouble() * ettari, giac});
-    }
+    prodotti = qdcprog::ProdottiGrafico(tp->FieldByName("TIPO_TRATTAMENTO").value(), tp->FieldByName("DATA").value(),
+                                        ettari, azienda);
     if (prodotti.isEmpty()) {
       plat::ShowMessage("Nessun Riscontro");
       return;
     }
     barre = SimBarre(prodotti);
-    std::vector<chartrows::ChartRow> chart;
-    for (const SimBarra& b : barre) {
-      chartrows::ChartRow c;
-      c.id = b.id;
-      c.dataInizio = QDate::currentDate();
-      c.levelch = b.livello;
-      c.nomech = b.nome;
-      c.valore = b.valore;
-      chart.push_back(c);
-    }
-    chartrows::Replace(chart);
+    qdcprog::ScriviGrafico(barre);
     if (MDBData->hasQuery("SQLChartAppo")) {
       DbQuery& c = MDBData->Q("SQLChartAppo");
       c.Close();
@@ -717,17 +587,12 @@ void QdcSimulatore::AttivaChart() {
   // One bar per row, by level, labelled by its name.
   auto* chart = new QChart;
   auto* set = new QBarSet("Magazzino");
-  QStringList nomi;
-  for (const SimBarra& b : barre) {
-    *set << b.valore;
-    // The axis takes each label once: two names cut alike keep their level.
-    nomi << (nomi.contains(b.nome) ? b.nome + " " + QString::number(b.livello) : b.nome);
-  }
+  for (const SimBarra& b : barre) *set << b.valore;
   auto* series = new QBarSeries;
   series->append(set);
   chart->addSeries(series);
   auto* axis = new QBarCategoryAxis;
-  axis->append(nomi);
+  axis->append(SimEtichette(barre));
   chart->addAxis(axis, Qt::AlignBottom);
   series->attachAxis(axis);
   auto* values = new QValueAxis;
@@ -750,8 +615,7 @@ void QdcSimulatore::AttivaChart() {
 // ---------------------------------------------------------------- orders and sprayer sheets
 
 void QdcSimulatore::imgOrdiniGestFitoClick() {
-  const QVariant k = ui->cbAziendaTER->keyValue();
-  const int magazzino = !k.isNull() && k.toInt() > 0 ? k.toInt() : -1;
+  const int magazzino = magazzinoScelto() > 0 ? magazzinoScelto() : -1;
   const QString nome = magazzino > 0 ? ui->cbAziendaTER->currentText().toUpper() : QString(" TUTTE LE AZIENDE");
   if (!CreaOrdini(ui->dtpDaDataGestFito->date(), ui->dtpADataGestFito->date(), magazzino, nome)) return;
   if (creaOrdini) creaOrdini();

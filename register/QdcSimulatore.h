@@ -90,9 +90,13 @@ class QdcSimulatore : public QWidget {
  private:
   plat::DbQuery* dati() const;
   QString colturaCorrente() const;
+  // The warehouse chosen, 0 when none.
+  int magazzinoScelto() const;
   void mostraColtura();
   void riempiAttrezzature();
   void rbBufferClick(const QString& modo);
+  // The buffer choice applied to the plots, then their surface shown.
+  void aggiornaSuperficie();
   void tuttiNessuno(int lista, bool tutti);
   void nascondiGrafico();
   void paintCell(plat::GridCell& cell);

@@ -156,4 +156,103 @@ TEST(SimRules, ChartBarsLeaveAGapBetweenProducts) {
   EXPECT_TRUE(SimBarreOk(SimBarre({{"ZOLFO", 5, 8}, {"RAME", 1, 1}})));
 }
 
+TEST(SimRules, ARowsProductIsItsPlantProtectionProductOrElseItsFertiliser) {
+  const QVariantMap fito{{"FITOFARMACO", 7},  {"F_DESC", "RAME"},     {"F_UM", "KG"},  {"F_COSTO", 2.5},
+                         {"F_DOSE", 3.0},     {"AVVERSITA", "PERONOSPORA"}, {"QTA_HA", 1.5},
+                         {"FERTILIZZANTE", 9}, {"FE_DESC", "UREA"}};
+  const QVariantMap ferti{{"FITOFARMACO", QVariant()}, {"FERTILIZZANTE", 9}, {"FE_DESC", "UREA"}, {"FE_UM", "Q"},
+                          {"FE_COSTO", 40.0},          {"FE_DOSE", 2.0},     {"AVVERSITA", "X"}, {"QTA_HA", 0.5}};
+  struct Case {
+    QVariantMap row;
+    QString kind, nome, um, avversita;
+    int id;
+    double costo, dose, qtaHa;
+  };
+  const Case cases[] = {
+      {fito, "FITO", "RAME", "KG", "PERONOSPORA", 7, 2.5, 3.0, 1.5},
+      {ferti, "FERTI", "UREA", "Q", "FERTILIZZANTE", 9, 40.0, 2.0, 0.5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind.toStdString());
+    const SimProdottoRiga p = SimProdottoDellaRiga(c.row);
+    EXPECT_EQ(p.kind, c.kind);
+    EXPECT_EQ(p.id, c.id);
+    EXPECT_EQ(p.nome, c.nome);
+    EXPECT_EQ(p.um, c.um);
+    EXPECT_EQ(p.avversita, c.avversita);
+    EXPECT_DOUBLE_EQ(p.costo, c.costo);
+    EXPECT_DOUBLE_EQ(p.doseMax.toDouble(), c.dose);
+    EXPECT_DOUBLE_EQ(p.qtaHa, c.qtaHa);
+  }
+  EXPECT_EQ(SimIdsDaTesto(" 3, x,,12 "), QList<int>({3, 12}));
+  EXPECT_EQ(SimListaIds({3, 12}), "3,12");
+}
+
+TEST(SimRules, FitoAppoRowCarriesTheContractorOnlyInItsModes) {
+  SimFattoria f;
+  f.id = 2;
+  f.nome = "DUE";
+  f.ettari = 2.0;
+  f.poderi = {21};
+  f.nPoderi = 2;
+  f.appezzamenti = {31, 32};
+  f.nAppezza = 2;
+  f.nomiPoderi = {"NORD"};
+  SimProdottoRiga p;
+  p.id = 7;
+  p.costo = 3.0;
+  p.qtaHa = 1.5;
+  const SimTerzista t = SimCalcoloTerzista(1.5, 4.0, 1.0, 3.0);
+  struct Case {
+    QString modo;
+    bool terzista;
+    QVariant azienda, nome;
+  };
+  const Case cases[] = {
+      {"AZIENDA", false, {}, {}},
+      {"TERZISTA", true, 5, "MAG CINQUE"},
+      {"TUTTI MAG", true, {}, "TUTTE LE AZIENDE"},
+      {"AZIENDA", true, {}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.modo.toStdString() + (c.terzista ? " terzista" : ""));
+    SimScelte s;
+    s.modo = c.modo;
+    s.terzista = c.terzista;
+    s.magazzino = 5;
+    s.magNome = "MAG CINQUE";
+    const QVariantMap v = SimRigaFitoAppo(s, {{"DATA", QDate(2021, 6, 15)}}, p, f, 1.0, t, 13.5);
+    EXPECT_EQ(v.value("AZIENDA_TERZISTA"), c.azienda);
+    EXPECT_EQ(v.value("AZIENDA_TERZISTA_NOME"), c.nome);
+    EXPECT_EQ(v.value("QTA_TOT_TERZ").isNull(), !c.terzista);
+    EXPECT_EQ(v.value("COSTO_TOT_ORD_TERZ").isNull(), !c.terzista);
+    // Need over the farm's own hectares, against its stock.
+    EXPECT_DOUBLE_EQ(v.value("QTA_TOT").toDouble(), 3.0);
+    EXPECT_DOUBLE_EQ(v.value("QTA_DA_ORDINARE").toDouble(), 2.0);
+    EXPECT_DOUBLE_EQ(v.value("VALORE_ORDINE").toDouble(), 6.0);
+    EXPECT_EQ(v.value("TUTTI_POD").toString(), "PARZIALE-1-2");
+    EXPECT_EQ(v.value("PODERI_NOMI").toString(), "NORD");
+    EXPECT_EQ(v.value("APPEZZA_NOMI").toString(), "TUTTI");
+    EXPECT_EQ(v.value("APPEZZAMENTI_IDS").toString(), "31,32");
+    EXPECT_TRUE(v.value("LUOGHI_IDS").isNull());
+  }
+}
+
+TEST(SimRules, ChartLabelsRepeatedNamesKeepTheirLevel) {
+  struct Case {
+    QStringList names;
+    QStringList labels;
+  };
+  const Case cases[] = {
+      {{"RAME (N)", "RAME (M)", "RAME (D)"}, {"RAME (N)", "RAME (M)", "RAME (D)"}},
+      {{"ZOLFO (N)", "ZOLFO (N)", "ZOLFO (N)"}, {"ZOLFO (N)", "ZOLFO (N) 2", "ZOLFO (N) 3"}},
+      {{}, {}},
+  };
+  for (const Case& c : cases) {
+    QList<SimBarra> barre;
+    for (int i = 0; i < c.names.size(); ++i) barre.append({i + 1, i + 1, c.names[i], 0});
+    EXPECT_EQ(SimEtichette(barre), c.labels);
+  }
+}
+
 }  // namespace
