@@ -18,7 +18,6 @@
 #include "ContaWidgets.h"
 #include "DBData.h"
 #include "Guard.h"
-#include "RegistryRows.h"
 #include "InUse.h"
 #include "DbGrid.h"
 #include "MainContabilita.h"
@@ -167,7 +166,7 @@ bool ContaCliFor::dbNavCliForBeforeAction(int button) {
   const QString question =
       "VUOI CANCELLARE \r\nIl Cliente Fornitore " + q->FieldByName("DENOMINAZIONE").asString() + "?";
   if (inuse::DeleteRecord(
-          {"ANACLIFOR", id, {}, question, edited::Shown(*q, "ANACLIFOR"), [id] { regrows::RemoveCliFor(id); }})) {
+          {"ANACLIFOR", id, {}, question, edited::Shown(*q, "ANACLIFOR"), [id] { RunRecordAction(kRemoveCliFor, id); }})) {
     try {
       q->Refresh();
     } catch (const plat::DbError&) {

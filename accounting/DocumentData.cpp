@@ -6,12 +6,11 @@
 #include "ArticoliRows.h"
 #include "AtomicWork.h"
 #include "EditedRows.h"
-#include "FertilizzantiRows.h"
 #include "CFP.h"
 #include "DBData.h"
 #include "DbQuery.h"
 #include "DocumentRows.h"
-#include "FitofarmaciRows.h"
+#include "Modules.h"
 #include "ScadenziarioRows.h"
 #include "TotaliDocumento.h"
 
@@ -220,11 +219,11 @@ bool AggiornaPrezzoScheda(Tipo tipo, int id, const QString& tipoDoc, double scon
                                            card.front().value("PREZZO"), scontato, importo);
   if (nuovo.isNull()) return false;
   if (tipo == Tipo::Fito)
-    fitorows::SetCost(id, nuovo.toDouble());
+    RunRecordAction(kSetFitoCost, id, nuovo.toDouble());
   else if (tipo == Tipo::Articolo)
     artrows::SetPrice(id, field, nuovo.toDouble());
   else
-    fertirows::SetCost(id, nuovo.toDouble());
+    RunRecordAction(kSetFertiCost, id, nuovo.toDouble());
   return true;
 }
 

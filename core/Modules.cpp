@@ -7,6 +7,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "DbConnection.h"
+
 namespace {
 QHash<QString, ModuleOpener>& openers() {
   static QHash<QString, ModuleOpener> o;
@@ -106,4 +108,25 @@ bool ShowStationChart(const StationChartControls& controls) {
   const StationChartFunction f = stationChart();
   f(controls);
   return true;
+}
+
+namespace {
+QHash<QString, RecordAction>& recordActions() {
+  static QHash<QString, RecordAction> a;
+  return a;
+}
+}  // namespace
+
+void SetRecordAction(const QString& name, RecordAction action) {
+  if (action)
+    recordActions().insert(name, std::move(action));
+  else
+    recordActions().remove(name);
+}
+
+void RunRecordAction(const QString& name, int id, double value) {
+  const auto it = recordActions().constFind(name);
+  if (it == recordActions().constEnd() || !*it)
+    throw plat::DbError(QString("Operazione \"%1\" non disponibile: il modulo che la gestisce non è caricato.").arg(name));
+  (*it)(id, value);
 }

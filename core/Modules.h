@@ -56,3 +56,15 @@ using StationChartFunction = std::function<void(const StationChartControls&)>;
 void SetStationChartFunction(StationChartFunction f);
 // False when no subsystem registered the function.
 bool ShowStationChart(const StationChartControls& controls);
+
+// Changes one subsystem makes on records another one owns (a counterparty
+// removed with what hangs on it, a product's cost): the owner registers the
+// function under a name, the caller runs it inside its own work.
+inline const QString kRemoveCliFor = "RemoveCliFor";
+inline const QString kSetFitoCost = "SetFitoCost";
+inline const QString kSetFertiCost = "SetFertiCost";
+using RecordAction = std::function<void(int id, double value)>;
+// A null action removes it.
+void SetRecordAction(const QString& name, RecordAction action);
+// Throws plat::DbError when no subsystem registered the action.
+void RunRecordAction(const QString& name, int id, double value = 0);

@@ -9,6 +9,7 @@
 #include "Modules.h"
 #include "Operatori.h"
 #include "RegistriesQueries.h"
+#include "RegistryRows.h"
 #include "TipoLavo.h"
 
 void RegisterRegistries() {
@@ -29,5 +30,6 @@ void RegisterRegistries() {
   SetModuleFactory("TfrmHardware", [](QWidget* owner) -> QDialog* { return new TfrmHardware(owner); });
   // The work-type editor on the current row of SQLTipoLavo (located or inserted by the caller).
   SetModuleFactory("TfrmTipoLavo", [](QWidget* owner) -> QDialog* { return new TfrmTipoLavo(owner); });
+  SetRecordAction(kRemoveCliFor, [](int id, double) { regrows::RemoveCliFor(id); });
   AddSessionWindows([] { frmHardware2 = new TfrmHardware2; }, [] { delete frmHardware2; });
 }

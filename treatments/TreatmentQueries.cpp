@@ -7,6 +7,7 @@
 #include "Fertilizzanti.h"
 #include "FertilizzantiRows.h"
 #include "FitoColtura.h"
+#include "FitofarmaciRows.h"
 #include "Modules.h"
 #include "TrattamentiProgram.h"
 #include "ConfermaTRProgrammato.h"
@@ -65,6 +66,8 @@ void RegisterTreatments() {
   static bool done = false;
   if (done) return;
   done = true;
+  SetRecordAction(kSetFitoCost, [](int id, double costo) { fitorows::SetCost(id, costo); });
+  SetRecordAction(kSetFertiCost, [](int id, double costo) { fertirows::SetCost(id, costo); });
   RegisterQueryDecls({
       {.name = "SQLTrattamenti",
        .sql = "SELECT t.*, " + meseBreve("t.DATA") + " AS NOME_MESE, az.COLORE" + productColumns("t") + ", " +

@@ -10,11 +10,13 @@
 #include "CFP.h"
 #include "DocumentRows.h"
 #include "RegisterAccounting.h"
+#include "RegisterRegistries.h"
 #include "Scadenziario.h"
 #include "ScadenziarioRows.h"
 #include "Seed.h"
 #include "Storage.h"
 #include "TestSupport.h"
+#include "TreatmentQueries.h"
 
 class AccountingFixture : public testsupport::CoreTest {
  protected:
@@ -22,6 +24,10 @@ class AccountingFixture : public testsupport::CoreTest {
   void SetUp() override {
     // The accounting windows use the data module's lists.
     RegisterAccounting();
+    // Removing a party and a product's cost from a document reach the
+    // subsystems that own those records.
+    RegisterRegistries();
+    RegisterTreatments();
     CoreTest::SetUp();
     workDir = QDir::currentPath();
     // Templates of the repository, as the program finds them beside itself.
