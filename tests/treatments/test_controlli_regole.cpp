@@ -343,6 +343,28 @@ TEST_F(Sqnpi103, WholeTexts) {
   });
 }
 
+// The count behind the editor's figure: the estate's rows whose ingredient
+// text holds the whole name, and the treatment itself unless the register asks.
+TEST(ControlliRegole, InterventiStessoPAOfTheEstate) {
+  const QDate d(2024, 5, 1);
+  const QList<RigaTrattamento> anno = {riga(1, d, "0012", "FOLPET"),         riga(2, d, "0003,12", "DITHIANON|\"FOLPET\""),
+                                       riga(1, d, "0112", "FOLPET"),         riga(3, d, "0012", "MANCOZEB"),
+                                       riga(0, d, "0012", ""),               riga(1, d, "0003", "FOLPET")};
+  struct Caso {
+    const char* pa;
+    int podere;
+    const char* chi;
+    int atteso;
+  };
+  const Caso casi[] = {
+      {"FOLPET", 12, "TR_PROG", 3},  {"FOLPET", 12, "QDC", 2},   {"FOLPET", 3, "QDC", 2},
+      {"FOLPET", 112, "QDC", 1},     {"FOLPET", 7, "TR_PROG", 1}, {"DITHIANON|FOLPET", 12, "QDC", 0},
+      {"MANCOZEB", 12, "QDC", 1},
+  };
+  for (const Caso& c : casi)
+    EXPECT_EQ(InterventiStessoPA(anno, c.podere, c.pa, c.chi), c.atteso) << c.pa << " " << c.podere << " " << c.chi;
+}
+
 TEST(ControlliRegole, ListsOfEstatesAndIngredients) {
   EXPECT_EQ(PoderiInOrdine("0012,0003, \"0112\",x,0012"), (QList<int>{12, 3, 112, 12}));
   EXPECT_TRUE(PoderiInOrdine("").isEmpty());
