@@ -3,14 +3,11 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
-#include <QMouseEvent>
-#include <QPixmap>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include "AccountSql.h"
 #include "Alerts.h"
-#include "AppLogin.h"
 #include "CFP.h"
 #include "CFPText.h"
 #include "DBData.h"
@@ -18,6 +15,7 @@
 #include "Guard.h"
 #include "Messages.h"
 #include "OperatoriRules.h"
+#include "OperatoriSalva.h"
 #include "RegistriesData.h"
 #include "RegistryEdit.h"
 #include "ScreenFit.h"
@@ -32,16 +30,39 @@ using namespace reg;
 
 namespace {
 
-const char* kIcons = "ProgramImages/IconeProgramma/";
-const int kAlertPatentino = 1016;
-const int kAlertContratto = 1055;
+// The record's edits and the columns they show.
+struct Campo {
+  const char* edit;
+  const char* colonna;
+};
+const Campo kCampi[] = {
+    {"eDescrizione", "COGNOME"}, {"eNome", "NOME"}, {"eIndirizzo", "INDIRIZZO"}, {"eCAP", "CAP"},
+    {"eComune", "LOCALITA"}, {"eProvincia", "PROVINCIA"}, {"eTelefono", "TELEFONO"}, {"eMail", "EMAIL"},
+    {"DBEdit16", "CODICE_FISCALE"}, {"DBEdit24", "BANCA"}, {"DBEdit26", "FILIALE"}, {"DBEdit2", "IBAN"},
+    {"DBEdit4", "PATENTI"}, {"DBEdit8", "LIVELLO"}, {"DBEdit10", "NOTE"}, {"DBEdit7", "N_PATENTINO_FITO"},
+    {"eCostoOra", "COSTO_ORA"}, {"eRetriOra", "RETRIBUZIONE_ORA"}, {"ePrezzoOra", "PREZZO_ORA"},
+    {"eAccount", "ACCOUNT"}, {"eID", "ID"}, {"eFormatoFile", "FORMATO_FILE"}, {"eTipoOperatore", "TIPO_OPERATORE"},
+    {"eMansione", "MANSIONE"}, {"eNazione", "PAESE_NASCITA"}, {"eIDUtenteAPP", "ID_UTENTE_ACC_APP"},
+    {"eComunediNascita", "LOCALITA_NASCITA"}, {"eProvinciaNascita", "PROVINCIA_NASCITA"},
+    {"eDataAssunzione", "DATA_ASS_CONTRATTO"}, {"eDataScadContratto", "DATA_SCAD_ASS_CONTRATTO"},
+    {"eDataNascita", "DATA_NASCITA"}, {"eDataFineRapporto", "DATA_FINE_RAPPORTO"},
+    {"eDataRilascioPatFito", "DATA_PATENTINO_FITO"}, {"eScadPatFito", "DATA_SCAD_PAT_FITO"},
+    {"edbLUN", "LUN"}, {"edbMAR", "MAR"}, {"edbMER", "MER"}, {"edbGIO", "GIO"}, {"edbVEN", "VEN"},
+    {"edbSAB", "SAB"}, {"edbDOM", "DOM"}};
 
-void setIcon(QLabel* l, const QString& file) {
-  if (!l) return;
-  const QString path = QDir(ProgramFolder()).filePath(QString(kIcons) + file);
-  l->setPixmap(QFileInfo::exists(path) ? QPixmap(path) : QPixmap());
-  l->setProperty("icon", file);
-}
+// The record's date pickers, the label whose double click empties each, and
+// its column.
+struct Data {
+  const char* picker;
+  const char* etichetta;
+  const char* colonna;
+};
+const Data kDate[] = {{"dtpDataAssunzione", "lbDataAssunzione", "DATA_ASS_CONTRATTO"},
+                      {"dtpDataScadContratto", "lbDataScadContratto", "DATA_SCAD_ASS_CONTRATTO"},
+                      {"dtpDataNascita", "lbDataNascita", "DATA_NASCITA"},
+                      {"dtpDataFineRapporto", "Label3", "DATA_FINE_RAPPORTO"},
+                      {"dtpDataRilascioPatFito", "Label21", "DATA_PATENTINO_FITO"},
+                      {"dtpScadPatFito", "lbScadFito", "DATA_SCAD_PAT_FITO"}};
 
 }  // namespace
 
@@ -98,47 +119,7 @@ void TfrmOperatori::init() {
   eAbilitaAlert = ui->eAbilitaAlert, tsAttivoUtenteApp = ui->tsAttivoUtenteApp, tsAbilitaMeteo = ui->tsAbilitaMeteo;
   tsAbilitaAlert = ui->tsAbilitaAlert;
 
-  BindEdits(q_, {{eDescrizione, "COGNOME"},
-                 {eNome, "NOME"},
-                 {eIndirizzo, "INDIRIZZO"},
-                 {eCAP, "CAP"},
-                 {ui->eComune, "LOCALITA"},
-                 {eProvincia, "PROVINCIA"},
-                 {eTelefono, "TELEFONO"},
-                 {eMail, "EMAIL"},
-                 {ui->DBEdit16, "CODICE_FISCALE"},
-                 {ui->DBEdit24, "BANCA"},
-                 {ui->DBEdit26, "FILIALE"},
-                 {ui->DBEdit2, "IBAN"},
-                 {ui->DBEdit4, "PATENTI"},
-                 {ui->DBEdit8, "LIVELLO"},
-                 {ui->DBEdit10, "NOTE"},
-                 {ui->DBEdit7, "N_PATENTINO_FITO"},
-                 {eCostoOra, "COSTO_ORA"},
-                 {eRetriOra, "RETRIBUZIONE_ORA"},
-                 {ePrezzoOra, "PREZZO_ORA"},
-                 {eAccount, "ACCOUNT"},
-                 {eID, "ID"},
-                 {ui->eFormatoFile, "FORMATO_FILE"},
-                 {ui->eTipoOperatore, "TIPO_OPERATORE"},
-                 {ui->eMansione, "MANSIONE"},
-                 {ui->eNazione, "PAESE_NASCITA"},
-                 {eIDUtenteAPP, "ID_UTENTE_ACC_APP"},
-                 {eComunediNascita, "LOCALITA_NASCITA"},
-                 {eProvinciaNascita, "PROVINCIA_NASCITA"},
-                 {ui->eDataAssunzione, "DATA_ASS_CONTRATTO"},
-                 {ui->eDataScadContratto, "DATA_SCAD_ASS_CONTRATTO"},
-                 {ui->eDataNascita, "DATA_NASCITA"},
-                 {ui->eDataFineRapporto, "DATA_FINE_RAPPORTO"},
-                 {ui->eDataRilascioPatFito, "DATA_PATENTINO_FITO"},
-                 {ui->eScadPatFito, "DATA_SCAD_PAT_FITO"},
-                 {ui->edbLUN, "LUN"},
-                 {ui->edbMAR, "MAR"},
-                 {ui->edbMER, "MER"},
-                 {ui->edbGIO, "GIO"},
-                 {ui->edbVEN, "VEN"},
-                 {ui->edbSAB, "SAB"},
-                 {ui->edbDOM, "DOM"}});
+  for (const Campo& c : kCampi) BindEdits(q_, {{findChild<plat::DbEdit*>(c.edit), c.colonna}});
   ForceUpperCase(ui->DBEdit4);
   ForceUpperCase(ui->DBEdit16);
   ForceLowerCase(eMail);
@@ -221,16 +202,15 @@ void TfrmOperatori::init() {
   });
 
   for (auto* d : {dtpDataAttivaAPP, dtpDataSospAPP}) d->setDisplayFormat("dd/MM/yyyy");
-  dates_ = {{dtpDataAssunzione, "DATA_ASS_CONTRATTO"},      {dtpDataScadContratto, "DATA_SCAD_ASS_CONTRATTO"},
-            {dtpDataNascita, "DATA_NASCITA"},               {dtpDataFineRapporto, "DATA_FINE_RAPPORTO"},
-            {dtpDataRilascioPatFito, "DATA_PATENTINO_FITO"}, {dtpScadPatFito, "DATA_SCAD_PAT_FITO"}};
-  for (auto& [picker, column] : dates_) {
-    plat::DatePicker* p = picker;
+  for (const Data& d : kDate) {
+    auto* p = findChild<plat::DatePicker*>(d.picker);
+    QLabel* l = findChild<QLabel*>(d.etichetta);
+    dates_.append({p, l, d.colonna});
     connect(p, &plat::DatePicker::clicked, this, [p] { DTPFormatData(p); });
     connect(p, &plat::DatePicker::closeUp, this, [this, p] { dateCloseUp(p); });
+    l->installEventFilter(this);
   }
-  for (QLabel* l : {ui->lbDataAssunzione, ui->lbDataScadContratto, ui->lbDataNascita, ui->Label3, ui->Label21,
-                    ui->lbScadFito, ui->lbDataAttivaAPP, ui->lbDataSospAPP, ui->lbAbilitaMeteo, ui->lbAbilitaAlert})
+  for (QLabel* l : {ui->lbDataAttivaAPP, ui->lbDataSospAPP, ui->lbAbilitaMeteo, ui->lbAbilitaAlert})
     l->installEventFilter(this);
 
   connect(ui->Button2, &QPushButton::clicked, this, &QDialog::accept);
@@ -298,17 +278,7 @@ void TfrmOperatori::FormShow() {
                      : q_.state() == DbQuery::dsEdit ? "MODIFICA"
                                                       : "BROWSE";
   const bool inserting = frmStatoINIZIALE == "INSERIMENTO";
-  if (inserting) {
-    Guard([&] {
-      if (FieldBlank(q_, "ACCOUNT")) q_.FieldByName("ACCOUNT").setValue(AccountUtente);
-      if (FieldBlank(q_, "FORMATO_FILE")) q_.FieldByName("FORMATO_FILE").setValue(".jpeg");
-      // The id is reserved now, so that pictures, documents and alerts of two
-      // users never share one.
-      if (FieldBlank(q_, "ID") || q_.FieldByName("ID").asInteger() <= 0) {
-        q_.FieldByName("ID").setValue(regdata::NuovoId("GEN_OPERATORI_ID"));
-      }
-    });
-  }
+  if (inserting) Guard([&] { PreparaNuovoOperatore(q_); });
   gbCaricaConsulta->setVisible(!inserting);
   const bool hasUser = hasRow() && !FieldBlank(q_, "ID_UTENTE_ACC_APP");
   const QString id = text("ID");
@@ -346,27 +316,6 @@ void TfrmOperatori::refreshDocs() {
     docs.ParamByName("FROM_TABLE").setAsString("OPERATORI");
     docs.ParamByName("FROM_ID").setAsInteger(hasRow() ? q_.FieldByName("ID").asInteger() : 0);
     accsql::Reopen(docs);
-  });
-}
-
-void TfrmOperatori::loadAppPanel() {
-  Guard([&] {
-    regdata::UtenteApp u;
-    if (!regdata::LeggiUtenteApp(q_.FieldByName("ID_UTENTE_ACC_APP").asInteger(), u)) return;
-    eAttivoUtenteApp->setText(u.attivo);
-    dtpDataAttivaAPP->setDate(u.attivazione);
-    eDataAttivaAPP->setText(dtpDataAttivaAPP->isBlank() ? QString() : DataTesto(dtpDataAttivaAPP->date()));
-    dtpDataSospAPP->setDate(u.sospensione);
-    eDataSospAPP->setText(dtpDataSospAPP->isBlank() ? QString() : DataTesto(dtpDataSospAPP->date()));
-    eUtenteAPP->setText(u.utente);
-    ePwdAPP->setText(u.password);
-    // The stored enabling days stay as they are.
-    for (auto [ts, e, d] : {std::tuple{tsAbilitaMeteo, eAbilitaMeteo, u.abilitaMeteo},
-                            std::tuple{tsAbilitaAlert, eAbilitaAlert, u.abilitaAlert}}) {
-      ts->setOn(d.isValid());
-      e->setText(DataTesto(d));
-    }
-    applySuspensionRule();
   });
 }
 
@@ -424,8 +373,8 @@ void TfrmOperatori::aziendaOrStabilimentoClick() { upsertAlerts(); }
 // ---------------------------------------------------------------- dates and alerts
 
 QString TfrmOperatori::columnOf(plat::DatePicker* picker) const {
-  for (const auto& [p, c] : dates_)
-    if (p == picker) return c;
+  for (const DateField& d : dates_)
+    if (d.picker == picker) return d.column;
   return {};
 }
 
@@ -453,12 +402,7 @@ void TfrmOperatori::lbScadFitoDblClick() {
 
 void TfrmOperatori::upsertAlert(int type, const QDate& date) {
   if (!date.isValid() || text("ID").isEmpty()) return;
-  Guard([&] {
-    InserisciAggiornaAlert(text("COGNOME") + " " + text("NOME"), "OPERATORI", QString(), date,
-                           q_.FieldByName("ID").asInteger(), 0, type, DBCAziendaNome->keyValue(), 0, QString(),
-                           QString());
-    if (type == kAlertPatentino) updateDocumentiAlert("OPERATORI", text("ID"), type, date);
-  });
+  Guard([&] { SalvaScadenzaOperatore(q_, type, date, DBCAziendaNome->keyValue()); });
   if (type == kAlertPatentino) refreshDocs();
 }
 
@@ -467,50 +411,6 @@ void TfrmOperatori::upsertAlerts() {
   if (!dtpDataScadContratto->isBlank()) upsertAlert(kAlertContratto, dtpDataScadContratto->date());
 }
 
-// ---------------------------------------------------------------- contract hours
-
-void TfrmOperatori::updateTotal() {
-  QStringList days;
-  for (QLineEdit* e : hourEdits()) days << e->text();
-  eORETOT->setText(TotaleOre(days));
-}
-
-void TfrmOperatori::writeHour(QLineEdit* edit) {
-  const int i = hourEdits().indexOf(edit);
-  if (i < 0 || !StartEditing()) return;
-  Guard([&] { q_.FieldByName(GiorniSettimana()[i]).setValue(OraValore(edit->text())); });
-}
-
-void TfrmOperatori::oreExit(QLineEdit* edit) {
-  const QString done = CompletaOra(edit->text());
-  if (!OraValida(done)) {
-    edit->clear();
-    edit->setFocus();
-    return;
-  }
-  if (done != edit->text()) edit->setText(done);
-  updateTotal();
-  writeHour(edit);
-}
-
-void TfrmOperatori::btStandardClick(const QString& value) {
-  QStringList week;
-  for (QLineEdit* e : hourEdits()) week << e->text();
-  week = OrarioStandard(week, value);
-  for (int i = 0; i < 5; ++i) {
-    hourEdits()[i]->setText(week[i]);
-    writeHour(hourEdits()[i]);
-  }
-  updateTotal();
-}
-
-void TfrmOperatori::Button5Click() {
-  for (QLineEdit* e : hourEdits()) {
-    e->clear();
-    writeHour(e);
-  }
-  updateTotal();
-}
 
 // ---------------------------------------------------------------- picture
 
@@ -531,151 +431,18 @@ void TfrmOperatori::btCaricaImgClick() {
   if (StartEditing()) Guard([&] { q_.FieldByName("FORMATO_FILE").setValue("." + ext); });
 }
 
-// ---------------------------------------------------------------- re-costing
-
-void TfrmOperatori::amountEnter(plat::DbEdit* edit) {
-  const double v = stof(edit->text());
-  if (edit == eCostoOra) oldCostoOra = v;
-  if (edit == eRetriOra) oldRetriOra = v;
-  if (edit == ePrezzoOra) oldPrezzoOra = v;
-}
-
-void TfrmOperatori::amountExit(plat::DbEdit* edit) {
-  if (edit == ePrezzoOra) return;
-  if (frmStatoINIZIALE == "INSERIMENTO" || text("ID").isEmpty()) return;
-  const bool costo = edit == eCostoOra;
-  double& old = costo ? oldCostoOra : oldRetriOra;
-  const double now = stof(edit->text());
-  if (std::llround(now * 100) == std::llround(old * 100)) return;
-  old = now;
-  const QString name = costo ? "Costo Orario" : "Retribuzione Orario";
-  if (plat::MessageDlg("Hai Modificato il campo " + name + " dell'operarote" + "\r\n" +
-                           "Vuoi modificare anche i valori delle ore già INSERITE ?",
-                       plat::MsgType::Confirmation, plat::mbYesNo) != plat::mbYes)
-    return;
-  auto askDate = [&](const QString& prompt, const QDate& proposed, QDate& out) {
-    QString value = proposed.toString("dd/MM/yyyy");
-    if (!plat::InputQuery("Modifica " + name, prompt, value)) return false;
-    out = plat::ParseDateText(value.trimmed());
-    if (!out.isValid()) {
-      plat::ShowMessage("Data NON VALIDA " + value);
-      return false;
-    }
-    return true;
-  };
-  QDate from, to;
-  if (!askDate("Da che Data Vuoi Aggiornare i valori delle ore già INSERITE ?",
-               InizioRicalcolo(QDate::currentDate()), from))
-    return;
-  if (!askDate("Fino a che Data Vuoi Aggiornare i valori delle ore già INSERITE ?", QDate::currentDate(), to))
-    return;
-  const int operatore = q_.FieldByName("ID").asInteger();
-  int rows = 0;
-  if (!Guard([&] { rows = OreOperatoreNelPeriodo(operatore, from, to); })) return;
-  if (rows == 0) {
-    plat::ShowMessage("Nessun record Trovato");
-    return;
-  }
-  int changed = 0;
-  if (!plat::Guard([&] { changed = RicalcolaOreOperatore(operatore, costo, now, from, to); },
-             "Errore modifica Ore Operatore\r\n"))
-    return;
-  lbInfo->setText(QString::number(changed) + " di " + QString::number(rows));
-  plat::ShowMessage("Modifica eseguita correttamente");
-}
-
-// ---------------------------------------------------------------- app panel
-
-void TfrmOperatori::eMailExit() {
-  if (!eUtenteAPP->text().isEmpty() || text("EMAIL").isEmpty()) return;
-  if (!StartEditing()) return;
-  eUtenteAPP->setText(text("EMAIL"));
-}
-
-void TfrmOperatori::setAppActive(bool on) {
-  changeDtSospAPP = true;
-  tsAttivoUtenteApp->setOn(on);
-  changeDtSospAPP = false;
-  eAttivoUtenteApp->setText(on ? "1" : "0");
-  lbAttivoAPP->setStyleSheet(on ? "color: green;" : "color: red;");
-  setIcon(ui->imgAttivoAPP, on ? "Ok.png" : "Ko.png");
-}
-
-void TfrmOperatori::applySuspensionRule() {
-  setAppActive(AppUserActive(dtpDataSospAPP->isBlank() ? QDate() : dtpDataSospAPP->date()));
-}
-
-void TfrmOperatori::btAbilitaAPPClick() {
-  if (text("ID_UTENTE_ACC_APP").isEmpty()) {
-    setAppActive(true);
-    DTPFormatData(dtpDataAttivaAPP);
-    dtpDataAttivaAPP->setDate(QDate::currentDate());
-    eDataAttivaAPP->setText(DataTesto(QDate::currentDate()));
-    dtpDataSospAPP->clear();
-    eDataSospAPP->clear();
-    eUtenteAPP->setText(text("EMAIL"));
-  }
-  gbAPP->setVisible(true);
-}
-
-void TfrmOperatori::eUtenteAPPEnter() { oldPwdUT = eUtenteAPP->text(); }
-
-void TfrmOperatori::eUtenteAPPExit() { CheckAppUserName(eUtenteAPP, oldPwdUT); }
-
-void TfrmOperatori::ePwdAPPExit() { CheckAppPassword(ePwdAPP); }
-
-void TfrmOperatori::tsAttivoUtenteAppClick() {
-  if (changeDtSospAPP) return;
-  const bool on = tsAttivoUtenteApp->isOn();
-  setAppActive(on);
-  if (on) {
-    dtpDataSospAPP->clear();
-    eDataSospAPP->clear();
-  } else {
-    DTPFormatData(dtpDataSospAPP);
-    dtpDataSospAPP->setDate(QDate::currentDate());
-    eDataSospAPP->setText(DataTesto(QDate::currentDate()));
-  }
-}
-
-void TfrmOperatori::notificationClick(plat::ToggleSwitch* ts) {
-  QLineEdit* e = ts == tsAbilitaMeteo ? eAbilitaMeteo : eAbilitaAlert;
-  e->setText(ts->isOn() ? DataTesto(QDate::currentDate()) : QString());
-}
-
-void TfrmOperatori::notificationLabelDblClick(plat::ToggleSwitch* ts) {
-  StartEditing();
-  ts->setOn(false);
-  (ts == tsAbilitaMeteo ? eAbilitaMeteo : eAbilitaAlert)->clear();
-}
-
-void TfrmOperatori::lbDataAttivaAPPDblClick() {
-  StartEditing();
-  dtpDataAttivaAPP->clear();
-  eDataAttivaAPP->clear();
-}
-
-void TfrmOperatori::lbDataSospAPPDblClick() {
-  dtpDataSospAPP->clear();
-  eDataSospAPP->clear();
-  setAppActive(true);
-}
-
-void TfrmOperatori::dtpDataSospAPPCloseUp() {
-  eDataSospAPP->setText(dtpDataSospAPP->isBlank() ? QString() : DataTesto(dtpDataSospAPP->date()));
-  applySuspensionRule();
-}
 
 // ---------------------------------------------------------------- events
 
 bool TfrmOperatori::eventFilter(QObject* o, QEvent* e) {
   if (e->type() == QEvent::MouseButtonDblClick) {
-    if (o == ui->lbDataAssunzione) dateLabelDblClick(dtpDataAssunzione);
-    if (o == ui->lbDataScadContratto) dateLabelDblClick(dtpDataScadContratto);
-    if (o == ui->lbDataNascita) dateLabelDblClick(dtpDataNascita);
-    if (o == ui->Label3) dateLabelDblClick(dtpDataFineRapporto);
-    if (o == ui->Label21) dateLabelDblClick(dtpDataRilascioPatFito);
-    if (o == ui->lbScadFito) lbScadFitoDblClick();
+    for (const DateField& d : dates_) {
+      if (o != d.label) continue;
+      if (d.picker == dtpScadPatFito)
+        lbScadFitoDblClick();
+      else
+        dateLabelDblClick(d.picker);
+    }
     if (o == ui->lbDataAttivaAPP) lbDataAttivaAPPDblClick();
     if (o == ui->lbDataSospAPP) lbDataSospAPPDblClick();
     if (o == ui->lbAbilitaMeteo) notificationLabelDblClick(tsAbilitaMeteo);
@@ -686,30 +453,7 @@ bool TfrmOperatori::eventFilter(QObject* o, QEvent* e) {
       if (o == a) amountEnter(a);
   } else if (e->type() == QEvent::KeyPress) {
     auto* edit = qobject_cast<QLineEdit*>(o);
-    if (edit && hourEdits().contains(edit)) {
-      auto* k = static_cast<QKeyEvent*>(e);
-      QString key = k->text();
-      if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) key = "\r";
-      if (k->key() == Qt::Key_Backspace) key = "\b";
-      if (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) return RecordEditor::eventFilter(o, e);
-      const bool allSelected = !edit->text().isEmpty() && edit->selectedText() == edit->text();
-      const OraTasto r = TastoOra(edit->text(), allSelected, key, k->modifiers() & Qt::ShiftModifier);
-      if (r.passThrough) {
-        if (r.key == key) return RecordEditor::eventFilter(o, e);
-        QKeyEvent colon(QEvent::KeyPress, Qt::Key_Colon, k->modifiers(), r.key);
-        edit->removeEventFilter(this);
-        QCoreApplication::sendEvent(edit, &colon);
-        edit->installEventFilter(this);
-        return true;
-      }
-      if (r.text != edit->text()) {
-        edit->setText(r.text);
-        edit->setCursorPosition(r.text.size());
-      }
-      if (r.action == OraTasto::Next) focusNextChild();
-      if (r.action == OraTasto::Previous) focusPreviousChild();
-      return true;
-    }
+    if (edit && hourEdits().contains(edit) && hourKeyPress(edit, static_cast<QKeyEvent*>(e))) return true;
   }
   return RecordEditor::eventFilter(o, e);
 }
@@ -735,31 +479,7 @@ QString TfrmOperatori::CancelQuestion() const {
 }
 
 bool TfrmOperatori::BeforeAccept() {
-  const bool hasId = !FieldBlank(q_, "ID_UTENTE_ACC_APP");
-  if (hasId || (!eUtenteAPP->text().trimmed().isEmpty() && !ePwdAPP->text().isEmpty())) {
-    AppLoginData d;
-    d.userId = hasId ? q_.FieldByName("ID_UTENTE_ACC_APP").value() : QVariant();
-    d.companyId = DBCAziendaNome->keyValue().isNull() ? 0 : DBCAziendaNome->keyValue().toInt();
-    d.owner = text("COGNOME");
-    d.tipoUtente = "OPERATORE";
-    d.operatorFields = true;
-    d.userName = eUtenteAPP->text().trimmed();
-    d.password = ePwdAPP->text();
-    d.nome = d.nomeBreve = text("NOME");
-    d.indirizzo = text("INDIRIZZO");
-    d.cap = text("CAP");
-    d.localita = text("LOCALITA");
-    d.provincia = text("PROVINCIA");
-    d.telefono = text("TELEFONO");
-    d.attivo = eAttivoUtenteApp->text() != "0" && !eAttivoUtenteApp->text().isEmpty();
-    d.dataAttivazione = plat::ParseDateText(eDataAttivaAPP->text());
-    d.dataSospensione = plat::ParseDateText(eDataSospAPP->text());
-    d.abilitaMeteo = plat::ParseDateText(eAbilitaMeteo->text());
-    d.abilitaAlert = plat::ParseDateText(eAbilitaAlert->text());
-    const int id = aggiornaUtenteAPP(d);
-    if (id > 0 && q_.FieldByName("ID_UTENTE_ACC_APP").asInteger() != id)
-      Guard([&] { SetField(q_, "ID_UTENTE_ACC_APP", id); });
-  }
+  saveAppLogin();
   // No grid refresh will store the row: store it here.
   if (storeOnConfirm && q_.modified()) return Guard([&] { q_.Post(); });
   return true;

@@ -16,6 +16,8 @@
 #include "RecordEditor.h"
 #include "Widgets.h"
 
+class QKeyEvent;
+
 namespace Ui {
 class TfrmOperatori;
 }
@@ -97,6 +99,9 @@ class TfrmOperatori : public RecordEditor {
   void upsertAlerts();
   void upsertAlert(int type, const QDate& date);
   void refreshDocs();
+  void saveAppLogin();
+  // A key typed in a contract-hour edit; false: the edit takes it as usual.
+  bool hourKeyPress(QLineEdit* edit, QKeyEvent* k);
   QString columnOf(plat::DatePicker* picker) const;
   std::unique_ptr<Ui::TfrmOperatori> ui;
   plat::DbQuery& q_;
@@ -104,7 +109,12 @@ class TfrmOperatori : public RecordEditor {
   double oldCostoOra = 0, oldRetriOra = 0, oldPrezzoOra = 0;
   QString oldPwdUT;
   bool changeDtSospAPP = false;  // the window itself moves the app switch
-  QList<std::pair<plat::DatePicker*, QString>> dates_;
+  struct DateField {
+    plat::DatePicker* picker;
+    QLabel* label;  // its double click empties the date
+    QString column;
+  };
+  QList<DateField> dates_;
 };
 
 // Opens the editor on the current (or new) row of SQLOperatori, then the
