@@ -347,9 +347,9 @@ TEST_F(Sqnpi103, WholeTexts) {
 // text holds the whole name, and the treatment itself unless the register asks.
 TEST(ControlliRegole, InterventiStessoPAOfTheEstate) {
   const QDate d(2024, 5, 1);
-  const QList<RigaTrattamento> anno = {riga(1, d, "0012", "FOLPET"),         riga(2, d, "0003,12", "DITHIANON|\"FOLPET\""),
-                                       riga(1, d, "0112", "FOLPET"),         riga(3, d, "0012", "MANCOZEB"),
-                                       riga(0, d, "0012", ""),               riga(1, d, "0003", "FOLPET")};
+  const QList<RigaTrattamento> anno = {riga(1, d, "0012", "FOLPET"), riga(2, d, "0003,12", "DITHIANON|\"FOLPET\""),
+                                       riga(1, d, "0112", "FOLPET"), riga(3, d, "0012", "MANCOZEB"),
+                                       riga(0, d, "0012", ""),       riga(1, d, "0003", "FOLPET")};
   struct Caso {
     const char* pa;
     int podere;
