@@ -13,6 +13,9 @@ namespace plat::rpt {
 
 namespace {
 
+// The alignments in the order the panel lists them.
+const char* const kAlign[] = {"left", "center", "right", "justify"};
+
 bool isIndex(const QVariant& step) { return step.typeId() == QMetaType::Int; }
 
 QJsonValue withAt(const QJsonValue& node, const JsonPath& path, int i, const QJsonValue& value) {
@@ -353,10 +356,6 @@ QString ItemKindName(const QJsonObject& item) {
   static const QHash<QString, QString> kinds = {{"text", "Testo"}, {"field", "Campo"},   {"calc", "Totale"},
                                                 {"line", "Linea"}, {"rect", "Riquadro"}, {"image", "Immagine"}};
   return kinds.value(item.value("type").toString());
-}
-
-namespace {
-const char* const kAlign[] = {"left", "center", "right", "justify"};
 }
 
 int AlignIndex(const QString& align) {

@@ -1,5 +1,8 @@
 // The designer's window: the template's commands above the page, the page
-// scrolling at its side the panel of the chosen item and band.
+// scrolling at its side the panel of the chosen item and band. Laid out in
+// code, not in a Designer form: the form would make the panel's buttons inside
+// the panel, and the scrolling panel would then keep a different height when
+// the chosen item's description takes one line less.
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
