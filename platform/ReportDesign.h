@@ -94,7 +94,7 @@ int GroupOfBand(const JsonPath& band, JsonPath* section);
 
 // The template as a file: keys in the order a person reads them, one space a level.
 QByteArray TemplateText(const QJsonObject& root);
-// The template root writes, as the engine reads it; null, with *error, when it would not print.
+// The engine's reading of the template root writes; null, with *error, when it would not print.
 std::shared_ptr<Template> ParseDesign(const QJsonObject& root, const QString& file, QString* error);
 
 // The page as it stands (turned when landscape), and the width of a band's
