@@ -3,7 +3,6 @@
 #include <QFontMetricsF>
 #include <QHash>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
@@ -13,6 +12,9 @@
 namespace plat::rpt {
 
 namespace {
+
+// The alignments in the order the panel lists them.
+const char* const kAlign[] = {"left", "center", "right", "justify"};
 
 bool isIndex(const QVariant& step) { return step.typeId() == QMetaType::Int; }
 
@@ -97,82 +99,6 @@ const Band* bandFrom(const Section& s, const JsonPath& path, int i) {
   const int k = path.value(i + 1).toInt();
   if (k < 0 || size_t(k) >= b->subreports.size()) return nullptr;
   return bandFrom(*b->subreports[size_t(k)], path, i + 2);
-}
-
-const char* const kItemOrder[] = {"comment", "type",  "text",  "field",   "function", "scope", "group",
-                                  "format",  "file",  "fit",   "x",       "y",        "w",     "h",
-                                  "x1",      "y1",    "x2",    "y2",      "width",    "color", "fill",
-                                  "align",   "valign", "wrap", "stretch", "html",     "tab",   "font"};
-const char* const kOtherOrder[] = {"comment", "name",   "field",      "newPage", "repeat",  "pipeline", "params",
-                                   "x",       "page",   "size",       "width",   "height",  "orientation",
-                                   "margins", "left",   "top",        "right",   "bottom",  "font",     "family",
-                                   "bold",    "italic", "underline",  "pageHeader", "title", "groups",  "header",
-                                   "detail",  "footer", "summary",    "pageFooter", "items", "subreports"};
-
-QStringList orderedKeys(const QJsonObject& o) {
-  QStringList keys = o.keys();
-  const bool item = o.contains("type");
-  auto rank = [item](const QString& k) {
-    int r = 0;
-    if (item) {
-      for (const char* n : kItemOrder) {
-        if (k == QLatin1String(n)) return r;
-        ++r;
-      }
-    } else {
-      for (const char* n : kOtherOrder) {
-        if (k == QLatin1String(n)) return r;
-        ++r;
-      }
-    }
-    return 1000;
-  };
-  std::stable_sort(keys.begin(), keys.end(), [&](const QString& a, const QString& b) {
-    const int ra = rank(a), rb = rank(b);
-    return ra != rb ? ra < rb : a < b;
-  });
-  return keys;
-}
-
-QByteArray scalar(const QJsonValue& v) {
-  // The library's own writing of a number or a text, without the brackets.
-  const QByteArray a = QJsonDocument(QJsonArray{v}).toJson(QJsonDocument::Compact);
-  return a.mid(1, a.size() - 2);
-}
-
-void write(const QJsonValue& v, int level, QByteArray& out) {
-  const QByteArray pad(level + 1, ' ');
-  const QByteArray close(level, ' ');
-  if (v.isObject()) {
-    const QJsonObject o = v.toObject();
-    if (o.isEmpty()) {
-      out += "{}";
-      return;
-    }
-    out += "{\n";
-    const QStringList keys = orderedKeys(o);
-    for (int i = 0; i < keys.size(); ++i) {
-      out += pad + scalar(keys[i]) + ": ";
-      write(o.value(keys[i]), level + 1, out);
-      out += i + 1 < keys.size() ? ",\n" : "\n";
-    }
-    out += close + "}";
-  } else if (v.isArray()) {
-    const QJsonArray a = v.toArray();
-    if (a.isEmpty()) {
-      out += "[]";
-      return;
-    }
-    out += "[\n";
-    for (int i = 0; i < a.size(); ++i) {
-      out += pad;
-      write(a[i], level + 1, out);
-      out += i + 1 < a.size() ? ",\n" : "\n";
-    }
-    out += close + "]";
-  } else {
-    out += scalar(v);
-  }
 }
 
 }  // namespace
@@ -385,11 +311,77 @@ int GroupOfBand(const JsonPath& band, JsonPath* section) {
   return band[n - 2].toInt();
 }
 
-QByteArray TemplateText(const QJsonObject& root) {
-  QByteArray out;
-  write(root, 0, out);
-  out += '\n';
-  return out;
+std::shared_ptr<Template> ParseDesign(const QJsonObject& root, const QString& file, QString* error) {
+  try {
+    return ParseTemplate(QString::fromUtf8(TemplateText(root)), file);
+  } catch (const ParseError& e) {
+    if (error) *error = e.text;
+    return nullptr;
+  }
 }
+
+QSizeF PageSizeMm(const Template& t) {
+  QSizeF mm = t.pageSize.size(QPageSize::Millimeter);
+  if (t.orientation == QPageLayout::Landscape) mm.transpose();
+  return mm;
+}
+
+double BandWidthMm(const Template& t, double indentMm) {
+  return std::max(0.0, PageSizeMm(t).width() - t.margins.left() - t.margins.right() - indentMm);
+}
+
+int BandIndex(const QList<DesignBand>& bands, const JsonPath& path) {
+  for (int i = 0; i < bands.size(); ++i)
+    if (bands[i].path == path) return i;
+  return -1;
+}
+
+int NewItemBand(const QList<DesignBand>& bands, int chosen) {
+  const int b = chosen >= 0 ? chosen : BandIndex(bands, {"detail"});
+  if (b >= 0) return b;
+  return bands.isEmpty() ? -1 : 0;
+}
+
+ItemEditors EditorsOf(ItemKind kind, const QJsonObject& item) {
+  ItemEditors e;
+  e.text = kind == ItemKind::Text;
+  e.font = kind == ItemKind::Text || kind == ItemKind::Field || kind == ItemKind::Calc;
+  e.field = kind == ItemKind::Field || kind == ItemKind::Calc || (kind == ItemKind::Image && item.contains("field"));
+  e.function = kind == ItemKind::Calc;
+  e.format = kind == ItemKind::Field || kind == ItemKind::Calc;
+  return e;
+}
+
+QString ItemKindName(const QJsonObject& item) {
+  static const QHash<QString, QString> kinds = {{"text", "Testo"}, {"field", "Campo"},   {"calc", "Totale"},
+                                                {"line", "Linea"}, {"rect", "Riquadro"}, {"image", "Immagine"}};
+  return kinds.value(item.value("type").toString());
+}
+
+int AlignIndex(const QString& align) {
+  for (int i = 0; i < 4; ++i)
+    if (align == QLatin1String(kAlign[i])) return i;
+  return 0;
+}
+
+QString AlignKey(int index) { return kAlign[std::clamp(index, 0, 3)]; }
+
+double PointSizeOf(int pixelSize) { return std::round(pixelSize * 72.0 / kUnitsPerInch * 2) / 2; }
+
+QJsonObject ItemWithBox(const QJsonObject& item, const QRectF& box, BoxSide side, double value) {
+  const bool move = side == BoxSide::X || side == BoxSide::Y, horizontal = side == BoxSide::X || side == BoxSide::W;
+  const double d = horizontal ? value - (move ? box.x() : box.width()) : value - (move ? box.y() : box.height());
+  if (std::abs(d) < 1e-9) return item;
+  const double dx = horizontal ? d : 0, dy = horizontal ? 0 : d;
+  return move ? MovedItem(item, dx, dy) : ResizedItem(item, box, dx, dy);
+}
+
+double ZoomPxPerMm(const QString& zoom) {
+  QString t = zoom;
+  const double pct = t.remove('%').trimmed().toDouble();
+  return pct > 0 ? pct / 100 * 96 / 25.4 : 0;
+}
+
+double FitPxPerMm(double roomPx, double pageWidthMm) { return std::max(1.5, roomPx / pageWidthMm); }
 
 }  // namespace plat::rpt

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <memory>
 
 namespace plat::rpt {
 
@@ -17,6 +18,7 @@ struct Band;
 struct Item;
 struct Section;
 struct Template;
+enum class ItemKind;
 
 // A place in a template's JSON: object keys (QString) and array indices (int).
 using JsonPath = QVariantList;
@@ -92,5 +94,43 @@ int GroupOfBand(const JsonPath& band, JsonPath* section);
 
 // The template as a file: keys in the order a person reads them, one space a level.
 QByteArray TemplateText(const QJsonObject& root);
+// The engine's reading of the template root writes; null, with *error, when it would not print.
+std::shared_ptr<Template> ParseDesign(const QJsonObject& root, const QString& file, QString* error);
+
+// The page as it stands (turned when landscape), and the width of a band's
+// items: the page within its margins, less the band's indent; in mm.
+QSizeF PageSizeMm(const Template& t);
+double BandWidthMm(const Template& t, double indentMm);
+// The band at path among bands (-1: none).
+int BandIndex(const QList<DesignBand>& bands, const JsonPath& path);
+// The band a new item goes to: the chosen one, else the detail, else the first (-1: none).
+int NewItemBand(const QList<DesignBand>& bands, int chosen);
+
+// Which of the panel's editors an item of a kind takes.
+struct ItemEditors {
+  bool text = false;      // its own text
+  bool field = false;     // the field it prints (an image: when it has one)
+  bool function = false;  // a total's function
+  bool format = false;
+  bool font = false;      // font and alignment
+};
+ItemEditors EditorsOf(ItemKind kind, const QJsonObject& item);
+// The item's kind as the panel names it ("Campo").
+QString ItemKindName(const QJsonObject& item);
+// An alignment's place in the panel's list (left, center, right, justify) and back.
+int AlignIndex(const QString& align);
+QString AlignKey(int index);
+// A font's size in points, to the half point, from its size in units.
+double PointSizeOf(int pixelSize);
+
+// The item with one side of its box (as shown: box) set to value mm from the
+// panel: X and Y move it, W and H resize it; as it was when value is the box's.
+enum class BoxSide { X, Y, W, H };
+QJsonObject ItemWithBox(const QJsonObject& item, const QRectF& box, BoxSide side, double value);
+
+// The page's scale for a zoom of the list ("150%"): px per mm, 0 when it is no percentage.
+double ZoomPxPerMm(const QString& zoom);
+// The scale that fits a page pageWidthMm wide into roomPx, never below a legible least.
+double FitPxPerMm(double roomPx, double pageWidthMm);
 
 }  // namespace plat::rpt

@@ -7,13 +7,12 @@
 // module holds to open it.
 #include <QDialog>
 #include <QJsonObject>
-#include <QPointF>
 #include <QRectF>
 #include <QString>
-#include <QWidget>
 #include <memory>
 
 #include "ReportDesign.h"
+#include "ReportDesignCanvas.h"
 
 class QCheckBox;
 class QComboBox;
@@ -29,48 +28,6 @@ class QUndoStack;
 namespace plat {
 
 class Report;
-class TfrmReportDesigner;
-
-namespace rpt {
-struct Template;
-}
-
-// The page with its bands, painted at scale.
-class DesignCanvas : public QWidget {
-  Q_OBJECT
- public:
-  explicit DesignCanvas(TfrmReportDesigner* designer);
-
-  double pxPerMm() const { return scale_; }
-  void setPxPerMm(double s);
-  // Where band i's items stand on the canvas, and its caption strip.
-  QRectF bandRect(int band) const;
-  QRectF captionRect(int band) const;
-  // The item's box on the canvas.
-  QRectF itemRect(int band, int item) const;
-  void relayout();  // after the template changed
-
-  QSize sizeHint() const override;
-
- protected:
-  void paintEvent(QPaintEvent*) override;
-  void mousePressEvent(QMouseEvent* e) override;
-  void mouseMoveEvent(QMouseEvent* e) override;
-  void mouseReleaseEvent(QMouseEvent* e) override;
-  void keyPressEvent(QKeyEvent* e) override;
-
- private:
-  TfrmReportDesigner* d_;
-  double scale_ = 96 / 25.4;
-  QList<double> tops_;  // per band, in px
-  QSizeF pageMm_;
-  double height_ = 0;
-  enum class Drag { None, Move, Resize, BandHeight } drag_ = Drag::None;
-  QPointF pressAt_;
-  QJsonObject pressRoot_, pressItem_;
-  QRectF pressBox_;
-  double pressHeight_ = 0;
-};
 
 class TfrmReportDesigner : public QDialog {
   Q_OBJECT
@@ -116,6 +73,10 @@ class TfrmReportDesigner : public QDialog {
   rpt::JsonPath itemPath(int band, int item) const;
   QJsonObject itemJson(int band, int item) const;
   double bandWidthMm(int band) const;
+  // The parsed band and item (nullptr when none), and the item's box in mm.
+  const rpt::Band* parsedBand(int band) const;
+  const rpt::Item* parsedItem(int band, int item) const;
+  QRectF itemBoxMm(int band, int item) const;
 
   // An edit of the whole template, undoable; refused with a message when the
   // template would no longer print.
@@ -140,18 +101,27 @@ class TfrmReportDesigner : public QDialog {
   bool eventFilter(QObject* o, QEvent* e) override;
 
  private:
+  void buildWindow();
   void buildPanel(QWidget* panel);
+  void connectPanel();
   void refreshPanel();
   void refreshFields();
   void setItemKey(const rpt::JsonPath& key, const QJsonValue& value, const QString& what);
   void setGroupKey(const char* key, bool on, const QString& what);
+  void setBox(rpt::BoxSide side, double value);
+  void addItem(const QJsonObject& item, const QString& what);
+  void addBand();
   void addBand(const QString& key);
   void removeBand();
   void addGroup();
   void removeGroup();
+  void moveToBand(int to);
+  QString chosenField(const QString& caption, const QString& prompt);
+  QJsonObject readTemplate() const;
   bool confirmClose();
   void setZoom(const QString& text);
 
+  static constexpr const char* kPageWidth = "Larghezza pagina";
   const Report* source_;
   QJsonObject root_;
   std::shared_ptr<rpt::Template> tpl_;

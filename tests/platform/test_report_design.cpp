@@ -217,6 +217,131 @@ TEST(ReportDesign, BandGroupAndItemEditsKeepTheTemplatePrintable) {
   EXPECT_EQ(GroupOfBand({"detail"}, nullptr), -1);
 }
 
+TEST(ReportDesign, BandWidthsAndTheBandANewItemGoesTo) {
+  const char* const a4 = R"({"page": {"size": "A4", "margins": {"left": 15, "right": 15}}, "detail": {}})";
+  const char* const a4Landscape = R"({"page": {"size": "A4", "orientation": "landscape", "margins": 10}, "detail": {}})";
+  struct Page {
+    const char* tpl;
+    double indent;
+    QSizeF size;
+    double width;
+  } pages[] = {
+      {a4, 0, {210, 297}, 180},
+      {a4, 10, {210, 297}, 170},  // a sub-report's band
+      {a4Landscape, 0, {297, 210}, 277},
+      {a4, 500, {210, 297}, 0},  // indented past the page: no room, not less
+  };
+  for (const Page& c : pages) {
+    QString error;
+    const auto t = ParseDesign(Obj(c.tpl), "pagina.rtm", &error);
+    ASSERT_TRUE(t) << error.toStdString();
+    EXPECT_EQ(PageSizeMm(*t).toSize(), c.size.toSize()) << c.tpl;
+    EXPECT_DOUBLE_EQ(BandWidthMm(*t, c.indent), c.width) << c.tpl << " " << c.indent;
+  }
+
+  const QList<DesignBand> doc = DesignBands(Obj(kDoc));  // the detail is the third band
+  const QList<DesignBand> noDetail = DesignBands(Obj(R"({"title": {}, "summary": {}})"));
+  struct Case {
+    const char* name;
+    const QList<DesignBand>& bands;
+    int chosen, band;
+  } cases[] = {
+      {"the chosen band", doc, 4, 4},
+      {"none chosen: the detail", doc, -1, 2},
+      {"no detail: the first band", noDetail, -1, 0},
+      {"no bands at all", {}, -1, -1},
+  };
+  for (const Case& c : cases) EXPECT_EQ(NewItemBand(c.bands, c.chosen), c.band) << c.name;
+  EXPECT_EQ(BandIndex(doc, {"groups", 0, "footer"}), 3);
+  EXPECT_EQ(BandIndex(doc, {"title"}), -1);
+}
+
+TEST(ReportDesign, ThePanelOffersWhatAnItemOfEachKindHas) {
+  struct Case {
+    ItemKind kind;
+    const char* item;
+    const char* name;
+    bool text, field, function, format, font;
+  } cases[] = {
+      {ItemKind::Text, R"({"type": "text"})", "Testo", true, false, false, false, true},
+      {ItemKind::Field, R"({"type": "field"})", "Campo", false, true, false, true, true},
+      {ItemKind::Calc, R"({"type": "calc"})", "Totale", false, true, true, true, true},
+      {ItemKind::Image, R"({"type": "image", "field": "LOGO"})", "Immagine", false, true, false, false, false},
+      {ItemKind::Image, R"({"type": "image", "file": "logo.png"})", "Immagine", false, false, false, false, false},
+      {ItemKind::Line, R"({"type": "line"})", "Linea", false, false, false, false, false},
+      {ItemKind::Rect, R"({"type": "rect"})", "Riquadro", false, false, false, false, false},
+  };
+  for (const Case& c : cases) {
+    const ItemEditors e = EditorsOf(c.kind, Obj(c.item));
+    EXPECT_EQ(ItemKindName(Obj(c.item)), c.name) << c.item;
+    EXPECT_EQ(e.text, c.text) << c.item;
+    EXPECT_EQ(e.field, c.field) << c.item;
+    EXPECT_EQ(e.function, c.function) << c.item;
+    EXPECT_EQ(e.format, c.format) << c.item;
+    EXPECT_EQ(e.font, c.font) << c.item;
+  }
+}
+
+TEST(ReportDesign, PanelValuesBecomeTheItemsKeys) {
+  const QJsonObject field = Obj(R"({"type": "field", "field": "IMPORTO", "x": 10, "y": 2})");
+  const QJsonObject line = Obj(R"({"type": "line", "x1": 20, "y1": 4, "x2": 5, "y2": 4})");
+  const QRectF box(10, 2, 40, 3.7);
+  struct Case {
+    const char* name;
+    QJsonObject item;
+    QRectF box;
+    BoxSide side;
+    double value;
+    const char* expected;
+  } cases[] = {
+      {"X moves it, snapped", field, box, BoxSide::X, 12.3, R"({"type": "field", "field": "IMPORTO", "x": 12.5, "y": 2})"},
+      {"Y moves it", field, box, BoxSide::Y, 8, R"({"type": "field", "field": "IMPORTO", "x": 10, "y": 8})"},
+      {"W sizes it", field, box, BoxSide::W, 25, R"({"type": "field", "field": "IMPORTO", "x": 10, "y": 2, "w": 25})"},
+      {"H as shown changes nothing", field, box, BoxSide::H, 3.7, R"({"type": "field", "field": "IMPORTO", "x": 10, "y": 2})"},
+      {"a line's H moves its second end", line, QRectF(5, 4, 15, 0), BoxSide::H, 3,
+       R"({"type": "line", "x1": 20, "y1": 4, "x2": 5, "y2": 7})"},
+  };
+  for (const Case& c : cases) {
+    const QJsonObject out = ItemWithBox(c.item, c.box, c.side, c.value);
+    EXPECT_EQ(out, Obj(c.expected)) << c.name << ": " << QJsonDocument(out).toJson(QJsonDocument::Compact).data();
+  }
+
+  const char* const aligns[] = {"left", "center", "right", "justify"};
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(AlignIndex(aligns[i]), i);
+    EXPECT_EQ(AlignKey(i), aligns[i]);
+  }
+  EXPECT_EQ(AlignIndex("diagonal"), 0);
+  EXPECT_EQ(AlignKey(9), "justify");
+
+  // A font's size comes back to the half point it was most likely given in.
+  const std::pair<int, double> sizes[] = {{150, 9}, {172, 10.5}, {120, 7}};
+  for (auto [units, points] : sizes) EXPECT_DOUBLE_EQ(PointSizeOf(units), points) << units;
+}
+
+TEST(ReportDesign, ZoomsAndAFittedPage) {
+  struct Case {
+    const char* zoom;
+    double pxPerMm;  // 0: no scale of its own
+  } cases[] = {
+      {"100%", 96 / 25.4}, {"150%", 1.5 * 96 / 25.4}, {" 75 %", 0.75 * 96 / 25.4}, {"Larghezza pagina", 0}, {"0%", 0},
+  };
+  for (const Case& c : cases) EXPECT_DOUBLE_EQ(ZoomPxPerMm(c.zoom), c.pxPerMm) << c.zoom;
+  EXPECT_DOUBLE_EQ(FitPxPerMm(840, 210), 4);
+  EXPECT_DOUBLE_EQ(FitPxPerMm(100, 210), 1.5);  // a narrow room still shows the page legibly
+}
+
+TEST(ReportDesign, AnEditThatWouldNotPrintIsRefusedWithItsReason) {
+  QJsonObject doc = Obj(kDoc);
+  QString error;
+  EXPECT_TRUE(ParseDesign(doc, "doc.rtm", &error));
+  EXPECT_TRUE(error.isEmpty());
+  doc = JsonWith(doc, {"detail", "items", 2, "text"}, "Totale {IMPORTO");
+  EXPECT_FALSE(ParseDesign(doc, "doc.rtm", &error));
+  EXPECT_FALSE(error.isEmpty());
+  EXPECT_FALSE(ParseDesign(doc, "doc.rtm", nullptr));
+}
+
 // Every page of a template laid out over one row of field names, as pictures.
 QList<QImage> Pages(const QString& text, const QString& file) {
   Report r;
