@@ -98,8 +98,8 @@ void RegisterSharedQueries() {
        .aggregatesActive = false},
       {.name = "SQLLavoProgProd", .sql = "SELECT * FROM LAVO_PROG_PRODOTTI WHERE ACCOUNT = :ACCOUNT ORDER BY ID",
        .updateTable = "LAVO_PROG_PRODOTTI", .generator = "GEN_LAVO_PROG_PROD_ID"},
-      {.name = "SQLLavoProd", .sql = "select a.* FROM lavo_prodotti a WHERE a.ACCOUNT = :ACCOUNT ORDER BY a.ID",
-       .updateTable = "LAVO_PRODOTTI", .generator = "GEN_LAVO_PROD_ID"},
+      // Read only: the work's deletion is the one writer of these rows.
+      {.name = "SQLLavoProd", .sql = "select a.* FROM lavo_prodotti a WHERE a.ACCOUNT = :ACCOUNT ORDER BY a.ID"},
       {.name = "SQLChartAppoPR", .sql = "SELECT * FROM CHART_APPO_PROD WHERE ACCOUNT = :ACCOUNT ORDER BY ID",
        .updateTable = "CHART_APPO_PROD", .fetchGenerator = false},
       {.name = "SQLChartAppoCOP", .sql = "SELECT * FROM CHART_APPO_COP WHERE ACCOUNT = :ACCOUNT ORDER BY ID",

@@ -79,6 +79,20 @@ QMap<QString, QString> Sources() {
   return out;
 }
 
+// The table named in a write statement (the first name after its verb: a
+// column of another table's statement is not it), or handed to a helper that
+// writes (a data set given the table is another test's; one of a record's
+// alerts or documents names the record's table; a map's insert of a parameter
+// named as the table is no write).
+QRegularExpression WriteOf(const QString& table) {
+  const QString name = QRegularExpression::escape(table);
+  return QRegularExpression(
+      R"((INSERT\s+INTO|UPDATE(\s+OR\s+INSERT\s+INTO)?|DELETE\s+FROM|MERGE\s+INTO)\b[^;{}\w(]{0,60}?\b)" + name +
+          R"(\b(?!_)|(?<!\w)(?!setUpdateTable\b)(?:(?<![.>])|(?!insert\s*\())(?!\w*(alert|doc|img))\w*(update|insert|delete|exec|scriv|aggiorn|cancell|elimin)\w*\s*\(\s*")" +
+          name + R"(")",
+      QRegularExpression::CaseInsensitiveOption);
+}
+
 TEST(OwnedTables, EachIsWrittenByItsOwnRowsFileAlone) {
   const std::vector<Described> owned = Owned();
   const QMap<QString, QString> sources = Sources();
@@ -93,16 +107,7 @@ TEST(OwnedTables, EachIsWrittenByItsOwnRowsFileAlone) {
     const QString owner = OwnerFile(t.ownerFile);
     ASSERT_TRUE(sources.contains(owner)) << owner.toStdString();
     const QString name = QRegularExpression::escape(t.table);
-    // The table named in a write statement (the first name after its verb:
-    // a column of another table's statement is not it), or handed to a helper
-    // that writes (a data set given the table is the next test's; one of a
-    // record's alerts or documents names the record's table; a map's insert
-    // of a parameter named as the table is no write).
-    const QRegularExpression write(
-        R"((INSERT\s+INTO|UPDATE(\s+OR\s+INSERT\s+INTO)?|DELETE\s+FROM|MERGE\s+INTO)\b[^;{}\w(]{0,60}?\b)" + name +
-            R"(\b(?!_)|(?<!\w)(?!setUpdateTable\b)(?:(?<![.>])|(?!insert\s*\())(?!\w*(alert|doc|img))\w*(update|insert|delete|exec|scriv|aggiorn|cancell|elimin)\w*\s*\(\s*")" +
-            name + R"(")",
-        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpression write = WriteOf(t.table);
     // The table's name chosen into a variable (not compared with one).
     const QRegularExpression chosen(R"((?:(?<![=!<>])=|[?:])\s*")" + name + "\"");
     for (auto s = sources.cbegin(); s != sources.cend(); ++s) {
@@ -238,6 +243,37 @@ TEST(OwnedTables, NoDataSetPostsThem) {
   q.Cancel();
   q.Refresh();
   EXPECT_EQ(q.RecordCount(), before);
+}
+
+// Tables no rows file states, that one file writes by its own statements (or
+// none: the program only reads them), on the database named: no other file
+// writes them, and the data sets listing them are read only.
+TEST(OwnedTables, TablesOfOneWriterHaveNoOther) {
+  const struct {
+    const char* table;
+    DbConn conn;
+    QStringList writers;  // a table of the same name in another database has its own
+  } tables[] = {
+      {"LAVO_PRODOTTI", DbConn::Main, {"work/LavoDelete.cpp"}},
+  };
+  RegisterCoreQueries();
+  RegisterSubsystems();
+  const QMap<QString, QString> sources = Sources();
+  QStringList found;
+  for (const auto& t : tables) {
+    for (const QueryDecl& d : RegisteredQueryDecls())
+      if (d.conn == t.conn && d.updateTable.toUpper() == t.table && !d.ownerWrites)
+        found << d.name + " posts " + t.table;
+    const QRegularExpression write = WriteOf(t.table);
+    const QRegularExpression made(R"(setUpdateTable\s*\(\s*")" + QString(t.table) + R"("\s*\))");
+    for (auto s = sources.cbegin(); s != sources.cend(); ++s) {
+      if (t.writers.contains(s.key()) || s.key().startsWith("core/DBVersion")) continue;
+      for (auto m = write.globalMatch(s.value()); m.hasNext();)
+        found << QString(t.table) + " in " + s.key() + ": " + m.next().captured(0).simplified();
+      if (s.value().contains(made)) found << "a data set in " + s.key() + " posts " + t.table;
+    }
+  }
+  EXPECT_EQ(found.join('\n').toStdString(), "");
 }
 
 }  // namespace
