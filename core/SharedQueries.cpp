@@ -96,8 +96,8 @@ void RegisterSharedQueries() {
        .aggregates = {{"SUM_SUPERFICIE", "SUM(SUPERFICIE)"}, {"SUM_LUNGHEZZA_FILARI", "SUM(LUNGHEZZA_FILARI)"},
                       {"SUM_COSTO_PREV", "SUM(COSTO_PREV)"}},
        .aggregatesActive = false},
-      {.name = "SQLLavoProgProd", .sql = "SELECT * FROM LAVO_PROG_PRODOTTI WHERE ACCOUNT = :ACCOUNT ORDER BY ID",
-       .updateTable = "LAVO_PROG_PRODOTTI", .generator = "GEN_LAVO_PROG_PROD_ID"},
+      // Read only: the planned work's deletion is the one writer of these rows.
+      {.name = "SQLLavoProgProd", .sql = "SELECT * FROM LAVO_PROG_PRODOTTI WHERE ACCOUNT = :ACCOUNT ORDER BY ID"},
       // Read only: the work's deletion is the one writer of these rows.
       {.name = "SQLLavoProd", .sql = "select a.* FROM lavo_prodotti a WHERE a.ACCOUNT = :ACCOUNT ORDER BY a.ID"},
       {.name = "SQLChartAppoPR", .sql = "SELECT * FROM CHART_APPO_PROD WHERE ACCOUNT = :ACCOUNT ORDER BY ID",

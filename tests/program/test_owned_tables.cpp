@@ -255,6 +255,7 @@ TEST(OwnedTables, TablesOfOneWriterHaveNoOther) {
     QStringList writers;  // a table of the same name in another database has its own
   } tables[] = {
       {"LAVO_PRODOTTI", DbConn::Main, {"work/LavoDelete.cpp"}},
+      {"LAVO_PROG_PRODOTTI", DbConn::Main, {"work/LavoData.cpp"}},
   };
   RegisterCoreQueries();
   RegisterSubsystems();
