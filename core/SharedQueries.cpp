@@ -100,8 +100,8 @@ void RegisterSharedQueries() {
       {.name = "SQLLavoProgProd", .sql = "SELECT * FROM LAVO_PROG_PRODOTTI WHERE ACCOUNT = :ACCOUNT ORDER BY ID"},
       // Read only: the work's deletion is the one writer of these rows.
       {.name = "SQLLavoProd", .sql = "select a.* FROM lavo_prodotti a WHERE a.ACCOUNT = :ACCOUNT ORDER BY a.ID"},
-      {.name = "SQLChartAppoPR", .sql = "SELECT * FROM CHART_APPO_PROD WHERE ACCOUNT = :ACCOUNT ORDER BY ID",
-       .updateTable = "CHART_APPO_PROD", .fetchGenerator = false},
+      // Read only, as nothing in the program writes these rows.
+      {.name = "SQLChartAppoPR", .sql = "SELECT * FROM CHART_APPO_PROD WHERE ACCOUNT = :ACCOUNT ORDER BY ID"},
       {.name = "SQLChartAppoCOP", .sql = "SELECT * FROM CHART_APPO_COP WHERE ACCOUNT = :ACCOUNT ORDER BY ID",
        .updateTable = "CHART_APPO_COP", .generator = "GEN_CHART_APPO_COP_ID", .fetchGenerator = false},
       // Written through the hours rows only: no update table here.

@@ -256,6 +256,7 @@ TEST(OwnedTables, TablesOfOneWriterHaveNoOther) {
   } tables[] = {
       {"LAVO_PRODOTTI", DbConn::Main, {"work/LavoDelete.cpp"}},
       {"LAVO_PROG_PRODOTTI", DbConn::Main, {"work/LavoData.cpp"}},
+      {"CHART_APPO_PROD", DbConn::Main, {}},
   };
   RegisterCoreQueries();
   RegisterSubsystems();
