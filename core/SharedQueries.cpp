@@ -100,10 +100,9 @@ void RegisterSharedQueries() {
       {.name = "SQLLavoProgProd", .sql = "SELECT * FROM LAVO_PROG_PRODOTTI WHERE ACCOUNT = :ACCOUNT ORDER BY ID"},
       // Read only: the work's deletion is the one writer of these rows.
       {.name = "SQLLavoProd", .sql = "select a.* FROM lavo_prodotti a WHERE a.ACCOUNT = :ACCOUNT ORDER BY a.ID"},
-      // Read only, as nothing in the program writes these rows.
+      // Read only, as nothing in the program writes these rows or the next.
       {.name = "SQLChartAppoPR", .sql = "SELECT * FROM CHART_APPO_PROD WHERE ACCOUNT = :ACCOUNT ORDER BY ID"},
-      {.name = "SQLChartAppoCOP", .sql = "SELECT * FROM CHART_APPO_COP WHERE ACCOUNT = :ACCOUNT ORDER BY ID",
-       .updateTable = "CHART_APPO_COP", .generator = "GEN_CHART_APPO_COP_ID", .fetchGenerator = false},
+      {.name = "SQLChartAppoCOP", .sql = "SELECT * FROM CHART_APPO_COP WHERE ACCOUNT = :ACCOUNT ORDER BY ID"},
       // Written through the hours rows only: no update table here.
       {.name = "SQLOreOPE", .sql = "SELECT * FROM ORE_OPERATORI WHERE ACCOUNT = :ACCOUNT ORDER BY DATA DESC, ID",
        .generator = "GEN_ORE_OPERATORI_ID"},

@@ -257,6 +257,7 @@ TEST(OwnedTables, TablesOfOneWriterHaveNoOther) {
       {"LAVO_PRODOTTI", DbConn::Main, {"work/LavoDelete.cpp"}},
       {"LAVO_PROG_PRODOTTI", DbConn::Main, {"work/LavoData.cpp"}},
       {"CHART_APPO_PROD", DbConn::Main, {}},
+      {"CHART_APPO_COP", DbConn::Main, {}},
   };
   RegisterCoreQueries();
   RegisterSubsystems();
