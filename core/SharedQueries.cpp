@@ -152,8 +152,8 @@ void RegisterSharedQueries() {
               " LEFT JOIN ARTICOLI art ON art.ID = a.ARTICOLO AND art.ACCOUNT = a.ACCOUNT"
               " WHERE a.ACCOUNT = :account AND a.NUMERO_DOC_INTERNO = :nDocInt ORDER BY a.ID",
        .generator = "GEN_DOCUMENTI_GEST_ID"},
-      {.name = "SQLConsVite", .conn = DbConn::Comuni, .sql = "SELECT * FROM CONSORZI_VITE ORDER BY DESCRIZIONE, ID",
-       .updateTable = "CONSORZI_VITE", .generator = "GEN_CONSORZI_VITE_ID"},
+      // Read only, as nothing in the program writes these rows.
+      {.name = "SQLConsVite", .conn = DbConn::Comuni, .sql = "SELECT * FROM CONSORZI_VITE ORDER BY DESCRIZIONE, ID"},
       // The copy into an associated account binds that account itself.
       {.name = "SQLFito2", .conn = DbConn::Second,
        .sql = "SELECT * FROM FITOFARMACI WHERE ACCOUNT = :ACCOUNT_ASSOCIATO ORDER BY DESCRIZIONE, ID",

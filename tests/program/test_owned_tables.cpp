@@ -258,6 +258,7 @@ TEST(OwnedTables, TablesOfOneWriterHaveNoOther) {
       {"LAVO_PROG_PRODOTTI", DbConn::Main, {"work/LavoData.cpp"}},
       {"CHART_APPO_PROD", DbConn::Main, {}},
       {"CHART_APPO_COP", DbConn::Main, {}},
+      {"CONSORZI_VITE", DbConn::Comuni, {}},
   };
   RegisterCoreQueries();
   RegisterSubsystems();
