@@ -30,11 +30,11 @@ void RegisterCoreQueries() {
               " WHERE a.ACCOUNT = :ACCOUNT)",
        .updateTable = "UTENTE",
        .generator = "GEN_UTENTE_ID"},
-      // App users of the main database: this account's, by its access rows or its companies.
+      // App users of the main database: this account's, by its access rows or
+      // its companies. Read only: enabling the app writes them.
       {.name = "SQLUtenti",
        .sql = "SELECT u.* FROM UTENTE u WHERE u.ACCOUNT = :ACCOUNT OR EXISTS (SELECT 1 FROM PERMESSO p"
-              " WHERE p.UTENTE = u.ID AND p.ACCOUNT = :ACCOUNT)",
-       .updateTable = "UTENTE", .fetchGenerator = false},
+              " WHERE p.UTENTE = u.ID AND p.ACCOUNT = :ACCOUNT)"},
       {.name = "SQLPermesso", .sql = "SELECT * FROM PERMESSO WHERE ACCOUNT = :ACCOUNT",
        .updateTable = "PERMESSO", .generator = "GEN_PERMESSO_ID"},
       {.name = "SQLPermessoACC", .conn = DbConn::AccountDB, .sql = "SELECT * FROM PERMESSO WHERE ACCOUNT = :ACCOUNT",

@@ -259,6 +259,7 @@ TEST(OwnedTables, TablesOfOneWriterHaveNoOther) {
       {"CHART_APPO_PROD", DbConn::Main, {}},
       {"CHART_APPO_COP", DbConn::Main, {}},
       {"CONSORZI_VITE", DbConn::Comuni, {}},
+      {"UTENTE", DbConn::Main, {"core/AppLogin.cpp"}},
   };
   RegisterCoreQueries();
   RegisterSubsystems();
