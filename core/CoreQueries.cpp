@@ -25,11 +25,10 @@ void RegisterCoreQueries() {
       {.name = "SQLAziendaACC", .conn = DbConn::AccountDB, .sql = "SELECT * FROM AZIENDA WHERE ACCOUNT = :ACCOUNT",
        .updateTable = "AZIENDA",
        .generator = "GEN_AZIENDA_ID", .refreshAll = true},
+      // Read only: enabling the app writes these users.
       {.name = "SQLUtenteACC", .conn = DbConn::AccountDB, .sql = "SELECT u.* FROM UTENTE u WHERE EXISTS (SELECT 1 FROM PERMESSO p WHERE p.UTENTE = u.ID"
               " AND p.ACCOUNT = :ACCOUNT) OR u.ID IN (SELECT a.ID_UTENTE_ACC_APP FROM AZIENDA a"
-              " WHERE a.ACCOUNT = :ACCOUNT)",
-       .updateTable = "UTENTE",
-       .generator = "GEN_UTENTE_ID"},
+              " WHERE a.ACCOUNT = :ACCOUNT)"},
       // App users of the main database: this account's, by its access rows or
       // its companies. Read only: enabling the app writes them.
       {.name = "SQLUtenti",

@@ -260,6 +260,7 @@ TEST(OwnedTables, TablesOfOneWriterHaveNoOther) {
       {"CHART_APPO_COP", DbConn::Main, {}},
       {"CONSORZI_VITE", DbConn::Comuni, {}},
       {"UTENTE", DbConn::Main, {"core/AppLogin.cpp"}},
+      {"UTENTE", DbConn::AccountDB, {"core/AppLogin.cpp"}},
   };
   RegisterCoreQueries();
   RegisterSubsystems();
