@@ -34,8 +34,8 @@ void RegisterCoreQueries() {
       {.name = "SQLUtenti",
        .sql = "SELECT u.* FROM UTENTE u WHERE u.ACCOUNT = :ACCOUNT OR EXISTS (SELECT 1 FROM PERMESSO p"
               " WHERE p.UTENTE = u.ID AND p.ACCOUNT = :ACCOUNT)"},
-      {.name = "SQLPermesso", .sql = "SELECT * FROM PERMESSO WHERE ACCOUNT = :ACCOUNT",
-       .updateTable = "PERMESSO", .generator = "GEN_PERMESSO_ID"},
+      // Read only: enabling the app writes the access rows, here and in the accounts database.
+      {.name = "SQLPermesso", .sql = "SELECT * FROM PERMESSO WHERE ACCOUNT = :ACCOUNT"},
       {.name = "SQLPermessoACC", .conn = DbConn::AccountDB, .sql = "SELECT * FROM PERMESSO WHERE ACCOUNT = :ACCOUNT",
        .updateTable = "PERMESSO", .generator = "GEN_PERMESSO_ID"},
   });

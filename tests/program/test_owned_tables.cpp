@@ -261,6 +261,7 @@ TEST(OwnedTables, TablesOfOneWriterHaveNoOther) {
       {"CONSORZI_VITE", DbConn::Comuni, {}},
       {"UTENTE", DbConn::Main, {"core/AppLogin.cpp"}},
       {"UTENTE", DbConn::AccountDB, {"core/AppLogin.cpp"}},
+      {"PERMESSO", DbConn::Main, {"core/AppLogin.cpp"}},
   };
   RegisterCoreQueries();
   RegisterSubsystems();
