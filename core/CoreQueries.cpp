@@ -36,7 +36,6 @@ void RegisterCoreQueries() {
               " WHERE p.UTENTE = u.ID AND p.ACCOUNT = :ACCOUNT)"},
       // Read only: enabling the app writes the access rows, here and in the accounts database.
       {.name = "SQLPermesso", .sql = "SELECT * FROM PERMESSO WHERE ACCOUNT = :ACCOUNT"},
-      {.name = "SQLPermessoACC", .conn = DbConn::AccountDB, .sql = "SELECT * FROM PERMESSO WHERE ACCOUNT = :ACCOUNT",
-       .updateTable = "PERMESSO", .generator = "GEN_PERMESSO_ID"},
+      {.name = "SQLPermessoACC", .conn = DbConn::AccountDB, .sql = "SELECT * FROM PERMESSO WHERE ACCOUNT = :ACCOUNT"},
   });
 }

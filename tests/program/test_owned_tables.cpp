@@ -262,6 +262,7 @@ TEST(OwnedTables, TablesOfOneWriterHaveNoOther) {
       {"UTENTE", DbConn::Main, {"core/AppLogin.cpp"}},
       {"UTENTE", DbConn::AccountDB, {"core/AppLogin.cpp"}},
       {"PERMESSO", DbConn::Main, {"core/AppLogin.cpp"}},
+      {"PERMESSO", DbConn::AccountDB, {"core/AppLogin.cpp"}},
   };
   RegisterCoreQueries();
   RegisterSubsystems();
