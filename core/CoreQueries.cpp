@@ -17,7 +17,8 @@ void RegisterCoreQueries() {
   RegisterQueryDecls({
       {.name = "SQLOpzioni", .sql = "SELECT * FROM OPZIONI WHERE ACCOUNT = :ACCOUNT ORDER BY PARAM_NAME",
        .updateTable = "OPZIONI", .generator = "GEN_OPZIONI_ID"},
-      {.name = "SQLAccount", .sql = "SELECT * FROM ACCOUNT WHERE ID = :ACCOUNT", .updateTable = "ACCOUNT"},
+      // Read only: the account helper alone writes the account's row.
+      {.name = "SQLAccount", .sql = "SELECT * FROM ACCOUNT WHERE ID = :ACCOUNT"},
       {.name = "SQLAccountsDB", .conn = DbConn::AccountDB, .sql = "select * FROM ACCOUNT WHERE COD_ACCOUNT = :ACCOUNT"},
       {.name = "SQLSupervisor", .conn = DbConn::AccountDB,
        .sql = "SELECT * FROM SUPERVISOR WHERE ID = :SUPERVISOR_ID"},
