@@ -128,8 +128,9 @@ void RegisterSharedQueries() {
        .sql = "SELECT ID, DESCRIZIONE FROM HARDWARE WHERE ATTIVO = 'TRUE' AND ACCOUNT = :account AND LUOGO = :luogoId"
               " ORDER BY DESCRIZIONE, ID",
        .generator = "GEN_HARDWARE_ID"},
+      // Their rows file writes the reasons: the accounting's tab hands it its edits.
       {.name = "SQLCausali", .sql = "SELECT * FROM CAUSALI WHERE ACCOUNT = :ACCOUNT",
-       .updateTable = "CAUSALI", .generator = "GEN_CAUSALI_ID", .indexFieldNames = "DESCRIZIONE"},
+       .updateTable = "CAUSALI", .ownerWrites = true, .generator = "GEN_CAUSALI_ID", .indexFieldNames = "DESCRIZIONE"},
       // Documents are written through their rows' writer only: these read.
       {.name = "SQLGestDoc",
        .sql = QString("SELECT a.*, az.COLORE, az.NOME AS NOME_AZ, az.NOME_BREVE AS NOME_BREVE_AZ, az.EMAIL AS EMAIL_AZI,"

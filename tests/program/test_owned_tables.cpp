@@ -14,6 +14,7 @@
 #include "AlertRows.h"
 #include "AppezzamentoRows.h"
 #include "ArticoliRows.h"
+#include "CausaliRows.h"
 #include "ChartRows.h"
 #include "CoreQueries.h"
 #include "DBData.h"
@@ -54,7 +55,8 @@ std::vector<Described> Owned() {
                                   plotrows::Tables(), hwrows::Tables(), documentirows::Tables(),
                                   eventtyperows::Tables(), fitorows::Tables(), artrows::Tables(),
                                   fertirows::Tables(), landrows::Tables(), regrows::Tables(),
-                                  tipolavorows::Tables()})
+                                  tipolavorows::Tables(),
+                                  causalirows::Tables()})
     all.insert(all.end(), some.begin(), some.end());
   return all;
 }
