@@ -28,6 +28,7 @@
 #include "HardwareRows.h"
 #include "HoursRows.h"
 #include "LandRegistryRows.h"
+#include "PagamentiRows.h"
 #include "PlannedWorkRows.h"
 #include "RaccoltaRows.h"
 #include "RegistryRows.h"
@@ -56,7 +57,7 @@ std::vector<Described> Owned() {
                                   eventtyperows::Tables(), fitorows::Tables(), artrows::Tables(),
                                   fertirows::Tables(), landrows::Tables(), regrows::Tables(),
                                   tipolavorows::Tables(),
-                                  causalirows::Tables()})
+                                  causalirows::Tables(), pagamentirows::Tables()})
     all.insert(all.end(), some.begin(), some.end());
   return all;
 }
