@@ -35,6 +35,7 @@
 #include "RowTable.h"
 #include "ScadenziarioRows.h"
 #include "SensorRows.h"
+#include "TipoAlertRows.h"
 #include "TipoLavoRows.h"
 #include "StockMoveRows.h"
 #include "Subsystems.h"
@@ -57,7 +58,7 @@ std::vector<Described> Owned() {
                                   eventtyperows::Tables(), fitorows::Tables(), artrows::Tables(),
                                   fertirows::Tables(), landrows::Tables(), regrows::Tables(),
                                   tipolavorows::Tables(),
-                                  causalirows::Tables(), pagamentirows::Tables()})
+                                  causalirows::Tables(), pagamentirows::Tables(), tipoalertrows::Tables()})
     all.insert(all.end(), some.begin(), some.end());
   return all;
 }
