@@ -4,6 +4,7 @@
 #include <QPushButton>
 
 #include "CFP.h"
+#include "CausaliRows.h"
 #include "ContaAnagData.h"
 #include "ContaAnagRules.h"
 #include "ContaWidgets.h"
@@ -22,6 +23,7 @@ const char* const kNonModificabile = "Record non Modificabile";
 ContaCausali::ContaCausali(QWidget* parent)
     : QWidget(parent), SQLCausali(MDBData->Q("SQLCausali")), ui(new Ui::ContaCausali) {
   ui->setupUi(this);
+  causalirows::Own(SQLCausali);
 
   conta::DarkGrid(ui->dbgCausali);
   ui->dbgCausali->setDataSource(&SQLCausali);
@@ -34,7 +36,7 @@ ContaCausali::ContaCausali(QWidget* parent)
                                        DbNavigator::nbCancel, DbNavigator::nbRefresh});
   ui->dbNavCausali->setBeforeAction([this](DbNavigator::Btn b) { return dbNavCausaliBeforeAction(b); });
   connect(ui->dbNavCausali, &DbNavigator::clicked, this, [this](DbNavigator::Btn b) {
-    if (b == DbNavigator::nbDelete || b == DbNavigator::nbPost) CustomCommit(SQLCausali);
+    if (b == DbNavigator::nbPost) CustomCommit(SQLCausali);
   });
   connect(ui->btInserisciCausale, &QPushButton::clicked, this, [this] { btInserisciCausaleClick(); });
   connect(ui->btModificaCausale, &QPushButton::clicked, this, [this] { btModificaCausaleClick(); });
@@ -125,6 +127,12 @@ bool ContaCausali::dbNavCausaliBeforeAction(int button) {
       plat::ShowMessage("ID movimentato.\r\nEliminazione Impossibile.");
       return false;
     }
+    // The reasons are their owner's to delete, once the navigator's question is answered yes.
+    if (plat::MessageDlg("Eliminare il record?", plat::MsgType::Confirmation, plat::mbYesNo) != plat::mbYes)
+      return false;
+    causalirows::RemoveCurrent(SQLCausali);
+    SQLCausali.Refresh();
+    return false;
   }
   return true;
 }

@@ -15,6 +15,7 @@
 #include "Guard.h"
 #include "MainContabilita.h"
 #include "Messages.h"
+#include "PagamentiRows.h"
 #include "Scadenziario.h"
 #include "ui_MainContabilita.h"
 
@@ -70,6 +71,7 @@ void TfrmMainContabilita::setupPagamenti() {
 
   if (!MDBData->hasQuery("SQLPagamenti")) return;
   plat::DbQuery& q = MDBData->Q("SQLPagamenti");
+  pagamentirows::Own(q);
   ui->dbgPagamenti->setDataSource(&q);
   ui->dbgPagamenti->setColumns({"DESCRIZIONE", "NRATE", "PERC_ACCONTO", "PERC_CONSEGNA", "PERC_30GG", "PERC_60GG",
                                 "PERC_90GG", "PERC_120GG", "FINE_MESE"},
@@ -85,7 +87,7 @@ void TfrmMainContabilita::setupPagamenti() {
                                          DbNavigator::nbCancel, DbNavigator::nbRefresh});
   ui->dbNavPagamenti->setBeforeAction([this](DbNavigator::Btn b) { return dbNavPagamentiBeforeAction(b); });
   connect(ui->dbNavPagamenti, &DbNavigator::clicked, this, [](DbNavigator::Btn b) {
-    if (b == DbNavigator::nbDelete || b == DbNavigator::nbPost) CustomCommit(MDBData->Q("SQLPagamenti"));
+    if (b == DbNavigator::nbPost) CustomCommit(MDBData->Q("SQLPagamenti"));
   });
 }
 
@@ -100,7 +102,12 @@ bool TfrmMainContabilita::dbNavPagamentiBeforeAction(int button) {
     plat::ShowMessage("ID movimentato.\r\nEliminazione Impossibile.");
     return false;
   }
-  return true;
+  // The terms are their owner's to delete, once the navigator's question is answered yes.
+  if (plat::MessageDlg("Eliminare il record?", plat::MsgType::Confirmation, plat::mbYesNo) != plat::mbYes)
+    return false;
+  pagamentirows::RemoveCurrent(q);
+  q.Refresh();
+  return false;
 }
 
 void TfrmMainContabilita::CreaDescrizione() {

@@ -17,7 +17,8 @@ void RegisterCoreQueries() {
   RegisterQueryDecls({
       {.name = "SQLOpzioni", .sql = "SELECT * FROM OPZIONI WHERE ACCOUNT = :ACCOUNT ORDER BY PARAM_NAME",
        .updateTable = "OPZIONI", .generator = "GEN_OPZIONI_ID"},
-      {.name = "SQLAccount", .sql = "SELECT * FROM ACCOUNT WHERE ID = :ACCOUNT", .updateTable = "ACCOUNT"},
+      // Read only: the account helper alone writes the account's row.
+      {.name = "SQLAccount", .sql = "SELECT * FROM ACCOUNT WHERE ID = :ACCOUNT"},
       {.name = "SQLAccountsDB", .conn = DbConn::AccountDB, .sql = "select * FROM ACCOUNT WHERE COD_ACCOUNT = :ACCOUNT"},
       {.name = "SQLSupervisor", .conn = DbConn::AccountDB,
        .sql = "SELECT * FROM SUPERVISOR WHERE ID = :SUPERVISOR_ID"},
@@ -25,19 +26,17 @@ void RegisterCoreQueries() {
       {.name = "SQLAziendaACC", .conn = DbConn::AccountDB, .sql = "SELECT * FROM AZIENDA WHERE ACCOUNT = :ACCOUNT",
        .updateTable = "AZIENDA",
        .generator = "GEN_AZIENDA_ID", .refreshAll = true},
+      // Read only: enabling the app writes these users.
       {.name = "SQLUtenteACC", .conn = DbConn::AccountDB, .sql = "SELECT u.* FROM UTENTE u WHERE EXISTS (SELECT 1 FROM PERMESSO p WHERE p.UTENTE = u.ID"
               " AND p.ACCOUNT = :ACCOUNT) OR u.ID IN (SELECT a.ID_UTENTE_ACC_APP FROM AZIENDA a"
-              " WHERE a.ACCOUNT = :ACCOUNT)",
-       .updateTable = "UTENTE",
-       .generator = "GEN_UTENTE_ID"},
-      // App users of the main database: this account's, by its access rows or its companies.
+              " WHERE a.ACCOUNT = :ACCOUNT)"},
+      // App users of the main database: this account's, by its access rows or
+      // its companies. Read only: enabling the app writes them.
       {.name = "SQLUtenti",
        .sql = "SELECT u.* FROM UTENTE u WHERE u.ACCOUNT = :ACCOUNT OR EXISTS (SELECT 1 FROM PERMESSO p"
-              " WHERE p.UTENTE = u.ID AND p.ACCOUNT = :ACCOUNT)",
-       .updateTable = "UTENTE", .fetchGenerator = false},
-      {.name = "SQLPermesso", .sql = "SELECT * FROM PERMESSO WHERE ACCOUNT = :ACCOUNT",
-       .updateTable = "PERMESSO", .generator = "GEN_PERMESSO_ID"},
-      {.name = "SQLPermessoACC", .conn = DbConn::AccountDB, .sql = "SELECT * FROM PERMESSO WHERE ACCOUNT = :ACCOUNT",
-       .updateTable = "PERMESSO", .generator = "GEN_PERMESSO_ID"},
+              " WHERE p.UTENTE = u.ID AND p.ACCOUNT = :ACCOUNT)"},
+      // Read only: enabling the app writes the access rows, here and in the accounts database.
+      {.name = "SQLPermesso", .sql = "SELECT * FROM PERMESSO WHERE ACCOUNT = :ACCOUNT"},
+      {.name = "SQLPermessoACC", .conn = DbConn::AccountDB, .sql = "SELECT * FROM PERMESSO WHERE ACCOUNT = :ACCOUNT"},
   });
 }

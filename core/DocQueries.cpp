@@ -21,8 +21,9 @@ void RegisterDocQueries() {
        .generator = "GEN_DOCUMENTI_ID",
        .aggregates = {{"SUM_IMPORTO", "SUM(IMPORTO)"}}},
       // Payment terms of the account: documents, counterparties and the accounting window choose them.
+      // Their rows file writes them: the accounting's tab hands it its edits.
       {.name = "SQLPagamenti", .sql = "SELECT * FROM PAGAMENTI WHERE ACCOUNT = :ACCOUNT ORDER BY DESCRIZIONE",
-       .updateTable = "PAGAMENTI", .generator = "GEN_PAGAMENTI_ID"},
+       .updateTable = "PAGAMENTI", .ownerWrites = true, .generator = "GEN_PAGAMENTI_ID"},
   });
   // The print replaces the text for one document; as declared it lists
   // every document of the account.

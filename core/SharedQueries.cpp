@@ -96,14 +96,13 @@ void RegisterSharedQueries() {
        .aggregates = {{"SUM_SUPERFICIE", "SUM(SUPERFICIE)"}, {"SUM_LUNGHEZZA_FILARI", "SUM(LUNGHEZZA_FILARI)"},
                       {"SUM_COSTO_PREV", "SUM(COSTO_PREV)"}},
        .aggregatesActive = false},
-      {.name = "SQLLavoProgProd", .sql = "SELECT * FROM LAVO_PROG_PRODOTTI WHERE ACCOUNT = :ACCOUNT ORDER BY ID",
-       .updateTable = "LAVO_PROG_PRODOTTI", .generator = "GEN_LAVO_PROG_PROD_ID"},
-      {.name = "SQLLavoProd", .sql = "select a.* FROM lavo_prodotti a WHERE a.ACCOUNT = :ACCOUNT ORDER BY a.ID",
-       .updateTable = "LAVO_PRODOTTI", .generator = "GEN_LAVO_PROD_ID"},
-      {.name = "SQLChartAppoPR", .sql = "SELECT * FROM CHART_APPO_PROD WHERE ACCOUNT = :ACCOUNT ORDER BY ID",
-       .updateTable = "CHART_APPO_PROD", .fetchGenerator = false},
-      {.name = "SQLChartAppoCOP", .sql = "SELECT * FROM CHART_APPO_COP WHERE ACCOUNT = :ACCOUNT ORDER BY ID",
-       .updateTable = "CHART_APPO_COP", .generator = "GEN_CHART_APPO_COP_ID", .fetchGenerator = false},
+      // Read only: the planned work's deletion is the one writer of these rows.
+      {.name = "SQLLavoProgProd", .sql = "SELECT * FROM LAVO_PROG_PRODOTTI WHERE ACCOUNT = :ACCOUNT ORDER BY ID"},
+      // Read only: the work's deletion is the one writer of these rows.
+      {.name = "SQLLavoProd", .sql = "select a.* FROM lavo_prodotti a WHERE a.ACCOUNT = :ACCOUNT ORDER BY a.ID"},
+      // Read only, as nothing in the program writes these rows or the next.
+      {.name = "SQLChartAppoPR", .sql = "SELECT * FROM CHART_APPO_PROD WHERE ACCOUNT = :ACCOUNT ORDER BY ID"},
+      {.name = "SQLChartAppoCOP", .sql = "SELECT * FROM CHART_APPO_COP WHERE ACCOUNT = :ACCOUNT ORDER BY ID"},
       // Written through the hours rows only: no update table here.
       {.name = "SQLOreOPE", .sql = "SELECT * FROM ORE_OPERATORI WHERE ACCOUNT = :ACCOUNT ORDER BY DATA DESC, ID",
        .generator = "GEN_ORE_OPERATORI_ID"},
@@ -129,8 +128,9 @@ void RegisterSharedQueries() {
        .sql = "SELECT ID, DESCRIZIONE FROM HARDWARE WHERE ATTIVO = 'TRUE' AND ACCOUNT = :account AND LUOGO = :luogoId"
               " ORDER BY DESCRIZIONE, ID",
        .generator = "GEN_HARDWARE_ID"},
+      // Their rows file writes the reasons: the accounting's tab hands it its edits.
       {.name = "SQLCausali", .sql = "SELECT * FROM CAUSALI WHERE ACCOUNT = :ACCOUNT",
-       .updateTable = "CAUSALI", .generator = "GEN_CAUSALI_ID", .indexFieldNames = "DESCRIZIONE"},
+       .updateTable = "CAUSALI", .ownerWrites = true, .generator = "GEN_CAUSALI_ID", .indexFieldNames = "DESCRIZIONE"},
       // Documents are written through their rows' writer only: these read.
       {.name = "SQLGestDoc",
        .sql = QString("SELECT a.*, az.COLORE, az.NOME AS NOME_AZ, az.NOME_BREVE AS NOME_BREVE_AZ, az.EMAIL AS EMAIL_AZI,"
@@ -153,8 +153,8 @@ void RegisterSharedQueries() {
               " LEFT JOIN ARTICOLI art ON art.ID = a.ARTICOLO AND art.ACCOUNT = a.ACCOUNT"
               " WHERE a.ACCOUNT = :account AND a.NUMERO_DOC_INTERNO = :nDocInt ORDER BY a.ID",
        .generator = "GEN_DOCUMENTI_GEST_ID"},
-      {.name = "SQLConsVite", .conn = DbConn::Comuni, .sql = "SELECT * FROM CONSORZI_VITE ORDER BY DESCRIZIONE, ID",
-       .updateTable = "CONSORZI_VITE", .generator = "GEN_CONSORZI_VITE_ID"},
+      // Read only, as nothing in the program writes these rows.
+      {.name = "SQLConsVite", .conn = DbConn::Comuni, .sql = "SELECT * FROM CONSORZI_VITE ORDER BY DESCRIZIONE, ID"},
       // The copy into an associated account binds that account itself.
       {.name = "SQLFito2", .conn = DbConn::Second,
        .sql = "SELECT * FROM FITOFARMACI WHERE ACCOUNT = :ACCOUNT_ASSOCIATO ORDER BY DESCRIZIONE, ID",

@@ -28,8 +28,9 @@ void RegisterStorageQueries() {
        .updateTable = "ALERT",
        .ownerWrites = true,
        .generator = "GEN_ALERT_ID"},
+      // Their rows file writes the types: the alert types tab hands it its edits.
       {.name = "SQLTipoAlert", .sql = "SELECT * FROM TIPO_ALERT WHERE ACCOUNT = :ACCOUNT ORDER BY NOME",
-       .updateTable = "TIPO_ALERT"},
+       .updateTable = "TIPO_ALERT", .ownerWrites = true},
       {.name = "SQLDOC", .sql = "SELECT * FROM DOCUMENTI WHERE ACCOUNT = :ACCOUNT", .updateTable = "DOCUMENTI",
        .ownerWrites = true, .generator = "GEN_DOCUMENTI_ID", .refreshAll = true},
   });

@@ -13,6 +13,7 @@
 #include "Messages.h"
 #include "RecordEditor.h"
 #include "RegistryEdit.h"
+#include "TipoAlertRows.h"
 #include "VCLEdit.h"
 #include "FirstShown.h"
 #include "ui_AlertTipiTab.h"
@@ -23,6 +24,7 @@ using plat::DbQuery;
 AlertTipiTab::AlertTipiTab(QWidget* parent)
     : QWidget(parent), ui(new Ui::AlertTipiTab), q_(MDBData->Q("SQLTipoAlert")) {
   ui->setupUi(this);
+  tipoalertrows::Own(q_);
   ui->dbgTipoAlert->setDataSource(&q_);
   ui->dbgTipoAlert->setColumns({"NOME", "GG_PRIMA", "SEND_MAIL1", "SEND_MSG1", "GG_ULTIMO_ALERT", "SEND_MAIL2",
                                 "SEND_MSG2", "SEND_CALL", "TABELLA"},
@@ -47,8 +49,18 @@ AlertTipiTab::AlertTipiTab(QWidget* parent)
   ui->dbNavTipoAlert->setDataSource(&q_);
   ui->dbNavTipoAlert->setBeforeAction([this](DbNavigator::Btn b) {
     if (b != DbNavigator::nbDelete || !q_.Active() || q_.IsEmpty()) return true;
-    if (alerts::CanDeleteType(q_.FieldByName("ID").asInteger())) return true;
-    plat::ShowMessage("ID non cancellabile");
+    if (!alerts::CanDeleteType(q_.FieldByName("ID").asInteger())) {
+      plat::ShowMessage("ID non cancellabile");
+      return false;
+    }
+    // The types are their owner's to delete, once the navigator's question is answered yes.
+    if (plat::MessageDlg("Eliminare il record?", plat::MsgType::Confirmation, plat::mbYesNo) != plat::mbYes)
+      return false;
+    const bool nuovo = q_.state() == DbQuery::dsInsert;
+    if (q_.modified()) q_.Cancel();
+    if (nuovo) return false;
+    tipoalertrows::RemoveCurrent(q_);
+    q_.Refresh();
     return false;
   });
   connect(ui->dbNavTipoAlert, &DbNavigator::clicked, this, [this](DbNavigator::Btn b) {
@@ -65,7 +77,6 @@ AlertTipiTab::AlertTipiTab(QWidget* parent)
           setModificabileTA();
           if (ui->eNomeTA->isEnabled()) ui->eNomeTA->setFocus();
           break;
-        case DbNavigator::nbDelete:
         case DbNavigator::nbPost:
           CustomCommit(q_);
           break;

@@ -382,3 +382,124 @@ TEST_F(SensorRulesOwnerTest, AValuePastItsColumnIsRefusedWithNothingOfTheRuleWri
     EXPECT_EQ(Text(Stored()), Text(before));
   }
 }
+
+namespace {
+
+// The types tab saving through the types' owner, while another computer works
+// on the same database.
+class AlertTypesOwnerTest : public SensorRulesOwnerTest {
+ protected:
+  // Every type of every account, "account/id: columns", as the other computer reads them.
+  QStringList Types() {
+    QStringList out;
+    QSqlQuery q(other->db());
+    other->db().transaction();
+    EXPECT_TRUE(q.exec("SELECT * FROM TIPO_ALERT ORDER BY ACCOUNT, ID"));
+    while (q.next()) {
+      QStringList cols;
+      for (int i = 0; i < q.record().count(); ++i)
+        cols << q.record().fieldName(i) + "=" + (q.value(i).isNull() ? QString("NULL") : q.value(i).toString());
+      out << q.value("ACCOUNT").toString() + "/" + q.value("ID").toString() + ": " + cols.join('|');
+    }
+    other->db().commit();
+    return out;
+  }
+  static QStringList Changed(const QStringList& before, const QStringList& after) {
+    QStringList out;
+    for (const QString& r : after)
+      if (!before.contains(r)) out << r;
+    return out;
+  }
+};
+
+}  // namespace
+
+TEST_F(AlertTypesOwnerTest, ATypeAnotherUserChangedOrDeletedIsNotOverwritten) {
+  const struct {
+    const char* name;
+    const char* otherUser;
+    plat::RowChanged::Kind kind;
+    plat::RowChanged::Action action;
+  } cases[] = {
+      {"saved after a change", "UPDATE TIPO_ALERT SET GG_PRIMA = 3 WHERE ID = 1071", plat::RowChanged::Changed,
+       plat::RowChanged::Saving},
+      {"saved after a deletion", "DELETE FROM TIPO_ALERT WHERE ID = 1071", plat::RowChanged::Deleted,
+       plat::RowChanged::Saving},
+      {"deleted after a change", "UPDATE TIPO_ALERT SET SEND_MSG1 = 'TRUE' WHERE ID = 1071", plat::RowChanged::Changed,
+       plat::RowChanged::Deleting},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    testsupport::Exec(*other, "DELETE FROM TIPO_ALERT WHERE ID = 1071");
+    testsupport::Exec(*other, "INSERT INTO TIPO_ALERT (ID, ACCOUNT, NOME, TABELLA, GG_PRIMA, SEND_MAIL1)"
+                              " VALUES (1071, 100, 'BOLLO', 'ALERT', 10, 'TRUE')");
+    AlertTipiTab tab;
+    DbQuery& q = data->Q("SQLTipoAlert");
+    q.Refresh();
+    ASSERT_TRUE(q.Locate("ID", 1071));
+    if (c.action == plat::RowChanged::Saving) {
+      C<QCheckBox>(&tab, "cbMail2")->click();
+      ASSERT_EQ(q.state(), DbQuery::dsEdit);
+    }
+    testsupport::Exec(*other, c.otherUser);
+    const QStringList theirs = Types();
+    msgs.clear();
+    if (c.action == plat::RowChanged::Saving) {
+      tab.conferma();
+    } else {
+      msgs.dialogAnswers << plat::mbYes;
+      C<DbNavigator>(&tab, "dbNavTipoAlert")->BtnClick(DbNavigator::nbDelete);
+    }
+    EXPECT_TRUE(msgs.last().contains(plat::RowChanged::Text(c.kind, c.action))) << msgs.last().toStdString();
+    EXPECT_EQ(Text(Types()), Text(theirs));
+    tab.annulla();
+  }
+}
+
+// A saved type is its own row of the account: an edited one changes only its
+// row, a new one adds one row, a name past its column is refused with nothing
+// written; the other account's types stay as they were.
+TEST_F(AlertTypesOwnerTest, ASavedTypeIsItsOwnRowOfTheAccount) {
+  AlertTipiTab tab;
+  DbQuery& q = data->Q("SQLTipoAlert");
+  QStringList before = Types();
+  ASSERT_TRUE(q.Locate("ID", 1071));
+  C<plat::SpinButton>(&tab, "SpinGGPrima")->clickUp();
+  tab.conferma();
+  EXPECT_EQ(msgs.texts().join('\n').toStdString(), "");
+  QStringList changed = Changed(before, Types());
+  ASSERT_EQ(changed.size(), 1) << Text(changed);
+  EXPECT_TRUE(changed[0].startsWith("100/1071: ") && changed[0].contains("|GG_PRIMA=20|")) << Text(changed);
+
+  const struct {
+    const char* name;
+    QString nome;
+    int added;
+  } cases[] = {{"a name past its column", QString(129, 'X'), 0}, {"a new type", "REVISIONE CALDAIA", 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    before = Types();
+    msgs.clear();
+    C<DbNavigator>(&tab, "dbNavTipoAlert")->BtnClick(DbNavigator::nbInsert);
+    const int id = q.FieldByName("ID").asInteger();
+    reg::SetField(q, "NOME", c.nome);
+    reg::SetField(q, "GG_PRIMA", 15);
+    auto* tabella = C<QComboBox>(&tab, "cbTabellaTA");
+    tabella->setCurrentIndex(tabella->findText("ATTREZZATURE"));
+    emit tabella->activated(tabella->currentIndex());
+    tab.conferma();
+    changed = Changed(before, Types());
+    ASSERT_EQ(changed.size(), c.added) << Text(changed);
+    if (c.added) {
+      EXPECT_EQ(msgs.texts().join('\n').toStdString(), "");
+      EXPECT_TRUE(changed[0].startsWith(QString("100/%1: ").arg(id))) << Text(changed);
+      EXPECT_TRUE(changed[0].contains("|NOME=REVISIONE CALDAIA|TABELLA=ATTREZZATURE|GG_PRIMA=15|")) << Text(changed);
+    } else {
+      EXPECT_TRUE(msgs.last().contains("Il campo NOME accetta al massimo 128 caratteri")) << msgs.last().toStdString();
+      EXPECT_EQ(Text(Types()), Text(before));
+      tab.annulla();
+    }
+  }
+  EXPECT_TRUE(Types().contains("200/1300: ID=1300|ACCOUNT=200|NOME=ALTRUI|TABELLA=ALERT|GG_PRIMA=10|GG_ULTIMO_ALERT=NULL|"
+                               "SEND_MAIL1=TRUE|SEND_MSG1=NULL|SEND_MAIL2=NULL|SEND_MSG2=NULL|SEND_CALL=NULL"));
+}

@@ -14,6 +14,7 @@
 #include "AlertRows.h"
 #include "AppezzamentoRows.h"
 #include "ArticoliRows.h"
+#include "CausaliRows.h"
 #include "ChartRows.h"
 #include "CoreQueries.h"
 #include "DBData.h"
@@ -27,12 +28,14 @@
 #include "HardwareRows.h"
 #include "HoursRows.h"
 #include "LandRegistryRows.h"
+#include "PagamentiRows.h"
 #include "PlannedWorkRows.h"
 #include "RaccoltaRows.h"
 #include "RegistryRows.h"
 #include "RowTable.h"
 #include "ScadenziarioRows.h"
 #include "SensorRows.h"
+#include "TipoAlertRows.h"
 #include "TipoLavoRows.h"
 #include "StockMoveRows.h"
 #include "Subsystems.h"
@@ -54,7 +57,8 @@ std::vector<Described> Owned() {
                                   plotrows::Tables(), hwrows::Tables(), documentirows::Tables(),
                                   eventtyperows::Tables(), fitorows::Tables(), artrows::Tables(),
                                   fertirows::Tables(), landrows::Tables(), regrows::Tables(),
-                                  tipolavorows::Tables()})
+                                  tipolavorows::Tables(),
+                                  causalirows::Tables(), pagamentirows::Tables(), tipoalertrows::Tables()})
     all.insert(all.end(), some.begin(), some.end());
   return all;
 }
@@ -79,6 +83,20 @@ QMap<QString, QString> Sources() {
   return out;
 }
 
+// The table named in a write statement (the first name after its verb: a
+// column of another table's statement is not it), or handed to a helper that
+// writes (a data set given the table is another test's; one of a record's
+// alerts or documents names the record's table; a map's insert of a parameter
+// named as the table is no write).
+QRegularExpression WriteOf(const QString& table) {
+  const QString name = QRegularExpression::escape(table);
+  return QRegularExpression(
+      R"((INSERT\s+INTO|UPDATE(\s+OR\s+INSERT\s+INTO)?|DELETE\s+FROM|MERGE\s+INTO)\b[^;{}\w(]{0,60}?\b)" + name +
+          R"(\b(?!_)|(?<!\w)(?!setUpdateTable\b)(?:(?<![.>])|(?!insert\s*\())(?!\w*(alert|doc|img))\w*(update|insert|delete|exec|scriv|aggiorn|cancell|elimin)\w*\s*\(\s*")" +
+          name + R"(")",
+      QRegularExpression::CaseInsensitiveOption);
+}
+
 TEST(OwnedTables, EachIsWrittenByItsOwnRowsFileAlone) {
   const std::vector<Described> owned = Owned();
   const QMap<QString, QString> sources = Sources();
@@ -93,16 +111,7 @@ TEST(OwnedTables, EachIsWrittenByItsOwnRowsFileAlone) {
     const QString owner = OwnerFile(t.ownerFile);
     ASSERT_TRUE(sources.contains(owner)) << owner.toStdString();
     const QString name = QRegularExpression::escape(t.table);
-    // The table named in a write statement (the first name after its verb:
-    // a column of another table's statement is not it), or handed to a helper
-    // that writes (a data set given the table is the next test's; one of a
-    // record's alerts or documents names the record's table; a map's insert
-    // of a parameter named as the table is no write).
-    const QRegularExpression write(
-        R"((INSERT\s+INTO|UPDATE(\s+OR\s+INSERT\s+INTO)?|DELETE\s+FROM|MERGE\s+INTO)\b[^;{}\w(]{0,60}?\b)" + name +
-            R"(\b(?!_)|(?<!\w)(?!setUpdateTable\b)(?:(?<![.>])|(?!insert\s*\())(?!\w*(alert|doc|img))\w*(update|insert|delete|exec|scriv|aggiorn|cancell|elimin)\w*\s*\(\s*")" +
-            name + R"(")",
-        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpression write = WriteOf(t.table);
     // The table's name chosen into a variable (not compared with one).
     const QRegularExpression chosen(R"((?:(?<![=!<>])=|[?:])\s*")" + name + "\"");
     for (auto s = sources.cbegin(); s != sources.cend(); ++s) {
@@ -238,6 +247,49 @@ TEST(OwnedTables, NoDataSetPostsThem) {
   q.Cancel();
   q.Refresh();
   EXPECT_EQ(q.RecordCount(), before);
+}
+
+// Tables no rows file states, that one file writes by its own statements (or
+// none: the program only reads them), on the database named: no other file
+// writes them, and the data sets listing them are read only.
+TEST(OwnedTables, TablesOfOneWriterHaveNoOther) {
+  const struct {
+    const char* table;
+    DbConn conn;
+    QStringList writers;  // a table of the same name in another database has its own
+  } tables[] = {
+      {"LAVO_PRODOTTI", DbConn::Main, {"work/LavoDelete.cpp"}},
+      {"LAVO_PROG_PRODOTTI", DbConn::Main, {"work/LavoData.cpp"}},
+      {"CHART_APPO_PROD", DbConn::Main, {}},
+      {"CHART_APPO_COP", DbConn::Main, {}},
+      {"CONSORZI_VITE", DbConn::Comuni, {}},
+      {"UTENTE", DbConn::Main, {"core/AppLogin.cpp"}},
+      {"UTENTE", DbConn::AccountDB, {"core/AppLogin.cpp"}},
+      {"PERMESSO", DbConn::Main, {"core/AppLogin.cpp"}},
+      {"PERMESSO", DbConn::AccountDB, {"core/AppLogin.cpp"}},
+      // The main database's row of the account (the helper's) and the accounts
+      // database's password (the settings'): one writer each, under one name.
+      {"ACCOUNT", DbConn::Main, {"core/AccountSql.cpp", "core/ImpostazioniData.cpp"}},
+      {"ACCOUNT", DbConn::AccountDB, {"core/AccountSql.cpp", "core/ImpostazioniData.cpp"}},
+  };
+  RegisterCoreQueries();
+  RegisterSubsystems();
+  const QMap<QString, QString> sources = Sources();
+  QStringList found;
+  for (const auto& t : tables) {
+    for (const QueryDecl& d : RegisteredQueryDecls())
+      if (d.conn == t.conn && d.updateTable.toUpper() == t.table && !d.ownerWrites)
+        found << d.name + " posts " + t.table;
+    const QRegularExpression write = WriteOf(t.table);
+    const QRegularExpression made(R"(setUpdateTable\s*\(\s*")" + QString(t.table) + R"("\s*\))");
+    for (auto s = sources.cbegin(); s != sources.cend(); ++s) {
+      if (t.writers.contains(s.key()) || s.key().startsWith("core/DBVersion")) continue;
+      for (auto m = write.globalMatch(s.value()); m.hasNext();)
+        found << QString(t.table) + " in " + s.key() + ": " + m.next().captured(0).simplified();
+      if (s.value().contains(made)) found << "a data set in " + s.key() + " posts " + t.table;
+    }
+  }
+  EXPECT_EQ(found.join('\n').toStdString(), "");
 }
 
 }  // namespace
