@@ -130,8 +130,8 @@ void RegisterLandQueries() {
        .updateTable = "APPEZZAMENTO", .ownerWrites = true, .generator = "GEN_APPEZZAMENTO_ID",
        .aggregates = {{"SUM_SUPERFICIE_CAT", "SUM(SUPERFICIE_CAT)"},
                       {"SUM_SUPERFICIE_VITATA", "SUM(SUPERFICIE_VITATA)"}}},
+      // Read only: the vertices are drawn on the web map, never edited here.
       {.name = "SQLVertice", .sql = "SELECT * FROM VERTICE WHERE ACCOUNT = :ACCOUNT ORDER BY ID",
-       .updateTable = "VERTICE", .generator = "GEN_MAPPALE_COORDINATE_ID",
        .aggregates = {{"AVG_LAT", "AVG(LAT)"}, {"AVG_LNG", "AVG(LNG)"}}, .filtered = true},
       {.name = "SQLSubfilare",
        .sql = "SELECT f.*, p.NOME AS PODERE_NOME, a.COLORE, l.NOME AS LUOGO_NOME, a.NOME_BREVE AS NOME_AZIENDA,"
