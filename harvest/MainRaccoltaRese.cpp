@@ -21,10 +21,12 @@
 #include "DBData.h"
 #include "DBReport.h"
 #include "DisciplinareVAR.h"
+#include "EditedRows.h"
 #include "FirstShown.h"
 #include "HarvestCombos.h"
 #include "HarvestRules.h"
 #include "MainRaccolta.h"
+#include "MaturazioneRows.h"
 #include "Messages.h"
 #include "RecordEditor.h"
 #include "RegistryEdit.h"
@@ -367,7 +369,8 @@ void TfrmMainRaccolta::DuplicaDisciplinare(const QString& mode) {
 void TfrmMainRaccolta::setupMaturazione() {
   SQLMaturazione.setSQL(harvest::MaturazioneSQL({}));
   SQLMaturazione.setUpdateTable("MATURAZIONE");
-  SQLMaturazione.setGeneratorName("GEN_MATURAZIONE_ID");
+  SQLMaturazione.setOwnerWrites(true);
+  maturows::Own(SQLMaturazione);
   dbgMaturazione->setDataSource(&SQLMaturazione);
   dbgMaturazione->setColumns({"FATTORE", "DATA_PRELIEVO", "NOME_TIPO_COLTURA", "NOME_VARIETA_COLTURA", "UM", "VALORE",
                               "NOME_LUOGO", "NOTE"},
@@ -381,8 +384,14 @@ void TfrmMainRaccolta::setupMaturazione() {
   dbNavMaturazione->setDataSource(&SQLMaturazione);
   dbNavMaturazione->setVisibleButtons({plat::DbNavigator::nbDelete, plat::DbNavigator::nbPost,
                                        plat::DbNavigator::nbCancel, plat::DbNavigator::nbRefresh});
-  connect(dbNavMaturazione, &plat::DbNavigator::clicked, this, [this](plat::DbNavigator::Btn b) {
-    if (b == plat::DbNavigator::nbDelete) CustomCommit(SQLMaturazione);
+  dbNavMaturazione->setBeforeAction([this](plat::DbNavigator::Btn b) {
+    if (b != plat::DbNavigator::nbDelete) return true;
+    if (plat::MessageDlg("Eliminare il record?", plat::MsgType::Confirmation, plat::mbYesNo) != plat::mbYes)
+      return false;
+    SQLMaturazione.Cancel();
+    maturows::Remove(SQLMaturazione.FieldByName("ID").asInteger(), edited::Read(SQLMaturazione, "MATURAZIONE"));
+    SQLMaturazione.Refresh();
+    return false;
   });
   // A correction is written when posted, by the navigator or by moving to another row.
   connect(&SQLMaturazione, &DbQuery::rowChanged, this, [this] { CustomCommit(SQLMaturazione); });

@@ -30,6 +30,7 @@
 #include "Seed.h"
 #include "StatsPageCheck.h"
 #include "RegistryEdit.h"
+#include "RowCheck.h"
 #include "Storage.h"
 #include "YieldData.h"
 
@@ -518,6 +519,87 @@ TEST_F(YieldWindowTest, MaturationGridCorrectionsArePostedOrCancelled) {
   EXPECT_EQ(stored(2), "180.0000|ripetere|meq/l");
   EXPECT_EQ(stored(1), "8.2500|vasca 1|meq/l");
   EXPECT_EQ(stored(3), of200);
+}
+
+// The grid's writes go to the samples' owner: a value its column cannot hold
+// is refused with nothing written; another user's change since the grid read
+// the row is kept, the save or deletion refused with the owner's message; a
+// deletion takes exactly its row and nothing of account 200.
+TEST_F(YieldWindowTest, MaturationGridWritesOnlyWhatItRead) {
+  const QDate d = QDate::currentDate();
+  for (const auto& [id, acc, fattore] : std::vector<std::tuple<int, int, const char*>>{
+           {1, 100, "ACIDITA"}, {2, 100, "ZUCCHERI"}, {3, 200, "ACIDITA"}}) {
+    const int o = acc == 100 ? 0 : 50;
+    Exec(main(),
+         "INSERT INTO MATURAZIONE (ID, ACCOUNT, DATA_PRELIEVO, FATTORE, UM, VALORE, LUOGO, TIPO_COLTURA, VARIETA_COLTURA)"
+         " VALUES (?, ?, ?, ?, 'meq/l', 7.5, ?, ?, ?)",
+         {id, acc, d, fattore, 9001 + o, 9001 + o, 9001 + o});
+  }
+  plat::DbConnection other("altro-pc");
+  testsupport::ConnectLocal(other, mainPath);
+  auto stored = [&](int id) {
+    return testsupport::Scalar(other, "SELECT VALORE || '|' || COALESCE(NOTE, '') FROM MATURAZIONE WHERE ID = ?", {id})
+        .toString();
+  };
+  const QString of200 = stored(3);
+
+  TfrmMainRaccolta w;
+  plat::DbGrid* g = w.dbgMaturazione;
+  for (int i = 0; i < w.pcRaccolta->count(); ++i)
+    if (w.pcRaccolta->widget(i)->isAncestorOf(g)) w.pcRaccolta->setCurrentIndex(i);
+  w.show();
+  DbQuery& q = w.maturazione();
+  ASSERT_EQ(q.RecordCount(), 2);
+  auto col = [&](const QString& f) { return g->columnByField(f).index(); };
+  auto select = [&](int row) {
+    g->selectionModel()->setCurrentIndex(g->model()->index(row, col("VALORE")), QItemSelectionModel::ClearAndSelect);
+  };
+  auto type = [&](int row, const QString& text) {
+    select(row);
+    harvesttest::PressKey(g, Qt::Key_F2);
+    auto* e = g->viewport()->findChild<QLineEdit*>();
+    ASSERT_TRUE(e);
+    harvesttest::Type(e, text);
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(e, &enter);
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  };
+  auto button = [&](plat::DbNavigator::Btn b) { return w.dbNavMaturazione->button(b); };
+
+  // Sixteen digits before the decimal point: more than the column holds.
+  type(0, "1234567890123456");
+  msgs.clear();
+  if (button(plat::DbNavigator::nbPost)->isEnabled()) button(plat::DbNavigator::nbPost)->click();
+  EXPECT_TRUE(msgs.last().contains("nulla è stato salvato")) << msgs.last().toStdString();
+  EXPECT_EQ(stored(1), "7.5000|");
+  if (button(plat::DbNavigator::nbCancel)->isEnabled()) button(plat::DbNavigator::nbCancel)->click();
+
+  type(0, "9");
+  Exec(other, "UPDATE MATURAZIONE SET VALORE = 7.75 WHERE ID = 1");
+  button(plat::DbNavigator::nbPost)->click();
+  EXPECT_EQ(msgs.last().toStdString(),
+            plat::RowChanged::Text(plat::RowChanged::Changed, plat::RowChanged::Saving).toStdString());
+  EXPECT_EQ(stored(1), "7.7500|");
+  button(plat::DbNavigator::nbCancel)->click();
+
+  Exec(other, "UPDATE MATURAZIONE SET NOTE = 'altro pc' WHERE ID = 2");
+  select(1);
+  msgs.dialogAnswers << plat::mbYes;
+  button(plat::DbNavigator::nbDelete)->click();
+  EXPECT_EQ(msgs.last().toStdString(),
+            plat::RowChanged::Text(plat::RowChanged::Changed, plat::RowChanged::Deleting).toStdString());
+  EXPECT_EQ(stored(2), "7.5000|altro pc");
+
+  button(plat::DbNavigator::nbRefresh)->click();
+  select(1);
+  msgs.dialogAnswers << plat::mbYes;
+  button(plat::DbNavigator::nbDelete)->click();
+  EXPECT_EQ(testsupport::Scalar(other, "SELECT COUNT(*) FROM MATURAZIONE WHERE ID = 2").toInt(), 0);
+  EXPECT_EQ(q.RecordCount(), 1);
+  EXPECT_EQ(stored(1), "7.7500|");
+  EXPECT_EQ(stored(3), of200);
+  other.Disconnect();
 }
 
 // A plot without a planting year has no age: the synthetic check leaves it out
