@@ -12,6 +12,7 @@
 #include "CFPText.h"
 #include "DBData.h"
 #include "DbQuery.h"
+#include "DisciplinareRows.h"
 #include "MaturazioneRows.h"
 
 using plat::DbQuery;
@@ -494,15 +495,11 @@ void InserisciDisciplinare(DbQuery& src, int anno) {
       "QLI_HA_ANNO2_RISERVA", "QLI_HA_ANNO_RISERVA", "EURO_QLE_RISERVA", "DENOMINAZIONE_SUPERO_RIS",
       "CONSORZIO_SUPERO_RIS", "RESA_QLI_HA_ANNO_SUPERO_RIS", "RESA_QLI_HA_ANNO1_SUPERO_RIS",
       "RESA_QLI_HA_ANNO2_SUPERO_RIS", "EURO_QLE_SUPERO_RIS", "EURO_AVG_QLE_HA", "VARIETA_COLTURA", "TIPO_COLTURA"};
-  QStringList cols = {"ANNO_DISCIPLINARE", "NOME"};
-  QVariantList values = {anno,
-                         NomeCopiaDisciplinare(src.FieldByName("NOME").asString(),
-                                               src.FieldByName("ANNO_DISCIPLINARE").asInteger(), anno)};
-  for (const QString& c : kCopied) {
-    cols << c;
-    values << src.FieldByName(c).value();
-  }
-  InsertRow("DISCIPLINARE", cols, values);
+  QVariantMap cols = {{"ANNO_DISCIPLINARE", anno},
+                      {"NOME", NomeCopiaDisciplinare(src.FieldByName("NOME").asString(),
+                                                     src.FieldByName("ANNO_DISCIPLINARE").asInteger(), anno)}};
+  for (const QString& c : kCopied) cols.insert(c, src.FieldByName(c).value());
+  discrows::InsertDisciplinare(cols);
 }
 }  // namespace
 

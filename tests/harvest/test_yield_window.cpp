@@ -441,6 +441,87 @@ TEST_F(YieldWindowTest, AfterTheEditorTheListStaysOnTheRowShown) {
   other.Disconnect();
 }
 
+// The editor's row and the list's deletion go to the disciplinari's owner:
+// another user's change since the list read the row is kept, the save or the
+// deletion refused with the owner's message; a yield its column cannot hold
+// keeps the editor open with nothing written; a deletion takes exactly its
+// row, and nothing of account 200.
+TEST_F(YieldWindowTest, DisciplinareWritesOnlyOverWhatTheListRead) {
+  seed::Add(main(), seed::Disciplinare{.id = 9302, .account = 100, .name = "ZETA", .cropType = 9001, .variety = 9001,
+      .year = 2024, .yield = 90, .price = 12, .more = {{"CONSORZIO", "CONS"}, {"DENOMINAZIONE", "DOC"},
+      {"RESA_QLI_HA_ANNO1", 45}, {"RESA_QLI_HA_TOTALE", 90}}});
+  seed::Add(main(), seed::Disciplinare{.id = 9303, .account = 200, .name = "ZETA", .year = 2024,
+      .more = {{"CONSORZIO", "CONS"}}});
+  plat::DbConnection other("altro-pc");
+  testsupport::ConnectLocal(other, mainPath);
+  auto stored = [&](int id) {
+    return testsupport::Scalar(other,
+                               "SELECT COALESCE(CONSORZIO, '') || '|' || COALESCE(RESA_QLI_HA_ANNO, '') FROM DISCIPLINARE"
+                               " WHERE ID = ?",
+                               {id})
+        .toString();
+  };
+  const QString first = stored(9001), of200 = stored(9303);
+  TfrmMainRaccolta w;
+  w.pcRaccolta->setCurrentIndex(0);
+  w.show();
+  ASSERT_TRUE(Choose(w.cbAnnoDisc, "2024"));
+  DbQuery& q = data->Q("SQLDisciplinare");
+  ASSERT_EQ(q.RecordCount(), 2);
+  auto edit = [&](const std::function<void(TfrmDisciplinare*)>& inEditor) {
+    harvesttest::ClickCell(w.dbgDisciplinare, 1, 2);
+    ASSERT_EQ(q.FieldByName("ID").asInteger(), 9302);
+    bool ran = false;
+    QTimer::singleShot(0, [&] {
+      auto* e = qobject_cast<TfrmDisciplinare*>(QApplication::activeModalWidget());
+      ASSERT_NE(e, nullptr);
+      ran = true;
+      inEditor(e);
+    });
+    harvesttest::DoubleClickCell(w.dbgDisciplinare, 1, 2);
+    ASSERT_TRUE(ran);
+  };
+
+  // The editor's edits and steps stay inside the column; a value past it,
+  // should one reach the row, is refused by the owner with nothing written.
+  harvesttest::ClickCell(w.dbgDisciplinare, 1, 2);
+  ASSERT_EQ(q.FieldByName("ID").asInteger(), 9302);
+  q.Edit();
+  q.FieldByName("RESA_QLI_HA_ANNO").setValue(1e15);
+  EXPECT_THROW(q.Post(), plat::ValueRangeError);
+  q.Cancel();
+  EXPECT_EQ(stored(9302), "CONS|90.0000");
+
+  edit([&](TfrmDisciplinare* e) {
+    harvesttest::Type(e->eConsorzio, "NUOVO");
+    Exec(other, "UPDATE DISCIPLINARE SET CONSORZIO = 'ALTRO' WHERE ID = 9302");
+    e->btConferma->click();
+  });
+  EXPECT_TRUE(msgs.last().contains(plat::RowChanged::Text(plat::RowChanged::Changed, plat::RowChanged::Saving)))
+      << msgs.last().toStdString();
+  EXPECT_EQ(stored(9302), "ALTRO|90.0000");
+
+  Exec(other, "UPDATE DISCIPLINARE SET RESA_QLI_HA_ANNO = 80 WHERE ID = 9302");
+  QToolButton* del = w.dbNavDisciplinare->button(plat::DbNavigator::nbDelete);
+  harvesttest::ClickCell(w.dbgDisciplinare, 1, 2);
+  ASSERT_EQ(q.FieldByName("ID").asInteger(), 9302);
+  msgs.dialogAnswers << plat::mbYes;
+  del->click();
+  EXPECT_TRUE(msgs.last().contains(plat::RowChanged::Text(plat::RowChanged::Changed, plat::RowChanged::Deleting)))
+      << msgs.last().toStdString();
+  EXPECT_EQ(stored(9302), "ALTRO|80.0000");
+
+  q.Refresh();
+  harvesttest::ClickCell(w.dbgDisciplinare, 1, 2);
+  ASSERT_EQ(q.FieldByName("ID").asInteger(), 9302);
+  msgs.dialogAnswers << plat::mbYes;
+  del->click();
+  EXPECT_EQ(testsupport::Scalar(other, "SELECT COUNT(*) FROM DISCIPLINARE WHERE ID = 9302").toInt(), 0);
+  EXPECT_EQ(stored(9001), first);
+  EXPECT_EQ(stored(9303), of200);
+  other.Disconnect();
+}
+
 }  // namespace
 
 // A value or note typed in the maturation grid is written when posted and

@@ -17,6 +17,7 @@
 #include "ChartRows.h"
 #include "CoreQueries.h"
 #include "DBData.h"
+#include "DisciplinareRows.h"
 #include "DocumentRows.h"
 #include "DocumentiRows.h"
 #include "EventRows.h"
@@ -56,7 +57,7 @@ std::vector<Described> Owned() {
                                   eventtyperows::Tables(), fitorows::Tables(), artrows::Tables(),
                                   fertirows::Tables(), landrows::Tables(), regrows::Tables(),
                                   tipolavorows::Tables(),
-                                  maturows::Tables()})
+                                  maturows::Tables(), discrows::Tables()})
     all.insert(all.end(), some.begin(), some.end());
   return all;
 }
