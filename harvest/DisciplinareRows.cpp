@@ -39,6 +39,23 @@ const Table<DisciplinareRow>& Disciplinari() {
   return t;
 }
 
+const Table<VariantRow>& Variants() {
+  using R = VariantRow;
+  static const Table<R> t(
+      "DISCIPLINARE_VAR", KEY(R),
+      {COL(R, AZIENDA, Integer), COL(R, DISCIPLINARE, Integer), COL(R, ANNO_DISCIPLINARE, Integer),
+       COL(R, TIPO_COLTURA, Integer), COL(R, VARIETA_COLTURA, Integer), TXT(R, CONSORZIO, "Consorzio"),
+       TXT(R, DENOMINAZIONE, "Denominazione"), TXT(R, CONSORZIO_SUPERO, "Consorzio Supero"),
+       TXT(R, DENOMINAZIONE_SUPERO, "Denominazione Supero"), TXT(R, ENTE, "Ente che ha effettuato la Verifica"), TXT(R, N_VERBALE, "N. Verbale"),
+       TXT(R, PROTOCOLLO_VERBALE, "Protocollo"), COL(R, DATA_VERIFICA, Date), COL(R, DATA_VERBALE, Date),
+       TXT(R, LUOGHI_IDS, "Luoghi"), TXT(R, PODERI_IDS, "Poderi"), TXT(R, APPEZZAMENTI_IDS, "Appezzamenti"),
+       COL(R, SUPERFICIE, Number), COL(R, QLI_HA_VERBALE, Number), COL(R, QLI_HA_VERBALE_SUPERO, Number),
+       COL(R, QLI_HA_VERBALE_TOT, Number), COL(R, QLI_SEL_VERBALE_TOT, Number), COL(R, QLI_DIFFERENZA_TOT, Number),
+       TXT(R, NOTE, "Note")},
+      "GEN_DISCIPLINA_VAR_ID");
+  return t;
+}
+
 #undef KEY
 #undef COL
 #undef TXT
@@ -88,10 +105,13 @@ void own(plat::DbQuery& q, const Table<Row>& t) {
 
 }  // namespace
 
-std::vector<rowtable::Described> Tables() { return {Disciplinari().described()}; }
+std::vector<rowtable::Described> Tables() { return {Disciplinari().described(), Variants().described()}; }
 
 int InsertDisciplinare(const QVariantMap& cols) { return insert(Disciplinari(), cols); }
 void RemoveDisciplinare(int id, const QVariantMap& read) { remove(Disciplinari(), id, read); }
 void OwnDisciplinari(plat::DbQuery& q) { own(q, Disciplinari()); }
+
+void RemoveVariant(int id, const QVariantMap& read) { remove(Variants(), id, read); }
+void OwnVariants(plat::DbQuery& q) { own(q, Variants()); }
 
 }  // namespace discrows

@@ -1,7 +1,8 @@
 #pragma once
-// The one writer of the disciplinari di produzione (DISCIPLINARE): a row is a
-// value with every column once, named as the column. The editor hands its
-// row over through its data set, whose post stores a new row (the
+// The one writer of the disciplinari di produzione (DISCIPLINARE) and of their
+// inspection variants (DISCIPLINARE_VAR): a row is a value with every column
+// once, named as the column. The editors hand their rows over through their
+// data sets, whose post stores a new row (the
 // generator's next ID) or rewrites the edited one whole when no other user
 // changed it since it was read (plat::RowChanged otherwise). A value its
 // column cannot hold is refused before anything is written.
@@ -37,5 +38,18 @@ int InsertDisciplinare(const QVariantMap& cols);
 void RemoveDisciplinare(int id, const QVariantMap& read);
 // A data set on DISCIPLINARE whose posts go to this file.
 void OwnDisciplinari(plat::DbQuery& q);
+
+struct VariantRow {
+  QVariant id, AZIENDA, DISCIPLINARE, ANNO_DISCIPLINARE, TIPO_COLTURA, VARIETA_COLTURA, CONSORZIO, DENOMINAZIONE,
+      CONSORZIO_SUPERO, DENOMINAZIONE_SUPERO, ENTE, N_VERBALE, PROTOCOLLO_VERBALE, DATA_VERIFICA, DATA_VERBALE,
+      LUOGHI_IDS, PODERI_IDS, APPEZZAMENTI_IDS, SUPERFICIE, QLI_HA_VERBALE, QLI_HA_VERBALE_SUPERO, QLI_HA_VERBALE_TOT,
+      QLI_SEL_VERBALE_TOT, QLI_DIFFERENZA_TOT, NOTE;
+};
+
+// The variant gone, unless another user changed it since read
+// (plat::RowChanged).
+void RemoveVariant(int id, const QVariantMap& read);
+// A data set on DISCIPLINARE_VAR whose posts go to this file.
+void OwnVariants(plat::DbQuery& q);
 
 }  // namespace discrows

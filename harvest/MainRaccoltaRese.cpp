@@ -20,6 +20,7 @@
 #include "ChartLook.h"
 #include "DBData.h"
 #include "DBReport.h"
+#include "DisciplinareRows.h"
 #include "DisciplinareVAR.h"
 #include "EditedRows.h"
 #include "FirstShown.h"
@@ -114,11 +115,18 @@ void TfrmMainRaccolta::setupRese() {
       {"Azienda", "Disciplinare", "Coltura", "Anno Disc.", "mq.", "Resa HA Discip.", "Resa HA Verifica",
        "Qli Sup. Discip.", "Qli Sup. Verifica", "Diff. Qli", "€ Sup. Disci.", "€ Sup. Verifica", "€ Differenza"});
   dbNavDisciplinareVAR->setDataSource(&var);
-  connect(dbNavDisciplinareVAR, &plat::DbNavigator::clicked, this, [this, &var](plat::DbNavigator::Btn b) {
+  dbNavDisciplinareVAR->setBeforeAction([&var](plat::DbNavigator::Btn b) {
+    if (b != plat::DbNavigator::nbDelete) return true;
+    if (plat::MessageDlg("Eliminare il record?", plat::MsgType::Confirmation, plat::mbYesNo) != plat::mbYes)
+      return false;
+    var.Cancel();
+    discrows::RemoveVariant(var.FieldByName("ID").asInteger(), edited::Read(var, "DISCIPLINARE_VAR"));
+    var.Refresh();
+    return false;
+  });
+  connect(dbNavDisciplinareVAR, &plat::DbNavigator::clicked, this, [this](plat::DbNavigator::Btn b) {
     if (b == plat::DbNavigator::nbInsert || b == plat::DbNavigator::nbEdit)
       OpenForm<TfrmDisciplinareVAR>(dbgDisciplinareVAR, this);
-    else if (b == plat::DbNavigator::nbDelete)
-      CustomCommit(var);
   });
   connect(dbgDisciplinareVAR, &QAbstractItemView::doubleClicked, this,
           [this] { OpenForm<TfrmDisciplinareVAR>(dbgDisciplinareVAR, this); });

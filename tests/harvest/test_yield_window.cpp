@@ -153,6 +153,76 @@ TEST_F(YieldWindowTest, VariantEditorGrantsYieldsOnTheTickedPlotsAndReopensThem)
   EXPECT_DOUBLE_EQ(Value("SELECT SUPERFICIE FROM DISCIPLINARE_VAR WHERE ACCOUNT = 100").toDouble(), 2000);
 }
 
+// The variants' list hands its rows to their owner: an edit over another
+// user's change is refused with the owner's message and keeps that change; a
+// deletion after another's change is refused too, and then takes exactly its
+// row, nothing of account 200.
+TEST_F(YieldWindowTest, VariantListWritesOnlyOverWhatItRead) {
+  for (const auto& [id, acc] : std::vector<std::pair<int, int>>{{1, 100}, {2, 100}, {3, 200}}) {
+    const int o = acc == 100 ? 0 : 50;
+    Exec(main(),
+         "INSERT INTO DISCIPLINARE_VAR (ID, ACCOUNT, AZIENDA, DISCIPLINARE, ANNO_DISCIPLINARE, TIPO_COLTURA,"
+         " LUOGHI_IDS, PODERI_IDS, APPEZZAMENTI_IDS, SUPERFICIE, QLI_HA_VERBALE, NOTE)"
+         " VALUES (?, ?, ?, ?, 2024, ?, ?, ?, '0002', 2000, 90, 'verbale')",
+         {id, acc, 9001 + o, 9001 + o, 9001 + o, harvest::Id4(9001 + o), harvest::Id4(9001 + o)});
+  }
+  plat::DbConnection other("altro-pc");
+  testsupport::ConnectLocal(other, mainPath);
+  auto stored = [&](int id) {
+    return testsupport::Scalar(other, "SELECT NOTE || '|' || QLI_HA_VERBALE FROM DISCIPLINARE_VAR WHERE ID = ?", {id})
+        .toString();
+  };
+  const QString of200 = stored(3);
+  TfrmMainRaccolta w;
+  w.pcRaccolta->setCurrentIndex(1);
+  w.show();
+  DbQuery& var = data->Q("SQLDisciplinaVAR");
+  ASSERT_EQ(var.RecordCount(), 2);
+  plat::DbGrid* g = w.dbgDisciplinareVAR;
+
+  harvesttest::ClickCell(g, 0, 1);
+  const int edited = var.FieldByName("ID").asInteger(), kept = 3 - edited;
+  bool ran = false;
+  QTimer::singleShot(0, [&] {
+    auto* e = qobject_cast<TfrmDisciplinareVAR*>(QApplication::activeModalWidget());
+    ASSERT_NE(e, nullptr);
+    ran = true;
+    harvesttest::Type(e->eNote, "rifatto");
+    Exec(other, "UPDATE DISCIPLINARE_VAR SET NOTE = 'altro pc' WHERE ID = ?", {edited});
+    e->Confirm();
+    if (e->isVisible()) {
+      ADD_FAILURE() << msgs.texts().join('|').toStdString();
+      msgs.dialogAnswers << plat::mbYes;
+      e->Cancel();
+    }
+  });
+  harvesttest::DoubleClickCell(g, 0, 1);
+  ASSERT_TRUE(ran);
+  EXPECT_TRUE(msgs.last().contains(plat::RowChanged::Text(plat::RowChanged::Changed, plat::RowChanged::Saving)))
+      << msgs.last().toStdString();
+  EXPECT_EQ(stored(edited), "altro pc|90.0000");
+
+  QToolButton* del = w.dbNavDisciplinareVAR->button(plat::DbNavigator::nbDelete);
+  var.Refresh();
+  ASSERT_TRUE(var.Locate("ID", edited));
+  Exec(other, "UPDATE DISCIPLINARE_VAR SET QLI_HA_VERBALE = 80 WHERE ID = ?", {edited});
+  msgs.dialogAnswers << plat::mbYes;
+  del->click();
+  EXPECT_TRUE(msgs.last().contains(plat::RowChanged::Text(plat::RowChanged::Changed, plat::RowChanged::Deleting)))
+      << msgs.last().toStdString();
+  EXPECT_EQ(stored(edited), "altro pc|80.0000");
+
+  var.Refresh();
+  ASSERT_TRUE(var.Locate("ID", edited));
+  msgs.dialogAnswers << plat::mbYes;
+  del->click();
+  EXPECT_EQ(testsupport::Scalar(other, "SELECT COUNT(*) FROM DISCIPLINARE_VAR WHERE ID = ?", {edited}).toInt(), 0);
+  EXPECT_EQ(stored(kept), "verbale|90.0000");
+  EXPECT_EQ(stored(3), of200);
+  EXPECT_EQ(var.RecordCount(), 1);
+  other.Disconnect();
+}
+
 TEST_F(YieldWindowTest, YearListsHoldTheCurrentYearAndTheNext) {
   TfrmMainRaccolta w;
   const int y = QDate::currentDate().year();
