@@ -160,9 +160,9 @@ void RegisterSharedQueries() {
       {.name = "SQLFito2", .conn = DbConn::Second,
        .sql = "SELECT * FROM FITOFARMACI WHERE ACCOUNT = :ACCOUNT_ASSOCIATO ORDER BY DESCRIZIONE, ID",
        .updateTable = "FITOFARMACI", .ownerWrites = true, .generator = "GEN_FITOFARMACI_ID", .refreshAll = true},
+      // Read only: the copy into an associated account writes through the crop types' owner.
       {.name = "SQLTipoColtura2", .conn = DbConn::Second,
-       .sql = "SELECT * FROM TIPO_COLTURA WHERE ACCOUNT = :ACCOUNT_ASSOCIATO ORDER BY NOME, ID",
-       .updateTable = "TIPO_COLTURA", .generator = "GEN_TIPO_COLTURA_ID"},
+       .sql = "SELECT * FROM TIPO_COLTURA WHERE ACCOUNT = :ACCOUNT_ASSOCIATO ORDER BY NOME, ID"},
       {.name = "SQLTrattamenti_Program2", .conn = DbConn::Second,
        .sql = "SELECT p.*, " + meseBreve("p.DATA") +
               " AS MESE_NOME, f.DESCRIZIONE AS DESCRIZIONE_FITO, tc.NOME AS NOME_COLTURA"
