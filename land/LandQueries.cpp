@@ -12,6 +12,7 @@
 #include "DbGrid.h"
 #include "LandRegistryRows.h"
 #include "MainMenuTerreniRules.h"
+#include "PianoColturaleRows.h"
 
 void ShowSurfaces(plat::DbGrid* grid) {
   for (const char* f : {"SUPERFICIE_MQ", "SUPERFICIE_CAT", "SUPERFICIE_VITATA", "SUPERFICIE_BUFFER",
@@ -161,8 +162,8 @@ void RegisterLandQueries() {
               " LEFT JOIN TIPO_COLTURA t ON t.ID = pc.TIPO_COLTURA AND t.ACCOUNT = pc.ACCOUNT"
               " LEFT JOIN VARIETA_COLTURA v ON v.ID = pc.VARIETA_COLTURA AND v.ACCOUNT = pc.ACCOUNT"
               " WHERE pc.ACCOUNT = :ACCOUNT ORDER BY pc.RAGGRUPPAMENTO, pc.ID",
-       .updateTable = "PIANO_COLTURALE", .generator = "GEN_PIANO_COLTURALE_ID",
-       .aggregates = {{"SUM_SUPERFICIE_VITATA", "SUM(SUPERFICIE_VITATA)"}}},
+       .updateTable = "PIANO_COLTURALE", .ownerWrites = true, .generator = "GEN_PIANO_COLTURALE_ID",
+       .aggregates = {{"SUM_SUPERFICIE_VITATA", "SUM(SUPERFICIE_VITATA)"}}, .own = pianorows::OwnPlan},
       // Surfaces by company, plot locality, estate and crop type.
       {.name = "SQLSupComunale",
        .sql = "SELECT a.NOME_BREVE AS AZIENDA, z.LOCALITA AS COMUNE, p.NOME AS PODERE, z.TIPO_COLTURA,"
