@@ -155,8 +155,9 @@ TEST_F(YieldWindowTest, VariantEditorGrantsYieldsOnTheTickedPlotsAndReopensThem)
 
 // The variants' list hands its rows to their owner: an edit over another
 // user's change is refused with the owner's message and keeps that change; a
-// deletion after another's change is refused too, and then takes exactly its
-// row, nothing of account 200.
+// value past its column is refused with nothing written; a deletion after
+// another's change is refused too, and then takes exactly its row, nothing of
+// account 200.
 TEST_F(YieldWindowTest, VariantListWritesOnlyOverWhatItRead) {
   for (const auto& [id, acc] : std::vector<std::pair<int, int>>{{1, 100}, {2, 100}, {3, 200}}) {
     const int o = acc == 100 ? 0 : 50;
@@ -201,6 +202,14 @@ TEST_F(YieldWindowTest, VariantListWritesOnlyOverWhatItRead) {
   EXPECT_TRUE(msgs.last().contains(plat::RowChanged::Text(plat::RowChanged::Changed, plat::RowChanged::Saving)))
       << msgs.last().toStdString();
   EXPECT_EQ(stored(edited), "altro pc|90.0000");
+
+  // A value past its column that reaches the row is refused with nothing written.
+  var.Refresh();
+  ASSERT_TRUE(var.Locate("ID", kept));
+  var.Edit();
+  var.FieldByName("QLI_HA_VERBALE").setValue(1e15);
+  EXPECT_THROW(var.Post(), plat::ValueRangeError);
+  var.Cancel();
 
   QToolButton* del = w.dbNavDisciplinareVAR->button(plat::DbNavigator::nbDelete);
   var.Refresh();
