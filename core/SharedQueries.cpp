@@ -54,12 +54,13 @@ void RegisterSharedQueries() {
   poderiDemo.insert("PODERE1", 230);
   poderiDemo.insert("PODERE2", 410);
   RegisterQueryDecls({
+      // Read only: no window edits the parcels.
       {.name = "SQLMappale",
        .sql = "SELECT m.*, p.CODICE AS CODICE_PODERE, p.NOME AS NOME_PODERE, a.ID AS AZIENDA, a.NOME AS NOME_AZIENDA"
               " FROM MAPPALE m JOIN PODERE p ON p.ID = m.PODERE AND p.ACCOUNT = m.ACCOUNT"
               " JOIN AZIENDA a ON a.ID = p.AZIENDA AND a.ACCOUNT = p.ACCOUNT"
               " WHERE a.ACCOUNT = :ACCOUNT ORDER BY a.NOME, p.CODICE, m.CODICE",
-       .updateTable = "MAPPALE", .generator = "GEN_MAPPALE_ID", .filtered = true},
+       .filtered = true},
       {.name = "SQLDocApp",
        .sql = "SELECT * FROM DOCUMENTI WHERE ACCOUNT = :ACCOUNT AND FROM_TABLE = :FROM_TABLE"
               " AND FROM_CODICE = :FROM_CODICE ORDER BY ID"},
@@ -159,9 +160,9 @@ void RegisterSharedQueries() {
       {.name = "SQLFito2", .conn = DbConn::Second,
        .sql = "SELECT * FROM FITOFARMACI WHERE ACCOUNT = :ACCOUNT_ASSOCIATO ORDER BY DESCRIZIONE, ID",
        .updateTable = "FITOFARMACI", .ownerWrites = true, .generator = "GEN_FITOFARMACI_ID", .refreshAll = true},
+      // Read only: the copy into an associated account writes through the crop types' owner.
       {.name = "SQLTipoColtura2", .conn = DbConn::Second,
-       .sql = "SELECT * FROM TIPO_COLTURA WHERE ACCOUNT = :ACCOUNT_ASSOCIATO ORDER BY NOME, ID",
-       .updateTable = "TIPO_COLTURA", .generator = "GEN_TIPO_COLTURA_ID"},
+       .sql = "SELECT * FROM TIPO_COLTURA WHERE ACCOUNT = :ACCOUNT_ASSOCIATO ORDER BY NOME, ID"},
       {.name = "SQLTrattamenti_Program2", .conn = DbConn::Second,
        .sql = "SELECT p.*, " + meseBreve("p.DATA") +
               " AS MESE_NOME, f.DESCRIZIONE AS DESCRIZIONE_FITO, tc.NOME AS NOME_COLTURA"

@@ -8,13 +8,13 @@
 #include <QVariant>
 
 #include "AccountSql.h"
-#include "AtomicWork.h"
 #include "DBReport.h"
 #include "EditedRows.h"
 #include "EventRows.h"
 #include "CFP.h"
 #include "DBData.h"
 #include "DbQuery.h"
+#include "DisciplinareRows.h"
 #include "Guard.h"
 #include "Messages.h"
 #include "RaccoltaRows.h"
@@ -98,9 +98,10 @@ QString DocRaccoltoSql(const harvest::RaccoltaFilter& f) {
 void RegisterHarvestQueries() {
   RegisterQueryDecls({
       {.name = "SQLDisciplinare", .sql = "SELECT * FROM DISCIPLINARE WHERE ACCOUNT = :ACCOUNT",
-       .updateTable = "DISCIPLINARE", .generator = "GEN_DISCIPLINARE_ID", .indexFieldNames = "ANNO_DISCIPLINARE:D;NOME"},
-      {.name = "SQLDisciplinaVAR", .sql = kDisciplinaVarSql, .updateTable = "DISCIPLINARE_VAR",
-       .generator = "GEN_DISCIPLINA_VAR_ID"},
+       .updateTable = "DISCIPLINARE", .ownerWrites = true, .generator = "GEN_DISCIPLINARE_ID",
+       .indexFieldNames = "ANNO_DISCIPLINARE:D;NOME", .own = discrows::OwnDisciplinari},
+      {.name = "SQLDisciplinaVAR", .sql = kDisciplinaVarSql, .updateTable = "DISCIPLINARE_VAR", .ownerWrites = true,
+       .generator = "GEN_DISCIPLINA_VAR_ID", .own = discrows::OwnVariants},
       {.name = "SQLRaccolta", .sql = kRaccoltaSql, .updateTable = "RACCOLTA", .ownerWrites = true, .generator = "GEN_RACCOLTA_ID",
        .aggregates = {{"SUM_QLI_CONSEGNATI", "SUM(QLI_CONSEGNATI)"}, {"AVG_GRADI_BABO", "AVG(GRADI_BABO)"}},
        .indexFieldNames = "DATA_DOC:D;NUMERO_DOC:D"},
@@ -206,14 +207,7 @@ bool DeleteDisciplinare(DbQuery& q) {
   }
   if (plat::MessageDlg("Eliminare il record?", plat::MsgType::Confirmation, plat::mbYes | plat::mbNo) != plat::mbYes)
     return false;
-  if (!Guard([&] {
-    AtomicWork work;
-    DbQuery d(&MDBData->FDConnection, &MDBData->FDTransaction);
-    accsql::Prepare(d, "DELETE FROM DISCIPLINARE WHERE ID = :ID AND ACCOUNT = :ACCOUNT");
-    d.ParamByName("ID").setAsInteger(id);
-    d.ExecSQL();
-    work.commit();
-  })) return false;
+  if (!Guard([&] { discrows::RemoveDisciplinare(id, edited::Read(q, "DISCIPLINARE")); })) return false;
   q.Close();
   CustomOpenQuery(q);
   return true;

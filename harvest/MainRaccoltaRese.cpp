@@ -20,11 +20,14 @@
 #include "ChartLook.h"
 #include "DBData.h"
 #include "DBReport.h"
+#include "DisciplinareRows.h"
 #include "DisciplinareVAR.h"
+#include "EditedRows.h"
 #include "FirstShown.h"
 #include "HarvestCombos.h"
 #include "HarvestRules.h"
 #include "MainRaccolta.h"
+#include "MaturazioneRows.h"
 #include "Messages.h"
 #include "RecordEditor.h"
 #include "RegistryEdit.h"
@@ -112,11 +115,18 @@ void TfrmMainRaccolta::setupRese() {
       {"Azienda", "Disciplinare", "Coltura", "Anno Disc.", "mq.", "Resa HA Discip.", "Resa HA Verifica",
        "Qli Sup. Discip.", "Qli Sup. Verifica", "Diff. Qli", "€ Sup. Disci.", "€ Sup. Verifica", "€ Differenza"});
   dbNavDisciplinareVAR->setDataSource(&var);
-  connect(dbNavDisciplinareVAR, &plat::DbNavigator::clicked, this, [this, &var](plat::DbNavigator::Btn b) {
+  dbNavDisciplinareVAR->setBeforeAction([&var](plat::DbNavigator::Btn b) {
+    if (b != plat::DbNavigator::nbDelete) return true;
+    if (plat::MessageDlg("Eliminare il record?", plat::MsgType::Confirmation, plat::mbYesNo) != plat::mbYes)
+      return false;
+    var.Cancel();
+    discrows::RemoveVariant(var.FieldByName("ID").asInteger(), edited::Read(var, "DISCIPLINARE_VAR"));
+    var.Refresh();
+    return false;
+  });
+  connect(dbNavDisciplinareVAR, &plat::DbNavigator::clicked, this, [this](plat::DbNavigator::Btn b) {
     if (b == plat::DbNavigator::nbInsert || b == plat::DbNavigator::nbEdit)
       OpenForm<TfrmDisciplinareVAR>(dbgDisciplinareVAR, this);
-    else if (b == plat::DbNavigator::nbDelete)
-      CustomCommit(var);
   });
   connect(dbgDisciplinareVAR, &QAbstractItemView::doubleClicked, this,
           [this] { OpenForm<TfrmDisciplinareVAR>(dbgDisciplinareVAR, this); });
@@ -367,7 +377,8 @@ void TfrmMainRaccolta::DuplicaDisciplinare(const QString& mode) {
 void TfrmMainRaccolta::setupMaturazione() {
   SQLMaturazione.setSQL(harvest::MaturazioneSQL({}));
   SQLMaturazione.setUpdateTable("MATURAZIONE");
-  SQLMaturazione.setGeneratorName("GEN_MATURAZIONE_ID");
+  SQLMaturazione.setOwnerWrites(true);
+  maturows::Own(SQLMaturazione);
   dbgMaturazione->setDataSource(&SQLMaturazione);
   dbgMaturazione->setColumns({"FATTORE", "DATA_PRELIEVO", "NOME_TIPO_COLTURA", "NOME_VARIETA_COLTURA", "UM", "VALORE",
                               "NOME_LUOGO", "NOTE"},
@@ -381,8 +392,14 @@ void TfrmMainRaccolta::setupMaturazione() {
   dbNavMaturazione->setDataSource(&SQLMaturazione);
   dbNavMaturazione->setVisibleButtons({plat::DbNavigator::nbDelete, plat::DbNavigator::nbPost,
                                        plat::DbNavigator::nbCancel, plat::DbNavigator::nbRefresh});
-  connect(dbNavMaturazione, &plat::DbNavigator::clicked, this, [this](plat::DbNavigator::Btn b) {
-    if (b == plat::DbNavigator::nbDelete) CustomCommit(SQLMaturazione);
+  dbNavMaturazione->setBeforeAction([this](plat::DbNavigator::Btn b) {
+    if (b != plat::DbNavigator::nbDelete) return true;
+    if (plat::MessageDlg("Eliminare il record?", plat::MsgType::Confirmation, plat::mbYesNo) != plat::mbYes)
+      return false;
+    SQLMaturazione.Cancel();
+    maturows::Remove(SQLMaturazione.FieldByName("ID").asInteger(), edited::Read(SQLMaturazione, "MATURAZIONE"));
+    SQLMaturazione.Refresh();
+    return false;
   });
   // A correction is written when posted, by the navigator or by moving to another row.
   connect(&SQLMaturazione, &DbQuery::rowChanged, this, [this] { CustomCommit(SQLMaturazione); });

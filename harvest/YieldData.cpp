@@ -12,6 +12,8 @@
 #include "CFPText.h"
 #include "DBData.h"
 #include "DbQuery.h"
+#include "DisciplinareRows.h"
+#include "MaturazioneRows.h"
 
 using plat::DbQuery;
 
@@ -432,44 +434,17 @@ QString MaturazioneVarietaSQL() {
 QString SalvaMaturazione(const MaturazioneEntry& e) {
   const auto valore = MaturazioneValore(e.valore);
   if (!valore) return "Valore non numerico: " + e.valore;
+  maturows::SampleRow r;
+  r.dataPrelievo = e.data;
+  r.fattore = e.fattore;
+  r.um = MaturazioneUM(e.fattore);
+  r.valore = *valore;
+  r.luogo = e.luogo;
+  r.tipoColtura = e.tipoColtura;
+  r.varietaColtura = e.varieta;
+  if (!e.note.trimmed().isEmpty()) r.note = e.note.trimmed();
   try {
-    AtomicWork work;
-    DbQuery find(&MDBData->FDConnection, &MDBData->FDTransaction);
-    accsql::Prepare(find,
-                    "SELECT ID FROM MATURAZIONE WHERE ACCOUNT = :ACCOUNT AND LUOGO = :LUO AND TIPO_COLTURA = :TC"
-                    " AND VARIETA_COLTURA = :VAR AND FATTORE = :FAT AND DATA_PRELIEVO = :DATA");
-    find.ParamByName("LUO").setAsInteger(e.luogo);
-    find.ParamByName("TC").setAsInteger(e.tipoColtura);
-    find.ParamByName("VAR").setAsInteger(e.varieta);
-    find.ParamByName("FAT").setAsString(e.fattore);
-    find.ParamByName("DATA").setValue(e.data);
-    find.Open();
-    const QVariant id = find.IsEmpty() ? QVariant() : find.Fields(0).value();
-    find.Close();
-    DbQuery w(&MDBData->FDConnection, &MDBData->FDTransaction);
-    const bool note = !e.note.trimmed().isEmpty();
-    if (id.isNull())
-      accsql::Prepare(w,
-                      "INSERT INTO MATURAZIONE (ID, ACCOUNT, DATA_PRELIEVO, FATTORE, UM, VALORE, LUOGO, TIPO_COLTURA,"
-                      " VARIETA_COLTURA, NOTE) VALUES (GEN_ID(GEN_MATURAZIONE_ID, 1), :ACCOUNT, :DATA, :FAT, :UM, :VAL,"
-                      " :LUO, :TC, :VAR, :NOTE)");
-    else
-      accsql::Prepare(w, QString("UPDATE MATURAZIONE SET UM = :UM, VALORE = :VAL") + (note ? ", NOTE = :NOTE" : "") +
-                             " WHERE ID = :ID AND ACCOUNT = :ACCOUNT");
-    w.ParamByName("UM").setAsString(MaturazioneUM(e.fattore));
-    w.ParamByName("VAL").setValue(*valore);
-    if (w.hasParam("NOTE")) w.ParamByName("NOTE").setValue(note ? QVariant(e.note.trimmed()) : QVariant());
-    if (id.isNull()) {
-      w.ParamByName("DATA").setValue(e.data);
-      w.ParamByName("FAT").setAsString(e.fattore);
-      w.ParamByName("LUO").setAsInteger(e.luogo);
-      w.ParamByName("TC").setAsInteger(e.tipoColtura);
-      w.ParamByName("VAR").setAsInteger(e.varieta);
-    } else {
-      w.ParamByName("ID").setValue(id);
-    }
-    w.ExecSQL();
-    work.commit();
+    maturows::Store(r);
     return {};
   } catch (const plat::DbError& err) {
     return err.text();
@@ -520,15 +495,11 @@ void InserisciDisciplinare(DbQuery& src, int anno) {
       "QLI_HA_ANNO2_RISERVA", "QLI_HA_ANNO_RISERVA", "EURO_QLE_RISERVA", "DENOMINAZIONE_SUPERO_RIS",
       "CONSORZIO_SUPERO_RIS", "RESA_QLI_HA_ANNO_SUPERO_RIS", "RESA_QLI_HA_ANNO1_SUPERO_RIS",
       "RESA_QLI_HA_ANNO2_SUPERO_RIS", "EURO_QLE_SUPERO_RIS", "EURO_AVG_QLE_HA", "VARIETA_COLTURA", "TIPO_COLTURA"};
-  QStringList cols = {"ANNO_DISCIPLINARE", "NOME"};
-  QVariantList values = {anno,
-                         NomeCopiaDisciplinare(src.FieldByName("NOME").asString(),
-                                               src.FieldByName("ANNO_DISCIPLINARE").asInteger(), anno)};
-  for (const QString& c : kCopied) {
-    cols << c;
-    values << src.FieldByName(c).value();
-  }
-  InsertRow("DISCIPLINARE", cols, values);
+  QVariantMap cols = {{"ANNO_DISCIPLINARE", anno},
+                      {"NOME", NomeCopiaDisciplinare(src.FieldByName("NOME").asString(),
+                                                     src.FieldByName("ANNO_DISCIPLINARE").asInteger(), anno)}};
+  for (const QString& c : kCopied) cols.insert(c, src.FieldByName(c).value());
+  discrows::InsertDisciplinare(cols);
 }
 }  // namespace
 

@@ -12,6 +12,7 @@
 #include "DbGrid.h"
 #include "LandRegistryRows.h"
 #include "MainMenuTerreniRules.h"
+#include "PianoColturaleRows.h"
 
 void ShowSurfaces(plat::DbGrid* grid) {
   for (const char* f : {"SUPERFICIE_MQ", "SUPERFICIE_CAT", "SUPERFICIE_VITATA", "SUPERFICIE_BUFFER",
@@ -130,8 +131,8 @@ void RegisterLandQueries() {
        .updateTable = "APPEZZAMENTO", .ownerWrites = true, .generator = "GEN_APPEZZAMENTO_ID",
        .aggregates = {{"SUM_SUPERFICIE_CAT", "SUM(SUPERFICIE_CAT)"},
                       {"SUM_SUPERFICIE_VITATA", "SUM(SUPERFICIE_VITATA)"}}},
+      // Read only: the vertices are drawn on the web map, never edited here.
       {.name = "SQLVertice", .sql = "SELECT * FROM VERTICE WHERE ACCOUNT = :ACCOUNT ORDER BY ID",
-       .updateTable = "VERTICE", .generator = "GEN_MAPPALE_COORDINATE_ID",
        .aggregates = {{"AVG_LAT", "AVG(LAT)"}, {"AVG_LNG", "AVG(LNG)"}}, .filtered = true},
       {.name = "SQLSubfilare",
        .sql = "SELECT f.*, p.NOME AS PODERE_NOME, a.COLORE, l.NOME AS LUOGO_NOME, a.NOME_BREVE AS NOME_AZIENDA,"
@@ -161,8 +162,8 @@ void RegisterLandQueries() {
               " LEFT JOIN TIPO_COLTURA t ON t.ID = pc.TIPO_COLTURA AND t.ACCOUNT = pc.ACCOUNT"
               " LEFT JOIN VARIETA_COLTURA v ON v.ID = pc.VARIETA_COLTURA AND v.ACCOUNT = pc.ACCOUNT"
               " WHERE pc.ACCOUNT = :ACCOUNT ORDER BY pc.RAGGRUPPAMENTO, pc.ID",
-       .updateTable = "PIANO_COLTURALE", .generator = "GEN_PIANO_COLTURALE_ID",
-       .aggregates = {{"SUM_SUPERFICIE_VITATA", "SUM(SUPERFICIE_VITATA)"}}},
+       .updateTable = "PIANO_COLTURALE", .ownerWrites = true, .generator = "GEN_PIANO_COLTURALE_ID",
+       .aggregates = {{"SUM_SUPERFICIE_VITATA", "SUM(SUPERFICIE_VITATA)"}}, .own = pianorows::OwnPlan},
       // Surfaces by company, plot locality, estate and crop type.
       {.name = "SQLSupComunale",
        .sql = "SELECT a.NOME_BREVE AS AZIENDA, z.LOCALITA AS COMUNE, p.NOME AS PODERE, z.TIPO_COLTURA,"
@@ -177,7 +178,8 @@ void RegisterLandQueries() {
       {.name = "SQLChartAppo", .sql = "SELECT * FROM CHART_APPO WHERE ACCOUNT = :ACCOUNT ORDER BY NOMECH",
        .updateTable = "CHART_APPO", .ownerWrites = true, .generator = "GEN_CHART_APPO_ID"},
       {.name = "SQLTipoColtura", .sql = "SELECT * FROM TIPO_COLTURA WHERE ACCOUNT = :ACCOUNT ORDER BY NOME",
-       .updateTable = "TIPO_COLTURA", .generator = "GEN_TIPO_COLTURA_ID"},
+       .updateTable = "TIPO_COLTURA", .ownerWrites = true, .generator = "GEN_TIPO_COLTURA_ID",
+       .own = landrows::OwnCropTypes},
       {.name = "SQLTipoColturaCOM", .conn = DbConn::Comuni,
        .sql = "SELECT * FROM TIPO_COLTURA ORDER BY DESCRIZIONE"},
       {.name = "SQLVarietaColt",

@@ -67,6 +67,21 @@ const Table<EstateRow>& Estates() {
   return t;
 }
 
+const Table<CropTypeRow>& CropTypes() {
+  using R = CropTypeRow;
+  static const Table<R> t(
+      "TIPO_COLTURA", KEY(R),
+      {TXT(R, NOME, "Descrizione"), TXT(R, HA_SESTO_IMP, "Ha un sesto di impianto"), TXT(R, TIPO_IMPIANTO, "Tipo di Impianto"),
+       COL(R, DISTANZA_PIANTE, Number), COL(R, DISTANZA_FILARI, Number), COL(R, N_PIANTE_HA, Integer),
+       TXT(R, DESCRIZIONE1, "Distanze tra (cm)"), TXT(R, DESCRIZIONE2, "Distanze tra (cm)"),
+       TXT(R, DESCRIZIONE3, "Distanze tra (cm)"),
+       COL(R, DISTANZA1, Number), COL(R, DISTANZA2, Number), COL(R, DISTANZA3, Number), COL(R, N_DESC1, Integer),
+       COL(R, N_DESC2, Integer), COL(R, N_DESC3, Integer), TXT(R, SUPERFICIE_CAT_VIT_NO, "Tipo Superficie x  Area"),
+       COL(R, ID_TIPO_COLTURA_COMUNE, Integer), TXT(R, TRATTAMENTI, "Soggetta a trattamenti")},
+      "GEN_TIPO_COLTURA_ID");
+  return t;
+}
+
 const Table<CropPhaseRow>& Phases() {
   using R = CropPhaseRow;
   static const Table<R> t("FASI_FENOLOGICHE", KEY(R),
@@ -154,7 +169,7 @@ void own(plat::DbQuery& q, const Table<Row>& t) {
 
 std::vector<rowtable::Described> Tables() {
   return {Companies().described(), Places().described(), Estates().described(), Phases().described(), RowPieces().described(),
-          Varieties().described()};
+          Varieties().described(), CropTypes().described()};
 }
 
 // ---------------------------------------------------------------- companies
@@ -183,6 +198,34 @@ int SetOnEstate(int id, const QVariantMap& cols) { return setWhere(Estates(), co
 int SetOnPlaceEstates(int luogo, const QVariantMap& cols) { return setWhere(Estates(), cols, "LUOGO", luogo); }
 int RemoveEstate(int id) { return Estates().remove(" AND ID = :ID", {{"ID", id}}); }
 void OwnEstates(plat::DbQuery& q) { own(q, Estates()); }
+
+// ---------------------------------------------------------------- crop types
+
+int RemoveCropType(int id) { return CropTypes().remove(" AND ID = :ID", {{"ID", id}}); }
+
+void RemoveCropType(int id, const QVariantMap& read) {
+  AtomicWork work;
+  edited::Unchanged(CropTypes().name(), id, read, plat::RowChanged::Deleting);
+  RemoveCropType(id);
+  work.commit();
+}
+
+void CopyCropTypeTo(const rowtable::On& on, int id, const QVariantMap& cols) {
+  const auto& t = CropTypes();
+  CropTypeRow r;
+  if (id > 0)
+    if (std::optional<CropTypeRow> stored = t.find(id, on)) r = *stored;
+  t.assign(r, cols);
+  if (id > 0) {
+    r.id = id;
+    t.update(r, {}, {}, on);
+  } else {
+    r.id = QVariant();
+    t.insert(r, on);
+  }
+}
+
+void OwnCropTypes(plat::DbQuery& q) { own(q, CropTypes()); }
 
 // ---------------------------------------------------------------- phases
 

@@ -1,8 +1,8 @@
 #pragma once
 // The one writer of the land registry's tables besides the plots: the
-// companies (AZIENDA), places (LUOGO) and estates (PODERE), the crop types'
-// phenological phases (FASI_FENOLOGICHE) and varieties (VARIETA_COLTURA), and
-// the plots' row pieces (SUBFILARE). A row is a value with every column once,
+// companies (AZIENDA), places (LUOGO) and estates (PODERE), the crop types
+// (TIPO_COLTURA) with their phenological phases (FASI_FENOLOGICHE) and
+// varieties (VARIETA_COLTURA), and the plots' row pieces (SUBFILARE). A row is a value with every column once,
 // named as the column; the editors hand their rows over through their data
 // sets, the other windows through the functions below. A data set's post
 // stores a new row, which takes the generator's next ID, or rewrites the
@@ -74,6 +74,24 @@ int SetOnPlaceEstates(int luogo, const QVariantMap& cols);
 int RemoveEstate(int id);
 // A data set on PODERE whose posts go to this file.
 void OwnEstates(plat::DbQuery& q);
+
+// ---------------------------------------------------------------- crop types
+
+struct CropTypeRow {
+  QVariant id, NOME, HA_SESTO_IMP, TIPO_IMPIANTO, DISTANZA_PIANTE, DISTANZA_FILARI, N_PIANTE_HA, DESCRIZIONE1,
+      DESCRIZIONE2, DESCRIZIONE3, DISTANZA1, DISTANZA2, DISTANZA3, N_DESC1, N_DESC2, N_DESC3, SUPERFICIE_CAT_VIT_NO,
+      ID_TIPO_COLTURA_COMUNE, TRATTAMENTI;
+};
+
+// The account's crop type, in the caller's work; how many went.
+int RemoveCropType(int id);
+// The same, unless another user changed it since read (plat::RowChanged).
+void RemoveCropType(int id, const QVariantMap& read);
+// The crop type of on's account and database with this ID (0: a new one)
+// given these columns, the others kept; in the caller's transaction.
+void CopyCropTypeTo(const rowtable::On& on, int id, const QVariantMap& cols);
+// A data set on TIPO_COLTURA whose posts go to this file.
+void OwnCropTypes(plat::DbQuery& q);
 
 // ---------------------------------------------------------------- phases
 

@@ -182,10 +182,7 @@ void TfrmTipoColturaList::DeleteTipoColtura() {
   const auto deleteRow = [id] {
     landrows::RemovePhasesOf(id);
     landrows::RemoveVarietiesOf(id);
-    DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-    accsql::Prepare(q, "DELETE FROM TIPO_COLTURA WHERE ACCOUNT = :ACCOUNT AND ID = :ID");
-    q.ParamByName("ID").setAsInteger(id);
-    q.ExecSQL();
+    landrows::RemoveCropType(id);
   };
   if (!deleteRecordWithDocsAndImg(record, "TIPO_COLTURA", "Il Tipo Coltura " + nome, QString::number(id), deleteRow,
                                   galleryPictures(id)))

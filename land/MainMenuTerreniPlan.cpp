@@ -11,12 +11,14 @@
 #include "DBData.h"
 #include "DbEdits.h"
 #include "DbQuery.h"
+#include "EditedRows.h"
 #include "LandQueries.h"
 #include "MainMenuTerreni.h"
 #include "MainMenuTerreniShared.h"
 #include "Messages.h"
 #include "PianoColturale.h"
 #include "PianoColturaleCsv.h"
+#include "PianoColturaleRows.h"
 #include "Session.h"
 #include "StopProgress.h"
 #include "Storage.h"
@@ -71,6 +73,15 @@ void TfrmMainMenuTerreni::setupPlan() {
   // Plan rows come from the import: the navigator keeps its own actions,
   // a delete among them asking first.
   ui->dbNavPC->setDataSource(&pc);
+  ui->dbNavPC->setBeforeAction([&pc](plat::DbNavigator::Btn b) {
+    if (b != plat::DbNavigator::nbDelete) return true;
+    if (plat::MessageDlg("Eliminare il record?", plat::MsgType::Confirmation, plat::mbYesNo) != plat::mbYes)
+      return false;
+    pc.Cancel();
+    pianorows::RemoveUnit(pc.FieldByName("ID").asInteger(), edited::Read(pc, "PIANO_COLTURALE"));
+    pc.Refresh();
+    return false;
+  });
   for (plat::DbEdit* e : {ui->APPEZZA_NOME, ui->AZIENDA_NOME, ui->NOME_COMUNE}) {
     e->setDataSource(&pc);
     e->setDataField(e->objectName());

@@ -19,6 +19,7 @@
 #include "LandRegistryRows.h"
 #include "Messages.h"
 #include "PianoColturaleCsv.h"
+#include "PianoColturaleRows.h"
 
 using plat::DbError;
 using plat::DbQuery;
@@ -203,27 +204,11 @@ bool ImportPianoColturale(const QByteArray& bytes, const QDateTime& now, const Q
       q.run();
       while (q.next()) storedCodes << q.value(0).toString();
     }
-    const QStringList cols = {"RAGGRUPPAMENTO", "NOME", "AZIENDA", "CODICE_FISCALE", "COD_NAZIONALE_COMUNE",
-                              "NOME_COMUNE", "SIGLA_PROV", "COD_ISTAT", "PROGRESSIVO_UNITA_VITATE",
-                              "CODICE_VARIAZIONE_UV", "SEZIONE", "FOGLIO", "PARTICELLA", "SUB",
-                              "SUPERFICIE_CATASTALE", "CONDUZIONE", "SESTO_IMPIANTO", "DISTANZA_VITI",
-                              "DISTANZA_FILARI", "CEPPI", "ANNO_IMPIANTO", "DATA_IMPIANTO", "FORMA_ALLEVAMENTO",
-                              "IRRIGAZIONE", "SPECIALIZZAZIONE", "DESTINAZIONE_PRODUTTIVA", "SUPERFICIE_VITATA",
-                              "TIPO_COLTURA", "VARIETA_COLTURA", "VARIETA_NAZIONALE_COLTURA", "RISTRUTTURAZIONE",
-                              "RISERVE"};
-    QStringList sets;
-    for (const QString& c : cols) sets << c + " = :" + c;
     // Prepared once, in the import's transaction, and run for every unit with
-    // its values by position: the columns above, then the stamp, the national
-    // crop and the code, in this order in both statements.
-    accsql::Statement update("UPDATE PIANO_COLTURALE SET " + sets.join(", ") +
-                             ", REF_AGGIORNAMENTO_SOFT = :REF, ID_NAZIONALE_COLTURA = :ID_NAZ, ATTIVO = 'TRUE'"
-                             " WHERE ACCOUNT = :ACCOUNT AND CODICE = :CODICE");
-    accsql::Statement insert("INSERT INTO PIANO_COLTURALE (ACCOUNT, " + cols.join(", ") +
-                             ", REF_AGGIORNAMENTO_SOFT, ID_NAZIONALE_COLTURA, CODICE, ATTIVO) VALUES (:ACCOUNT, :" +
-                             cols.join(", :") + ", :REF, :ID_NAZ, :CODICE, 'TRUE')");
+    // its values by position.
+    pianorows::UnitWriter writer;
     QVariantList v;
-    v.reserve(cols.size() + 3);
+    v.reserve(pianorows::UnitWriter::Columns().size() + 3);
     // Second pass: one row per unit, in the municipality of the line above it.
     pc::MunicipalityLine comune;
     int comuneLine = 0;
@@ -273,19 +258,14 @@ bool ImportPianoColturale(const QByteArray& bytes, const QDateTime& now, const Q
       const bool stored = storedCodes.contains(codice);
       storedCodes << codice;  // a repeated line edits the row just written
       try {
-        if (stored)
-          update.runPositional(v);
-        else
-          insert.runPositional(v);
+        writer.write(stored, v);
       } catch (const plat::ValueRangeError& e) {
         // The line and the field of a value its column cannot hold; nothing is kept.
         plat::ShowMessage(pc::BadLineMessage(k + 1, fileName, e.text()));
         return false;
       }
     }
-    accsql::Exec("UPDATE PIANO_COLTURALE SET ATTIVO = 'FALSE' WHERE ACCOUNT = :ACCOUNT AND AZIENDA = :AZIENDA"
-                 " AND REF_AGGIORNAMENTO_SOFT IS DISTINCT FROM :REF",
-                 {{"AZIENDA", company->id}, {"REF", stamp}});
+    pianorows::DeactivateOthers(company->id, stamp);
     syncAutomaticPlots(company->id, now.date());
     work.commit();
     if (progress) progress(lines.size(), lines.size());
@@ -414,9 +394,7 @@ int CreaAppezzamentiPC() {
         } else {
           plotrows::SetOnPlot(plot, v);
         }
-        accsql::Exec("UPDATE PIANO_COLTURALE SET LUOGO = :L, PODERE = :E, APPEZZAMENTO = :A"
-                     " WHERE ACCOUNT = :ACCOUNT AND AZIENDA = :Z AND RAGGRUPPAMENTO = :KEY",
-                     {{"L", luogo}, {"E", podere}, {"A", plot}, {"Z", z}, {"KEY", key}});
+        pianorows::LinkGroup(z, key, luogo, podere, plot);
       }
     }
     work.commit();

@@ -13,6 +13,7 @@
 #include "FitofarmaciRows.h"
 #include "Guard.h"
 #include "Installation.h"
+#include "LandRegistryRows.h"
 #include "Messages.h"
 #include "RegistryEdit.h"
 #include "Startup.h"
@@ -222,26 +223,6 @@ int trova(const QString& tabella, int target, const QVariantMap& chiavi) {
   return accsql::Scalar(MDBData->FDConnection2, MDBData->FDTransaction2, target, sql + " ORDER BY ID", par).toInt();
 }
 
-// Changes the row id (or adds a row when 0) with the values; columns are our
-// own names, never user text.
-void scrivi(const QString& tabella, int target, int id, const QVariantMap& valori) {
-  QStringList colonne = valori.keys();
-  QVariantMap par = valori;
-  QString sql;
-  if (id > 0) {
-    QStringList set;
-    for (const QString& c : colonne) set << c + " = :" + c;
-    sql = "UPDATE " + tabella + " SET " + set.join(", ") + " WHERE ACCOUNT = :ACCOUNT AND ID = :ID_RIGA";
-    par.insert("ID_RIGA", id);
-  } else {
-    QStringList marks;
-    for (const QString& c : colonne) marks << ":" + c;
-    sql = "INSERT INTO " + tabella + " (ACCOUNT, " + colonne.join(", ") + ") VALUES (:ACCOUNT, " + marks.join(", ") +
-          ")";
-  }
-  accsql::Exec(MDBData->FDConnection2, MDBData->FDTransaction2, target, sql, par);
-}
-
 QVariantMap valoriDi(const accsql::Row& r, const QStringList& colonne) {
   QVariantMap v;
   for (const QString& c : colonne)
@@ -312,7 +293,8 @@ bool esportaCOLTURE(QLabel* progress, int target) {
       avanza(progress, "Colture " + numero(++i) + "/" + numero(n));
       const int id = trova("TIPO_COLTURA", target,
                            {{"NOME", r.value("NOME")}, {"ID_TIPO_COLTURA_COMUNE", r.value("ID_TIPO_COLTURA_COMUNE")}});
-      scrivi("TIPO_COLTURA", target, id, valoriDi(r, kColonneColture));
+      landrows::CopyCropTypeTo({&MDBData->FDConnection2, &MDBData->FDTransaction2, target}, id,
+                               valoriDi(r, kColonneColture));
     }
     passo.commit();
     ok = true;

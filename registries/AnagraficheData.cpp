@@ -173,6 +173,15 @@ bool DeleteVarieta(DbQuery& q) {
   }, "Errore ", [&] { reread(q); });
 }
 
+bool DeleteTipoColtura(DbQuery& q) {
+  if (!q.Active() || q.IsEmpty()) return false;
+  if (plat::MessageDlg("Eliminare il record?", plat::MsgType::Confirmation, plat::mbYesNo) != plat::mbYes)
+    return false;
+  landrows::RemoveCropType(q.FieldByName("ID").asInteger(), edited::Read(q, "TIPO_COLTURA"));
+  q.Refresh();
+  return true;
+}
+
 bool DeleteAvversita(DbQuery& q) {
   if (!q.Active() || q.IsEmpty()) return false;
   return askAndDelete(q, "Sei SICURO di voler cancellare\r\nL'AVVERSITA' \r\n" + q.FieldByName("NOME").asString() +

@@ -169,7 +169,8 @@ void TfrmAnagrafiche::setupNavigators() {
          anag::DeleteAttrezzatura(Q(kSQLAttrezzature));
          UpdateImgATR();
        }},
-      {ui->DBNavTipoColtura, "SQLTipoColtura", positioned("SQLTipoColtura", "TfrmTipoColtura", ui->pgArchivi), {}},
+      {ui->DBNavTipoColtura, "SQLTipoColtura", positioned("SQLTipoColtura", "TfrmTipoColtura", ui->pgArchivi),
+       [this] { anag::DeleteTipoColtura(Q("SQLTipoColtura")); }},
       {ui->DBNavVarieta, "SQLVarietaColt", positioned("SQLVarietaColt", "TfrmColtura", ui->dbgVarietaColtura),
        [this] {
          anag::DeleteVarieta(Q("SQLVarietaColt"));

@@ -30,6 +30,7 @@
 #include "Seed.h"
 #include "StatsPageCheck.h"
 #include "RegistryEdit.h"
+#include "RowCheck.h"
 #include "Storage.h"
 #include "YieldData.h"
 
@@ -150,6 +151,85 @@ TEST_F(YieldWindowTest, VariantEditorGrantsYieldsOnTheTickedPlotsAndReopensThem)
   changed.Cancel();
   EXPECT_EQ(msgs.last(), "Vuoi DAVVERO ANNULLARE le modifiche effettuate?");
   EXPECT_DOUBLE_EQ(Value("SELECT SUPERFICIE FROM DISCIPLINARE_VAR WHERE ACCOUNT = 100").toDouble(), 2000);
+}
+
+// The variants' list hands its rows to their owner: an edit over another
+// user's change is refused with the owner's message and keeps that change; a
+// value past its column is refused with nothing written; a deletion after
+// another's change is refused too, and then takes exactly its row, nothing of
+// account 200.
+TEST_F(YieldWindowTest, VariantListWritesOnlyOverWhatItRead) {
+  for (const auto& [id, acc] : std::vector<std::pair<int, int>>{{1, 100}, {2, 100}, {3, 200}}) {
+    const int o = acc == 100 ? 0 : 50;
+    Exec(main(),
+         "INSERT INTO DISCIPLINARE_VAR (ID, ACCOUNT, AZIENDA, DISCIPLINARE, ANNO_DISCIPLINARE, TIPO_COLTURA,"
+         " LUOGHI_IDS, PODERI_IDS, APPEZZAMENTI_IDS, SUPERFICIE, QLI_HA_VERBALE, NOTE)"
+         " VALUES (?, ?, ?, ?, 2024, ?, ?, ?, '0002', 2000, 90, 'verbale')",
+         {id, acc, 9001 + o, 9001 + o, 9001 + o, harvest::Id4(9001 + o), harvest::Id4(9001 + o)});
+  }
+  plat::DbConnection other("altro-pc");
+  testsupport::ConnectLocal(other, mainPath);
+  auto stored = [&](int id) {
+    return testsupport::Scalar(other, "SELECT NOTE || '|' || QLI_HA_VERBALE FROM DISCIPLINARE_VAR WHERE ID = ?", {id})
+        .toString();
+  };
+  const QString of200 = stored(3);
+  TfrmMainRaccolta w;
+  w.pcRaccolta->setCurrentIndex(1);
+  w.show();
+  DbQuery& var = data->Q("SQLDisciplinaVAR");
+  ASSERT_EQ(var.RecordCount(), 2);
+  plat::DbGrid* g = w.dbgDisciplinareVAR;
+
+  harvesttest::ClickCell(g, 0, 1);
+  const int edited = var.FieldByName("ID").asInteger(), kept = 3 - edited;
+  bool ran = false;
+  QTimer::singleShot(0, [&] {
+    auto* e = qobject_cast<TfrmDisciplinareVAR*>(QApplication::activeModalWidget());
+    ASSERT_NE(e, nullptr);
+    ran = true;
+    harvesttest::Type(e->eNote, "rifatto");
+    Exec(other, "UPDATE DISCIPLINARE_VAR SET NOTE = 'altro pc' WHERE ID = ?", {edited});
+    e->Confirm();
+    if (e->isVisible()) {
+      ADD_FAILURE() << msgs.texts().join('|').toStdString();
+      msgs.dialogAnswers << plat::mbYes;
+      e->Cancel();
+    }
+  });
+  harvesttest::DoubleClickCell(g, 0, 1);
+  ASSERT_TRUE(ran);
+  EXPECT_TRUE(msgs.last().contains(plat::RowChanged::Text(plat::RowChanged::Changed, plat::RowChanged::Saving)))
+      << msgs.last().toStdString();
+  EXPECT_EQ(stored(edited), "altro pc|90.0000");
+
+  // A value past its column that reaches the row is refused with nothing written.
+  var.Refresh();
+  ASSERT_TRUE(var.Locate("ID", kept));
+  var.Edit();
+  var.FieldByName("QLI_HA_VERBALE").setValue(1e15);
+  EXPECT_THROW(var.Post(), plat::ValueRangeError);
+  var.Cancel();
+
+  QToolButton* del = w.dbNavDisciplinareVAR->button(plat::DbNavigator::nbDelete);
+  var.Refresh();
+  ASSERT_TRUE(var.Locate("ID", edited));
+  Exec(other, "UPDATE DISCIPLINARE_VAR SET QLI_HA_VERBALE = 80 WHERE ID = ?", {edited});
+  msgs.dialogAnswers << plat::mbYes;
+  del->click();
+  EXPECT_TRUE(msgs.last().contains(plat::RowChanged::Text(plat::RowChanged::Changed, plat::RowChanged::Deleting)))
+      << msgs.last().toStdString();
+  EXPECT_EQ(stored(edited), "altro pc|80.0000");
+
+  var.Refresh();
+  ASSERT_TRUE(var.Locate("ID", edited));
+  msgs.dialogAnswers << plat::mbYes;
+  del->click();
+  EXPECT_EQ(testsupport::Scalar(other, "SELECT COUNT(*) FROM DISCIPLINARE_VAR WHERE ID = ?", {edited}).toInt(), 0);
+  EXPECT_EQ(stored(kept), "verbale|90.0000");
+  EXPECT_EQ(stored(3), of200);
+  EXPECT_EQ(var.RecordCount(), 1);
+  other.Disconnect();
 }
 
 TEST_F(YieldWindowTest, YearListsHoldTheCurrentYearAndTheNext) {
@@ -440,6 +520,87 @@ TEST_F(YieldWindowTest, AfterTheEditorTheListStaysOnTheRowShown) {
   other.Disconnect();
 }
 
+// The editor's row and the list's deletion go to the disciplinari's owner:
+// another user's change since the list read the row is kept, the save or the
+// deletion refused with the owner's message; a yield its column cannot hold
+// keeps the editor open with nothing written; a deletion takes exactly its
+// row, and nothing of account 200.
+TEST_F(YieldWindowTest, DisciplinareWritesOnlyOverWhatTheListRead) {
+  seed::Add(main(), seed::Disciplinare{.id = 9302, .account = 100, .name = "ZETA", .cropType = 9001, .variety = 9001,
+      .year = 2024, .yield = 90, .price = 12, .more = {{"CONSORZIO", "CONS"}, {"DENOMINAZIONE", "DOC"},
+      {"RESA_QLI_HA_ANNO1", 45}, {"RESA_QLI_HA_TOTALE", 90}}});
+  seed::Add(main(), seed::Disciplinare{.id = 9303, .account = 200, .name = "ZETA", .year = 2024,
+      .more = {{"CONSORZIO", "CONS"}}});
+  plat::DbConnection other("altro-pc");
+  testsupport::ConnectLocal(other, mainPath);
+  auto stored = [&](int id) {
+    return testsupport::Scalar(other,
+                               "SELECT COALESCE(CONSORZIO, '') || '|' || COALESCE(RESA_QLI_HA_ANNO, '') FROM DISCIPLINARE"
+                               " WHERE ID = ?",
+                               {id})
+        .toString();
+  };
+  const QString first = stored(9001), of200 = stored(9303);
+  TfrmMainRaccolta w;
+  w.pcRaccolta->setCurrentIndex(0);
+  w.show();
+  ASSERT_TRUE(Choose(w.cbAnnoDisc, "2024"));
+  DbQuery& q = data->Q("SQLDisciplinare");
+  ASSERT_EQ(q.RecordCount(), 2);
+  auto edit = [&](const std::function<void(TfrmDisciplinare*)>& inEditor) {
+    harvesttest::ClickCell(w.dbgDisciplinare, 1, 2);
+    ASSERT_EQ(q.FieldByName("ID").asInteger(), 9302);
+    bool ran = false;
+    QTimer::singleShot(0, [&] {
+      auto* e = qobject_cast<TfrmDisciplinare*>(QApplication::activeModalWidget());
+      ASSERT_NE(e, nullptr);
+      ran = true;
+      inEditor(e);
+    });
+    harvesttest::DoubleClickCell(w.dbgDisciplinare, 1, 2);
+    ASSERT_TRUE(ran);
+  };
+
+  // The editor's edits and steps stay inside the column; a value past it,
+  // should one reach the row, is refused by the owner with nothing written.
+  harvesttest::ClickCell(w.dbgDisciplinare, 1, 2);
+  ASSERT_EQ(q.FieldByName("ID").asInteger(), 9302);
+  q.Edit();
+  q.FieldByName("RESA_QLI_HA_ANNO").setValue(1e15);
+  EXPECT_THROW(q.Post(), plat::ValueRangeError);
+  q.Cancel();
+  EXPECT_EQ(stored(9302), "CONS|90.0000");
+
+  edit([&](TfrmDisciplinare* e) {
+    harvesttest::Type(e->eConsorzio, "NUOVO");
+    Exec(other, "UPDATE DISCIPLINARE SET CONSORZIO = 'ALTRO' WHERE ID = 9302");
+    e->btConferma->click();
+  });
+  EXPECT_TRUE(msgs.last().contains(plat::RowChanged::Text(plat::RowChanged::Changed, plat::RowChanged::Saving)))
+      << msgs.last().toStdString();
+  EXPECT_EQ(stored(9302), "ALTRO|90.0000");
+
+  Exec(other, "UPDATE DISCIPLINARE SET RESA_QLI_HA_ANNO = 80 WHERE ID = 9302");
+  QToolButton* del = w.dbNavDisciplinare->button(plat::DbNavigator::nbDelete);
+  harvesttest::ClickCell(w.dbgDisciplinare, 1, 2);
+  ASSERT_EQ(q.FieldByName("ID").asInteger(), 9302);
+  msgs.dialogAnswers << plat::mbYes;
+  del->click();
+  EXPECT_TRUE(msgs.last().contains(plat::RowChanged::Text(plat::RowChanged::Changed, plat::RowChanged::Deleting)))
+      << msgs.last().toStdString();
+  EXPECT_EQ(stored(9302), "ALTRO|80.0000");
+
+  q.Refresh();
+  harvesttest::ClickCell(w.dbgDisciplinare, 1, 2);
+  ASSERT_EQ(q.FieldByName("ID").asInteger(), 9302);
+  msgs.dialogAnswers << plat::mbYes;
+  del->click();
+  EXPECT_EQ(testsupport::Scalar(other, "SELECT COUNT(*) FROM DISCIPLINARE WHERE ID = 9302").toInt(), 0);
+  EXPECT_EQ(stored(9001), first);
+  EXPECT_EQ(stored(9303), of200);
+  other.Disconnect();
+}
+
 }  // namespace
 
 // A value or note typed in the maturation grid is written when posted and
@@ -518,6 +679,87 @@ TEST_F(YieldWindowTest, MaturationGridCorrectionsArePostedOrCancelled) {
   EXPECT_EQ(stored(2), "180.0000|ripetere|meq/l");
   EXPECT_EQ(stored(1), "8.2500|vasca 1|meq/l");
   EXPECT_EQ(stored(3), of200);
+}
+
+// The grid's writes go to the samples' owner: a value its column cannot hold
+// is refused with nothing written; another user's change since the grid read
+// the row is kept, the save or deletion refused with the owner's message; a
+// deletion takes exactly its row and nothing of account 200.
+TEST_F(YieldWindowTest, MaturationGridWritesOnlyWhatItRead) {
+  const QDate d = QDate::currentDate();
+  for (const auto& [id, acc, fattore] : std::vector<std::tuple<int, int, const char*>>{
+           {1, 100, "ACIDITA"}, {2, 100, "ZUCCHERI"}, {3, 200, "ACIDITA"}}) {
+    const int o = acc == 100 ? 0 : 50;
+    Exec(main(),
+         "INSERT INTO MATURAZIONE (ID, ACCOUNT, DATA_PRELIEVO, FATTORE, UM, VALORE, LUOGO, TIPO_COLTURA, VARIETA_COLTURA)"
+         " VALUES (?, ?, ?, ?, 'meq/l', 7.5, ?, ?, ?)",
+         {id, acc, d, fattore, 9001 + o, 9001 + o, 9001 + o});
+  }
+  plat::DbConnection other("altro-pc");
+  testsupport::ConnectLocal(other, mainPath);
+  auto stored = [&](int id) {
+    return testsupport::Scalar(other, "SELECT VALORE || '|' || COALESCE(NOTE, '') FROM MATURAZIONE WHERE ID = ?", {id})
+        .toString();
+  };
+  const QString of200 = stored(3);
+
+  TfrmMainRaccolta w;
+  plat::DbGrid* g = w.dbgMaturazione;
+  for (int i = 0; i < w.pcRaccolta->count(); ++i)
+    if (w.pcRaccolta->widget(i)->isAncestorOf(g)) w.pcRaccolta->setCurrentIndex(i);
+  w.show();
+  DbQuery& q = w.maturazione();
+  ASSERT_EQ(q.RecordCount(), 2);
+  auto col = [&](const QString& f) { return g->columnByField(f).index(); };
+  auto select = [&](int row) {
+    g->selectionModel()->setCurrentIndex(g->model()->index(row, col("VALORE")), QItemSelectionModel::ClearAndSelect);
+  };
+  auto type = [&](int row, const QString& text) {
+    select(row);
+    harvesttest::PressKey(g, Qt::Key_F2);
+    auto* e = g->viewport()->findChild<QLineEdit*>();
+    ASSERT_TRUE(e);
+    harvesttest::Type(e, text);
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(e, &enter);
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  };
+  auto button = [&](plat::DbNavigator::Btn b) { return w.dbNavMaturazione->button(b); };
+
+  // Sixteen digits before the decimal point: more than the column holds.
+  type(0, "1234567890123456");
+  msgs.clear();
+  if (button(plat::DbNavigator::nbPost)->isEnabled()) button(plat::DbNavigator::nbPost)->click();
+  EXPECT_TRUE(msgs.last().contains("nulla è stato salvato")) << msgs.last().toStdString();
+  EXPECT_EQ(stored(1), "7.5000|");
+  if (button(plat::DbNavigator::nbCancel)->isEnabled()) button(plat::DbNavigator::nbCancel)->click();
+
+  type(0, "9");
+  Exec(other, "UPDATE MATURAZIONE SET VALORE = 7.75 WHERE ID = 1");
+  button(plat::DbNavigator::nbPost)->click();
+  EXPECT_EQ(msgs.last().toStdString(),
+            plat::RowChanged::Text(plat::RowChanged::Changed, plat::RowChanged::Saving).toStdString());
+  EXPECT_EQ(stored(1), "7.7500|");
+  button(plat::DbNavigator::nbCancel)->click();
+
+  Exec(other, "UPDATE MATURAZIONE SET NOTE = 'altro pc' WHERE ID = 2");
+  select(1);
+  msgs.dialogAnswers << plat::mbYes;
+  button(plat::DbNavigator::nbDelete)->click();
+  EXPECT_EQ(msgs.last().toStdString(),
+            plat::RowChanged::Text(plat::RowChanged::Changed, plat::RowChanged::Deleting).toStdString());
+  EXPECT_EQ(stored(2), "7.5000|altro pc");
+
+  button(plat::DbNavigator::nbRefresh)->click();
+  select(1);
+  msgs.dialogAnswers << plat::mbYes;
+  button(plat::DbNavigator::nbDelete)->click();
+  EXPECT_EQ(testsupport::Scalar(other, "SELECT COUNT(*) FROM MATURAZIONE WHERE ID = 2").toInt(), 0);
+  EXPECT_EQ(q.RecordCount(), 1);
+  EXPECT_EQ(stored(1), "7.7500|");
+  EXPECT_EQ(stored(3), of200);
+  other.Disconnect();
 }
 
 // A plot without a planting year has no age: the synthetic check leaves it out

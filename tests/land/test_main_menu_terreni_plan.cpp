@@ -1,6 +1,7 @@
 // The land browser's plan tab over two accounts: groups, filters, colours,
 // the navigator and the selection sum.
 #include "MainMenuTerreniFixture.h"
+#include "RowCheck.h"
 
 using namespace main_menu_terreni_test;
 
@@ -53,6 +54,42 @@ TEST_F(TerreniPlanTest, ListsTheAccountRowsByGroupWithTheirNames) {
   EXPECT_EQ(pc.FieldByName("APPEZZA_NOME").asString(), "APZ11");
   EXPECT_DOUBLE_EQ(pc.aggregateValue("SUM_SUPERFICIE_VITATA").toDouble(), 1000);
 }
+
+// The plan's navigator hands its rows to their owner: a deletion after
+// another user's change is refused with the owner's message and keeps that
+// change, then takes exactly its row; a value past its column that reaches
+// the row is refused with nothing written; account 200's row stays.
+TEST_F(TerreniPlanTest, TheNavigatorWritesOnlyOverWhatTheListRead) {
+  DbQuery& pc = Q("SQLPianoColturale");
+  auto* del = child<plat::DbNavigator>("dbNavPC");
+  ASSERT_TRUE(pc.Locate("ID", 1));
+  pc.Edit();
+  pc.FieldByName("SUPERFICIE_VITATA").setValue(1e9);
+  EXPECT_THROW(pc.Post(), plat::ValueRangeError);
+  pc.Cancel();
+  const QStringList before = Committed("PIANO_COLTURALE");
+
+  ASSERT_TRUE(pc.Locate("ID", 3));
+  Exec(other(), "UPDATE PIANO_COLTURALE SET NOME = 'ALTRO PC' WHERE ID = 3");
+  msgs.dialogAnswers << plat::mbYes;
+  del->BtnClick(plat::DbNavigator::nbDelete);
+  EXPECT_EQ(msgs.last().toStdString(),
+            plat::RowChanged::Text(plat::RowChanged::Changed, plat::RowChanged::Deleting).toStdString());
+  const QStringList changed = Changed(before, Committed("PIANO_COLTURALE"));
+  ASSERT_EQ(changed.size(), 1);
+  EXPECT_TRUE(changed.first().startsWith("ACCOUNT=100|ID=3|")) << changed.first().toStdString();
+  EXPECT_TRUE(changed.first().contains("|NOME=ALTRO PC|")) << changed.first().toStdString();
+
+  pc.Refresh();
+  ASSERT_TRUE(pc.Locate("ID", 3));
+  msgs.dialogAnswers << plat::mbYes;
+  del->BtnClick(plat::DbNavigator::nbDelete);
+  EXPECT_EQ(planIds(), (QList<int>{4, 2, 1}));
+  QStringList left = before;
+  left.removeIf([](const QString& r) { return r.startsWith("ACCOUNT=100|ID=3|"); });
+  EXPECT_EQ(Committed("PIANO_COLTURALE"), left);
+}
+
 
 TEST_F(TerreniPlanTest, CombosFilterThePlan) {
   struct Case {

@@ -15,6 +15,7 @@
 
 #include "LandFixture.h"
 #include "LandWindows.h"
+#include "RowCheck.h"
 #include "SeedTreatments.h"
 #include "Storage.h"
 #include "TipoColtura.h"
@@ -392,6 +393,42 @@ TEST_F(TipoColturaTest, StoredRowsCarryTheAccountAndOtherAccountsStayOut) {
   CustomOpenQuery(*q);
   EXPECT_EQ(q->RecordCount(), 2);
   EXPECT_FALSE(q->Locate("ACCOUNT", 100));
+}
+
+// The editor's row goes to the crop types' owner: another user's change since
+// the list read the row is kept and the save refused with the owner's
+// message; a value past its column that reaches the row is refused with
+// nothing written; account 200's rows stay as they were.
+TEST_F(TipoColturaTest, TheOwnerWritesOnlyOverWhatTheListRead) {
+  AddCrop(5, 100, "VITE");
+  AddCrop(6, 100, "OLIVO");
+  AddCrop(7, 200, "VITE");
+  q->Refresh();
+  auto stored = [&](int id) {
+    return testsupport::Scalar(other(), "SELECT NOME || '|' || DISTANZA_FILARI FROM TIPO_COLTURA WHERE ID = ?", {id})
+        .toString();
+  };
+  TfrmTipoColturaList list;
+  ASSERT_TRUE(q->Locate("ID", 5));
+  WithModal(
+      [&](QDialog* d) {
+        type(child<QLineEdit>(d, "eDistFilari"), "300");
+        Exec(other(), "UPDATE TIPO_COLTURA SET NOME = 'VITE ALTA' WHERE ID = 5");
+        child<QPushButton>(d, "Button2")->click();
+      },
+      [&] { list.navTipoColturaBefore(plat::DbNavigator::nbEdit); });
+  EXPECT_TRUE(msgs.last().contains(plat::RowChanged::Text(plat::RowChanged::Changed, plat::RowChanged::Saving)))
+      << msgs.last().toStdString();
+  EXPECT_EQ(stored(5), "VITE ALTA|290.0000");
+
+  q->Refresh();
+  ASSERT_TRUE(q->Locate("ID", 6));
+  q->Edit();
+  q->FieldByName("DISTANZA_FILARI").setValue(1e15);
+  EXPECT_THROW(q->Post(), plat::ValueRangeError);
+  q->Cancel();
+  EXPECT_EQ(stored(6), "OLIVO|290.0000");
+  EXPECT_EQ(stored(7), "VITE|290.0000");
 }
 
 TEST_F(TipoColturaTest, BadInputGivesAClearMessageAndWritesNothing) {

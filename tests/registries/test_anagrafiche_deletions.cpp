@@ -1,6 +1,7 @@
 // The registry hub's deletions over two accounts: rows other tables name are
 // refused before any write, free rows go with what belongs to them.
 #include "AnagraficheFixture.h"
+#include "RowCheck.h"
 
 using namespace anagrafiche_test;
 
@@ -195,6 +196,43 @@ TEST_F(HubTest, PhasesBulkDeleteKeepsOtherCropsAndAccounts) {
   EXPECT_EQ(Count("FASI_FENOLOGICHE", "TIPO_COLTURA = 10"), 2);
   EXPECT_EQ(Count("FASI_FENOLOGICHE", "ACCOUNT = 200"), 2);
 }
+
+// The hub's delete of a crop type goes to its owner: after another user's
+// change it is refused with the owner's message and keeps that change; then
+// it takes exactly its row, nothing of account 200.
+TEST_F(HubTest, CropTypeDeleteTakesOnlyTheRowAsRead) {
+  for (int account : {100, 200}) {
+    const int b = account == 100 ? 0 : 50;
+    seed::Add(main(), seed::CropType{.id = 10 + b, .account = account, .name = "VITE"});
+    seed::Add(main(), seed::CropType{.id = 11 + b, .account = account, .name = "OLIVO"});
+  }
+  plat::DbConnection other("altro-pc");
+  testsupport::ConnectLocal(other, mainPath);
+  auto names = [&] {
+    return testsupport::Scalar(other, "SELECT LIST(ACCOUNT || ':' || NOME, ' ') FROM"
+                                      " (SELECT ACCOUNT, NOME FROM TIPO_COLTURA ORDER BY ACCOUNT, ID)")
+        .toString();
+  };
+  Open();
+  toTab("tsColtura");
+  ASSERT_TRUE(Q("SQLTipoColtura").Locate("ID", 11));
+  Exec(other, "UPDATE TIPO_COLTURA SET NOME = 'OLIVO BIO' WHERE ID = 11");
+  msgs.dialogAnswers = {plat::mbYes};
+  del("DBNavTipoColtura");
+  EXPECT_EQ(msgs.last().toStdString(),
+            plat::RowChanged::Text(plat::RowChanged::Changed, plat::RowChanged::Deleting).toStdString());
+  EXPECT_EQ(names(), "100:VITE 100:OLIVO BIO 200:VITE 200:OLIVO");
+
+  Q("SQLTipoColtura").Refresh();
+  ASSERT_TRUE(Q("SQLTipoColtura").Locate("ID", 11));
+  msgs.dialogAnswers = {plat::mbYes};
+  del("DBNavTipoColtura");
+  EXPECT_EQ(msgs.texts().last(), "Eliminare il record?");
+  EXPECT_EQ(names(), "100:VITE 200:VITE 200:OLIVO");
+  EXPECT_FALSE(Q("SQLTipoColtura").Locate("ID", 11));
+  other.Disconnect();
+}
+
 
 // The database refuses the bulk delete: its error is shown, the crop keeps its
 // phases in the list and for every other user, and the hub goes on working.

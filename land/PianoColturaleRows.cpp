@@ -1,0 +1,122 @@
+#include "PianoColturaleRows.h"
+
+#include "AccountSql.h"
+#include "AtomicWork.h"
+#include "DbQuery.h"
+#include "EditedRows.h"
+#include "OwnedDataSet.h"
+
+namespace pianorows {
+
+namespace {
+
+using rowtable::Kind;
+using rowtable::Table;
+
+#define COL(n, k) rowtable::Column<PlanRow>(#n, &PlanRow::n, Kind::k)
+
+const Table<PlanRow>& Plan() {
+  static const Table<PlanRow> t(
+      "PIANO_COLTURALE", rowtable::Column<PlanRow>("ID", &PlanRow::id, Kind::Integer),
+      {COL(CODICE, Text), COL(RAGGRUPPAMENTO, Text), COL(CODICE_FISCALE, Text), COL(COD_NAZIONALE_COMUNE, Text),
+       COL(NOME_COMUNE, Text), COL(SIGLA_PROV, Text), COL(NOME, Text), COL(AZIENDA, Integer), COL(LUOGO, Integer),
+       COL(PODERE, Integer), COL(APPEZZAMENTO, Integer), COL(COD_ISTAT, Integer), COL(REF_AGGIORNAMENTO_SOFT, Text),
+       COL(PROGRESSIVO_UNITA_VITATE, Integer), COL(CODICE_VARIAZIONE_UV, Integer), COL(SEZIONE, Text),
+       COL(FOGLIO, Integer), COL(PARTICELLA, Text), COL(SUB, Text), COL(SUPERFICIE_CATASTALE, Number),
+       COL(CONDUZIONE, Integer), COL(SESTO_IMPIANTO, Text), COL(DISTANZA_VITI, Number), COL(DISTANZA_FILARI, Number),
+       COL(CEPPI, Integer), COL(ANNO_IMPIANTO, Integer), COL(DATA_IMPIANTO, Date), COL(FORMA_ALLEVAMENTO, Integer),
+       COL(IRRIGAZIONE, Integer), COL(SPECIALIZZAZIONE, Integer), COL(DESTINAZIONE_PRODUTTIVA, Integer),
+       COL(SUPERFICIE_VITATA, Number), COL(TIPO_COLTURA, Integer), COL(VARIETA_COLTURA, Integer),
+       COL(ID_NAZIONALE_COLTURA, Integer), COL(VARIETA_NAZIONALE_COLTURA, Integer), COL(RISTRUTTURAZIONE, Text),
+       COL(RISERVE, Text), COL(ATTIVO, Text)},
+      "GEN_PIANO_COLTURALE_ID");
+  return t;
+}
+
+#undef COL
+
+// The row inserted (no ID: the generator's next) or rewritten whole when it
+// is still what its editor read (plat::RowChanged otherwise).
+void write(PlanRow& row, const QVariantMap* read) {
+  const auto& t = Plan();
+  t.check(row);
+  AtomicWork work;
+  PlanRow written = row;
+  if (Table<PlanRow>::isNew(row.id)) {
+    written.id = QVariant();
+    t.insert(written);
+  } else {
+    if (read) edited::Unchanged(t.name(), row.id.toInt(), *read);
+    if (t.update(row) != 1) throw plat::DbError("Il record non esiste più: è stato cancellato da un altro utente");
+  }
+  work.commit();
+  row.id = written.id;
+}
+
+}  // namespace
+
+std::vector<rowtable::Described> Tables() { return {Plan().described()}; }
+
+const QStringList& UnitWriter::Columns() {
+  static const QStringList c = {"RAGGRUPPAMENTO", "NOME", "AZIENDA", "CODICE_FISCALE", "COD_NAZIONALE_COMUNE",
+                                "NOME_COMUNE", "SIGLA_PROV", "COD_ISTAT", "PROGRESSIVO_UNITA_VITATE",
+                                "CODICE_VARIAZIONE_UV", "SEZIONE", "FOGLIO", "PARTICELLA", "SUB",
+                                "SUPERFICIE_CATASTALE", "CONDUZIONE", "SESTO_IMPIANTO", "DISTANZA_VITI",
+                                "DISTANZA_FILARI", "CEPPI", "ANNO_IMPIANTO", "DATA_IMPIANTO", "FORMA_ALLEVAMENTO",
+                                "IRRIGAZIONE", "SPECIALIZZAZIONE", "DESTINAZIONE_PRODUTTIVA", "SUPERFICIE_VITATA",
+                                "TIPO_COLTURA", "VARIETA_COLTURA", "VARIETA_NAZIONALE_COLTURA", "RISTRUTTURAZIONE",
+                                "RISERVE"};
+  return c;
+}
+
+UnitWriter::UnitWriter() {
+  const QStringList& cols = Columns();
+  QStringList sets;
+  for (const QString& c : cols) sets << c + " = :" + c;
+  // The same values by position in both: the columns, the stamp, the national
+  // crop and the code.
+  update_ = std::make_unique<accsql::Statement>(
+      "UPDATE PIANO_COLTURALE SET " + sets.join(", ") +
+      ", REF_AGGIORNAMENTO_SOFT = :REF, ID_NAZIONALE_COLTURA = :ID_NAZ, ATTIVO = 'TRUE'"
+      " WHERE ACCOUNT = :ACCOUNT AND CODICE = :CODICE");
+  insert_ = std::make_unique<accsql::Statement>("INSERT INTO PIANO_COLTURALE (ACCOUNT, " + cols.join(", ") +
+                                                ", REF_AGGIORNAMENTO_SOFT, ID_NAZIONALE_COLTURA, CODICE, ATTIVO)"
+                                                " VALUES (:ACCOUNT, :" + cols.join(", :") +
+                                                ", :REF, :ID_NAZ, :CODICE, 'TRUE')");
+}
+
+UnitWriter::~UnitWriter() = default;
+
+void UnitWriter::write(bool stored, const QVariantList& values) {
+  (stored ? update_ : insert_)->runPositional(values);
+}
+
+int DeactivateOthers(int azienda, const QString& stamp) {
+  return accsql::Exec("UPDATE PIANO_COLTURALE SET ATTIVO = 'FALSE' WHERE ACCOUNT = :ACCOUNT AND AZIENDA = :AZIENDA"
+                      " AND REF_AGGIORNAMENTO_SOFT IS DISTINCT FROM :REF",
+                      {{"AZIENDA", azienda}, {"REF", stamp}});
+}
+
+int LinkGroup(int azienda, const QString& raggruppamento, const QVariant& luogo, const QVariant& podere,
+              const QVariant& appezzamento) {
+  return accsql::Exec("UPDATE PIANO_COLTURALE SET LUOGO = :L, PODERE = :E, APPEZZAMENTO = :A"
+                      " WHERE ACCOUNT = :ACCOUNT AND AZIENDA = :Z AND RAGGRUPPAMENTO = :KEY",
+                      {{"L", luogo}, {"E", podere}, {"A", appezzamento}, {"Z", azienda}, {"KEY", raggruppamento}});
+}
+
+void RemoveUnit(int id, const QVariantMap& read) {
+  const auto& t = Plan();
+  AtomicWork work;
+  edited::Unchanged(t.name(), id, read, plat::RowChanged::Deleting);
+  t.remove(" AND ID = :ID", {{"ID", id}});
+  work.commit();
+}
+
+void OwnPlan(plat::DbQuery& q) {
+  rowtable::OwnDataSet<PlanRow>(q, Plan(), [](PlanRow& r, const QVariantMap* read) {
+    if (!read) r.id = QVariant();
+    write(r, read);
+  });
+}
+
+}  // namespace pianorows
