@@ -14,14 +14,78 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSplitter>
+#include <QTextLayout>
 #include <QVBoxLayout>
+#include <cmath>
 
 #include "ReportDesigner.h"
 
 namespace plat {
+
+namespace {
+
+// The names of the chosen item and band, often one long word (a grouping
+// field, a sub-report's query): between words where it can, else inside a word
+// wider than the panel, the name wraps whole and never asks the panel for
+// more width than a few letters.
+class NameLabel : public QLabel {
+ public:
+  explicit NameLabel(QWidget* parent) : QLabel(parent) {
+    setTextFormat(Qt::PlainText);
+    setWordWrap(true);
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  }
+  QSize minimumSizeHint() const override {
+    const int w = 8 * fontMetrics().horizontalAdvance(QLatin1Char('X')) + frameAround().width();
+    return {w, heightForWidth(w)};
+  }
+  QSize sizeHint() const override {
+    const int w = std::max(QLabel::sizeHint().width(), minimumSizeHint().width());
+    return {w, heightForWidth(w)};
+  }
+  int heightForWidth(int w) const override {
+    const QSize around = frameAround();
+    return int(std::ceil(laidOut(w - around.width())->boundingRect().height())) + around.height();
+  }
+
+ protected:
+  void paintEvent(QPaintEvent* e) override {
+    QFrame::paintEvent(e);
+    const QRect r = textRect();
+    QPainter p(this);
+    p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, foregroundRole()));
+    laidOut(r.width())->draw(&p, r.topLeft());
+  }
+
+ private:
+  QRect textRect() const {
+    const int m = margin();
+    return contentsRect().adjusted(m, m, -m, -m);
+  }
+  // The room the frame and margin take around the text.
+  QSize frameAround() const { return size() - textRect().size(); }
+  std::unique_ptr<QTextLayout> laidOut(int width) const {
+    auto layout = std::make_unique<QTextLayout>(text(), font());
+    QTextOption o(Qt::AlignLeft);
+    o.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout->setTextOption(o);
+    layout->beginLayout();
+    qreal y = 0;
+    for (QTextLine line = layout->createLine(); line.isValid(); line = layout->createLine()) {
+      line.setLineWidth(std::max(1, width));
+      line.setPosition(QPointF(0, y));
+      y += line.height();
+    }
+    layout->endLayout();
+    return layout;
+  }
+};
+
+}  // namespace
 
 void TfrmReportDesigner::buildWindow() {
   auto button = [this](QPushButton*& b, const QString& text, const char* name) {
@@ -97,9 +161,8 @@ void TfrmReportDesigner::buildPanel(QWidget* panel) {
   };
   auto* item = new QGroupBox("Elemento", panel);
   auto* form = new QFormLayout(item);
-  lbElemento = new QLabel(item);
+  lbElemento = new NameLabel(item);
   lbElemento->setObjectName("lbElemento");
-  lbElemento->setWordWrap(true);
   form->addRow(lbElemento);
   cbFasciaElemento = new QComboBox(item);
   cbFasciaElemento->setObjectName("cbFasciaElemento");
@@ -113,6 +176,9 @@ void TfrmReportDesigner::buildPanel(QWidget* panel) {
   cbCampo->setObjectName("cbCampo");
   cbCampo->setEditable(true);
   cbCampo->setInsertPolicy(QComboBox::NoInsert);
+  // A long field name scrolls in the field instead of widening the panel.
+  cbCampo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  cbCampo->setMinimumContentsLength(12);
   form->addRow("Campo", cbCampo);
   cbFunzione = new QComboBox(item);
   cbFunzione->setObjectName("cbFunzione");
@@ -157,9 +223,8 @@ void TfrmReportDesigner::buildPanel(QWidget* panel) {
 
   auto* band = new QGroupBox("Fascia", panel);
   auto* bandForm = new QFormLayout(band);
-  lbFascia = new QLabel(band);
+  lbFascia = new NameLabel(band);
   lbFascia->setObjectName("lbFascia");
-  lbFascia->setWordWrap(true);
   bandForm->addRow(lbFascia);
   bandForm->addRow("Altezza (mm)", spin(spAltezza, "spAltezza", 2000));
   chNuovaPagina = new QCheckBox("Ogni gruppo su una nuova pagina", band);
