@@ -39,9 +39,10 @@ class NameLabel : public QLabel {
     setWordWrap(true);
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
   }
+  // As a label that wraps: one line high, its height then follows its width.
   QSize minimumSizeHint() const override {
-    const int w = 8 * fontMetrics().horizontalAdvance(QLatin1Char('X')) + frameAround().width();
-    return {w, heightForWidth(w)};
+    return {8 * fontMetrics().horizontalAdvance(QLatin1Char('X')) + frameAround().width(),
+            heightForWidth(QWIDGETSIZE_MAX)};
   }
   QSize sizeHint() const override {
     const int w = std::max(QLabel::sizeHint().width(), minimumSizeHint().width());
@@ -176,8 +177,7 @@ void TfrmReportDesigner::buildPanel(QWidget* panel) {
   cbCampo->setObjectName("cbCampo");
   cbCampo->setEditable(true);
   cbCampo->setInsertPolicy(QComboBox::NoInsert);
-  // A long field name scrolls in the field instead of widening the panel.
-  cbCampo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  // Its least width: a long field name scrolls in the field instead of widening the panel.
   cbCampo->setMinimumContentsLength(12);
   form->addRow("Campo", cbCampo);
   cbFunzione = new QComboBox(item);

@@ -300,4 +300,85 @@ TEST(ReportDesignerScreen, TheDesignerFitsTheScreenWithItsPanel) {
   SetMessages(nullptr);
 }
 
+// Band names of one long word (a grouping field, a sub-report's query) on a
+// laptop: the panel keeps to the room beside the page, every control of it in
+// sight and the names whole, at the window's size and at its least.
+TEST(ReportDesignerScreen, ThePanelKeepsItsControlsInSightWithLongBandNames) {
+  ScriptedMessages msgs;
+  SetMessages(&msgs);
+  QTemporaryDir dir;
+  const QString field = "NUMERO_PROGRESSIVO_DEL_DOCUMENTO_INTERNO_DI_MAGAZZINO";
+  const QString pipeline = "dbpQuantitaTotaliPerProdottoDelDocumentoDiMagazzino";
+  QJsonObject root = FileJson(kSource);
+  root = rpt::JsonWith(root, {"groups", 0, "field"}, field);
+  root = rpt::JsonWith(root, {"groups", 0, "footer", "subreports", 0, "pipeline"}, pipeline);
+  root = rpt::JsonWith(root, {"groups", 0, "footer", "subreports", 0, "detail", "items", 0, "field"},
+                       "DESCRIZIONE_DEL_PRODOTTO_COME_DA_ANAGRAFICA_DEL_FORNITORE");
+  const QString file = dir.filePath("nomi_lunghi.rtm");
+  QFile f(file);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(QJsonDocument(root).toJson());
+  f.close();
+
+  TfrmReportDesigner ed(file);
+  ed.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&ed));
+  auto* scrollPanel = ed.findChild<QScrollArea*>("scrollPanel");
+  ASSERT_TRUE(scrollPanel && scrollPanel->widget());
+  QWidget* panel = scrollPanel->widget();
+  struct Case {
+    rpt::JsonPath band;
+    int item;
+    QString caption;
+  } cases[] = {
+      {{"groups", 0, "header"}, 1, "Intestazione gruppo: " + field},
+      {{"groups", 0, "footer", "subreports", 0, "detail"}, 0, "Sotto-stampa " + pipeline + " - Dettaglio"},
+  };
+  // A new name is laid out from the label up to the scroll area, a round of events a level.
+  auto settle = [] {
+    for (int level = 0; level < 4; ++level) QCoreApplication::processEvents();
+  };
+  const QSize size = ed.size();
+  for (const QSize& at : {size, ed.minimumSizeHint().expandedTo(ed.minimumSize())}) {
+    ed.resize(at);
+    for (const Case& c : cases) {
+      const std::string what = QString("%1 a %2×%3").arg(c.caption).arg(at.width()).arg(at.height()).toStdString();
+      const int band = BandOf(ed, c.band);
+      ASSERT_GE(band, 0) << what;
+      settle();
+      const QPoint centre = ed.canvas->itemRect(band, c.item).center().toPoint();
+      ed.scrollPage->ensureVisible(centre.x(), centre.y());
+      QTest::mouseClick(ed.canvas, Qt::LeftButton, {}, centre);
+      ASSERT_EQ(ed.selectedBand(), band) << what;
+      ASSERT_EQ(ed.selectedItem(), c.item) << what;
+      settle();
+      EXPECT_EQ(ed.lbFascia->text(), c.caption) << what;
+      EXPECT_TRUE(ed.lbElemento->text().endsWith(" in " + c.caption)) << what;
+      // The panel scrolls down only: across, all of it shows.
+      const QRect view = scrollPanel->viewport()->rect();
+      EXPECT_LE(panel->width(), view.width()) << what;
+      for (QWidget* w : panel->findChildren<QWidget*>()) {
+        if (w->isWindow() || !w->isVisibleTo(panel)) continue;
+        const QRect place(w->mapTo(scrollPanel->viewport(), QPoint(0, 0)), w->size());
+        EXPECT_TRUE(place.left() >= view.left() && place.right() <= view.right())
+            << what << ": " << qPrintable(w->objectName().isEmpty() ? w->metaObject()->className() : w->objectName())
+            << " da " << place.left() << " a " << place.right() << ", visibili da " << view.left() << " a "
+            << view.right();
+      }
+      // Narrower than it asks, or lower than its lines, a label cuts the name.
+      for (QLabel* l : {ed.lbElemento, ed.lbFascia}) {
+        EXPECT_LE(l->minimumSizeHint().width(), l->width()) << what << ": " << l->objectName().toStdString();
+        EXPECT_GE(l->height(), l->heightForWidth(l->width())) << what << ": " << l->objectName().toStdString();
+      }
+    }
+    if (at == size) {
+      QStringList lines;
+      for (const auto& fault : testsupport::ScreenFaults(&ed)) lines << fault.line();
+      EXPECT_TRUE(lines.isEmpty()) << lines.join("\n").toStdString();
+    }
+  }
+  EXPECT_FALSE(ed.isModified());
+  SetMessages(nullptr);
+}
+
 }  // namespace
