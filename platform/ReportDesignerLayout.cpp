@@ -20,7 +20,9 @@
 #include <QSplitter>
 #include <QTextLayout>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "ReportDesigner.h"
 
@@ -58,7 +60,7 @@ class NameLabel : public QLabel {
     QFrame::paintEvent(e);
     const QRect r = textRect();
     QPainter p(this);
-    p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, foregroundRole()));
+    p.setPen(palette().color(foregroundRole()));
     laidOut(r.width())->draw(&p, r.topLeft());
   }
 
