@@ -41,7 +41,7 @@ void RegisterRegister() {
   });
   // The register's prints; the movement and stock prints replace their text by the filters.
   RegisterReportQueryDecls({
-      {.name = "SQLQDC", .sql = QdcSQLQDC(), .updateTable = "QDC", .generator = "GEN_QDC_ID"},
+      {.name = "SQLQDC", .sql = QdcSQLQDC()},  // read only: the print fills its copy itself
       {.name = "SQLPoderIQDC", .sql = QdcSQLPoderi()},
       {.name = "SQLOpeQDC", .sql = QdcSQLOperatori()},
       {.name = "SQLRame", .sql = QdcSQLRame()},
