@@ -6,6 +6,7 @@
 #include "QdcStampa.h"
 #include "Magazzino.h"
 #include "MainQDC.h"
+#include "ModelliRows.h"
 #include "Modules.h"
 #include "VCLEdit.h"
 
@@ -19,7 +20,8 @@ void RegisterRegister() {
        .sql = "SELECT m.*, tc.NOME AS NOME_COLTURA FROM TIPO_TRATTAMENTO m"
               " LEFT JOIN TIPO_COLTURA tc ON tc.ID = m.TIPO_COLTURA AND tc.ACCOUNT = m.ACCOUNT"
               " WHERE m.ACCOUNT = :ACCOUNT ORDER BY m.NOME, m.ID",
-       .updateTable = "TIPO_TRATTAMENTO", .generator = "GEN_TIPO_TRATTA_ID"},
+       .updateTable = "TIPO_TRATTAMENTO", .ownerWrites = true, .generator = "GEN_TIPO_TRATTA_ID",
+       .own = modellirows::Own},
       {.name = "SQLMoviProd",
        .sql = "SELECT m.*, a.NOME_BREVE AS AZIENDA_NOME, a.COLORE,"
               " COALESCE(f.DESCRIZIONE, z.DESCRIZIONE) AS DESCRIZIONE_FITO,"

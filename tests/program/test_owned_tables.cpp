@@ -27,6 +27,7 @@
 #include "HardwareRows.h"
 #include "HoursRows.h"
 #include "LandRegistryRows.h"
+#include "ModelliRows.h"
 #include "PlannedWorkRows.h"
 #include "RaccoltaRows.h"
 #include "RegistryRows.h"
@@ -54,7 +55,8 @@ std::vector<Described> Owned() {
                                   plotrows::Tables(), hwrows::Tables(), documentirows::Tables(),
                                   eventtyperows::Tables(), fitorows::Tables(), artrows::Tables(),
                                   fertirows::Tables(), landrows::Tables(), regrows::Tables(),
-                                  tipolavorows::Tables()})
+                                  tipolavorows::Tables(),
+                                  modellirows::Tables()})
     all.insert(all.end(), some.begin(), some.end());
   return all;
 }
