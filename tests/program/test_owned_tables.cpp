@@ -14,6 +14,7 @@
 #include "AlertRows.h"
 #include "AppezzamentoRows.h"
 #include "ArticoliRows.h"
+#include "AvversitaRows.h"
 #include "ChartRows.h"
 #include "CoreQueries.h"
 #include "DBData.h"
@@ -56,7 +57,7 @@ std::vector<Described> Owned() {
                                   eventtyperows::Tables(), fitorows::Tables(), artrows::Tables(),
                                   fertirows::Tables(), landrows::Tables(), regrows::Tables(),
                                   tipolavorows::Tables(),
-                                  modellirows::Tables()})
+                                  modellirows::Tables(), avversitarows::Tables()})
     all.insert(all.end(), some.begin(), some.end());
   return all;
 }
