@@ -15,6 +15,7 @@
 #include "AppezzamentoRows.h"
 #include "ArticoliRows.h"
 #include "AvversitaRows.h"
+#include "BenzineRows.h"
 #include "ChartRows.h"
 #include "CoreQueries.h"
 #include "DBData.h"
@@ -57,7 +58,8 @@ std::vector<Described> Owned() {
                                   eventtyperows::Tables(), fitorows::Tables(), artrows::Tables(),
                                   fertirows::Tables(), landrows::Tables(), regrows::Tables(),
                                   tipolavorows::Tables(),
-                                  modellirows::Tables(), avversitarows::Tables()})
+                                  modellirows::Tables(), avversitarows::Tables(),
+                                  benzinerows::Tables()})
     all.insert(all.end(), some.begin(), some.end());
   return all;
 }
@@ -159,7 +161,7 @@ QString CatalogueKind(int type, int subType, int scale) {
 TEST(OwnedTables, ColumnsAreTheCataloguesFreshAndUpgraded) {
   const struct {
     const char* file;
-    bool whole;  // false: the start-up upgrade adds columns the rows already state
+    bool whole;  // false: the start-up upgrade adds columns, or tables, the rows already state
   } databases[] = {{"main.fdb", false}, {"main-upgraded.fdb", true}};
   QTemporaryDir dir;
   for (const auto& d : databases) {
@@ -184,6 +186,7 @@ TEST(OwnedTables, ColumnsAreTheCataloguesFreshAndUpgraded) {
         if (q.value(0).toString() != "ACCOUNT")
           catalogue.insert(q.value(0).toString(),
                            CatalogueKind(q.value(1).toInt(), q.value(2).toInt(), q.value(3).toInt()));
+      if (catalogue.isEmpty() && !d.whole) continue;
       ASSERT_FALSE(catalogue.isEmpty());
       QStringList differ;
       for (auto c = catalogue.cbegin(); c != catalogue.cend(); ++c)
