@@ -15,6 +15,7 @@
 #include "Guard.h"
 #include "MagazzinoRules.h"
 #include "Messages.h"
+#include "OpzioniRows.h"
 #include "StockMoveRows.h"
 #include "VCLEdit.h"
 
@@ -464,10 +465,7 @@ bool RiallineaFITOdaMAIN(const std::function<void(const QString&)>& mostra) {
       upd->set(mio.value("ID").toInt(), righe[*it]);
     }
     ora = QDateTime::currentDateTime().toString(formato);
-    if (accsql::Exec("UPDATE OPZIONI SET PARAM_VALUE = :V WHERE ACCOUNT = :ACCOUNT AND PARAM_NAME = :N",
-                     {{"V", ora}, {"N", kUltimo}}) == 0)
-      accsql::Exec("INSERT INTO OPZIONI (ACCOUNT, PARAM_NAME, PARAM_VALUE) VALUES (:ACCOUNT, :N, :V)",
-                   {{"V", ora}, {"N", kUltimo}});
+    opzrows::Set(kUltimo, ora);
     work.commit();
   })) return false;
   if (!giaFatto.isNull()) {

@@ -30,6 +30,7 @@
 #include "HoursRows.h"
 #include "LandRegistryRows.h"
 #include "ModelliRows.h"
+#include "OpzioniRows.h"
 #include "PlannedWorkRows.h"
 #include "RaccoltaRows.h"
 #include "RegistryRows.h"
@@ -59,7 +60,7 @@ std::vector<Described> Owned() {
                                   fertirows::Tables(), landrows::Tables(), regrows::Tables(),
                                   tipolavorows::Tables(),
                                   modellirows::Tables(), avversitarows::Tables(),
-                                  benzinerows::Tables()})
+                                  benzinerows::Tables(), opzrows::Tables()})
     all.insert(all.end(), some.begin(), some.end());
   return all;
 }
