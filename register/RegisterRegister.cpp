@@ -38,8 +38,8 @@ void RegisterRegister() {
        .aggregates = {{"SUM_QTA_PRODOTTO", "SUM(QTA_PRODOTTO)"}},
        .indexFieldNames = "DATA_DOC:D;ID:D"},
       {.name = "SQLIndPer", .conn = DbConn::Comuni, .sql = "select * from INDICAZIONI_PERICOLO"},
-      {.name = "SQLLimComIndPer", .conn = DbConn::Comuni, .sql = LimitiSQL(), .updateTable = "LIMITI_COMUNE_INDPER",
-       .generator = "GEN_LIMITI_COMUNE_INDPER_ID"},
+      // Read only: the limits are stated and deleted through their rows file.
+      {.name = "SQLLimComIndPer", .conn = DbConn::Comuni, .sql = LimitiSQL()},
   });
   // The register's prints; the movement and stock prints replace their text by the filters.
   RegisterReportQueryDecls({
