@@ -88,7 +88,7 @@ ContaBenzine::ContaBenzine(QWidget* parent)
   ui->dbNavBA->setVisibleButtons({DbNavigator::nbFirst, DbNavigator::nbPrior, DbNavigator::nbNext,
                                   DbNavigator::nbLast, DbNavigator::nbDelete, DbNavigator::nbPost,
                                   DbNavigator::nbCancel, DbNavigator::nbRefresh});
-  // The allowance is deleted by its owner, after the navigator's own question.
+  // The allowance goes to its owner, after the question the navigator asks of every deletion.
   ui->dbNavBA->setBeforeAction([this](DbNavigator::Btn b) {
     if (b != DbNavigator::nbDelete) return true;
     if (!SQLBenzine.Active() || SQLBenzine.IsEmpty() ||
