@@ -7,6 +7,8 @@
 #include <QPushButton>
 
 #include "AccountSql.h"
+#include "AtomicWork.h"
+#include "BenzineRows.h"
 #include "CFP.h"
 #include "ContaAnagRules.h"
 #include "ContaListeData.h"
@@ -66,6 +68,8 @@ ContaBenzine::ContaBenzine(QWidget* parent)
 
   accsql::Prepare(SQLBenzine, conta::BenzineSQL());
   SQLBenzine.setUpdateTable("BENZINE");
+  SQLBenzine.setOwnerWrites(true);
+  benzinerows::Own(SQLBenzine);
   SQLBenzine.setGeneratorName("GEN_BENZINE_ID");
   SQLBenzine.setRefreshAll(true);
   SQLBenzine.setIndexFieldNames("ANNO:D;NOME_AZ;ARTICOLO");
@@ -84,8 +88,23 @@ ContaBenzine::ContaBenzine(QWidget* parent)
   ui->dbNavBA->setVisibleButtons({DbNavigator::nbFirst, DbNavigator::nbPrior, DbNavigator::nbNext,
                                   DbNavigator::nbLast, DbNavigator::nbDelete, DbNavigator::nbPost,
                                   DbNavigator::nbCancel, DbNavigator::nbRefresh});
+  // The allowance goes to its owner, after the question the navigator asks of every deletion.
+  ui->dbNavBA->setBeforeAction([this](DbNavigator::Btn b) {
+    if (b != DbNavigator::nbDelete) return true;
+    if (!SQLBenzine.Active() || SQLBenzine.IsEmpty() ||
+        plat::MessageDlg("Eliminare il record?", plat::MsgType::Confirmation, plat::mbYesNo) != plat::mbYes)
+      return false;
+    const int id = SQLBenzine.FieldByName("ID").asInteger();
+    if (SQLBenzine.state() != plat::DbQuery::dsBrowse) SQLBenzine.Cancel();
+    AtomicWork work;
+    benzinerows::Remove(id);
+    work.commit();
+    SQLBenzine.Refresh();
+    copiaBA();
+    return false;
+  });
   connect(ui->dbNavBA, &DbNavigator::clicked, this, [this](DbNavigator::Btn b) {
-    if (b == DbNavigator::nbDelete || b == DbNavigator::nbPost) CustomCommit(SQLBenzine);
+    if (b == DbNavigator::nbPost) CustomCommit(SQLBenzine);
     if (b != DbNavigator::nbPost && b != DbNavigator::nbCancel) copiaBA();
   });
 

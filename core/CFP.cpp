@@ -1,9 +1,11 @@
 #include "CFP.h"
 
 #include "AccountSql.h"
+#include "AtomicWork.h"
 #include "DBData.h"
 #include "Guard.h"
 #include "Messages.h"
+#include "OpzioniRows.h"
 
 TMCFP* MCFP = nullptr;
 
@@ -250,21 +252,6 @@ QString FilterQuote(const QString& value) {
 }
 
 namespace {
-// Whether an option row exists, whatever its value.
-bool optionRowExists(DbQuery& q, const QString& name, const QString& pc) {
-  q.Close();
-  QString sql = "select count(*) from opzioni where param_name = :name and account = :account ";
-  if (!pc.isEmpty()) sql += " and PC_NAME = :PC_NAME";
-  accsql::Prepare(q, sql, {{"name", name}});
-  if (!pc.isEmpty()) q.ParamByName("PC_NAME").setAsString(GetComputerNetName());
-  q.Open();
-  const bool exists = q.Fields(0).asInteger() > 0;
-  q.Close();
-  return exists;
-}
-}  // namespace
-
-namespace {
 // Characters the option columns hold; a longer name cannot be stored.
 int optionColumnLength(const char* column) {
   return MDBData->FDConnection.textColumnLengths("OPZIONI").value(QString::fromLatin1(column), -1);
@@ -297,7 +284,6 @@ QVariant TMCFP::GetOptionFromDatabase(const QString& Name, const QString& pc) {
 
 bool TMCFP::SetOptionToDatabase(const QString& Name, const QVariant& Value, const QString& pc) {
   try {
-    DbQuery& q = MDBData->SQL;
     // Over-long texts are refused with the option named, before any write.
     const QString text = Value.isNull() ? QString("") : Value.toString();
     const int nameLength = optionColumnLength("PARAM_NAME");
@@ -313,25 +299,9 @@ bool TMCFP::SetOptionToDatabase(const QString& Name, const QVariant& Value, cons
       return false;
     }
     // A row whose value is null is updated, not duplicated.
-    const bool exists = optionRowExists(q, Name, pc);
-    q.Close();
-    if (!exists) {
-      if (!pc.isEmpty())
-        accsql::Prepare(q,
-                        "insert into opzioni(account, param_name, param_value, PC_NAME)"
-                        " values (:account, :name, :value, :PC_NAME ) ");
-      else
-        accsql::Prepare(q, "insert into opzioni(account, param_name, param_value) values (:account, :name, :value ) ");
-    } else {
-      QString sql = "update opzioni set param_value = :value, account = :account where param_name = :name and account = :account ";
-      if (!pc.isEmpty()) sql += " and PC_NAME = :PC_NAME";
-      accsql::Prepare(q, sql);
-    }
-    q.ParamByName("name").setAsString(Name);
-    q.ParamByName("value").setAsString(text);
-    if (!pc.isEmpty()) q.ParamByName("PC_NAME").setAsString(GetComputerNetName());
-    q.ExecSQL();
-    q.Close();
+    AtomicWork work;
+    opzrows::Set(Name, text, pc.isEmpty() ? QString() : GetComputerNetName());
+    work.commit();
   } catch (const DbError& e) {
     plat::ShowMessage(e.text());
     return false;

@@ -15,8 +15,8 @@ void RegisterCoreQueries() {
   // The accounts database is shared by every account: its queries read the
   // current account's rows only (the login reads its one row by itself).
   RegisterQueryDecls({
-      {.name = "SQLOpzioni", .sql = "SELECT * FROM OPZIONI WHERE ACCOUNT = :ACCOUNT ORDER BY PARAM_NAME",
-       .updateTable = "OPZIONI", .generator = "GEN_OPZIONI_ID"},
+      // Read only: the options are set through their rows file.
+      {.name = "SQLOpzioni", .sql = "SELECT * FROM OPZIONI WHERE ACCOUNT = :ACCOUNT ORDER BY PARAM_NAME"},
       // Read only: the account helper alone writes the account's row.
       {.name = "SQLAccount", .sql = "SELECT * FROM ACCOUNT WHERE ID = :ACCOUNT"},
       {.name = "SQLAccountsDB", .conn = DbConn::AccountDB, .sql = "select * FROM ACCOUNT WHERE COD_ACCOUNT = :ACCOUNT"},

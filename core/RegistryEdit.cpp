@@ -17,7 +17,6 @@
 #include <cmath>
 #include <memory>
 
-#include "AtomicWork.h"
 #include "CFP.h"
 #include "CFPText.h"
 #include "DBData.h"
@@ -296,16 +295,6 @@ void RereadAfterDelete(DbQuery& q) {
     if (q.Active()) q.Refresh();
   } catch (const DbError&) {
   }
-}
-
-bool DeleteCurrentRow(DbQuery& q) {
-  return Guard(
-      [&] {
-        AtomicWork work;
-        q.Delete();
-        work.commit();
-      },
-      "Errore ", [&] { q.Refresh(); });
 }
 
 void OpenComuni(plat::DbQuery& comuni) {

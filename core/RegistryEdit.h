@@ -107,9 +107,6 @@ bool DeleteRecordFiles(plat::DbQuery& q, const QString& table, const QString& de
 bool DeleteRecordWithFiles(plat::DbQuery& q, const QString& table, const QString& description);
 // Reads a list again after a deletion made beside it; a read error keeps it.
 void RereadAfterDelete(plat::DbQuery& q);
-// Deletes the current row of a shared query and commits; a database error is
-// shown and the row stays.
-bool DeleteCurrentRow(plat::DbQuery& q);
 
 // The Italian municipalities an editor's address combos pick from; left closed when that database is absent.
 void OpenComuni(plat::DbQuery& comuni);

@@ -5,9 +5,9 @@
 #include <QSqlQuery>
 
 #include "AtomicWork.h"
-#include "CFP.h"
 #include "DBData.h"
 #include "LockWait.h"
+#include "Session.h"
 
 namespace rowtable {
 

@@ -107,6 +107,7 @@ void RegisterSharedQueries() {
       // Written through the hours rows only: no update table here.
       {.name = "SQLOreOPE", .sql = "SELECT * FROM ORE_OPERATORI WHERE ACCOUNT = :ACCOUNT ORDER BY DATA DESC, ID",
        .generator = "GEN_ORE_OPERATORI_ID"},
+      // Read only: the supplier orders fill this table of needs themselves.
       {.name = "SQLMoviAppo",
        .sql = "SELECT m.*, COALESCE(f.DESCRIZIONE, z.DESCRIZIONE) AS DESCRIZIONE_FITO,"
               " TRIM(o.COGNOME) || ' ' || TRIM(o.NOME) AS OP_NOME, c.DENOMINAZIONE AS FOR_NOME"
@@ -116,7 +117,6 @@ void RegisterSharedQueries() {
               " LEFT JOIN OPERATORI o ON o.ID = m.OPERATORE AND o.ACCOUNT = m.ACCOUNT"
               " LEFT JOIN ANACLIFOR c ON c.ID = m.FORNITORE AND c.ACCOUNT = m.ACCOUNT"
               " WHERE m.ACCOUNT = :ACCOUNT ORDER BY m.DATA_DOC DESC, m.ID DESC",
-       .updateTable = "MOVI_PROD_APPO", .generator = "GEN_MOVI_PROD_APPO_ID",
        .aggregates = {{"SUM_QTA_PRODOTTO", "SUM(QTA_PRODOTTO)"}}},
       {.name = "SQLFitoAppoAPP", .sql = "SELECT * FROM FITO_APPO WHERE ACCOUNT = :ACCOUNT ORDER BY FITO_NOME, ID",
        .updateTable = "FITO_APPO", .ownerWrites = true, .generator = "GEN_FITO_APPO_ID"},

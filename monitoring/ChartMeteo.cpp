@@ -121,10 +121,8 @@ void RegisterChartMeteoQueries() {
   std::vector<QueryDecl> decls;
   for (const Measure& m : kMeasures)
     decls.push_back({.name = m.query, .sql = ChartMeteoSQL("VALUE_AVG", m.word)});
-  decls.push_back({.name = "SQLAnaMeteo",
-                   .sql = "SELECT * FROM CHART_METEO WHERE ACCOUNT = :ACCOUNT",
-                   .updateTable = "CHART_METEO",
-                   .generator = "GEN_CHART_METEO_ID"});
+  // Read only: the daily values are stored by this file's own statements.
+  decls.push_back({.name = "SQLAnaMeteo", .sql = "SELECT * FROM CHART_METEO WHERE ACCOUNT = :ACCOUNT"});
   RegisterQueryDecls(decls);
 }
 

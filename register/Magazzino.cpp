@@ -13,8 +13,10 @@
 #include "DBData.h"
 #include "FitofarmaciRows.h"
 #include "Guard.h"
+#include "LimitiRows.h"
 #include "MagazzinoRules.h"
 #include "Messages.h"
+#include "OpzioniRows.h"
 #include "StockMoveRows.h"
 #include "VCLEdit.h"
 
@@ -327,38 +329,7 @@ bool inserisciLimite(DbQuery& limiti, const QString& codComune, int indPericolo,
     plat::ShowMessage(kLimitiScegli);
     return false;
   }
-  plat::DbTransaction& tr = MDBData->FDTransactionCOMUNI;
-  DbQuery q(&MDBData->FDConnectionCOMUNI, &tr);
-  q.setSQL("SELECT * FROM LIMITI_COMUNE_INDPER WHERE COD_NAZIONALE_COMUNE = :COM AND INDICAZIONE_DI_PERICOLO = :IP");
-  q.setUpdateTable("LIMITI_COMUNE_INDPER");
-  q.setGeneratorName("GEN_LIMITI_COMUNE_INDPER_ID");
-  q.ParamByName("COM").setAsString(codComune);
-  q.ParamByName("IP").setAsInteger(indPericolo);
-  if (!Guard([&] {
-    q.Open();
-    if (q.IsEmpty()) {
-      q.Append();
-      q.FieldByName("COD_NAZIONALE_COMUNE").setValue(codComune);
-    } else {
-      q.Edit();
-    }
-  })) return false;
-  if (!Guard([&] {
-    q.FieldByName("INDICAZIONE_DI_PERICOLO").setValue(indPericolo);
-    q.FieldByName("SIGLA_IP").setValue(sigla);
-    q.FieldByName("DATA_INS").setValue(QDateTime::currentDateTime());
-    q.FieldByName("ACCOUNT_INSERIMENTO").setValue(AccountUtente);
-  }, "Errore impostazione Limiti Comunali:\r\n", [&] {
-    // A half-filled row must not reach the table every account reads.
-    q.Cancel();
-  })) return false;
-  if (!tr.Active()) tr.StartTransaction();
-  if (!Guard([&] {
-    q.Post();
-    tr.Commit();
-  }, "Errore ", [&] {
-    if (tr.Active()) tr.Rollback();
-  })) return false;
+  if (!Guard([&] { limitirows::Save(codComune, indPericolo, sigla, AccountUtente); })) return false;
   if (limiti.Active()) limiti.Refresh();
   return true;
 }
@@ -373,18 +344,8 @@ bool cancellaLimite(DbQuery& limiti) {
                                              limiti.FieldByName("NOME_COMUNE").asString()),
                        plat::MsgType::Confirmation, plat::mbYesNo) != plat::mbYes)
     return false;
-  plat::DbTransaction& tr = MDBData->FDTransactionCOMUNI;
-  DbQuery q(&MDBData->FDConnectionCOMUNI, &tr);
-  q.setSQL("DELETE FROM LIMITI_COMUNE_INDPER WHERE ID = :ID AND ACCOUNT_INSERIMENTO = :ACC");
-  q.ParamByName("ID").setAsInteger(limiti.FieldByName("ID").asInteger());
-  q.ParamByName("ACC").setAsInteger(AccountUtente);
-  if (!tr.Active()) tr.StartTransaction();
-  if (!Guard([&] {
-    q.ExecSQL();
-    tr.Commit();
-  }, "Errore ", [&] {
-    if (tr.Active()) tr.Rollback();
-  })) return false;
+  const int id = limiti.FieldByName("ID").asInteger();
+  if (!Guard([&] { limitirows::Remove(id, AccountUtente); })) return false;
   limiti.Refresh();
   return true;
 }
@@ -464,10 +425,7 @@ bool RiallineaFITOdaMAIN(const std::function<void(const QString&)>& mostra) {
       upd->set(mio.value("ID").toInt(), righe[*it]);
     }
     ora = QDateTime::currentDateTime().toString(formato);
-    if (accsql::Exec("UPDATE OPZIONI SET PARAM_VALUE = :V WHERE ACCOUNT = :ACCOUNT AND PARAM_NAME = :N",
-                     {{"V", ora}, {"N", kUltimo}}) == 0)
-      accsql::Exec("INSERT INTO OPZIONI (ACCOUNT, PARAM_NAME, PARAM_VALUE) VALUES (:ACCOUNT, :N, :V)",
-                   {{"V", ora}, {"N", kUltimo}});
+    opzrows::Set(kUltimo, ora);
     work.commit();
   })) return false;
   if (!giaFatto.isNull()) {

@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <algorithm>
 
+#include "AtomicWork.h"
 #include "CFP.h"
 #include "DBData.h"
 #include "DbEdits.h"
@@ -13,6 +14,7 @@
 #include "IdList.h"
 #include "LandLists.h"
 #include "Messages.h"
+#include "ModelliRows.h"
 #include "QdcModelli.h"
 #include "QdcRules.h"
 #include "QdcTrattProg.h"
@@ -283,7 +285,13 @@ bool QdcModelliTab::DBNavTipoAlertBeforeAction(int button) {
   if (idBusy("TRATTAMENTI,TRATTAMENTI_PROG,,", "TIPO_TRATTAMENTO,TIPO_TRATTAMENTO,,", id)) return false;
   if (plat::MessageDlg("Vuoi Veramente cancellare il Modello Selezionato?", plat::MsgType::Confirmation,
                        plat::mbYesNo) == plat::mbYes) {
-    reg::DeleteCurrentRow(q);
+    const int modello = q.FieldByName("ID").asInteger();
+    Guard([&] {
+      AtomicWork work;
+      modellirows::Remove(modello);
+      work.commit();
+    }, "Errore ");
+    reg::RereadAfterDelete(q);
     CaricaModelliNeiCB();
     visualizzaModelli();
   }

@@ -6,6 +6,7 @@
 #include "QdcStampa.h"
 #include "Magazzino.h"
 #include "MainQDC.h"
+#include "ModelliRows.h"
 #include "Modules.h"
 #include "VCLEdit.h"
 
@@ -19,7 +20,8 @@ void RegisterRegister() {
        .sql = "SELECT m.*, tc.NOME AS NOME_COLTURA FROM TIPO_TRATTAMENTO m"
               " LEFT JOIN TIPO_COLTURA tc ON tc.ID = m.TIPO_COLTURA AND tc.ACCOUNT = m.ACCOUNT"
               " WHERE m.ACCOUNT = :ACCOUNT ORDER BY m.NOME, m.ID",
-       .updateTable = "TIPO_TRATTAMENTO", .generator = "GEN_TIPO_TRATTA_ID"},
+       .updateTable = "TIPO_TRATTAMENTO", .ownerWrites = true, .generator = "GEN_TIPO_TRATTA_ID",
+       .own = modellirows::Own},
       {.name = "SQLMoviProd",
        .sql = "SELECT m.*, a.NOME_BREVE AS AZIENDA_NOME, a.COLORE,"
               " COALESCE(f.DESCRIZIONE, z.DESCRIZIONE) AS DESCRIZIONE_FITO,"
@@ -36,12 +38,12 @@ void RegisterRegister() {
        .aggregates = {{"SUM_QTA_PRODOTTO", "SUM(QTA_PRODOTTO)"}},
        .indexFieldNames = "DATA_DOC:D;ID:D"},
       {.name = "SQLIndPer", .conn = DbConn::Comuni, .sql = "select * from INDICAZIONI_PERICOLO"},
-      {.name = "SQLLimComIndPer", .conn = DbConn::Comuni, .sql = LimitiSQL(), .updateTable = "LIMITI_COMUNE_INDPER",
-       .generator = "GEN_LIMITI_COMUNE_INDPER_ID"},
+      // Read only: the limits are stated and deleted through their rows file.
+      {.name = "SQLLimComIndPer", .conn = DbConn::Comuni, .sql = LimitiSQL()},
   });
   // The register's prints; the movement and stock prints replace their text by the filters.
   RegisterReportQueryDecls({
-      {.name = "SQLQDC", .sql = QdcSQLQDC(), .updateTable = "QDC", .generator = "GEN_QDC_ID"},
+      {.name = "SQLQDC", .sql = QdcSQLQDC()},  // read only: the print fills its copy itself
       {.name = "SQLPoderIQDC", .sql = QdcSQLPoderi()},
       {.name = "SQLOpeQDC", .sql = QdcSQLOperatori()},
       {.name = "SQLRame", .sql = QdcSQLRame()},

@@ -7,6 +7,7 @@
 #include "EditedRows.h"
 #include "AccountSql.h"
 #include "AtomicWork.h"
+#include "AvversitaRows.h"
 #include "CFP.h"
 #include "DBData.h"
 #include "DbQuery.h"
@@ -54,12 +55,6 @@ void reread(DbQuery& q) {
     if (q.Active()) q.Refresh();
   } catch (const DbError&) {
   }
-}
-
-// A yes/no question; a plain delete of the current row after a yes.
-bool askAndDelete(DbQuery& q, const QString& question) {
-  if (plat::MessageDlg(question, plat::MsgType::Confirmation, plat::mbYesNo) != plat::mbYes) return false;
-  return reg::DeleteCurrentRow(q);
 }
 
 // The current row through the one in-use rule and deletion of its table;
@@ -184,8 +179,16 @@ bool DeleteTipoColtura(DbQuery& q) {
 
 bool DeleteAvversita(DbQuery& q) {
   if (!q.Active() || q.IsEmpty()) return false;
-  return askAndDelete(q, "Sei SICURO di voler cancellare\r\nL'AVVERSITA' \r\n" + q.FieldByName("NOME").asString() +
-                             " ?");
+  if (plat::MessageDlg("Sei SICURO di voler cancellare\r\nL'AVVERSITA' \r\n" + q.FieldByName("NOME").asString() + " ?",
+                       plat::MsgType::Confirmation, plat::mbYesNo) != plat::mbYes)
+    return false;
+  const int id = q.FieldByName("ID").asInteger();
+  return Guard([&] {
+    AtomicWork work;
+    avversitarows::Remove(id);
+    work.commit();
+    q.Refresh();
+  }, "Errore ", [&] { reread(q); });
 }
 
 bool DeleteFasiDelTipo(DbQuery& fasi, const QString& nomeTipoColtura) {

@@ -1,6 +1,7 @@
 #include "TreatmentQueries.h"
 
 #include "Avversita.h"
+#include "AvversitaRows.h"
 #include "DBData.h"
 #include "DBReport.h"
 #include "Dosaggi.h"
@@ -115,16 +116,17 @@ void RegisterTreatments() {
               " ORDER BY f.DESCRIZIONE, f.ID",
        .updateTable = "FERTILIZZANTI", .ownerWrites = true, .generator = "GEN_FERTILIZZANTI_ID",
        .own = fertirows::Own},
+      // Read only: the card edits an adversity on SQLAvversitaANA.
       {.name = "SQLAvversita",
        .sql = "SELECT a.*, tc.NOME AS NOME_COLTURA FROM AVVERSITA a"
               " LEFT JOIN TIPO_COLTURA tc ON tc.ID = a.TIPO_COLTURA AND tc.ACCOUNT = a.ACCOUNT"
-              " WHERE a.ACCOUNT = :ACCOUNT ORDER BY a.TIPO_COLTURA, a.NOME, a.ID",
-       .updateTable = "AVVERSITA", .generator = "GEN_AVVERSITA_ID"},
+              " WHERE a.ACCOUNT = :ACCOUNT ORDER BY a.TIPO_COLTURA, a.NOME, a.ID"},
       {.name = "SQLAvversitaANA",
        .sql = "SELECT a.*, tc.NOME AS NOME_COLTURA FROM AVVERSITA a"
               " LEFT JOIN TIPO_COLTURA tc ON tc.ID = a.TIPO_COLTURA AND tc.ACCOUNT = a.ACCOUNT"
               " WHERE a.ACCOUNT = :ACCOUNT AND a.TIPO_COLTURA = :TIPOCOLTURAID ORDER BY a.NOME, a.ID",
-       .updateTable = "AVVERSITA", .generator = "GEN_AVVERSITA_ID"},
+       .updateTable = "AVVERSITA", .ownerWrites = true, .generator = "GEN_AVVERSITA_ID",
+       .own = avversitarows::Own},
       {.name = "SQLAvversitaCOM", .conn = DbConn::Comuni, .sql = "SELECT * FROM AVVERSITA ORDER BY TIPO_COLTURA, NOME"},
       {.name = "SQLFitoTCMAIN", .conn = DbConn::Comuni,
        .sql = "SELECT * FROM FITO_COLTURA ORDER BY FITO_NREG, TIPO_COLTURA_ID_COMUNE",

@@ -3,6 +3,8 @@
 // with two accounts.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
@@ -18,6 +20,7 @@
 #include "AccountingFixture.h"
 #include "ContaAnagRules.h"
 #include "ContaBenzine.h"
+#include "TestData.h"
 #include "ContaCausali.h"
 #include "ContaCliFor.h"
 #include "DbGrid.h"
@@ -376,6 +379,71 @@ TEST_F(AnagraficheTabsTest, GridsTakeTypedValuesOfTheirOwnColumns) {
   EXPECT_EQ(msgs.texts(), QStringList{"RECORD NON MODIFICABILE"});
   EXPECT_EQ(Value("SELECT DENOMINAZIONE FROM ANACLIFOR WHERE ID = 500").toString(), "CONDIVISO");
   AccountUtente = 100;
+}
+
+// An allowance typed in the grid or saved from the form lands on its row
+// alone; a quantity its column cannot hold, or a row another user changed
+// since the list read it, is refused with nothing written and the other
+// user's values kept.
+TEST_F(AnagraficheTabsTest, AnAllowanceSaveChangesItsRowOnlyAndKeepsAnotherUsersChange) {
+  Exec("INSERT INTO BENZINE (ID, ACCOUNT, AZIENDA, ARTICOLO, UM, QTA_ASSEGNATA, ANNO) VALUES (2000, 100, 1, 910, 'LT', 500, 2024)");
+  Exec("INSERT INTO BENZINE (ID, ACCOUNT, AZIENDA, ARTICOLO, UM, QTA_ASSEGNATA, ANNO) VALUES (2001, 100, 1, 912, 'LT', 100, 2024)");
+  Exec("INSERT INTO BENZINE (ID, ACCOUNT, AZIENDA, ARTICOLO, UM, QTA_ASSEGNATA, ANNO) VALUES (2002, 200, 1001, 910, 'LT', 9, 2024)");
+  plat::DbConnection other("altro-pc-benzine");
+  testsupport::ConnectLocal(other, mainPath);
+  auto stored = [&](const QString& where) {
+    return testsupport::Scalar(other, "SELECT LIST(ID || '|' || QTA_ASSEGNATA || '|' || COALESCE(NOTE, '-'), ';') FROM"
+                                      " (SELECT * FROM BENZINE WHERE " + where + " ORDER BY ID)").toString();
+  };
+  const QString altrui = stored("ACCOUNT = 200");
+  auto w = Open({"tsBenzineAgricole"});
+  auto* ba = w->findChild<ContaBenzine*>();
+  auto* grid = C<plat::DbGrid>(w.get(), "dbgBA");
+  auto typeInGrid = [&](const QVariant& qta) {
+    for (int c = 0; c < grid->columnCount(); ++c)
+      if (grid->queryModel()->fieldOfColumn(c) == "QTA_ASSEGNATA")
+        return grid->model()->setData(grid->queryModel()->index(ba->SQLBenzine.RecNo() - 1, c), qta);
+    ADD_FAILURE() << "QTA_ASSEGNATA";
+    return false;
+  };
+  auto saveForm = [&](const QString& qta) {
+    ba->copiaBA();
+    C<QLineEdit>(w.get(), "eQtaBA")->setText(qta);
+    ba->btInserisciBAClick();
+  };
+  const struct {
+    const char* name;
+    std::function<void()> save;
+    const char* otherUser;  // stored by another user once the list has read the row
+    const char* message;    // empty: saved
+    const char* after;
+  } cases[] = {
+      {"typed in the grid", [&] { typeInGrid(650.5); }, nullptr, "", "2000|650.50|-;2001|100.00|-"},
+      {"saved from the form", [&] { saveForm("700"); }, nullptr, "", "2000|700.00|-;2001|100.00|-"},
+      {"past its column in the grid", [&] { typeInGrid(12345678.0); }, nullptr, "nulla è stato salvato",
+       "2000|700.00|-;2001|100.00|-"},
+      {"typed in the grid, another user changed it", [&] { typeInGrid(710); },
+       "UPDATE BENZINE SET NOTE = 'altrui' WHERE ID = 2000",
+       "Modifica non salvata: un altro utente ha cambiato questo record", "2000|700.00|altrui;2001|100.00|-"},
+      {"saved from the form, another user changed it", [&] { saveForm("720"); },
+       "UPDATE BENZINE SET QTA_ASSEGNATA = 730 WHERE ID = 2000",
+       "Modifica non salvata: un altro utente ha cambiato questo record", "2000|730.00|altrui;2001|100.00|-"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ba->SQLBenzine.Refresh();
+    ASSERT_TRUE(ba->SQLBenzine.Locate("ID", 2000));
+    if (c.otherUser) testsupport::Exec(other, c.otherUser);
+    msgs.clear();
+    c.save();
+    if (*c.message)
+      EXPECT_TRUE(msgs.texts().join('|').contains(c.message)) << msgs.texts().join('|').toStdString();
+    else
+      EXPECT_TRUE(msgs.texts().isEmpty()) << msgs.texts().join('|').toStdString();
+    if (ba->SQLBenzine.state() != plat::DbQuery::dsBrowse) ba->SQLBenzine.Cancel();
+    EXPECT_EQ(stored("ACCOUNT = 100"), c.after);
+  }
+  EXPECT_EQ(stored("ACCOUNT = 200"), altrui);
 }
 
 TEST_F(AnagraficheTabsTest, ReasonsRefuseDuplicatesEmptyAndReservedOnes) {

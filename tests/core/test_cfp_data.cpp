@@ -30,6 +30,15 @@ class CfpData : public testsupport::CoreTest {
   int count(const QString& where, const QVariantList& v = {}) {
     return Scalar(main(), "SELECT COUNT(*) FROM LUOGO WHERE " + where, v).toInt();
   }
+  // A data set that posts its own rows, as the shared lists do, opened on the
+  // account's options.
+  void openPosting(plat::DbQuery& q) {
+    q.setSQL("SELECT * FROM OPZIONI WHERE ACCOUNT = :ACCOUNT ORDER BY PARAM_NAME");
+    q.setUpdateTable("OPZIONI");
+    q.setGeneratorName("GEN_OPZIONI_ID");
+    q.setBeforeRead(BindSessionAccount);
+    CustomOpenQuery(q);
+  }
 };
 
 TEST_F(CfpData, AFragmentNeverReachesPastTheAccount) {
@@ -117,8 +126,8 @@ TEST_F(CfpData, GetCodiceCountsNumericallyPerAccount) {
 TEST_F(CfpData, IdentifiersComeFromTheGenerator) {
   const int a = getUniqueID(), b = getUniqueID();
   EXPECT_EQ(b, a + 1);
-  plat::DbQuery& opt = data->Q("SQLOpzioni");
-  CustomOpenQuery(opt);
+  plat::DbQuery opt(&data->FDConnection, &data->FDTransaction);
+  openPosting(opt);
   opt.Insert();
   opt.FieldByName("PARAM_NAME").setValue("X");
   opt.Post();
@@ -165,8 +174,8 @@ TEST_F(CfpData, OptionsReadWriteAndPerComputerRows) {
 }
 
 TEST_F(CfpData, CommitFailureIsShownAndTheCallerGoesOn) {
-  plat::DbQuery& opt = data->Q("SQLOpzioni");
-  CustomOpenQuery(opt);
+  plat::DbQuery opt(&data->FDConnection, &data->FDTransaction);
+  openPosting(opt);
   opt.Insert();
   opt.FieldByName("PARAM_NAME").setValue(QString(300, 'x'));  // too long for the column
   EXPECT_FALSE(CustomCommit(opt));

@@ -91,7 +91,12 @@ TEST_F(Transactions, NestedWorkNeverEndsTheCallersTransaction) {
 }
 
 TEST_F(Transactions, CommitWrapperWritesAllOrNothing) {
-  plat::DbQuery& q = data->Q("SQLOpzioni");
+  // A data set that posts its own rows, as the shared lists do.
+  plat::DbQuery q(&data->FDConnection, &data->FDTransaction);
+  q.setSQL("SELECT * FROM OPZIONI WHERE ACCOUNT = :ACCOUNT ORDER BY PARAM_NAME");
+  q.setUpdateTable("OPZIONI");
+  q.setGeneratorName("GEN_OPZIONI_ID");
+  q.setBeforeRead(BindSessionAccount);
   CustomOpenQuery(q);
   // The caller's save: one row posted, a second one pending that fails.
   data->FDTransaction.StartTransaction();

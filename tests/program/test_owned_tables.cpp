@@ -14,6 +14,8 @@
 #include "AlertRows.h"
 #include "AppezzamentoRows.h"
 #include "ArticoliRows.h"
+#include "AvversitaRows.h"
+#include "BenzineRows.h"
 #include "CausaliRows.h"
 #include "ChartRows.h"
 #include "CoreQueries.h"
@@ -29,7 +31,10 @@
 #include "HardwareRows.h"
 #include "HoursRows.h"
 #include "LandRegistryRows.h"
+#include "LimitiRows.h"
 #include "MaturazioneRows.h"
+#include "ModelliRows.h"
+#include "OpzioniRows.h"
 #include "PagamentiRows.h"
 #include "PianoColturaleRows.h"
 #include "PlannedWorkRows.h"
@@ -62,8 +67,20 @@ std::vector<Described> Owned() {
                                   fertirows::Tables(), landrows::Tables(), regrows::Tables(),
                                   tipolavorows::Tables(),
                                   causalirows::Tables(), pagamentirows::Tables(), tipoalertrows::Tables(),
-                                  maturows::Tables(), discrows::Tables(), pianorows::Tables()})
+                                  maturows::Tables(), discrows::Tables(), pianorows::Tables(),
+                                  modellirows::Tables(), avversitarows::Tables(),
+                                  benzinerows::Tables(), opzrows::Tables()})
     all.insert(all.end(), some.begin(), some.end());
+  return all;
+}
+
+// The same for the municipalities database, which every account reads.
+std::vector<Described> ComuniOwned() { return limitirows::Tables(); }
+
+// Both.
+std::vector<Described> AllOwned() {
+  std::vector<Described> all = Owned();
+  for (const Described& t : ComuniOwned()) all.push_back(t);
   return all;
 }
 
@@ -102,7 +119,7 @@ QRegularExpression WriteOf(const QString& table) {
 }
 
 TEST(OwnedTables, EachIsWrittenByItsOwnRowsFileAlone) {
-  const std::vector<Described> owned = Owned();
+  const std::vector<Described> owned = AllOwned();
   const QMap<QString, QString> sources = Sources();
   ASSERT_GT(sources.size(), 100);
   // The start-up upgrade fills the columns it adds, as the schema scripts do.
@@ -169,14 +186,16 @@ QString CatalogueKind(int type, int subType, int scale) {
 TEST(OwnedTables, ColumnsAreTheCataloguesFreshAndUpgraded) {
   const struct {
     const char* file;
-    bool whole;  // false: the start-up upgrade adds columns the rows already state
-  } databases[] = {{"main.fdb", false}, {"main-upgraded.fdb", true}};
+    bool whole;  // false: the start-up upgrade adds columns, or tables, the rows already state
+    std::vector<Described> tables;
+  } databases[] = {{"main.fdb", false, Owned()}, {"main-upgraded.fdb", true, Owned()},
+                   {"comuni.fdb", true, ComuniOwned()}};
   QTemporaryDir dir;
   for (const auto& d : databases) {
     SCOPED_TRACE(d.file);
     plat::DbConnection conn(QString("owned_tables_") + d.file);
     testsupport::ConnectLocal(conn, testsupport::CopyTemplate(dir, d.file));
-    for (const Described& t : Owned()) {
+    for (const Described& t : d.tables) {
       SCOPED_TRACE(t.table.toStdString());
       QMap<QString, QString> stated, catalogue;
       for (const auto& [name, kind] : t.columns) {
@@ -215,18 +234,21 @@ TEST(OwnedTables, ColumnsAreTheCataloguesFreshAndUpgraded) {
 // deleting it from the data set is refused, and no data set declared or made
 // in a window posts to an owned table.
 TEST(OwnedTables, NoDataSetPostsThem) {
-  QStringList owned;
+  QStringList owned, comuni;
   for (const Described& t : Owned()) owned << t.table;
+  for (const Described& t : ComuniOwned()) comuni << t.table;
   RegisterCoreQueries();
   RegisterSubsystems();
   QStringList found;
-  // The owned tables are the main database's: the accounts database's table
-  // of the same name is another table.
+  // Each database's owned tables: the accounts database's table of the same
+  // name as one of the main database's is another table.
   for (const QueryDecl& d : RegisteredQueryDecls())
-    if (d.conn == DbConn::Main && owned.contains(d.updateTable.toUpper()) && !d.ownerWrites)
+    if (((d.conn == DbConn::Main && owned.contains(d.updateTable.toUpper())) ||
+         (d.conn == DbConn::Comuni && comuni.contains(d.updateTable.toUpper()))) &&
+        !d.ownerWrites)
       found << d.name + " posts " + d.updateTable;
   const QMap<QString, QString> sources = Sources();
-  for (const QString& table : owned) {
+  for (const QString& table : owned + comuni) {
     // Unless the next statement hands its writes to the owner.
     const QRegularExpression made(R"((?<![\w.>])((?:\w+\s*(?:\.|->)\s*)?)setUpdateTable\s*\(\s*")" +
                                   QRegularExpression::escape(table) +

@@ -458,6 +458,65 @@ TEST_F(QdcTabTest, ModelsPlacesSurfaceAndDeletion) {
   q.Cancel();
 }
 
+// A model typed in the tab lands on that model alone; once another user has
+// stored a change to it since the tab read it, the save is refused with the
+// owner's message and the other user's values stay.
+TEST_F(QdcTabTest, AModelTypedIsSavedAloneAndAnotherUsersChangeIsKept) {
+  seed::Add(main(), seed::TreatmentType{.id = 1, .name = "VIGNETO"});
+  seed::Add(main(), seed::TreatmentType{.id = 51, .account = 200, .name = "ALTRO"});
+  plat::DbConnection other("altro-pc-modelli");
+  testsupport::ConnectLocal(other, mainPath);
+  auto stored = [&](const QString& where) {
+    return Scalar(other, "SELECT LIST(ID || '|' || NOME || '|' || COALESCE(COLORE, '-'), ';') FROM"
+                         " (SELECT * FROM TIPO_TRATTAMENTO WHERE " + where + " ORDER BY ID)").toString();
+  };
+  const QString altrui = stored("ACCOUNT = 200");
+  TfrmMainQDC w;
+  w.show();
+  child<QTabWidget>(w, "pgQDC")->setCurrentWidget(child<QWidget>(w, "tsModelli"));
+  plat::DbQuery& q = data->Q("SQLTipoTratta");
+  auto* nav = child<plat::DbNavigator>(w, "DBNavTipoAlert");
+  auto* nome = child<plat::DbEdit>(w, "eNomeModelli");
+
+  nav->BtnClick(plat::DbNavigator::nbInsert);
+  nome->setText("FRUTTETO");
+  nav->BtnClick(plat::DbNavigator::nbPost);
+  EXPECT_EQ(q.state(), plat::DbQuery::dsBrowse);
+  const int nuovo = q.FieldByName("ID").asInteger();
+  EXPECT_EQ(stored("ACCOUNT = 100"), "1|VIGNETO|-;" + QString::number(nuovo) + "|FRUTTETO|-");
+
+  const struct {
+    const char* typed;
+    const char* otherUser;  // stored by another user once the tab has read the model
+    const char* message;    // empty: saved
+    const char* after;
+  } cases[] = {
+      {"VIGNETO NUOVO", nullptr, "", "1|VIGNETO NUOVO|-"},
+      {"VIGNETO TERZO", "UPDATE TIPO_TRATTAMENTO SET COLORE = 'clRed' WHERE ID = 1",
+       "Modifica non salvata: un altro utente ha cambiato questo record", "1|VIGNETO NUOVO|clRed"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    q.Refresh();
+    ASSERT_TRUE(q.Locate("ID", 1));
+    msgs.log.clear();
+    nome->setFocus();
+    nome->selectAll();
+    nome->insert(c.typed);  // as typed
+    if (c.otherUser) Exec(other, c.otherUser);
+    nav->BtnClick(plat::DbNavigator::nbPost);
+    if (*c.message) {
+      ASSERT_FALSE(msgs.log.isEmpty());
+      EXPECT_TRUE(msgs.last().contains(c.message)) << msgs.last().toStdString();
+      q.Cancel();
+    } else {
+      EXPECT_TRUE(msgs.log.isEmpty()) << msgs.last().toStdString();
+    }
+    EXPECT_EQ(stored("ID = 1"), c.after);
+  }
+  EXPECT_EQ(stored("ACCOUNT = 200"), altrui);
+}
+
 // ---- deleting and re-dating register rows
 
 int Scalar100(plat::DbConnection& db, const QString& where) {
