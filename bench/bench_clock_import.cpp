@@ -5,7 +5,7 @@
 // which goes first; the median of the pairs' ratios is the figure.
 //   bench_clock_import [EVENTS] [PAIRS]   clockings of ACCOUNT 100, default
 //                                         10000, and 5 pairs; ACCOUNT 200 gets
-//                                         a fifth of them
+//                                         a fifth of them, arriving among them
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -37,30 +37,45 @@ constexpr int kOperators = 50, kPlaces = 20;
 const QDate kFirst(2024, 3, 1);
 
 // Four clockings per operator and day at one of the places: 08:00, 12:00, 13:00, 17:00.
+// The two farms' clockings arrive together, as in one shared database: after
+// each four of ACCOUNT 100 comes one of ACCOUNT 200 while it has any left,
+// stored and numbered in that order, so ACCOUNT 100's are no unbroken run.
 const char* kFill = R"(
-EXECUTE BLOCK (N INTEGER = ?, ACC INTEGER = ?, BASE INTEGER = ?)
+EXECUTE BLOCK (N INTEGER = ?, N2 INTEGER = ?, BASE2 INTEGER = ?)
 AS
+DECLARE ID INTEGER = 0;
 DECLARE I INTEGER = 0;
+DECLARE J INTEGER = 0;
+DECLARE X INTEGER;
+DECLARE ACC INTEGER;
+DECLARE BASE INTEGER;
 DECLARE K INTEGER;
 DECLARE D INTEGER;
 BEGIN
-  WHILE (I < N) DO
+  WHILE (I < N OR J < N2) DO
   BEGIN
-    K = MOD(I, 4);
-    D = I / 4;
+    IF (J < N2 AND (I >= N OR MOD(ID, 5) = 4)) THEN
+    BEGIN
+      ACC = 200; BASE = BASE2; X = J; J = J + 1;
+    END
+    ELSE
+    BEGIN
+      ACC = 100; BASE = 0; X = I; I = I + 1;
+    END
+    ID = ID + 1;
+    K = MOD(X, 4);
+    D = X / 4;
     INSERT INTO EVENTO (ID, ACCOUNT, UTENTE, TIPO_EVENTO, LUOGO, DATA_EVENTO, LAT, MOLTIPLICATORE, TIPO_LAVORAZIONE)
-    VALUES (:BASE + :I + 1, :ACC, :BASE + MOD(:D, 50) + 1, IIF(MOD(:K, 2) = 0, 900, 901),
+    VALUES (:ID, :ACC, :BASE + MOD(:D, 50) + 1, IIF(MOD(:K, 2) = 0, 900, 901),
         :BASE + MOD(:D, 20) + 1,
         DATEADD(DECODE(:K, 0, 480, 1, 720, 2, 780, 1020) MINUTE TO CAST(DATE '2024-03-01' + :D / 50 AS TIMESTAMP)),
         45.1, 1, 110);
-    I = I + 1;
   END
 END
 )";
 
-void fill(DbConnection& c, int account, int events, int base) {
-  QSqlDatabase d = c.db();
-  d.transaction();
+// A farm's company, places, estates, plots and operators.
+void farm(DbConnection& c, int account, int base) {
   exec(c, "INSERT INTO AZIENDA (ID, ACCOUNT, CODICE, NOME, NOME_BREVE) VALUES (?, ?, 'A', 'AZIENDA', 'AZ')",
        {base + 1, account});
   for (int i = 1; i <= kPlaces; ++i) {
@@ -82,11 +97,19 @@ void fill(DbConnection& c, int account, int events, int base) {
          "RETRIBUZIONE_ORA) VALUES (?, ?, ?, ?, 'N', 'D', ?, 12.5, 9)",
          {base + i, account, base + 1, "COGNOME " + QString::number(i), base + i});
   }
+}
+
+// Both farms, ACCOUNT 200's numbered from 1000000, and their clockings.
+void fill(DbConnection& c, int events, int events200) {
+  QSqlDatabase d = c.db();
+  d.transaction();
+  farm(c, 100, 0);
+  farm(c, 200, 1000000);
   QSqlQuery q(d);
   if (!q.prepare(kFill)) throw DbError(q.lastError().databaseText());
   q.bindValue(0, events);
-  q.bindValue(1, account);
-  q.bindValue(2, base);
+  q.bindValue(1, events200);
+  q.bindValue(2, 1000000);
   if (!q.exec()) throw DbError(q.lastError().databaseText());
   q.finish();
   d.commit();
@@ -141,10 +164,11 @@ int run(int events, int pairs) {
   // The columns the start-up upgrade adds.
   exec(conn, "ALTER TABLE ORE_OPERATORI ADD ORE_GIORNO_ALL_TOT_S VARCHAR(16), ADD ORE_GIORNO_ALL_TOT_DT VARCHAR(32), "
              "ADD COSTO_GG_ALL_TOT DECIMAL(8,2), ADD RETRIBUZIONE_GG_ALL_TOT DECIMAL(8,2), ADD OPERATORI INTEGER");
+  // And the clockings' index by user: one more key each stamp keeps.
+  exec(conn, "CREATE INDEX IDX_EVENTO_UTENTE ON EVENTO (ACCOUNT, UTENTE, DATA_EVENTO)");
   QElapsedTimer t;
   t.start();
-  fill(conn, 100, events, 0);
-  fill(conn, 200, std::max(1, events / 5), 1000000);
+  fill(conn, events, std::max(1, events / 5));
   std::printf("insert %d + %d clockings              %9.1f ms\n", events, std::max(1, events / 5),
               t.nsecsElapsed() / 1e6);
   conn.Disconnect();

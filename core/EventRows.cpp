@@ -160,9 +160,11 @@ void SetWorked(const QList<int>& ids, const QDate& day) {
       apart.append(sorted.mid(at, end - at));
     at = end;
   }
-  // The rest a hundred at a time: a last short batch names its last event
-  // again in the places left.
-  constexpr int kChunk = 100;
+  // The rest sixteen at a time: the engine tests every event it fetches
+  // against each identifier of the list, so a long list costs more per event
+  // than the statements a short one adds. A last short batch names its last
+  // event again in the places left.
+  constexpr int kChunk = 16;
   if (apart.isEmpty()) return;
   QStringList marks;
   for (int i = 0; i < kChunk; ++i) marks << ":I" + QString::number(i);

@@ -94,13 +94,13 @@ TEST_F(ClockImportTest, FiltersLimitWhatIsImportedAndStamped) {
   }
 }
 
-// The clockings are stamped in batches: none, part of one, one whole and one
-// and a bit each stamp every clocking of the run once, and account 200's
-// clockings, numbered among them, never.
+// The clockings are stamped in batches: none, part of one, one whole, one and
+// a bit and several each stamp every clocking of the run once, and account
+// 200's clockings, numbered among them, never.
 TEST_F(ClockImportTest, EveryClockingIsStampedOnceWhateverTheBatches) {
   Exec(main(), "CREATE TABLE STAMP_LOG (ID INTEGER)");
   Exec(main(), "CREATE TRIGGER T_STAMP_LOG FOR EVENTO AFTER UPDATE AS BEGIN INSERT INTO STAMP_LOG VALUES (NEW.ID); END");
-  for (const int n : {0, 2, 100, 102}) {
+  for (const int n : {0, 2, 16, 18, 100, 102}) {
     SCOPED_TRACE(n);
     for (const char* table : {"EVENTO", "ORE_OPERATORI", "STAMP_LOG"}) Exec(main(), QString("DELETE FROM ") + table);
     nextEvent_ = 0;

@@ -180,6 +180,7 @@ TEST_F(EventRowsTest, ManyEventsAreStampedOnceWhateverTheirIdentifiers) {
       {"one", {7}, day, {}},
       {"a run of 100", range(1, 100), day, {}},
       {"a run of 101", range(1, 101), day, {}},
+      {"16 apart", range(1, 31, 2), day, {}},
       {"101 apart", range(1, 201, 2), day, {}},
       {"runs, singles and repeats, out of order", range(40, 30, -1) + QList<int>{5, 5, 9} + range(60, 69), day, {}},
       {"a run reaching account 200's events", range(230, 250), day, {}},
