@@ -1,7 +1,5 @@
 #include "LandWindows.h"
 
-#include <QDir>
-#include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -10,6 +8,7 @@
 #include "AtomicWork.h"
 #include "CFP.h"
 #include "Coltura.h"
+#include "CropTypeDeletion.h"
 #include "DBData.h"
 #include "FasiFenologiche.h"
 #include "Guard.h"
@@ -37,15 +36,6 @@ bool usedByPlots(const QString& column, int id) {
     return true;
   }
   return false;
-}
-
-QStringList galleryPictures(int tipoColtura) {
-  const QDir dir(QDir(ProgramFolder()).filePath("Images_DB"));
-  const QString id = QString::number(tipoColtura);
-  QStringList files{dir.filePath("COLTURA/tc_" + id + ".png")};
-  for (int k = 1; k <= kPhasePanels; ++k)
-    files << dir.filePath("FASI_FENOLOGICHE/ff" + QString::number(k) + "_" + id + ".png");
-  return files;
 }
 
 }  // namespace
@@ -156,37 +146,7 @@ bool TfrmTipoColturaList::navVarietaColturaBefore(DbNavigator::Btn b) {
 }
 
 void TfrmTipoColturaList::DeleteTipoColtura() {
-  if (!tipi_.Active() || tipi_.IsEmpty() || tipi_.modified()) return;
-  const int id = tipi_.FieldByName("ID").asInteger();
-  const QString nome = tipi_.FieldByName("NOME").asString();
-  bool fatto = false;
-  if (!Guard([&] {
-    if (idBusy("TRATTAMENTI,TRATTAMENTI_PROG,LAVORAZIONI,LAVORAZIONI_PROG",
-               "TIPO_COLTURA,TIPO_COLTURA,TIPO_COLTURA,TIPO_COLTURA", QString::number(id)))
-      return;
-    if (usedByPlots("TIPO_COLTURA", id)) return;
-    fatto = true;
-  }) || !fatto)
-    return;
-
-  // A crop type belongs to no company: its pictures are named with company 0.
-  DbQuery record(&MDBData->FDConnection, &MDBData->FDTransaction);
-  accsql::Prepare(record,
-                  "SELECT ID, CAST(0 AS INTEGER) AS AZIENDA FROM TIPO_COLTURA WHERE ACCOUNT = :ACCOUNT AND ID = :ID");
-  if (!Guard([&] {
-    record.ParamByName("ID").setAsInteger(id);
-    CustomOpenQuery(record);
-  })) return;
-  // Its varieties and phases are reached only through it: all in one
-  // transaction with its documents and alerts.
-  const auto deleteRow = [id] {
-    landrows::RemovePhasesOf(id);
-    landrows::RemoveVarietiesOf(id);
-    landrows::RemoveCropType(id);
-  };
-  if (!deleteRecordWithDocsAndImg(record, "TIPO_COLTURA", "Il Tipo Coltura " + nome, QString::number(id), deleteRow,
-                                  galleryPictures(id)))
-    return;
+  if (!DeleteCropType(tipi_)) return;
   Guard([&] {
     tipi_.Refresh();
     shownTipo_ = -2;

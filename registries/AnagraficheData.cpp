@@ -9,6 +9,7 @@
 #include "AtomicWork.h"
 #include "AvversitaRows.h"
 #include "CFP.h"
+#include "CropTypeDeletion.h"
 #include "DBData.h"
 #include "DbQuery.h"
 #include "Guard.h"
@@ -169,11 +170,10 @@ bool DeleteVarieta(DbQuery& q) {
 }
 
 bool DeleteTipoColtura(DbQuery& q) {
-  if (!q.Active() || q.IsEmpty()) return false;
-  if (plat::MessageDlg("Eliminare il record?", plat::MsgType::Confirmation, plat::mbYesNo) != plat::mbYes)
-    return false;
-  landrows::RemoveCropType(q.FieldByName("ID").asInteger(), edited::Read(q, "TIPO_COLTURA"));
-  q.Refresh();
+  if (!DeleteCropType(q)) return false;
+  reread(q);
+  // Lists still on the type that went show that it took its rows with it.
+  for (const char* name : {"SQLVarietaColt", "SQLFasiFenologiche"}) reread(Q(name));
   return true;
 }
 

@@ -32,7 +32,7 @@ bool DeleteOperatore(plat::DbQuery& q);
 bool DeleteCliForHub(plat::DbQuery& q);
 bool DeleteAttrezzatura(plat::DbQuery& q);
 bool DeleteVarieta(plat::DbQuery& q);
-// The crop type gone after a yes, unless another user changed it since the list read it.
+// The crop type's one deletion (with its varieties and phases, refused while in use); the lists read again.
 bool DeleteTipoColtura(plat::DbQuery& q);
 bool DeleteAvversita(plat::DbQuery& q);
 // Every phase of the crop type of the current phase, this account only.

@@ -170,7 +170,9 @@ void TfrmAnagrafiche::setupNavigators() {
          UpdateImgATR();
        }},
       {ui->DBNavTipoColtura, "SQLTipoColtura", positioned("SQLTipoColtura", "TfrmTipoColtura", ui->pgArchivi),
-       [this] { anag::DeleteTipoColtura(Q("SQLTipoColtura")); }},
+       [this] {
+         if (anag::DeleteTipoColtura(Q("SQLTipoColtura"))) RefreshTipoColtura();
+       }},
       {ui->DBNavVarieta, "SQLVarietaColt", positioned("SQLVarietaColt", "TfrmColtura", ui->dbgVarietaColtura),
        [this] {
          anag::DeleteVarieta(Q("SQLVarietaColt"));

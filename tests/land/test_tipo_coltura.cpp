@@ -598,6 +598,35 @@ TEST_F(TipoColturaTest, AFailedRowDeleteLeavesDocumentsAlertsAndPictures) {
   for (const QString& f : files) EXPECT_FALSE(QFile::exists(f)) << f.toStdString();
 }
 
+// Another user changed the crop type after the list read it: the delete is
+// refused with the owner's message and none of its rows goes.
+TEST_F(TipoColturaTest, DeleteAfterAnotherUsersChangeKeepsEverything) {
+  AddCrop(6, 100, "VITE");
+  AddVariety(20, 100, 6, "MERLOT N.");
+  AddPhase(100, 6, 1, "RIPOSO", "01/01", "31/12");
+  plat::DbConnection other("altro-pc");
+  testsupport::ConnectLocal(other, main().param("Database"));
+  auto rows = [&] {
+    return testsupport::Scalar(other,
+                               "SELECT (SELECT LIST(NOME) FROM TIPO_COLTURA WHERE ID = 6) || '/' ||"
+                               " (SELECT COUNT(*) FROM VARIETA_COLTURA WHERE TIPO_COLTURA = 6) || '/' ||"
+                               " (SELECT COUNT(*) FROM FASI_FENOLOGICHE WHERE TIPO_COLTURA = 6)"
+                               " FROM RDB$DATABASE")
+        .toString();
+  };
+  TfrmTipoColturaList list;
+  ASSERT_TRUE(data->Q("SQLTipoColtura").Locate("ID", 6));
+  Exec(other, "UPDATE TIPO_COLTURA SET NOME = 'VITE DA TAVOLA' WHERE ID = 6");
+
+  msgs.dialogAnswers << plat::mbYes;
+  list.findChild<plat::DbNavigator*>("navTipoColtura")->BtnClick(plat::DbNavigator::nbDelete);
+  ASSERT_EQ(msgs.log.size(), 2);
+  EXPECT_EQ(msgs.last(), plat::RowChanged::Text(plat::RowChanged::Changed, plat::RowChanged::Deleting));
+  EXPECT_EQ(rows(), "VITE DA TAVOLA/1/1");
+  EXPECT_FALSE(data->FDTransaction.Active());
+  other.Disconnect();
+}
+
 TEST_F(TipoColturaTest, ThePictureGoesToTheGalleryAsPngUnderTheNameItIsReadBy) {
   AddCrop(5, 100, "VITE");
   q->Refresh();

@@ -197,39 +197,131 @@ TEST_F(HubTest, PhasesBulkDeleteKeepsOtherCropsAndAccounts) {
   EXPECT_EQ(Count("FASI_FENOLOGICHE", "ACCOUNT = 200"), 2);
 }
 
-// The hub's delete of a crop type goes to its owner: after another user's
-// change it is refused with the owner's message and keeps that change; then
-// it takes exactly its row, nothing of account 200.
-TEST_F(HubTest, CropTypeDeleteTakesOnlyTheRowAsRead) {
+// Crop types 10 and 11 of account 100, each with a variety and a phase, and
+// account 200's own pair with rows under account 100's number 11.
+void SeedCropTypes(plat::DbConnection& c) {
   for (int account : {100, 200}) {
     const int b = account == 100 ? 0 : 50;
-    seed::Add(main(), seed::CropType{.id = 10 + b, .account = account, .name = "VITE"});
-    seed::Add(main(), seed::CropType{.id = 11 + b, .account = account, .name = "OLIVO"});
+    seed::Add(c, seed::CropType{.id = 10 + b, .account = account, .name = "VITE"});
+    seed::Add(c, seed::CropType{.id = 11 + b, .account = account, .name = "OLIVO"});
   }
+  int id = 1;
+  for (auto [account, tipo, nome] : {std::tuple{100, 10, "SANGIOVESE"}, {100, 11, "LECCINO"}, {100, 11, "FRANTOIO"},
+                                     {200, 11, "MORAIOLO"}, {200, 61, "PENDOLINO"}}) {
+    seed::Add(c, seed::Variety{.id = id, .account = account, .name = nome, .cropType = tipo});
+    Exec(c, "INSERT INTO FASI_FENOLOGICHE (ID, ACCOUNT, TIPO_COLTURA, ORDINAMENTO, NOME, DA_GG_MESE, A_GG_MESE)"
+            " VALUES (?, ?, ?, 1, 'F', '01/03', '31/03')", {id, account, tipo});
+    ++id;
+  }
+}
+
+// What another user sees: every crop type, variety and phase, by account.
+QString CropRows(plat::DbConnection& other) {
+  return testsupport::Scalar(
+             other,
+             "SELECT LIST(R, ' ') FROM (SELECT R FROM ("
+             " SELECT 'T' || ACCOUNT || ':' || ID || ':' || NOME AS R FROM TIPO_COLTURA"
+             " UNION ALL SELECT 'V' || ACCOUNT || ':' || TIPO_COLTURA || ':' || NOME_VARIETA FROM VARIETA_COLTURA"
+             " UNION ALL SELECT 'F' || ACCOUNT || ':' || TIPO_COLTURA || ':' || ID FROM FASI_FENOLOGICHE)"
+             " ORDER BY R)")
+      .toString();
+}
+
+// A crop type still named anywhere stays, with everything of it, and no
+// question is asked; a use in the other account does not count.
+TEST_F(HubTest, CropTypeInUseIsRefusedBeforeAnyQuestion) {
+  SeedCropTypes(main());
+  seed::Add(main(), seed::Plot{.id = 9, .account = 200, .company = 51, .estate = 0, .cropType = 10});
   plat::DbConnection other("altro-pc");
   testsupport::ConnectLocal(other, mainPath);
-  auto names = [&] {
-    return testsupport::Scalar(other, "SELECT LIST(ACCOUNT || ':' || NOME, ' ') FROM"
-                                      " (SELECT ACCOUNT, NOME FROM TIPO_COLTURA ORDER BY ACCOUNT, ID)")
-        .toString();
+  const QString before = CropRows(other);
+  struct Case {
+    const char* use;
+    std::function<void()> add;
+    const char* table;
+  } cases[] = {
+      {"a plot", [&] { seed::Add(main(), seed::Plot{.id = 1, .company = 1, .cropType = 11}); }, "APPEZZAMENTO"},
+      {"a treatment", [&] { Exec(main(), "INSERT INTO TRATTAMENTI (ID, ACCOUNT, TIPO_COLTURA) VALUES (1, 100, 11)"); },
+       "TRATTAMENTI"},
+      {"a planned treatment",
+       [&] { Exec(main(), "INSERT INTO TRATTAMENTI_PROG (ID, ACCOUNT, TIPO_COLTURA) VALUES (1, 100, 11)"); },
+       "TRATTAMENTI_PROG"},
+      {"a work", [&] { Exec(main(), "INSERT INTO LAVORAZIONI (ID, ACCOUNT, TIPO_COLTURA) VALUES (1, 100, 11)"); },
+       "LAVORAZIONI"},
   };
+  Open();
+  toTab("tsColtura");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.use);
+    c.add();
+    ASSERT_TRUE(Q("SQLTipoColtura").Locate("ID", 11));
+    msgs.clear();
+    msgs.dialogAnswers = {plat::mbYes};
+    del("DBNavTipoColtura");
+    EXPECT_EQ(msgs.texts(), QStringList{kBusy});
+    EXPECT_EQ(msgs.dialogAnswers.size(), 1);
+    EXPECT_EQ(CropRows(other), before);
+    Exec(main(), QString("DELETE FROM %1 WHERE ACCOUNT = 100").arg(c.table));
+  }
+  // Account 200's plot naming number 10 does not hold account 100's type.
+  ASSERT_TRUE(Q("SQLTipoColtura").Locate("ID", 10));
+  msgs.clear();
+  msgs.dialogAnswers = {plat::mbYes};
+  del("DBNavTipoColtura");
+  EXPECT_EQ(msgs.texts().value(0).left(34), "Cancellando \r\nIL TIPO COLTURA VITE");
+  EXPECT_EQ(testsupport::Scalar(other, "SELECT COUNT(*) FROM TIPO_COLTURA WHERE ACCOUNT = 100").toInt(), 1);
+  other.Disconnect();
+}
+
+// The hub's delete of a crop type is the list window's: one question, then
+// the type goes with its varieties and phases, nothing else and nothing of
+// account 200; after another user's change it is refused with the owner's
+// message and nothing of it goes.
+TEST_F(HubTest, CropTypeDeleteTakesItsRowsAsRead) {
+  SeedCropTypes(main());
+  plat::DbConnection other("altro-pc");
+  testsupport::ConnectLocal(other, mainPath);
+  const QString question =
+      "Cancellando \r\nIL TIPO COLTURA OLIVO BIO\r\nVerranno CANCELLATI anche\r\ni Documenti e Immagini Correlati.\r\n"
+      "Vuoi eliminarla lo stesso ?";
+  const QString others = "F100:10:1 F200:11:4 F200:61:5 T100:10:VITE T200:60:VITE T200:61:OLIVO"
+                         " V100:10:SANGIOVESE V200:11:MORAIOLO V200:61:PENDOLINO";
   Open();
   toTab("tsColtura");
   ASSERT_TRUE(Q("SQLTipoColtura").Locate("ID", 11));
   Exec(other, "UPDATE TIPO_COLTURA SET NOME = 'OLIVO BIO' WHERE ID = 11");
+  const QString changed = CropRows(other);
   msgs.dialogAnswers = {plat::mbYes};
   del("DBNavTipoColtura");
   EXPECT_EQ(msgs.last().toStdString(),
             plat::RowChanged::Text(plat::RowChanged::Changed, plat::RowChanged::Deleting).toStdString());
-  EXPECT_EQ(names(), "100:VITE 100:OLIVO BIO 200:VITE 200:OLIVO");
+  EXPECT_EQ(CropRows(other), changed);
 
   Q("SQLTipoColtura").Refresh();
   ASSERT_TRUE(Q("SQLTipoColtura").Locate("ID", 11));
+  w->RefreshTipoColtura();
+  msgs.clear();
+  msgs.dialogAnswers = {plat::mbNo};
+  del("DBNavTipoColtura");
+  EXPECT_EQ(msgs.texts(), QStringList{question});
+  EXPECT_EQ(CropRows(other), changed);
+
+  msgs.clear();
   msgs.dialogAnswers = {plat::mbYes};
   del("DBNavTipoColtura");
-  EXPECT_EQ(msgs.texts().last(), "Eliminare il record?");
-  EXPECT_EQ(names(), "100:VITE 200:VITE 200:OLIVO");
+  EXPECT_EQ(msgs.texts(), QStringList{question});
+  EXPECT_EQ(CropRows(other), others);
   EXPECT_FALSE(Q("SQLTipoColtura").Locate("ID", 11));
+  // The hub's lists follow the type now current.
+  EXPECT_EQ(column("SQLVarietaColt", "NOME_VARIETA"), QStringList{"SANGIOVESE"});
+
+  // One another user deleted meanwhile is told, without a question.
+  ASSERT_TRUE(Q("SQLTipoColtura").Locate("ID", 10));
+  Exec(other, "DELETE FROM TIPO_COLTURA WHERE ID = 10");
+  msgs.clear();
+  del("DBNavTipoColtura");
+  EXPECT_EQ(msgs.texts(),
+            QStringList{plat::RowChanged::Text(plat::RowChanged::Deleted, plat::RowChanged::Deleting)});
   other.Disconnect();
 }
 
