@@ -300,7 +300,6 @@ void TfrmOperatori::FormShow() {
   const bool inserting = frmStatoINIZIALE == "INSERIMENTO";
   if (inserting) {
     Guard([&] {
-      if (FieldBlank(q_, "ACCOUNT")) q_.FieldByName("ACCOUNT").setValue(AccountUtente);
       if (FieldBlank(q_, "FORMATO_FILE")) q_.FieldByName("FORMATO_FILE").setValue(".jpeg");
       // The id is reserved now, so that pictures, documents and alerts of two
       // users never share one.
