@@ -215,17 +215,17 @@ TEST_F(AccountSqlTest, ANewRowStartsWithItsDataSetsAccount) {
     const char* sql;
     const char* table;
     const char* key;
-    QVariant expected;
+    const char* expected;  // empty: left null
   } cases[] = {
-      {"session's rows", DbConn::Main, 0, "SELECT * FROM AZIENDA WHERE ACCOUNT = :ACCOUNT", "AZIENDA", "ID", 100},
+      {"session's rows", DbConn::Main, 0, "SELECT * FROM AZIENDA WHERE ACCOUNT = :ACCOUNT", "AZIENDA", "ID", "100"},
       {"another account's rows", DbConn::Main, 200, "SELECT * FROM AZIENDA WHERE ACCOUNT = :ACCOUNT",
-       "AZIENDA", "ID", 200},
+       "AZIENDA", "ID", "200"},
       // A column of that name the table does not hold is the statement's own.
       {"table without the account", DbConn::Main, 0,
        "SELECT DATA, CAST(NULL AS INTEGER) AS ACCOUNT FROM CALENDARIO WHERE :ACCOUNT > 0 AND DATA < '2000-01-01'",
-       "CALENDARIO", "DATA", QVariant()},
+       "CALENDARIO", "DATA", ""},
       {"accounts database", DbConn::AccountDB, 0, "SELECT * FROM AZIENDA WHERE ACCOUNT = :ACCOUNT", "AZIENDA",
-       "ID", QVariant()},
+       "ID", ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -237,11 +237,11 @@ TEST_F(AccountSqlTest, ANewRowStartsWithItsDataSetsAccount) {
     q.setUpdateTable(c.table);
     q.setKeyField(c.key);
     q.Open();
-    QVariant seen;
-    QObject::connect(&q, &plat::DbQuery::currentChanged, [&] { seen = q.FieldByName("ACCOUNT").value(); });
+    QString seen = "-";
+    QObject::connect(&q, &plat::DbQuery::currentChanged, [&] { seen = q.FieldByName("ACCOUNT").asString(); });
     q.Insert();
-    EXPECT_EQ(q.FieldByName("ACCOUNT").value(), c.expected);
-    EXPECT_EQ(seen, c.expected);
+    EXPECT_EQ(q.FieldByName("ACCOUNT").asString().toStdString(), c.expected);
+    EXPECT_EQ(seen.toStdString(), c.expected);
     q.Cancel();
   }
 

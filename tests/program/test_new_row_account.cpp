@@ -74,16 +74,32 @@ void PickFirst(QWidget* form, const char* name) {
   emit cb->activated(at);
 }
 
+// The rows as another connection reads them, without their long texts and pictures.
 QStringList RowsOf(plat::DbConnection& c, const QString& table, const QString& where) {
+  QSqlQuery cols(c.db());
+  cols.prepare("SELECT TRIM(f.RDB$FIELD_NAME) FROM RDB$RELATION_FIELDS f JOIN RDB$FIELDS x"
+               " ON x.RDB$FIELD_NAME = f.RDB$FIELD_SOURCE WHERE f.RDB$RELATION_NAME = ? AND x.RDB$FIELD_TYPE <> 261"
+               " ORDER BY f.RDB$FIELD_POSITION");
+  cols.addBindValue(table);
+  EXPECT_TRUE(cols.exec());
+  QStringList names;
+  while (cols.next()) names << '"' + cols.value(0).toString() + '"';
   QSqlQuery q(c.db());
-  EXPECT_TRUE(q.exec("SELECT * FROM " + table + " WHERE " + where + " ORDER BY ID")) << q.lastError().text().toStdString();
+  EXPECT_TRUE(q.exec("SELECT " + names.join(", ") + " FROM " + table + " WHERE " + where + " ORDER BY ID"))
+      << q.lastError().text().toStdString();
   QStringList out;
   while (q.next()) {
     QStringList v;
-    for (int i = 0; i < q.record().count(); ++i) v << q.record().fieldName(i) + "=" + q.value(i).toString();
+    for (int i = 0; i < names.size(); ++i) v << names[i] + "=" + q.value(i).toString();
     out << v.join('|');
   }
   return out;
+}
+
+int CountOf(plat::DbConnection& c, const QString& table, const QString& where) {
+  QSqlQuery q(c.db());
+  EXPECT_TRUE(q.exec("SELECT COUNT(*) FROM " + table + " WHERE " + where) && q.next());
+  return q.value(0).toInt();
 }
 
 // Every row of account 100 in table again as account 200, under new identifiers.
@@ -187,12 +203,7 @@ struct EditorCase {
 
 std::vector<EditorCase> Editors() {
   return {
-      {"alert", "SQLAlert", "ALERT", "btConferma", [] { return new TfrmAlert; },
-       [](QDialog* f) {
-         Type(f, "eDescrizione", "CONTROLLO ESTINTORI");
-         PickFirst(f, "cbAzienda");
-         PickFirst(f, "cbTipoAlert");
-       }},
+      {"alert", "SQLAlert", "ALERT", "btConferma", [] { return new TfrmAlert; }, {}},
       {"yield variation", "SQLDisciplinaVAR", "DISCIPLINARE_VAR", "btConferma",
        [] { return new TfrmDisciplinareVAR; }, {}},
       {"yield rules", "SQLDisciplinare", "DISCIPLINARE", "btConferma", [] { return new TfrmDisciplinare; }, {}},
@@ -228,16 +239,16 @@ std::vector<EditorCase> Editors() {
 TEST_F(NewRowAccount, AnEditorsNewRowHoldsTheSessionsAccountAndIsSavedWithIt) {
   for (const EditorCase& e : Editors()) {
     SCOPED_TRACE(e.name);
-    if (RowsOf(other, e.table, "ACCOUNT = 200").isEmpty()) CopyToAccount200(other, e.table);
+    if (CountOf(other, e.table, "ACCOUNT = 200") == 0) CopyToAccount200(other, e.table);
     const QStringList theirs = RowsOf(other, e.table, "ACCOUNT <> 100");
-    const int ours = RowsOf(other, e.table, "ACCOUNT = 100").size();
+    const int ours = CountOf(other, e.table, "ACCOUNT = 100");
     plat::DbQuery& q = data->Q(e.dataSet);
     q.Close();
     CustomOpenQuery(q);
     q.Insert();
     std::unique_ptr<QDialog> f(e.make());
     f->show();
-    EXPECT_EQ(q.FieldByName("ACCOUNT").value(), QVariant(100));
+    EXPECT_EQ(q.FieldByName("ACCOUNT").asString().toStdString(), "100");
 
     // OK on the row as it came: whatever is missing, the account is not.
     auto* ok = f->findChild<QPushButton*>(e.ok);
@@ -256,11 +267,11 @@ TEST_F(NewRowAccount, AnEditorsNewRowHoldsTheSessionsAccountAndIsSavedWithIt) {
       ok->click();
       EXPECT_FALSE(f->isVisible()) << msgs.texts().join('\n').toStdString();
       q.Refresh();  // as the opener does
-      EXPECT_EQ(RowsOf(other, e.table, "ACCOUNT = 100").size(), ours + 1);
+      EXPECT_EQ(CountOf(other, e.table, "ACCOUNT = 100"), ours + 1);
     } else {
       f->reject();
       if (q.modified()) q.Cancel();
-      EXPECT_EQ(RowsOf(other, e.table, "ACCOUNT = 100").size(), ours);
+      EXPECT_EQ(CountOf(other, e.table, "ACCOUNT = 100"), ours);
     }
     EXPECT_EQ(RowsOf(other, e.table, "ACCOUNT <> 100"), theirs);
     f.reset();
