@@ -22,8 +22,8 @@ void Refuse(const QString& sql, const QVariantMap& params) {
     throw plat::DbError(QStringLiteral("L'account non si passa come parametro: ") + sql);
 }
 
-// The helper's data sets are the main database's; one it is handed on
-// another of the session's databases makes its new rows as they are.
+// A data set the helper is handed on another of the session's databases
+// (accounts, places, demonstration, storage) gets no account on its new rows.
 void FillsOnMain(DbQuery& q) {
   if (MDBData)
     for (DbConn c : {DbConn::AccountDB, DbConn::Comuni, DbConn::Demo, DbConn::Storage})

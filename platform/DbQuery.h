@@ -123,7 +123,6 @@ class DbQuery : public QObject {
   // Run on every new row (Insert, Append) before anyone hears of it: the
   // owner fills there what each new row starts with.
   void setNewRowFill(std::function<void(DbQuery&)> fill) { newRowFill_ = std::move(fill); }
-  bool fillsNewRows() const { return bool(newRowFill_); }
   void setKeyField(const QString& key) { keyField_ = key; }
   // The name a message gives a column whose value is refused (the caption of
   // its edit); the column's name otherwise.
