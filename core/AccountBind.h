@@ -18,4 +18,10 @@ bool NamesAccount(const QString& sql);
 // next Refresh; refused when the statement does not name it.
 void Bind(plat::DbQuery& q, int account);
 
+// A new row of the data set (Insert, Append) starts with the account the
+// data set is bound to, the session's when its statement names none, if its
+// update table has an ACCOUNT column; a row read keeps its own. Only for
+// data sets on the main database.
+void FillNewRowsAccount(plat::DbQuery& q);
+
 }  // namespace accsql

@@ -22,12 +22,22 @@ void Refuse(const QString& sql, const QVariantMap& params) {
     throw plat::DbError(QStringLiteral("L'account non si passa come parametro: ") + sql);
 }
 
+// A data set the helper is handed on another of the session's databases
+// (accounts, places, demonstration, storage) gets no account on its new rows.
+void FillsOnMain(DbQuery& q) {
+  if (MDBData)
+    for (DbConn c : {DbConn::AccountDB, DbConn::Comuni, DbConn::Demo, DbConn::Storage})
+      if (q.connection() == &MDBData->connection(c)) return;
+  FillNewRowsAccount(q);
+}
+
 }  // namespace
 
 void Prepare(DbQuery& q, int account, const QString& sql, const QVariantMap& params) {
   Refuse(sql, params);
   q.setSQL(sql);
   Bind(q, account);
+  FillsOnMain(q);
   for (auto it = params.begin(); it != params.end(); ++it) q.ParamByName(it.key()).setValue(it.value());
 }
 
@@ -45,12 +55,14 @@ int Exec(const QString& sql, const QVariantMap& params) {
 
 void Reopen(DbQuery& q) {
   Bind(q, AccountUtente);
+  FillsOnMain(q);
   q.Close();
   q.Open();
 }
 
 void Open(DbQuery& q) {
   Bind(q, AccountUtente);
+  FillsOnMain(q);
   q.Open();
 }
 

@@ -75,6 +75,7 @@ void TMDBData::addQuery(const QueryDecl& d) {
   q->setGeneratorName(d.generator);
   q->setRefreshAll(d.refreshAll);
   q->setBeforeRead(BindSessionAccount);
+  if (d.conn == DbConn::Main || d.conn == DbConn::Second) accsql::FillNewRowsAccount(*q);
   q->setFetchGenerator(d.fetchGenerator);
   for (const plat::AggregateDecl& a : d.aggregates) q->addAggregate(a.name, a.expression);
   q->setAggregatesActive(d.aggregatesActive);

@@ -112,7 +112,6 @@ void TfrmDisciplinare::setNumber(const char* field, double v) {
 void TfrmDisciplinare::FormShow() {
   Guard([&] {
     if (q_.modified()) {
-      if (FieldBlank(q_, "ACCOUNT")) q_.FieldByName("ACCOUNT").setValue(AccountUtente);
       if (FieldBlank(q_, "ANNO_DISCIPLINARE")) q_.FieldByName("ANNO_DISCIPLINARE").setValue(QDate::currentDate().year());
     }
     cbAnno->setCurrentIndex(cbAnno->findText(FieldText(q_, "ANNO_DISCIPLINARE")));

@@ -173,7 +173,6 @@ void TfrmDisciplinareVAR::FormShow() {
     disc_.Close();
     CustomOpenQuery(disc_);
     if (q_.state() == DbQuery::dsInsert) {
-      if (FieldBlank(q_, "ACCOUNT")) SetField(q_, "ACCOUNT", AccountUtente);
       dtpDataVerifica->setDate(QDate::currentDate());
       dtpDataVerbale->setDate(QDate::currentDate());
     } else {

@@ -215,7 +215,6 @@ void TfrmAppezzamento::FormShow() {
   Guard([&] {
     const bool inserting = q_.state() == DbQuery::dsInsert;
     if (inserting) {
-      if (FieldBlank(q_, "ACCOUNT")) q_.FieldByName("ACCOUNT").setValue(AccountUtente);
       if (FieldBlank(q_, "ZOOM")) q_.FieldByName("ZOOM").setValue(18);
       if (FieldBlank(q_, "CODICE")) q_.FieldByName("CODICE").setValue(GetCodice("APPEZZAMENTO", "AP", "CODICE"));
       for (const char* f : {"SUPERFICIE_CAT", "SUPERFICIE_VITATA", "SUPERFICIE_BUFFER"})

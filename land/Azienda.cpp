@@ -266,7 +266,6 @@ void TfrmAzienda::FormShow() {
         if (FieldBlank(q_, f)) q_.FieldByName(f).setValue(v);
       };
       setIfBlank("TIPO_AZIENDA", daCHI);
-      setIfBlank("ACCOUNT", AccountUtente);
       if (FieldBlank(q_, "CODICE")) q_.FieldByName("CODICE").setValue(GetCodice("AZIENDA", "AZ", "CODICE"));
       setIfBlank("COLORE", "clWindowText");
       setIfBlank("CODICE_SDI", "0000000");

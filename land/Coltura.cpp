@@ -118,8 +118,6 @@ void TfrmColtura::FormShow() {
     if (!com.Active()) CustomOpenQuery(com);
   });
   Guard([&] {
-    if (q_.state() == DbQuery::dsInsert && q_.FieldByName("ACCOUNT").isNull())
-      SetField(q_, "ACCOUNT", AccountUtente);
     const QVariant tc = q_.FieldByName("TIPO_COLTURA").value();
     if (!tc.isNull()) {
       SelectItemById(cbTipoColtura, tc.toInt());

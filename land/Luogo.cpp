@@ -225,7 +225,6 @@ int TfrmLuogo::placeId() const {
 void TfrmLuogo::FormShow() {
   Guard([&] {
     if (q_.state() == DbQuery::dsInsert) {
-      if (FieldBlank(q_, "ACCOUNT")) q_.FieldByName("ACCOUNT").setValue(AccountUtente);
       if (FieldBlank(q_, "ZOOM")) q_.FieldByName("ZOOM").setValue(18);
       if (FieldBlank(q_, "CODICE")) q_.FieldByName("CODICE").setValue(GetCodice("LUOGO", "LU", "CODICE"));
     }

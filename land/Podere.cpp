@@ -164,7 +164,6 @@ void TfrmPodere::FormShow() {
   showing_ = true;
   Guard([&] {
     if (q_.state() == DbQuery::dsInsert) {
-      if (FieldBlank(q_, "ACCOUNT")) q_.FieldByName("ACCOUNT").setValue(AccountUtente);
       if (FieldBlank(q_, "PODERE_OMOGENEO")) q_.FieldByName("PODERE_OMOGENEO").setValue("FALSE");
       if (FieldBlank(q_, "ZOOM")) q_.FieldByName("ZOOM").setValue(18);
       if (FieldBlank(q_, "CODICE")) q_.FieldByName("CODICE").setValue(GetCodice("PODERE", "PO", "CODICE"));

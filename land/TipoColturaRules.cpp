@@ -83,7 +83,6 @@ void ClearLayout(DbQuery& q) {
 }
 
 void SetNewCropTypeDefaults(DbQuery& q) {
-  SetField(q, "ACCOUNT", AccountUtente);
   SetField(q, "TIPO_IMPIANTO", "RETTANGOLO");
   SetField(q, "DISTANZA_FILARI", 290.0);
   SetField(q, "DISTANZA_PIANTE", 110.0);

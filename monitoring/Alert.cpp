@@ -58,7 +58,6 @@ void TfrmAlert::FormShow() {
     auto setIfBlank = [&](const char* f, const QVariant& v) {
       if (reg::FieldBlank(q_, f)) q_.FieldByName(f).setValue(v);
     };
-    setIfBlank("ACCOUNT", AccountUtente);
     setIfBlank("ATTIVO", "TRUE");
     setIfBlank("FROM_TABLE", "ALERT");
     setIfBlank("DATA_INSERIMENTO", QDateTime::currentDateTime());

@@ -120,6 +120,9 @@ class DbQuery : public QObject {
   // owner binds there the values it keeps current.
   void setBeforeRead(std::function<void(DbQuery&)> bind) { beforeRead_ = std::move(bind); }
   bool bindsBeforeRead() const { return bool(beforeRead_); }
+  // Run on every new row (Insert, Append) before anyone hears of it: the
+  // owner fills there what each new row starts with.
+  void setNewRowFill(std::function<void(DbQuery&)> fill) { newRowFill_ = std::move(fill); }
   void setKeyField(const QString& key) { keyField_ = key; }
   // The name a message gives a column whose value is refused (the caption of
   // its edit); the column's name otherwise.
@@ -297,6 +300,7 @@ class DbQuery : public QObject {
   bool ownerWrites_ = false;
   std::function<void()> ownerWriter_;
   std::function<void(DbQuery&)> beforeRead_;
+  std::function<void(DbQuery&)> newRowFill_;
   std::shared_ptr<RowFolder> folder_;
   int rowsAffected_ = 0;
 

@@ -1,4 +1,5 @@
 // Editing a query's rows: insert, edit, post and delete, written through to the table.
+#include <QSignalBlocker>
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlQuery>
@@ -34,6 +35,20 @@ void DbQuery::Insert() {
   view_.insert(at, editSourceRow_);
   editBuffer_.clear();
   state_ = dsInsert;
+  if (newRowFill_) {
+    const int was = pos_;
+    pos_ = at;
+    const QSignalBlocker quiet(this);
+    try {
+      newRowFill_(*this);
+    } catch (...) {
+      dropRow(editSourceRow_);
+      editSourceRow_ = -1;
+      state_ = dsBrowse;
+      pos_ = was;
+      throw;
+    }
+  }
   setPos(at);
   markAggregatesDirty();
   emit dataReset();

@@ -79,7 +79,6 @@ QdcModelliTab::QdcModelliTab(Ui::frmMainQDC* form, QObject* parent) : QObject(pa
   ui->DBNavTipoAlert->setBeforeAction([this](DbNavigator::Btn b) { return DBNavTipoAlertBeforeAction(b); });
   connect(ui->DBNavTipoAlert, &DbNavigator::clicked, this, [this, &q](DbNavigator::Btn b) {
     if (b != DbNavigator::nbInsert || q.state() != DbQuery::dsInsert) return;
-    q.FieldByName("ACCOUNT").setValue(AccountUtente);
     clbCheckAllNone(ui->clbLuoghi, false, false);
     ui->lbNModelli->setText("0");
     ui->dbgModelli->setFocus();

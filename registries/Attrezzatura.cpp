@@ -250,7 +250,6 @@ void TfrmAttrezzatura::FormShow() {
   if (inserting) {
     Guard([&] {
       CustomCommitTransaction(MDBData->FDTransaction);
-      if (FieldBlank(q_, "ACCOUNT")) q_.FieldByName("ACCOUNT").setValue(AccountUtente);
       if (FieldBlank(q_, "FORMATO_FILE")) q_.FieldByName("FORMATO_FILE").setValue(".jpeg");
       if (FieldBlank(q_, "FORMATO_FILE2")) q_.FieldByName("FORMATO_FILE2").setValue(".jpeg");
       if (FieldBlank(q_, "SOGG_A_TRATTRICE")) q_.FieldByName("SOGG_A_TRATTRICE").setValue("FALSE");

@@ -137,7 +137,6 @@ void TfrmCliFor::FormShow() {
       pgRiepiolgo->setVisible(true);
     }
     if (q_.modified()) {
-      if (FieldBlank(q_, "ACCOUNT")) q_.FieldByName("ACCOUNT").setValue(AccountUtente);
       if (FieldBlank(q_, "ATTIVO")) q_.FieldByName("ATTIVO").setValue("TRUE");
       if (FieldBlank(q_, "PERC_SCONTO")) q_.FieldByName("PERC_SCONTO").setValue(0.0);
     }

@@ -213,7 +213,6 @@ QString TfrmHardware::text(const char* field) const { return hasRow() ? FieldTex
 void TfrmHardware::FormShow() {
   if (q_.modified())
     Guard([&] {
-      if (FieldBlank(q_, "ACCOUNT")) q_.FieldByName("ACCOUNT").setValue(AccountUtente);
       if (FieldBlank(q_, "ATTIVO")) q_.FieldByName("ATTIVO").setValue("TRUE");
     });
   if (q_.state() != DbQuery::dsInsert && hasRow()) {

@@ -143,7 +143,6 @@ void TfrmHardware2::loadImg(QLabel* l, const QString& file, const QString& folde
 void TfrmHardware2::FormShow() {
   if (q_.modified())
     Guard([&] {
-      if (FieldBlank(q_, "ACCOUNT")) q_.FieldByName("ACCOUNT").setValue(AccountUtente);
       if (FieldBlank(q_, "ATTIVO")) q_.FieldByName("ATTIVO").setValue("TRUE");
       if (FieldBlank(q_, "TIPO_HDW")) q_.FieldByName("TIPO_HDW").setValue("STAZIONE METEO");
     });

@@ -21,7 +21,6 @@ QString testo(DbQuery& q, const char* campo) { return conRiga(q) ? FieldText(q, 
 }  // namespace
 
 void PreparaNuovoOperatore(DbQuery& q) {
-  if (FieldBlank(q, "ACCOUNT")) q.FieldByName("ACCOUNT").setValue(AccountUtente);
   if (FieldBlank(q, "FORMATO_FILE")) q.FieldByName("FORMATO_FILE").setValue(".jpeg");
   if (FieldBlank(q, "ID") || q.FieldByName("ID").asInteger() <= 0)
     q.FieldByName("ID").setValue(regdata::NuovoId("GEN_OPERATORI_ID"));

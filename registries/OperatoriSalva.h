@@ -14,7 +14,7 @@ class DbQuery;
 inline constexpr int kAlertPatentino = 1016;
 inline constexpr int kAlertContratto = 1055;
 
-// A new row: the account, the picture's format and its id, reserved now so
+// A new row: the picture's format and its id, reserved now so
 // that pictures, documents and alerts of two users never share one. Throws
 // plat::DbError.
 void PreparaNuovoOperatore(plat::DbQuery& q);

@@ -101,7 +101,6 @@ void TfrmTipoLavo::FormShow() {
     auto setIfBlank = [&](const char* f, const QVariant& v) {
       if (FieldBlank(q_, f)) q_.FieldByName(f).setValue(v);
     };
-    setIfBlank("ACCOUNT", AccountUtente);
     setIfBlank("RICH_PRODOTTO", "FALSE");
     setIfBlank("SOGG_A_TRATTRICE", "TRUE");
     setIfBlank("RICH_ATTREZZA", "TRUE");

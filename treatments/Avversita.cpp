@@ -37,8 +37,6 @@ void TfrmAvversita::FormShow() {
   Guard([&] {
     FillCB3Fields(cbTipoColtura, "TIPO_COLTURA", "ID", "NOME", {}, {}, {});
     SelectItemById(cbTipoColtura, q_.Active() && !q_.IsEmpty() ? q_.FieldByName("TIPO_COLTURA").asInteger() : 0);
-    if (q_.state() == DbQuery::dsInsert && FieldBlank(q_, "ACCOUNT"))
-      q_.FieldByName("ACCOUNT").setValue(AccountUtente);
   });
   apriGiaInserite(cbTipoColtura->currentIndex() >= 0 ? ItemId(cbTipoColtura->currentText()) : 0);
 }

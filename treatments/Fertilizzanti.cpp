@@ -90,7 +90,6 @@ void TfrmFertilizzanti::FormShow() {
       auto setIfBlank = [&](const char* f, const QVariant& v) {
         if (FieldBlank(q_, f)) q_.FieldByName(f).setValue(v);
       };
-      setIfBlank("ACCOUNT", AccountUtente);
       setIfBlank("GIACENZA_INIZIALE", 0);
       setIfBlank("COMPOSIZIONE_NPK", "0 - 0 - 0");
       if (q_.state() == DbQuery::dsInsert) {

@@ -203,4 +203,69 @@ TEST_F(AccountSqlTest, AStatementOrADataSetWithoutTheAccountIsRefused) {
   EXPECT_EQ(Scalar(other, "SELECT COUNT(*) FROM AZIENDA WHERE NOME = 'X'").toInt(), 0);
 }
 
+// A new row starts with the account its data set is bound to, filled in before
+// anyone reads it, on the main database's tables that hold the account and on
+// nothing else; the row is stored with it and the other account is untouched.
+TEST_F(AccountSqlTest, ANewRowStartsWithItsDataSetsAccount) {
+  testsupport::ConnectLocal(data->FDConnACCOUNTDB, testsupport::CopyTemplate(dir, "accounts.fdb"));
+  const struct {
+    const char* name;
+    DbConn conn;
+    int account;  // bound by the helper; 0: the session's
+    const char* sql;
+    const char* table;
+    const char* key;
+    const char* expected;  // empty: left null
+  } cases[] = {
+      {"session's rows", DbConn::Main, 0, "SELECT * FROM AZIENDA WHERE ACCOUNT = :ACCOUNT", "AZIENDA", "ID", "100"},
+      {"another account's rows", DbConn::Main, 200, "SELECT * FROM AZIENDA WHERE ACCOUNT = :ACCOUNT",
+       "AZIENDA", "ID", "200"},
+      // A column of that name the table does not hold is the statement's own.
+      {"table without the account", DbConn::Main, 0,
+       "SELECT DATA, CAST(NULL AS INTEGER) AS ACCOUNT FROM CALENDARIO WHERE :ACCOUNT > 0 AND DATA < '2000-01-01'",
+       "CALENDARIO", "DATA", ""},
+      {"accounts database", DbConn::AccountDB, 0, "SELECT * FROM AZIENDA WHERE ACCOUNT = :ACCOUNT", "AZIENDA",
+       "ID", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    plat::DbQuery q(&data->connection(c.conn), &data->transaction(c.conn));
+    if (c.account)
+      accsql::Prepare(q, c.account, c.sql);
+    else
+      accsql::Prepare(q, c.sql);
+    q.setUpdateTable(c.table);
+    q.setKeyField(c.key);
+    q.Open();
+    QString seen = "-";
+    QObject::connect(&q, &plat::DbQuery::currentChanged, [&] { seen = q.FieldByName("ACCOUNT").asString(); });
+    q.Insert();
+    EXPECT_EQ(q.FieldByName("ACCOUNT").asString().toStdString(), c.expected);
+    EXPECT_EQ(seen.toStdString(), c.expected);
+    q.Cancel();
+  }
+
+  // Typed and stored: the session's account, as a second connection reads it.
+  plat::DbQuery q(&data->FDConnection, &data->FDTransaction);
+  accsql::Prepare(q, "SELECT * FROM AZIENDA WHERE ACCOUNT = :ACCOUNT ORDER BY ID");
+  q.setUpdateTable("AZIENDA");
+  q.Open();
+  q.Insert();
+  for (const auto& [f, v] : {std::pair{"CODICE", "AZ9"}, {"NOME", "NUOVA"}, {"NOME_BREVE", "NU"}, {"TIPO_AZIENDA", "PROPRIA"}})
+    q.FieldByName(f).setValue(v);
+  q.Post();
+  EXPECT_EQ(Scalar(other, "SELECT ACCOUNT FROM AZIENDA WHERE NOME = 'NUOVA'").toInt(), 100);
+  EXPECT_EQ(Scalar(other, "SELECT COUNT(*) FROM AZIENDA WHERE ACCOUNT = 200").toInt(), 2);
+
+  // A row read keeps its own account when edited.
+  plat::DbQuery theirs(&data->FDConnection, &data->FDTransaction);
+  accsql::Prepare(theirs, 200, "SELECT * FROM AZIENDA WHERE ACCOUNT = :ACCOUNT AND ID = 201");
+  theirs.setUpdateTable("AZIENDA");
+  theirs.Open();
+  theirs.Edit();
+  theirs.FieldByName("NOME").setValue("RINOMINATA");
+  theirs.Post();
+  EXPECT_EQ(Scalar(other, "SELECT ACCOUNT FROM AZIENDA WHERE NOME = 'RINOMINATA'").toInt(), 200);
+}
+
 }  // namespace

@@ -135,6 +135,26 @@ TEST_F(DbQueryTest, ANewRowTakesTheBoundAccount) {
   }
 }
 
+// What a new row starts with is in it before anyone hears of the row; a fill
+// that fails leaves no row behind.
+TEST_F(DbQueryTest, ANewRowIsFilledBeforeItIsAnnounced) {
+  q.Open();
+  q.setRecNo(2);
+  q.setNewRowFill([](DbQuery& d) { d.FieldByName("NOME").setValue("PRONTO"); });
+  QStringList heard;
+  QObject::connect(&q, &DbQuery::currentChanged, [&] { heard << q.FieldByName("NOME").asString(); });
+  QObject::connect(&q, &DbQuery::dataReset, [&] { heard << q.FieldByName("NOME").asString(); });
+  q.Insert();
+  EXPECT_EQ(heard, QStringList({"PRONTO", "PRONTO"}));
+  q.Cancel();
+
+  q.setNewRowFill([](DbQuery&) { throw DbError("nessun valore"); });
+  EXPECT_THROW(q.Insert(), DbError);
+  EXPECT_EQ(q.state(), DbQuery::dsBrowse);
+  EXPECT_EQ(q.RecordCount(), 4);
+  EXPECT_EQ(q.FieldByName("NOME").asString(), "BIANCHI");
+}
+
 TEST_F(DbQueryTest, TwoConnectionsInsertingNeverCollide) {
   DbConnection other("prova-2");
   ConnectLocal(other, path);
