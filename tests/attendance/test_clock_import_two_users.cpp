@@ -100,7 +100,8 @@ TEST_F(ClockImportTest, AnImportWhileAnotherUsersRunsImportsEachClockingOnce) {
     ev(100, 40, 901, 12, At(kMon.addDays(1), 12));
     ev(200, 1040, 900, 1012, At(kMon, 8));
     ev(200, 1040, 901, 1012, At(kMon, 12));
-    workseed::Hours(200, {{"ID", 900}, {"OPERATORE", 1001}, {"AZIENDA", 1005}, {"AZIENDA_CHE_ESEGUE", 1007}, {"DATA", kMon},
+    workseed::Hours(200, {{"ID", 900}, {"OPERATORE", 1001}, {"AZIENDA", 1005}, {"AZIENDA_CHE_ESEGUE", 1007},
+                          {"DATA", kMon},
                           {"ORA_IN", QTime(8, 0)}, {"ORA_OUT", QTime(12, 0)}, {"NOTE", "MANUALE"}});
     TfrmMainRisorseUmane w;
     // The other user's import, on its own computer: it holds the account, and
@@ -114,15 +115,17 @@ TEST_F(ClockImportTest, AnImportWhileAnotherUsersRunsImportsEachClockingOnce) {
       plat::DbTransaction tr(&self);
       tr.StartTransaction();
       QSqlQuery q(self.db());
-      EXPECT_TRUE(q.exec("UPDATE OR INSERT INTO ACCOUNT (ID) VALUES (100) MATCHING (ID)")) << q.lastError().text().toStdString();
+      EXPECT_TRUE(q.exec("UPDATE OR INSERT INTO ACCOUNT (ID) VALUES (100) MATCHING (ID)"))
+          << q.lastError().text().toStdString();
       EXPECT_TRUE(q.exec("SELECT CURRENT_CONNECTION FROM RDB$DATABASE") && q.next());
       const QString mine = q.value(0).toString();
       holding.set_value();
       // Ours waits on a statement on the account's row.
+      const QString waiting =
+          "SELECT COUNT(*) FROM MON$STATEMENTS WHERE MON$STATE = 1 AND MON$ATTACHMENT_ID NOT IN (CURRENT_CONNECTION, " +
+          mine + ") AND (MON$SQL_TEXT CONTAINING 'FROM ACCOUNT' OR MON$SQL_TEXT CONTAINING 'INTO ACCOUNT')";
       const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(8);
-      while (std::chrono::steady_clock::now() < giveUp &&
-             Stored(watch, "SELECT COUNT(*) FROM MON$STATEMENTS WHERE MON$STATE = 1 AND MON$ATTACHMENT_ID NOT IN "
-                           "(CURRENT_CONNECTION, " + mine + ") AND (MON$SQL_TEXT CONTAINING 'FROM ACCOUNT' OR MON$SQL_TEXT CONTAINING 'INTO ACCOUNT')") == "0")
+      while (std::chrono::steady_clock::now() < giveUp && Stored(watch, waiting) == "0")
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
       EXPECT_LT(std::chrono::steady_clock::now(), giveUp) << "the import never waited for the account";
       if (!c.otherStores) {
