@@ -304,11 +304,18 @@ ImportResult RunClockImport(const ImportFilter& f, const QDate& today, const std
   ImportResult r;
   ImportOptions opt;
   if (f.employees && !ReadImportOptions(opt, r.error)) return r;
+  // The clockings are read, paired, written and stamped in one work that holds
+  // the account from the start: another user's import of the account waits,
+  // then is refused or reads only what this one left, never the same clockings.
+  AtomicWork work;
+  accsql::HoldAccountRow();
   QList<ImportEvent> events = LoadImportEvents(f, today);
   r.read = events.size();
-  if (events.isEmpty()) return r;
+  if (events.isEmpty()) {
+    work.commit();
+    return r;
+  }
 
-  AtomicWork work;
   // Late clockings of a day already imported: the day is paired again whole,
   // in place of the rows the earlier run wrote for it.
   const EarlierDays earlier = LoadEarlierDays(f, events);

@@ -53,8 +53,9 @@ ImportLookups LoadImportLookups(bool employees, const QDate& from, const QDate& 
 // The three tolerance options; false with the message when a value is not a whole number.
 bool ReadImportOptions(ImportOptions& o, QString& error);
 
-// The whole import. progress(n, total) after each clocking handled. Throws
-// plat::DbError when a read or the stamping fails: then nothing is kept.
+// The whole import, one at a time per account. progress(n, total) after each
+// clocking handled. Throws plat::DbError when a read or the stamping fails, or
+// when another user's import of the account still runs: then nothing is kept.
 ImportResult RunClockImport(const ImportFilter& f, const QDate& today,
                             const std::function<void(int, int)>& progress = {});
 
