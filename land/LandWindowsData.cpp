@@ -138,6 +138,11 @@ QString NationalCodeOf(int commonCrop, const QString& varietyName) {
 QString CommonCropVarietiesWhere() { return "TIPO_COLTURA = :TC_COMUNE"; }
 QString CropVarietiesWhere() { return "TIPO_COLTURA = :TC"; }
 
+QString PlanMunicipalitiesSQL() {
+  return "SELECT DISTINCT COD_ISTAT, NOME_COMUNE FROM PIANO_COLTURALE WHERE ACCOUNT = :ACCOUNT"
+         " AND COD_ISTAT IS NOT NULL ORDER BY NOME_COMUNE";
+}
+
 QString CropTypesSQL() {
   return "SELECT ID, NOME, HA_SESTO_IMP, SUPERFICIE_CAT_VIT_NO, DISTANZA_PIANTE, DISTANZA_FILARI, DISTANZA1"
          " FROM TIPO_COLTURA WHERE ACCOUNT = :ACCOUNT ORDER BY NOME";

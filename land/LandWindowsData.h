@@ -62,6 +62,8 @@ QString CropVarietiesWhere();
 
 // The account's crop types with their planting spacings, by name.
 QString CropTypesSQL();
+// The municipalities named in the account's cultivation plan, by name.
+QString PlanMunicipalitiesSQL();
 // The account's suppliers, as ID and DENOMINAZIONE.
 QString SuppliersSQL();
 // The account's plots with their spacings and crop type, by name.

@@ -13,6 +13,7 @@
 #include "DbQuery.h"
 #include "EditedRows.h"
 #include "LandQueries.h"
+#include "LandWindowsData.h"
 #include "MainMenuTerreni.h"
 #include "MainMenuTerreniShared.h"
 #include "Messages.h"
@@ -121,8 +122,7 @@ void TfrmMainMenuTerreni::setupPlan() {
   ui->cbFiltraVarieta->setKeyField("CODICE_NAZIONALE");
   ui->cbFiltraVarieta->setListField("NOME_VARIETA");
   comuniAcc_ = std::make_unique<DbQuery>(&MDBData->FDConnection, &MDBData->FDTransaction);
-  accsql::Prepare(*comuniAcc_, "SELECT DISTINCT COD_ISTAT, NOME_COMUNE FROM PIANO_COLTURALE WHERE ACCOUNT = :ACCOUNT"
-                               " AND COD_ISTAT IS NOT NULL ORDER BY NOME_COMUNE");
+  accsql::Prepare(*comuniAcc_, PlanMunicipalitiesSQL());
   comuniAcc_->Open();
   ui->cbFiltraComune->setListSource(comuniAcc_.get());
   ui->cbFiltraComune->setKeyField("COD_ISTAT");
