@@ -22,6 +22,7 @@
 #include <QTemporaryDir>
 #include <QValueAxis>
 #include <QVBoxLayout>
+#include <QHBoxLayout>
 #include <QDir>
 #include <QImage>
 #include <functional>
@@ -257,6 +258,74 @@ TEST(ScreenCheck, EachFaultIsReportedOnItsControlAndItsTwinPasses) {
     } else {
       ASSERT_FALSE(reasons.isEmpty());
       EXPECT_TRUE(reasons[0].startsWith(QString::fromUtf8(c.reason))) << reasons[0].toStdString();
+    }
+  }
+}
+
+// A scroll area brings what it holds into view only in a direction it
+// scrolls: with that bar always off, a control past its edge is never seen.
+TEST(ScreenCheck, AScrollAreaReachesOnlyWhereItsBarMayShow) {
+  struct Case {
+    const char* what;
+    Qt::Orientation way;
+    Qt::ScrollBarPolicy bar;
+    bool pastEdge;
+    const char* reason;  // empty: nothing reported
+  };
+  const char* cut = "fuori dall'area visibile della finestra";
+  const Case cases[] = {
+      {"across, bar off, past the edge", Qt::Horizontal, Qt::ScrollBarAlwaysOff, true, cut},
+      {"across, bar off, inside", Qt::Horizontal, Qt::ScrollBarAlwaysOff, false, ""},
+      {"across, bar as needed, past the edge", Qt::Horizontal, Qt::ScrollBarAsNeeded, true, ""},
+      {"across, bar on, past the edge", Qt::Horizontal, Qt::ScrollBarAlwaysOn, true, ""},
+      {"down, bar off, past the edge", Qt::Vertical, Qt::ScrollBarAlwaysOff, true, cut},
+      {"down, bar off, inside", Qt::Vertical, Qt::ScrollBarAlwaysOff, false, ""},
+      {"down, bar as needed, past the edge", Qt::Vertical, Qt::ScrollBarAsNeeded, true, ""},
+      {"down, bar on, past the edge", Qt::Vertical, Qt::ScrollBarAlwaysOn, true, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QWidget w;
+    w.resize(800, 400);
+    auto* area = new QScrollArea(&w);
+    area->setObjectName("scrPannello");
+    area->setGeometry(10, 10, 300, 200);
+    // The bar across the other way stays as needed: only one direction is in question.
+    if (c.way == Qt::Horizontal)
+      area->setHorizontalScrollBarPolicy(c.bar);
+    else
+      area->setVerticalScrollBarPolicy(c.bar);
+    // A panel whose layout asks more room than the area has, as a form
+    // of many fields does; the area sizes it to its minimum.
+    auto* panel = new QWidget;
+    auto* lay = c.way == Qt::Horizontal ? static_cast<QBoxLayout*>(new QHBoxLayout(panel))
+                                        : static_cast<QBoxLayout*>(new QVBoxLayout(panel));
+    auto* first = new QPushButton("PRIMO", panel);
+    first->setObjectName("btPrimo");
+    first->setMinimumSize(120, 40);
+    lay->addWidget(first);
+    auto* filler = new QLabel(panel);
+    filler->setMinimumSize(c.way == Qt::Horizontal ? QSize(400, 10) : QSize(10, 400));
+    lay->addWidget(filler);
+    auto* last = new QPushButton("ULTIMO", panel);
+    last->setObjectName("btUltimo");
+    last->setMinimumSize(120, 40);
+    lay->insertWidget(c.pastEdge ? 2 : 1, last);
+    area->setWidgetResizable(true);
+    area->setWidget(panel);
+    w.show();
+    QStringList reasons;
+    for (const testsupport::ScreenFault& f : testsupport::ScreenFaults(&w, false))
+      if (f.widget == "btUltimo" || f.widget == "btPrimo") reasons << f.widget + ": " + f.reason;
+    if (*c.reason == 0) {
+      EXPECT_EQ(reasons.join(" | ").toStdString(), "");
+    } else {
+      ASSERT_EQ(reasons.size(), 1) << reasons.join(" | ").toStdString();
+      EXPECT_TRUE(reasons[0].startsWith("btUltimo: " + QString::fromUtf8(c.reason))) << reasons[0].toStdString();
+      EXPECT_TRUE(reasons[0].endsWith(QString::fromUtf8(c.way == Qt::Horizontal
+                                                            ? "in scrPannello che non scorre in orizzontale"
+                                                            : "in scrPannello che non scorre in verticale")))
+          << reasons[0].toStdString();
     }
   }
 }

@@ -368,10 +368,24 @@ static QList<ScreenFault> Faults(QWidget* w, bool grab, bool atMinimum) {
     if (c->geometry().right() < 0 || c->geometry().bottom() < 0) continue;
     const QRect whole(c->mapTo(window, QPoint(0, 0)), c->size());
     QRect shown = whole;
+    QString stuck;
     for (const QWidget* p = c->parentWidget(); p && shown.isValid(); p = p->parentWidget()) {
-      // What a scroll area holds is brought into view by scrolling.
-      if (IsViewport(p)) break;
-      shown &= QRect(p->mapTo(window, QPoint(0, 0)), p->size());
+      const QRect place(p->mapTo(window, QPoint(0, 0)), p->size());
+      if (IsViewport(p)) {
+        // A scroll area brings into view what it holds, but only in a
+        // direction it scrolls: with that bar always off, its edge is a wall.
+        const auto* area = static_cast<const QAbstractScrollArea*>(p->parentWidget());
+        const bool across = area->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff;
+        const bool down = area->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff;
+        QStringList ways;
+        if (across && (shown.left() < place.left() || shown.right() > place.right())) ways << "in orizzontale";
+        if (down && (shown.top() < place.top() || shown.bottom() > place.bottom())) ways << "in verticale";
+        if (across) shown &= QRect(place.left(), shown.top(), place.width(), shown.height());
+        if (down && shown.isValid()) shown &= QRect(shown.left(), place.top(), shown.width(), place.height());
+        if (!ways.isEmpty()) stuck = QString(", in %1 che non scorre %2").arg(NameOf(area), ways.join(" né "));
+        break;
+      }
+      shown &= place;
       if (p == window) break;
     }
     const int hidden = whole.width() * whole.height() - (shown.isValid() ? shown.width() * shown.height() : 0);
@@ -379,7 +393,7 @@ static QList<ScreenFault> Faults(QWidget* w, bool grab, bool atMinimum) {
     if (shown.width() < whole.width() - 2 || shown.height() < whole.height() - 2)
       fault(c, QString("fuori dall'area visibile della finestra (%1 px su %2 nascosti, %3×%4 in %5×%6)")
                    .arg(hidden).arg(whole.width() * whole.height())
-                   .arg(whole.width()).arg(whole.height()).arg(window->width()).arg(window->height()));
+                   .arg(whole.width()).arg(whole.height()).arg(window->width()).arg(window->height()) + stuck);
   }
 
   const QSize min = MinimumOf(window);

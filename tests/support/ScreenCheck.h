@@ -34,7 +34,8 @@ QSize WindowRoom(const QWidget* w);
 // while their grid has room to widen the column; value labels elided while
 // the window, not at its minimum, has room on the screen);
 // visible sibling controls overlapping; controls reaching outside their
-// window's visible area (not scrolled into view by a scroll area); a window
+// window's visible area (not brought into view by a scroll area, which
+// scrolls only where its bar is not always off); a window
 // whose minimum size exceeds the room on its screen, or that opens larger
 // than that room or with its frame (its title bar) outside the screen; charts with a series outside its axes' range, axis or legend
 // texts under 3:1 contrast, several series with neither legend nor labels.
