@@ -59,10 +59,8 @@ class FeTest : public testsupport::WebTest {
         seed::AddColumns(main(), "DOCUMENTI_GEST", id++, acc, row);
       }
       for (auto [sid, day] : {std::pair{20, 19}, std::pair{21, 49}})
-        Exec(main(),
-             "INSERT INTO SCADENZIARIO (ID, ACCOUNT, NUMERO_DOC_INTERNO, DATA_SCADENZA, IMPORTO_RATA) VALUES (?, ?,"
-             " '4711', ?, 700)",
-             {sid + o, acc, QDate(2024, 5, 31).addDays(day)});
+        seed::AddColumns(main(), "SCADENZIARIO", sid + o, acc, {{"NUMERO_DOC_INTERNO", "4711"},
+            {"DATA_SCADENZA", QDate(2024, 5, 31).addDays(day)}, {"IMPORTO_RATA", 700}});
     }
     // The golden file was made with these due dates.
     Exec(main(), "UPDATE SCADENZIARIO SET DATA_SCADENZA = '19.06.2024' WHERE ID = 20");

@@ -154,9 +154,8 @@ class PrintDocGestTest : public testsupport::CoreTest {
     }
   }
   void addRata(int account, const QString& nDoc, QDate data, double importo) {
-    Exec(main(),
-         "INSERT INTO SCADENZIARIO (ID, ACCOUNT, NUMERO_DOC_INTERNO, DATA_SCADENZA, IMPORTO_RATA) VALUES (?, ?, ?, ?, ?)",
-         {++nextId, account, nDoc, data, importo});
+    seed::AddColumns(main(), "SCADENZIARIO", ++nextId, account, {{"NUMERO_DOC_INTERNO", nDoc}, {"DATA_SCADENZA", data},
+        {"IMPORTO_RATA", importo}});
   }
 
   // Prints a document to PDF and returns its text ("" when no file was written).

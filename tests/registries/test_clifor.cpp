@@ -90,10 +90,9 @@ class CliForTest : public regtest::RegistriesTest {
         {"IMPORTO_E_IMPOSTA_ART", line}, {"ATTREZZATURA", attrezzatura}});
   }
   void AddRata(int id, int account, const QString& ndi, int cliFor, double amount, const QVariant& paid) {
-    Exec(main(),
-         "INSERT INTO SCADENZIARIO (ID, ACCOUNT, AZIENDA, TIPO_DOC, NUMERO_DOC, NUMERO_DOC_INTERNO, CLI_FOR,"
-         " DATA_SCADENZA, DATA_PAGAMENTO, IMPORTO_RATA, NUMERO_RATA) VALUES (?, ?, 1, 'FATTURA', 12, ?, ?, ?, ?, ?, ?)",
-         {id, account, ndi, cliFor, QDate::currentDate(), paid, amount, QString::number(id)});
+    seed::AddColumns(main(), "SCADENZIARIO", id, account, {{"AZIENDA", 1}, {"TIPO_DOC", "FATTURA"}, {"NUMERO_DOC", 12},
+        {"NUMERO_DOC_INTERNO", ndi}, {"CLI_FOR", cliFor}, {"DATA_SCADENZA", QDate::currentDate()},
+        {"DATA_PAGAMENTO", paid}, {"IMPORTO_RATA", amount}, {"NUMERO_RATA", QString::number(id)}});
   }
   void Open(int id = -1) {
     q->Close();
