@@ -28,6 +28,7 @@
 #include "TestSupport.h"
 #include "Widgets.h"
 #include "WorkSeed.h"
+#include "SeedTreatments.h"
 
 using testsupport::Exec;
 using testsupport::Scalar;
@@ -558,8 +559,7 @@ TEST_F(LavorazioneWindowTest, ClosingAnAbandonedDoneEntryDeletesOnlyItsOwnRows) 
       workseed::Hours(account, {{"ID", id}, {"OPERATORE", 3}, {"AZIENDA", 1}, {"AZIENDA_CHE_ESEGUE", 1},
           {"DATA", "2026-06-21"}, {"LAVO_RAGGRUPPAMENTO", code}});
       Exec(main(), "INSERT INTO LAVO_PRODOTTI (ID, ACCOUNT, LAVO_RAGGRUPPAMENTO) VALUES (?, ?, ?)", {id, account, code});
-      Exec(main(), "INSERT INTO MOVI_PRODOTTI (ID, ACCOUNT, AZIENDA, RAGGRUPPA_DOC, AZIONE, QTA_PRODOTTO)"
-                   " VALUES (?, ?, 1, ?, '- SCARICO', -3)", {id, account, code});
+      seed::AddMove(account, {.id = id, .azienda = 1, .raggruppaDoc = code, .azione = "- SCARICO", .qtaProdotto = -3});
     }
   };
   recorded("L000004", 100, 10);
