@@ -142,7 +142,7 @@ TEST_F(CVisivoDataTest, TimeLapseHasOnlyThisCameraAndViewFromTheDayInDateOrder) 
 
 TEST_F(CVisivoDataTest, DayWeatherOfTheStationOrNothing) {
   auto series = [&](int sid, int account, const QString& nome, const QDateTime& day, double avg) {
-    Exec(main(), "INSERT INTO DATA_SERIES (ID, ACCOUNT, NOME, UDM) VALUES (?, ?, ?, 'C')", {sid, account, nome});
+    seed::Add(main(), seed::Series{.id = sid, .account = account, .name = nome, .unit = "C"});
     Exec(main(),
          "INSERT INTO DATA_SUMMARY (ACCOUNT, SERIES, PERIOD, DATE_MIN, VALUE_MIN, VALUE_AVG, VALUE_MAX, VALUE_SUM,"
          " VALUE_COUNT) VALUES (?, ?, 'D', ?, ?, ?, ?, ?, 1)",

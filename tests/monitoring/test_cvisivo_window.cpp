@@ -263,7 +263,7 @@ TEST_F(CVisivoWindowTest, NewWorkIsReachedFromThePlannedList) {
 
 TEST_F(CVisivoWindowTest, DayWeatherOfTheStationBesideThePictures) {
   const QDateTime day(QDate::currentDate().addDays(-3), QTime(0, 0));
-  Exec(main(), "INSERT INTO DATA_SERIES (ID, ACCOUNT, NOME, UDM) VALUES (1, 100, '00100.01004.temperature', 'C')");
+  seed::Add(main(), seed::Series{.id = 1, .account = 100, .name = "00100.01004.temperature", .unit = "C"});
   Exec(main(),
        "INSERT INTO DATA_SUMMARY (ACCOUNT, SERIES, PERIOD, DATE_MIN, VALUE_MIN, VALUE_AVG, VALUE_MAX, VALUE_SUM,"
        " VALUE_COUNT) VALUES (100, 1, 'D', ?, 12.5, 12.5, 12.5, 12.5, 1)",
