@@ -33,10 +33,12 @@
 #include "PaintCheck.h"
 #include "ScreenCheck.h"
 #include "Seed.h"
+#include "WorkSeed.h"
 #include "Styles.h"
 #include "MainContabilita.h"
 #include "Modules.h"
 #include "Widgets.h"
+#include "SeedTreatments.h"
 
 namespace main_contabilita_test {
 
@@ -67,8 +69,8 @@ class ContabilitaTest : public AccountingFixture {
          " AND NUMERO_RATA = 'Rata 1/3'");
     // What the invoice of work for other firms marked as billed.
     for (int acc : {100, 200}) {
-      Exec("INSERT INTO ORE_OPERATORI (ACCOUNT, NDOC_INT_TER) VALUES (?, 1001)", {acc});
-      Exec("INSERT INTO TRATTAMENTI (ACCOUNT, NDOC_INT_TER) VALUES (?, 1001)", {acc});
+      workseed::Hours(acc, {{"NDOC_INT_TER", 1001}});
+      seed::AddDone(main(), acc, {{"NDOC_INT_TER", 1001}});
       seed::Add(main(), seed::Event{.account = acc, .more = {{"NUMERO_DOC_INTERNO", "1001"},
           {"TP_IMPORTATO", "05.03.2024 10:00"}}});
     }

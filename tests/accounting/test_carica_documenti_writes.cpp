@@ -1,6 +1,7 @@
 // The document editor's writing: deletion, a database error and a line
 // another user holds leave the input and write nothing half-way.
 #include "CaricaDocumentiFixture.h"
+#include "WorkSeed.h"
 
 using namespace carica_documenti_test;
 
@@ -13,7 +14,7 @@ TEST_F(CaricaDocumentiTest, DeletionTakesRowsInstalmentsAndMarksAndKeepsTheWindo
   article(w.get(), 501, "1");
   C<QPushButton>(w.get(), "btINSERISCI")->click();
   ASSERT_TRUE(CaricaScadenziario(ndi));
-  Exec("INSERT INTO ORE_OPERATORI (ACCOUNT, NDOC_INT_TER) VALUES (100, ?)", {ndi.toLongLong()});
+  workseed::Hours(100, {{"NDOC_INT_TER", ndi.toLongLong()}});
   msgs.dialogAnswers = {plat::mbNo};
   C<QPushButton>(w.get(), "btTogliTUTTO")->click();
   EXPECT_TRUE(msgs.last().startsWith("SEI SICURO DI VOLER CANCELLARE\r\n\r\n\tIl Documento\t\r\n\tTipo Documento  \t"

@@ -18,6 +18,7 @@
 #include "DocumentRows.h"
 #include "ReportPreview.h"
 #include "AccountingFixture.h"
+#include "BenzineRows.h"
 #include "ContaAnagRules.h"
 #include "ContaBenzine.h"
 #include "TestData.h"
@@ -28,6 +29,7 @@
 #include "Modules.h"
 #include "RegisterRegistries.h"
 #include "Seed.h"
+#include "SeedRows.h"
 #include "Widgets.h"
 
 using plat::DbNavigator;
@@ -137,6 +139,11 @@ class AnagraficheTabsTest : public AccountingFixture {
     FixContaToday({});
     AccountingFixture::TearDown();
   }
+  // A fuel allowance in litres of 2024 (id 0: the database draws it).
+  void allowance(int id, int account, int farm, int article, double litres, const QVariant& note = {}) {
+    seed::AddOwned(main(), benzinerows::Tables(), "BENZINE", account, {{"ID", id}, {"AZIENDA", farm},
+        {"ARTICOLO", article}, {"UM", "LT"}, {"QTA_ASSEGNATA", litres}, {"ANNO", 2024}, {"NOTE", note}});
+  }
   // One document line of an article, a party and an amount with VAT.
   void line(int account, const QString& ndi, const QString& tipo, const QDate& data, QVariant articolo, double qta,
             int cliFor, double importo = 0, int azienda = 1) {
@@ -191,7 +198,7 @@ class AnagraficheTabsTest : public AccountingFixture {
 };
 
 TEST_F(AnagraficheTabsTest, TabsSitInTheirPagesAndListOnlyTheAccountsRows) {
-  Exec("INSERT INTO BENZINE (ACCOUNT, AZIENDA, ARTICOLO, UM, QTA_ASSEGNATA, ANNO) VALUES (200, 1001, 910, 'LT', 5, 2024)");
+  allowance(0, 200, 1001, 910, 5);
   auto w = Open({"tsBenzineAgricole", "tsCausali", "tsCliFor"});
   auto* pc = C<QTabWidget>(w.get(), "PageControl1");
   for (auto [page, child] : std::initializer_list<std::pair<const char*, const char*>>{
@@ -289,9 +296,9 @@ TEST_F(AnagraficheTabsTest, MissingAllowanceFieldsInOneBoxAndNothingWritten) {
 }
 
 TEST_F(AnagraficheTabsTest, BoughtCountsEveryLineOfTheYearFarmAndArticleAndRemainingTurnsRed) {
-  Exec("INSERT INTO BENZINE (ID, ACCOUNT, AZIENDA, ARTICOLO, UM, QTA_ASSEGNATA, ANNO) VALUES (2000, 100, 1, 910, 'LT', 500, 2024)");
-  Exec("INSERT INTO BENZINE (ID, ACCOUNT, AZIENDA, ARTICOLO, UM, QTA_ASSEGNATA, ANNO) VALUES (2001, 100, 1, 912, 'LT', 100, 2024)");
-  Exec("INSERT INTO BENZINE (ID, ACCOUNT, AZIENDA, ARTICOLO, UM, QTA_ASSEGNATA, ANNO) VALUES (2002, 200, 1001, 910, 'LT', 9, 2024)");
+  allowance(2000, 100, 1, 910, 500);
+  allowance(2001, 100, 1, 912, 100);
+  allowance(2002, 200, 1001, 910, 9);
   line(100, "501", "FATTURA FOR", {2024, 1, 10}, 910, 300, 2);
   line(100, "502", "DDT", {2024, 12, 31}, 910, 200, 2);  // a sale counts too
   line(100, "503", "FATTURA FOR", {2023, 12, 31}, 910, 50, 2);
@@ -337,7 +344,7 @@ TEST_F(AnagraficheTabsTest, BoughtCountsEveryLineOfTheYearFarmAndArticleAndRemai
 // Values typed into the allowance and customer grids are written at once;
 // computed columns and another account's shared customers stay as they are.
 TEST_F(AnagraficheTabsTest, GridsTakeTypedValuesOfTheirOwnColumns) {
-  Exec("INSERT INTO BENZINE (ID, ACCOUNT, AZIENDA, ARTICOLO, UM, QTA_ASSEGNATA, ANNO) VALUES (2000, 100, 1, 910, 'LT', 500, 2024)");
+  allowance(2000, 100, 1, 910, 500);
   seed::Add(main(), seed::Party{.id = 2500, .account = 100, .code = "C2", .name = "ENOTECA", .kind = "FOR",
       .shortName = "ENOTECA"});
   seed::Add(main(), seed::Party{.id = 500, .account = 200, .code = "S", .name = "CONDIVISO", .kind = "CLI",
@@ -386,9 +393,9 @@ TEST_F(AnagraficheTabsTest, GridsTakeTypedValuesOfTheirOwnColumns) {
 // since the list read it, is refused with nothing written and the other
 // user's values kept.
 TEST_F(AnagraficheTabsTest, AnAllowanceSaveChangesItsRowOnlyAndKeepsAnotherUsersChange) {
-  Exec("INSERT INTO BENZINE (ID, ACCOUNT, AZIENDA, ARTICOLO, UM, QTA_ASSEGNATA, ANNO) VALUES (2000, 100, 1, 910, 'LT', 500, 2024)");
-  Exec("INSERT INTO BENZINE (ID, ACCOUNT, AZIENDA, ARTICOLO, UM, QTA_ASSEGNATA, ANNO) VALUES (2001, 100, 1, 912, 'LT', 100, 2024)");
-  Exec("INSERT INTO BENZINE (ID, ACCOUNT, AZIENDA, ARTICOLO, UM, QTA_ASSEGNATA, ANNO) VALUES (2002, 200, 1001, 910, 'LT', 9, 2024)");
+  allowance(2000, 100, 1, 910, 500);
+  allowance(2001, 100, 1, 912, 100);
+  allowance(2002, 200, 1001, 910, 9);
   plat::DbConnection other("altro-pc-benzine");
   testsupport::ConnectLocal(other, mainPath);
   auto stored = [&](const QString& where) {
@@ -686,10 +693,8 @@ TEST_F(AnagraficheTabsTest, RegistryPrintByTypeAndNameOrNothingFound) {
 
 // A note longer than its edit reads from its start once its row is clicked.
 TEST_F(AnagraficheTabsTest, ALongAllowanceNoteShowsItsStart) {
-  Exec("INSERT INTO BENZINE (ID, ACCOUNT, AZIENDA, ARTICOLO, UM, QTA_ASSEGNATA, ANNO, NOTE) VALUES (2000, 100, 1, 910,"
-       " 'LT', 500, 2024, 'ASSEGNAZIONE ANNUALE UMA PER IL GASOLIO DEI TRATTORI DEL PODERE')");
-  Exec("INSERT INTO BENZINE (ID, ACCOUNT, AZIENDA, ARTICOLO, UM, QTA_ASSEGNATA, ANNO, NOTE) VALUES (2001, 100, 1, 912,"
-       " 'LT', 50, 2024, 'BREVE')");
+  allowance(2000, 100, 1, 910, 500, "ASSEGNAZIONE ANNUALE UMA PER IL GASOLIO DEI TRATTORI DEL PODERE");
+  allowance(2001, 100, 1, 912, 50, "BREVE");
   auto w = Open({"tsBenzineAgricole"});
   auto* pc = C<QTabWidget>(w.get(), "PageControl1");
   pc->setCurrentWidget(C<QWidget>(pc, "tsBenzineAgricole"));

@@ -27,11 +27,13 @@
 #include "Mail_Form.h"
 #include "MainContabilita.h"
 #include "Seed.h"
+#include "WorkSeed.h"
 #include "SmtpSink.h"
 #include "Storage.h"
 #include "TerRules.h"
 #include "TerStampe.h"
 #include "Widgets.h"
+#include "SeedTreatments.h"
 
 namespace {
 
@@ -114,19 +116,19 @@ class LavorazioniTest : public AccountingFixture {
       seed::Add(main(), seed::Operator{.id = 50 + o, .account = acc, .company = 7 + o, .surname = "BIANCHI",
           .name = "LUCA", .kind = "DIPENDENTE", .more = {{"PREZZO_ORA", 30}}});
       auto ore = [&](int id, int tipo, const char* tempo, const QDate& d, QVariant op = {}, QVariant ndoc = {}) {
-        Exec("INSERT INTO ORE_OPERATORI (ID, ACCOUNT, OPERATORE, DATA, ORE_GIORNO_TOT, AZIENDA_CHE_ESEGUE, AZIENDA,"
-             " TIPOLAVO, LUOGHI_IDS, NDOC_INT_TER) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-             {id + o, acc, op.isNull() ? 50 + o : op.toInt(), d, QString(tempo), 7 + o, 1 + o, tipo,
-              QString("%1").arg(30 + o, 4, 10, QChar('0')), ndoc.isNull() ? QVariant(QMetaType::fromType<int>()) : ndoc});
+        workseed::Hours(acc, {{"ID", id + o}, {"OPERATORE", op.isNull() ? 50 + o : op.toInt()}, {"DATA", d},
+            {"ORE_GIORNO_TOT", QTime::fromString(tempo, "hh:mm:ss")}, {"AZIENDA_CHE_ESEGUE", 7 + o},
+            {"AZIENDA", 1 + o}, {"TIPOLAVO", tipo}, {"LUOGHI_IDS", QString("%1").arg(30 + o, 4, 10, QChar('0'))},
+            {"NDOC_INT_TER", ndoc}});
       };
       ore(60, 40 + o, "03:30:00", {2024, 1, 10});
       ore(61, 40 + o, "03:35:00", {2024, 1, 11});
       ore(62, 950, "02:00:00", {2024, 1, 12});
       ore(63, 40 + o, "01:00:00", {2024, 1, 13}, 999);  // operator deleted
       ore(64, 40 + o, "01:00:00", {2024, 1, 14}, {}, 555);
-      Exec("INSERT INTO TRATTAMENTI (ID, ACCOUNT, DATA, AZIENDA_ID, AZIENDA_CHE_ESEGUE, LUOGHI_IDS, FITO_FERTI,"
-           " PREZZO_TOTALE, ALIVA) VALUES (?, ?, '2024-01-15', ?, ?, ?, 'FITO', 40, 22)",
-           {70 + o, acc, 1 + o, 7 + o, QString("%1").arg(30 + o, 4, 10, QChar('0'))});
+      seed::AddDone(main(), acc, {{"ID", 70 + o}, {"DATA", QDate(2024, 1, 15)}, {"AZIENDA_ID", 1 + o},
+          {"AZIENDA_CHE_ESEGUE", 7 + o}, {"LUOGHI_IDS", QString("%1").arg(30 + o, 4, 10, QChar('0'))},
+          {"FITO_FERTI", "FITO"}, {"PREZZO_TOTALE", 40}, {"ALIVA", 22}});
       seed::Add(main(), seed::User{.id = 80 + o, .account = acc, .company = 7 + o, .more = {{"NOME_BREVE", "APP"}}});
       seed::Add(main(), seed::Article{.id = 2000 + o, .account = acc, .code = "CONC", .name = "CONCIME", .unit = "KG",
           .more = {{"PREZZO", 5}, {"ALIQUOTA_IVA", 22}, {"ABILITA_MAGAZZINO", "TRUE"}}});

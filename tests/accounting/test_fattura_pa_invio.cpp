@@ -50,21 +50,17 @@ class FeTest : public testsupport::WebTest {
                    {"ARTICOLO", "Vino rosso dell'anno", "LT", 100, 9.5, 950, 10},
                    {nullptr, "Trasporto", nullptr, 1, 50, 50, 0}};
       int id = 10 + o;
-      for (const auto& l : lines)
-        Exec(main(),
-             QString("INSERT INTO DOCUMENTI_GEST (ID, ACCOUNT, ANNO, TIPO_DOC, NUMERO_DOC, NUMERO_DOC_INTERNO, DATA_DOC,"
-                     " AZIENDA, CLI_FOR, PAGAMENTO, TOTALE_DOCUMENTO, %1DESCRIZIONE_ART, UM, QUANTITA_ART, PREZZO_ART,"
-                     " IMPORTO_ART, ALIQUOTA_IVA_ART) VALUES (?, ?, 2024, 'FATTURA', 12, '4711', '20.05.2024', ?, ?, ?,"
-                     " 1400, %2?, ?, ?, ?, ?, ?)")
-                 .arg(l.code ? QString(l.code) + ", " : QString(), l.code ? "?, " : ""),
-             l.code ? QVariantList{id++, acc, 1 + o, 2 + o, 3 + o, QString(l.code) == "FITO" ? 17 : 3, l.descr,
-                                   l.um ? QVariant(l.um) : QVariant(), l.q, l.p, l.imp, l.iva}
-                    : QVariantList{id++, acc, 1 + o, 2 + o, 3 + o, l.descr, QVariant(), l.q, l.p, l.imp, l.iva});
+      for (const auto& l : lines) {
+        QVariantMap row = {{"ANNO", 2024}, {"TIPO_DOC", "FATTURA"}, {"NUMERO_DOC", 12}, {"NUMERO_DOC_INTERNO", "4711"},
+            {"DATA_DOC", QDate(2024, 5, 20)}, {"AZIENDA", 1 + o}, {"CLI_FOR", 2 + o}, {"PAGAMENTO", 3 + o},
+            {"TOTALE_DOCUMENTO", 1400}, {"DESCRIZIONE_ART", l.descr}, {"UM", l.um ? QVariant(l.um) : QVariant()},
+            {"QUANTITA_ART", l.q}, {"PREZZO_ART", l.p}, {"IMPORTO_ART", l.imp}, {"ALIQUOTA_IVA_ART", l.iva}};
+        if (l.code) row.insert(l.code, QString(l.code) == "FITO" ? 17 : 3);
+        seed::AddColumns(main(), "DOCUMENTI_GEST", id++, acc, row);
+      }
       for (auto [sid, day] : {std::pair{20, 19}, std::pair{21, 49}})
-        Exec(main(),
-             "INSERT INTO SCADENZIARIO (ID, ACCOUNT, NUMERO_DOC_INTERNO, DATA_SCADENZA, IMPORTO_RATA) VALUES (?, ?,"
-             " '4711', ?, 700)",
-             {sid + o, acc, QDate(2024, 5, 31).addDays(day)});
+        seed::AddColumns(main(), "SCADENZIARIO", sid + o, acc, {{"NUMERO_DOC_INTERNO", "4711"},
+            {"DATA_SCADENZA", QDate(2024, 5, 31).addDays(day)}, {"IMPORTO_RATA", 700}});
     }
     // The golden file was made with these due dates.
     Exec(main(), "UPDATE SCADENZIARIO SET DATA_SCADENZA = '19.06.2024' WHERE ID = 20");

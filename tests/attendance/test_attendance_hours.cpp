@@ -24,6 +24,7 @@
 #include "Seed.h"
 #include "Terzisti.h"
 #include "TestSupport.h"
+#include "SeedRows.h"
 
 using testsupport::Exec;
 using testsupport::Scalar;
@@ -193,7 +194,7 @@ class AttendanceHoursTest : public testsupport::CoreTest {
 };
 
 TEST_F(AttendanceHoursTest, MonthTotalsAndTheirChartRows) {
-  Exec(main(), "INSERT INTO CHART_APPO (ID, ACCOUNT, NOMECH, LEVELCH, VALORE) VALUES (1, 200, 'ALTRO', 1, 5)");
+  seed::AddChart(main(), 200, {{"ID", 1}, {"NOMECH", "ALTRO"}, {"LEVELCH", 1}, {"VALORE", 5}});
   for (int d = 0; d < 31; ++d) Row(100, 1, kMay.addDays(d), "EUF|UUF");
   Row(100, 2, kMay, "EUF|UUF", 952, 7 * 60 + 30);   // a holiday of 7:30
   Row(200, 1, kMay, "EUF|UUF");                     // the other account

@@ -8,6 +8,7 @@
 #include "CFP.h"
 #include "DBData.h"
 #include "Seed.h"
+#include "SeedRows.h"
 #include "StorageQueries.h"
 #include "TestSupport.h"
 
@@ -30,9 +31,8 @@ class Alerts : public testsupport::CoreTest {
     seed::Add(main(), seed::AlertType{.id = 1033, .account = 100, .name = "FATTURA", .table = "ATTREZZATURE"});
     seed::Add(main(), seed::AlertType{.id = 1038, .account = 100, .name = "CONTRATTO", .table = "APPEZZAMENTO"});
     // Account 200 has the same record's licence alert.
-    Exec(main(),
-         "INSERT INTO ALERT (ID, ACCOUNT, AZIENDA, ID_TIPO_ALERT, FROM_TABLE, FROM_ID, DATA_SCADENZA, ATTIVO) "
-         "VALUES (900, 200, 6, 1016, 'OPERATORI', 7, '2030-01-01', 'TRUE')");
+    seed::AddAlert(main(), 200, {{"ID", 900}, {"AZIENDA", 6}, {"ID_TIPO_ALERT", 1016}, {"FROM_TABLE", "OPERATORI"},
+        {"FROM_ID", 7}, {"DATA_SCADENZA", QDate(2030, 1, 1)}, {"ATTIVO", "TRUE"}});
   }
   int count(const QString& where, const QVariantList& v = {}) {
     return Scalar(main(), "SELECT COUNT(*) FROM ALERT WHERE " + where, v).toInt();
@@ -126,8 +126,8 @@ TEST_F(Alerts, AnAlertWrittenByAnotherComputerIsFound) {
   CustomOpenQuery(sqlAlert);
   EXPECT_EQ(sqlAlert.RecordCount(), 0);
   // Written after SQLAlert was read, as another computer would.
-  Exec(main(), "INSERT INTO ALERT (ACCOUNT, AZIENDA, ID_TIPO_ALERT, FROM_TABLE, FROM_ID, ATTIVO) "
-               "VALUES (100, 5, 1016, 'OPERATORI', 7, 'TRUE')");
+  seed::AddAlert(main(), 100, {{"AZIENDA", 5}, {"ID_TIPO_ALERT", 1016}, {"FROM_TABLE", "OPERATORI"}, {"FROM_ID", 7},
+      {"ATTIVO", "TRUE"}});
   licence(QDate::currentDate().addDays(3));
   EXPECT_EQ(count("ACCOUNT = 100"), 1);
   // The open list sees the change.
@@ -179,10 +179,8 @@ TEST_F(Alerts, ListStatusTextFollowsTheDeadline) {
   for (const auto& c : cases) licence(today.addDays(c.days), 5, ++id);
   InserisciAggiornaAlert("senza data", "OPERATORI", "", QDate(), 99, 0, 1016, 5, 0, "", "");
   // Alerts of an unknown company or type stay out of the list.
-  Exec(main(), "INSERT INTO ALERT (ACCOUNT, AZIENDA, ID_TIPO_ALERT, FROM_TABLE, FROM_ID) VALUES (100, 55, 1016, "
-               "'OPERATORI', 50)");
-  Exec(main(), "INSERT INTO ALERT (ACCOUNT, AZIENDA, ID_TIPO_ALERT, FROM_TABLE, FROM_ID) VALUES (100, 5, 4444, "
-               "'OPERATORI', 51)");
+  seed::AddAlert(main(), 100, {{"AZIENDA", 55}, {"ID_TIPO_ALERT", 1016}, {"FROM_TABLE", "OPERATORI"}, {"FROM_ID", 50}});
+  seed::AddAlert(main(), 100, {{"AZIENDA", 5}, {"ID_TIPO_ALERT", 4444}, {"FROM_TABLE", "OPERATORI"}, {"FROM_ID", 51}});
 
   plat::DbQuery& q = data->Q("SQLAlert");
   CustomOpenQuery(q);
@@ -205,11 +203,10 @@ TEST_F(Alerts, ListStatusTextFollowsTheDeadline) {
 
 TEST_F(Alerts, LinkedDocumentsFollowTheDateOfTheirAccountOnly) {
   for (int acc : {100, 200})
-    Exec(main(), "INSERT INTO DOCUMENTI (ACCOUNT, AZIENDA, FROM_TABLE, FROM_ID, ID_TIPO_ALERT, DATA_SCADENZA) "
-                 "VALUES (?, 5, 'OPERATORI', 7, 1016, '2026-01-01')",
-         {acc});
-  Exec(main(), "INSERT INTO DOCUMENTI (ACCOUNT, AZIENDA, FROM_TABLE, FROM_ID, ID_TIPO_ALERT, DATA_SCADENZA) "
-               "VALUES (100, 5, 'OPERATORI', 7, 1055, '2026-01-01')");
+    seed::Add(main(), seed::Attachment{.account = acc, .company = 5, .table = "OPERATORI", .record = 7,
+        .more = {{"ID_TIPO_ALERT", 1016}, {"DATA_SCADENZA", QDate(2026, 1, 1)}}});
+  seed::Add(main(), seed::Attachment{.account = 100, .company = 5, .table = "OPERATORI", .record = 7,
+      .more = {{"ID_TIPO_ALERT", 1055}, {"DATA_SCADENZA", QDate(2026, 1, 1)}}});
   updateDocumentiAlert("OPERATORI", "7", 1016, QDate(2027, 9, 9));
   CustomCommitTransaction(data->FDTransaction);
   auto date = [&](int acc, int type) {
@@ -223,12 +220,12 @@ TEST_F(Alerts, LinkedDocumentsFollowTheDateOfTheirAccountOnly) {
 }
 
 TEST_F(Alerts, DeletingADocumentTakesItsAlertsAlong) {
-  Exec(main(), "INSERT INTO DOCUMENTI (ID, ACCOUNT, AZIENDA, FROM_TABLE, FROM_ID) VALUES (12, 100, 5, 'ATTREZZATURE', 3)");
-  Exec(main(), "INSERT INTO DOCUMENTI (ID, ACCOUNT, AZIENDA, FROM_TABLE, FROM_ID) VALUES (13, 100, 5, 'ATTREZZATURE', 3)");
+  for (int id : {12, 13})
+    seed::Add(main(), seed::Attachment{.id = id, .account = 100, .company = 5, .table = "ATTREZZATURE", .record = 3});
   InserisciAggiornaAlert("F", "ATTREZZATURE", "", QDate(2026, 6, 30), 3, 12, 1033, 5, 1, "DOCUMENTO", "");
   InserisciAggiornaAlert("F", "ATTREZZATURE", "", QDate(2026, 7, 30), 3, 12, 1033, 5, 1, "RATA", "");
   InserisciAggiornaAlert("G", "ATTREZZATURE", "", QDate(2026, 7, 30), 3, 13, 1033, 5, 1, "DOCUMENTO", "");
-  Exec(main(), "INSERT INTO ALERT (ACCOUNT, AZIENDA, ID_TIPO_ALERT, ID_DOCUMENTO) VALUES (200, 6, 1033, 12)");
+  seed::AddAlert(main(), 200, {{"AZIENDA", 6}, {"ID_TIPO_ALERT", 1033}, {"ID_DOCUMENTO", 12}});
 
   plat::DbQuery& doc = data->Q("SQLDOC");
   CustomOpenQuery(doc);
@@ -250,10 +247,10 @@ TEST_F(Alerts, DeletingADocumentTakesItsAlertsAlong) {
 
 TEST_F(Alerts, DeletingADateAlertTakesItsDocument) {
   licence(QDate(2026, 3, 1));
-  Exec(main(), "INSERT INTO DOCUMENTI (ID, ACCOUNT, AZIENDA, FROM_TABLE, FROM_ID, ID_TIPO_ALERT) VALUES (21, 100, 5, "
-               "'OPERATORI', 7, 1016)");
-  Exec(main(), "INSERT INTO DOCUMENTI (ID, ACCOUNT, AZIENDA, FROM_TABLE, FROM_ID, ID_TIPO_ALERT) VALUES (22, 200, 6, "
-               "'OPERATORI', 7, 1016)");
+  seed::Add(main(), seed::Attachment{.id = 21, .account = 100, .company = 5, .table = "OPERATORI", .record = 7,
+      .more = {{"ID_TIPO_ALERT", 1016}}});
+  seed::Add(main(), seed::Attachment{.id = 22, .account = 200, .company = 6, .table = "OPERATORI", .record = 7,
+      .more = {{"ID_TIPO_ALERT", 1016}}});
 
   msgs.dialogAnswers = {plat::mbNo};
   EXPECT_FALSE(eliminaDocumentoeAlertdtpDATA("OPERATORI", "7", 1016, nullptr));

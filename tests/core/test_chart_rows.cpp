@@ -13,6 +13,7 @@
 #include "DbConnection.h"
 #include "LockWait.h"
 #include "TestSupport.h"
+#include "SeedRows.h"
 
 using testsupport::Exec;
 
@@ -28,11 +29,8 @@ class ChartRowsTest : public testsupport::CoreTest {
     // Last year's bars of both accounts, as an earlier chart left them.
     for (int account : {100, 200})
       for (int id : {1, 2})
-        Exec(main(),
-             "INSERT INTO CHART_APPO (ID, ACCOUNT, NOMECH, DATA_INIZIO, DATA_FINE, LEVELCH, VALORE)"
-             " VALUES (?, ?, ?, ?, ?, ?, ?)",
-             {id, account, QString("VECCHIA %1-%2").arg(account).arg(id), QDate(2025, 3, id), QDate(2025, 4, id), id,
-              2.5 * id});
+        seed::AddChart(main(), account, {{"ID", id}, {"NOMECH", QString("VECCHIA %1-%2").arg(account).arg(id)},
+            {"DATA_INIZIO", QDate(2025, 3, id)}, {"DATA_FINE", QDate(2025, 4, id)}, {"LEVELCH", id}, {"VALORE", 2.5 * id}});
   }
   void TearDown() override {
     plat::SetLockWaitSeconds(10);
@@ -161,7 +159,8 @@ TEST_F(ChartRowsTest, AnotherComputersChartIsNeitherOverwrittenNorMixed) {
     if (c.firstChart) {
       Exec(main(), "DELETE FROM CHART_APPO WHERE ACCOUNT = 100");
       Exec(main(), "DELETE FROM ACCOUNT WHERE ID = 100");
-      if (c.accountRow) Exec(main(), "INSERT INTO ACCOUNT (ID, CODICE, NOME, PASSWD) VALUES (100, '100', '100', '100')");
+      if (c.accountRow)
+        seed::Add(main(), seed::MainAccount{.id = 100, .code = "100", .name = "100", .more = {{"PASSWD", "100"}}});
     }
     plat::SetLockWaitSeconds(1);
     plat::DbTransaction held(other.get());

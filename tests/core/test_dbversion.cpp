@@ -23,6 +23,7 @@ TEST_F(DbVersion, FreshDatabaseGetsTheLogEveryStepAndTheRowsOfTheCurrentAccount)
     seed::Add(main(), seed::Party{.account = acc, .code = "F1", .name = "Rossi", .kind = "FOR"});
   for (const char* tipo : {"FATTURA", "FATTURA FOR", "NOTA CREDITO", "NOTA CREDITO FOR", "DDT"})
     Exec(main(), "INSERT INTO SCADENZIARIO (ACCOUNT, TIPO_DOC) VALUES (200, ?)", {tipo});
+  // A database of an older version: the hours' writer states columns it lacks.
   Exec(main(),
        "INSERT INTO ORE_OPERATORI (ACCOUNT, OPERATORE, ORE_GIORNO_TOT, COSTO_GG, RETRIBUZIONE_GG) "
        "VALUES (200, 1, '08:30:00', 120.5, 90)");
@@ -235,6 +236,7 @@ TEST_F(DbVersion, Version195EmptiesTheLogAndRunsEveryStepKeepingUserData) {
   seed::Add(main(), seed::Party{.account = 100, .code = "F1", .name = "Dupont", .kind = "FOR",
       .more = {{"NAZIONE", "Francia"}}});
   seed::Add(main(), seed::Party{.account = 100, .code = "F2", .name = "Rossi", .kind = "FOR"});
+  // The core tests link no hours' writer.
   Exec(main(),
        "INSERT INTO ORE_OPERATORI (ACCOUNT, OPERATORE, ORE_GIORNO_ALL_TOT_S, OPERATORI) VALUES (100, 1, '08:00', 3)");
   const QStringList gens = {"GEN_PIANO_FIN_ID", "GEN_BENZINE_ID", "GEN_DATA_SERIES_ID", "GEN_PIANO_COLTURALE_ID"};

@@ -83,6 +83,7 @@ TEST_F(DbVersion, WorkGroupCodesAreWidenedKeepingTheirValues) {
     Exec(main(), QString("ALTER TABLE %1 ADD %2 VARCHAR(16)").arg(table, col));
     ASSERT_EQ(length(table, col), 16);
   }
+  // A database of an older version: the hours' writer states columns it lacks.
   Exec(main(), "INSERT INTO ORE_OPERATORI (ID, ACCOUNT, LAVO_RAGGRUPPAMENTO) VALUES (1, 100, '0001.0002.24.05')");
   Exec(main(), "DELETE FROM VERSIONE_DB WHERE VERSIONE > 34");
 
@@ -109,6 +110,7 @@ TEST_F(DbVersion, OfficeHoursLeaveTheFirstWorksCodeAndEveryOtherGroupStays) {
       {5, 100, QVariant(), QVariant()},
       {6, 100, "", ""},
   };
+  // A database of an older version: the hours' writer states columns it lacks.
   for (const auto& h : hours)
     Exec(main(), "INSERT INTO ORE_OPERATORI (ID, ACCOUNT, LAVO_RAGGRUPPAMENTO) VALUES (?, ?, ?)",
          {h.id, h.account, h.group});

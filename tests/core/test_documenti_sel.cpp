@@ -18,6 +18,7 @@
 #include "DocumentiSel.h"
 #include "Http.h"
 #include "Seed.h"
+#include "SeedRows.h"
 #include "Storage.h"
 #include "TestSupport.h"
 #include "Widgets.h"
@@ -160,15 +161,11 @@ class DocumentiSelTest : public testsupport::CoreTest {
 TEST_F(DocumentiSelTest, NewDocumentWithDueDateAndAmountThenAnInstalment) {
   // Account 200 in the same file: a document of the same record, and an alert
   // already naming the identifier account 100 is about to use.
-  Exec(main(),
-       "INSERT INTO DOCUMENTI (ID, ACCOUNT, AZIENDA, FROM_TABLE, FROM_ID, DESCRIZIONE, DATA_INSERIMENTO)"
-       " VALUES (GEN_ID(GEN_DOCUMENTI_ID, 1), 200, 601, 'ATTREZZATURE', 77, 'DOCUMENTO DI UN ALTRO ACCOUNT',"
-       " CURRENT_TIMESTAMP)");
+  seed::Add(main(), seed::Attachment{.account = 200, .company = 601, .table = "ATTREZZATURE", .record = 77,
+      .more = {{"DESCRIZIONE", "DOCUMENTO DI UN ALTRO ACCOUNT"}, {"DATA_INSERIMENTO", QDateTime::currentDateTime()}}});
   const int id = generator() + 1;
-  Exec(main(),
-       "INSERT INTO ALERT (ID, ACCOUNT, AZIENDA, ID_TIPO_ALERT, ID_DOCUMENTO, TIPO_SCADENZA, IMPORTO)"
-       " VALUES (9001, 200, 601, 3001, ?, 'DOCUMENTO', 55)",
-       {id});
+  seed::AddAlert(main(), 200, {{"ID", 9001}, {"AZIENDA", 601}, {"ID_TIPO_ALERT", 3001}, {"ID_DOCUMENTO", id},
+      {"TIPO_SCADENZA", "DOCUMENTO"}, {"IMPORTO", 55}});
   q->Refresh();
   EXPECT_EQ(q->RecordCount(), 0);
 

@@ -7,6 +7,7 @@
 
 #include "HomePanels.h"
 #include "Seed.h"
+#include "SeedRows.h"
 #include "TestSupport.h"
 
 using testsupport::Exec;
@@ -173,23 +174,23 @@ class HomePanelQueries : public testsupport::CoreTest {
         {"TIPO_POSSESSO", possesso.isEmpty() ? QVariant() : QVariant(possesso)}, {"IMPORTO_A_PAGARE", rent}}});
     return id;
   }
+  // A day's cost alone, with no rate: a row the hours' writer would price to null.
+  void dayCost(int id, int account, const QDate& day, const QVariant& cost) {
+    Exec(main(), "INSERT INTO ORE_OPERATORI (ID, ACCOUNT, DATA, COSTO_GG) VALUES (?, ?, ?, ?)", {id, account, day, cost});
+  }
   void treatment(int account, const QDate& d, const QString& places, const QString& pest, int nreg, int days,
                  double cost = 0, double qty = 0, bool ferti = false) {
     const int fito = ++nextId;
     seed::Add(main(), seed::Product{.id = fito, .account = account, .registration = nreg});
     Exec(main(), "INSERT INTO FITO_COLTURA (ID, ACCOUNT, FITO_NREG, TEMPO_DI_COPERTURA) VALUES (?, ?, ?, ?)",
          {++nextId, account, nreg, days});
-    Exec(main(),
-         "INSERT INTO TRATTAMENTI (ID, ACCOUNT, DATA, NOME_LUOGHI, AVVERSITA, FITOFARMACO, FERTILIZZANTE, COSTO_FITO_UM, "
-         "QTA_TOT) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
-         {++nextId, account, d, places, pest, ferti ? QVariant() : QVariant(fito), ferti ? QVariant(1) : QVariant(),
-          cost, qty});
+    seed::AddColumns(main(), "TRATTAMENTI", ++nextId, account, {{"DATA", d}, {"NOME_LUOGHI", places},
+        {"AVVERSITA", pest}, {"FITOFARMACO", ferti ? QVariant() : QVariant(fito)},
+        {"FERTILIZZANTE", ferti ? QVariant(1) : QVariant()}, {"COSTO_FITO_UM", cost}, {"QTA_TOT", qty}});
   }
   void alert(int account, const QString& tipo, const QString& desc, const QDate& due, const QString& from = "DOC") {
-    Exec(main(),
-         "INSERT INTO ALERT (ID, ACCOUNT, TIPO_ALERT, DESCRIZIONE, FROM_TABLE, DATA_SCADENZA, ATTIVO) "
-         "VALUES (?, ?, ?, ?, ?, ?, 'TRUE')",
-         {++nextId, account, tipo, desc, from, due});
+    seed::AddAlert(main(), account, {{"ID", ++nextId}, {"TIPO_ALERT", tipo}, {"DESCRIZIONE", desc},
+        {"FROM_TABLE", from}, {"DATA_SCADENZA", due}, {"ATTIVO", "TRUE"}});
   }
   void evento(int account, int tipo, int place, const QDateTime& at, const QVariant& lavo = {},
               const QVariant& note = {}, const QVariant& utente = {}) {
@@ -304,8 +305,8 @@ TEST_F(HomePanelQueries, DeadlineHintIsCutAfterTheFirstDescriptionsInOrder) {
   const QList<QPair<QString, QList<int>>> orders = {{"DOC1", reversed}, {"DOC2", ascending}, {"DOC3", firstLast}};
   for (const auto& [from, order] : orders) {
     for (int i : order) alert(100, "SCADENZA DOCUMENTO", descs[i], today, from);
-    Exec(main(), "INSERT INTO ALERT (ID, ACCOUNT, TIPO_ALERT, FROM_TABLE, DATA_SCADENZA, ATTIVO) "
-                 "VALUES (?, 100, 'SCADENZA DOCUMENTO', ?, ?, 'TRUE')", {++nextId, from, today});
+    seed::AddAlert(main(), 100, {{"ID", ++nextId}, {"TIPO_ALERT", "SCADENZA DOCUMENTO"}, {"FROM_TABLE", from},
+        {"DATA_SCADENZA", today}, {"ATTIVO", "TRUE"}});
   }
   const QList<ChartBar> bars = LoadScadenze(100, today);
   ASSERT_EQ(bars.size(), orders.size());
@@ -329,11 +330,9 @@ TEST_F(HomePanelQueries, CostsAndBalanceTakeTheYearToItsEdges) {
   int id = 0;
   for (const Case& c : cases) {
     ++id;
-    Exec(main(), "INSERT INTO ORE_OPERATORI (ID, ACCOUNT, DATA, COSTO_GG) VALUES (?, 100, ?, ?)", {id, c.day, id});
+    dayCost(id, 100, c.day, id);
     treatment(100, c.day, "ALFA", "X", 400 + id, 1, id, 1);
-    Exec(main(),
-         "INSERT INTO DOCUMENTI_GEST (ID, ACCOUNT, DATA_DOC, ATTREZZATURA, IMPORTO_E_IMPOSTA_ART) VALUES (?, 100, ?, 3, ?)",
-         {id, c.day, id});
+    seed::AddColumns(main(), "DOCUMENTI_GEST", id, 100, {{"DATA_DOC", c.day}, {"ATTREZZATURA", 3}, {"IMPORTO_E_IMPOSTA_ART", id}});
   }
   double expected = 0;
   QMap<int, double> byMonth;
@@ -431,8 +430,8 @@ TEST_F(HomePanelQueries, WorkMessagesAndCostsOfTheAccountOnly) {
   EXPECT_EQ(msgs[0].note, "ciao");
   EXPECT_EQ(MessageColorName(msgs[0].color), "clAqua");
 
-  Exec(main(), "INSERT INTO ORE_OPERATORI (ID, ACCOUNT, DATA, COSTO_GG) VALUES (1, 100, ?, 80)", {QDate(year, 3, 5)});
-  Exec(main(), "INSERT INTO ORE_OPERATORI (ID, ACCOUNT, DATA, COSTO_GG) VALUES (2, 200, ?, 999)", {QDate(year, 3, 6)});
+  dayCost(1, 100, QDate(year, 3, 5), 80);
+  dayCost(2, 200, QDate(year, 3, 6), 999);
   treatment(100, QDate(year, 3, 7), "ALFA", "X", 300, 1, 2, 10);
   treatment(200, QDate(year, 3, 7), "ZETA", "X", 301, 1, 5, 100);
   const QList<CostiRow> costs = LoadCostiRicavi(100, year);
@@ -521,7 +520,7 @@ TEST_F(HomePanelQueries, HarvestAndBalanceReadTogetherGiveWhatEachGivesAlone) {
   plot(100, place, 3000, {}, 719);
   plot(200, other, 50000, {}, 711);
   plot(100, place, 500, {}, 0, "AFFITTO", 250);
-  Exec(main(), "INSERT INTO ORE_OPERATORI (ID, ACCOUNT, DATA, COSTO_GG) VALUES (1, 100, ?, 80)", {QDate(year, 3, 1)});
+  dayCost(1, 100, QDate(year, 3, 1), 80);
   Exec(main(), "INSERT INTO RACCOLTA (ID, ACCOUNT, DISCIPLINARE, VARIETA_COLTURA, QLI_CONSEGNATI) "
                "VALUES (731, 100, 721, 711, 40)");
 
@@ -552,11 +551,11 @@ TEST_F(HomePanelQueries, HarvestAndBalanceReadTogetherGiveWhatEachGivesAlone) {
 TEST_F(HomePanelQueries, BalanceReplacesTheAccountsRowsOnly) {
   Exec(main(), "INSERT INTO DISCIPLINARE_RESE_APPO (ID, ACCOUNT, DISCIPLINARE, EUR_AVG_QLE) VALUES (1, 200, 'X', 5)");
   Exec(main(), "INSERT INTO DISCIPLINARE_RESE_APPO (ID, ACCOUNT, DISCIPLINARE, EUR_AVG_QLE) VALUES (2, 100, 'OLD', 7)");
-  Exec(main(), "INSERT INTO ORE_OPERATORI (ID, ACCOUNT, DATA, COSTO_GG) VALUES (1, 100, ?, 100)", {QDate(year, 2, 1)});
-  Exec(main(), "INSERT INTO ORE_OPERATORI (ID, ACCOUNT, DATA, COSTO_GG) VALUES (2, 200, ?, 999)", {QDate(year, 2, 1)});
-  const char* doc = "INSERT INTO DOCUMENTI_GEST (ID, ACCOUNT, DATA_DOC, ATTREZZATURA, IMPORTO_E_IMPOSTA_ART) VALUES (?, ?, ?, 3, ?)";
-  Exec(main(), doc, {1, 100, QDate(year, 4, 1), 50});
-  Exec(main(), doc, {2, 200, QDate(year, 4, 1), 777});
+  dayCost(1, 100, QDate(year, 2, 1), 100);
+  dayCost(2, 200, QDate(year, 2, 1), 999);
+  for (auto [id, account, amount] : {std::tuple{1, 100, 50}, {2, 200, 777}})
+    seed::AddColumns(main(), "DOCUMENTI_GEST", id, account, {{"DATA_DOC", QDate(year, 4, 1)}, {"ATTREZZATURA", 3},
+        {"IMPORTO_E_IMPOSTA_ART", amount}});
   const BalanceSums s = LoadBalanceSums(100, year, false);
   EXPECT_DOUBLE_EQ(s.revenue, 0);
   EXPECT_DOUBLE_EQ(s.operators, 100);

@@ -11,6 +11,7 @@
 
 #include "InUse.h"
 #include "Seed.h"
+#include "SeedRows.h"
 #include "Storage.h"
 #include "TestSupport.h"
 
@@ -51,10 +52,9 @@ class InUseTest : public testsupport::CoreTest {
       seed::Add(main(), seed::Device{.id = id, .company = 1, .code = code, .kind = "HUB", .name = "HUB"});
     else if (table == "ANACLIFOR")
       seed::Add(main(), seed::Party{.id = id, .code = code, .name = "ROSSI", .kind = "FOR", .shortName = "ROSSI"});
-    Exec(main(), "INSERT INTO DOCUMENTI (ID, ACCOUNT, AZIENDA, FROM_TABLE, FROM_ID) VALUES (?, 100, 1, ?, ?)",
-         {id + 500, table, id});
-    Exec(main(), "INSERT INTO ALERT (ID, ACCOUNT, ID_DOCUMENTO) VALUES (?, 100, ?)", {id + 500, id + 500});
-    Exec(main(), "INSERT INTO ALERT (ID, ACCOUNT, FROM_TABLE, FROM_ID) VALUES (?, 100, ?, ?)", {id + 600, table, id});
+    seed::Add(main(), seed::Attachment{.id = id + 500, .account = 100, .company = 1, .table = table, .record = id});
+    seed::AddAlert(main(), 100, {{"ID", id + 500}, {"ID_DOCUMENTO", id + 500}});
+    seed::AddAlert(main(), 100, {{"ID", id + 600}, {"FROM_TABLE", table}, {"FROM_ID", id}});
     const int azienda = table == "TIPOLAVO" || table == "ANACLIFOR" ? 0 : 1;
     const QString pic = getFileNameEPathImgDB(100, table, azienda, id, "png", "IMG1");
     QDir().mkpath(QFileInfo(pic).absolutePath());
@@ -86,6 +86,7 @@ TEST_F(InUseTest, EveryRuleNamesColumnsOfTheSchema) {
 TEST_F(InUseTest, ANamedRecordIsRefusedAFreeOneGoesWithItsFiles) {
   struct Case {
     QString table;
+    // The statement is the case: the one column that names the record, as no writer of the table leaves it.
     QString naming;  // a row of account 100 naming record 12; one of 200 names record 13
   } cases[] = {
       {"TIPOLAVO", "INSERT INTO ORE_OPERATORI (ID, ACCOUNT, TIPOLAVO) VALUES (?, ?, ?)"},
@@ -147,7 +148,7 @@ TEST_F(InUseTest, ANamedRecordIsRefusedAFreeOneGoesWithItsFiles) {
 TEST_F(InUseTest, AnAnswerNoOrAnotherAccountsRecordLeavesEverything) {
   const QString pic = AddRecord("OPERATORI", 12);
   // Lists name whole entries: 120 and 112 are not 12.
-  Exec(main(), "INSERT INTO LAVORAZIONI_PROG (ID, ACCOUNT, OPERATORE_IDS) VALUES (1, 100, '0120, 112')");
+  seed::AddColumns(main(), "LAVORAZIONI_PROG", 1, 100, {{"OPERATORE_IDS", "0120, 112"}});
   msgs.dialogAnswers = {plat::mbNo};
   EXPECT_FALSE(inuse::DeleteRecord({"OPERATORI", 12, {}, "Cancellare?"}));
   EXPECT_EQ(msgs.texts(), QStringList{"Cancellare?"});

@@ -39,6 +39,7 @@
 #include "Options.h"
 #include "PaintCheck.h"
 #include "Seed.h"
+#include "SeedRows.h"
 #include "Styles.h"
 #include "WebFixture.h"
 #include "Widgets.h"
@@ -66,6 +67,15 @@ class MainPanelsTest : public testsupport::WebTest {
     QFile f(QStringLiteral(SOLVARTA_SOURCE_DIR "/tests/core/data/forecast_5day.json"));
     EXPECT_TRUE(f.open(QIODevice::ReadOnly));
     reply = f.readAll();
+  }
+  // A day's cost alone, with no rate: a row the hours' writer would price to null.
+  void dayCost(int id, int account, const QDate& day, const QVariant& cost) {
+    Exec(main(), "INSERT INTO ORE_OPERATORI (ID, ACCOUNT, DATA, COSTO_GG) VALUES (?, ?, ?, ?)", {id, account, day, cost});
+  }
+  // An active alert of the account, due today.
+  void alert(int id, int account, const QString& kind, const QString& desc) {
+    seed::AddAlert(main(), account, {{"ID", id}, {"TIPO_ALERT", kind}, {"DESCRIZIONE", desc},
+        {"DATA_SCADENZA", QDate::currentDate()}, {"ATTIVO", "TRUE"}});
   }
   void option(const QString& name, const QString& value, int account = 100) {
     seed::Add(main(), seed::Option{.id = ++id, .account = account, .name = name, .value = value});
@@ -110,12 +120,10 @@ TEST_F(MainPanelsTest, PanelsCountTheAccountsRowsOnly) {
       .place = 501, .area = 500});
   seed::Add(main(), seed::Plot{.id = 602, .account = 200, .code = "C", .name = "N", .company = 1, .estate = 1,
       .place = 502, .area = 500});
-  const char* alert = "INSERT INTO ALERT (ID, ACCOUNT, TIPO_ALERT, DESCRIZIONE, DATA_SCADENZA, ATTIVO) "
-                      "VALUES (?, ?, 'REVISIONE', ?, ?, 'TRUE')";
-  Exec(main(), alert, {701, 200, "Z", QDate::currentDate()});
-  Exec(main(), "INSERT INTO ORE_OPERATORI (ID, ACCOUNT, DATA, COSTO_GG) VALUES (1, 200, ?, 999)", {QDate(year, 1, 10)});
-  Exec(main(), "INSERT INTO DOCUMENTI_GEST (ID, ACCOUNT, DATA_DOC, ATTREZZATURA, IMPORTO_E_IMPOSTA_ART) "
-               "VALUES (1, 200, ?, 3, 777)", {QDate(year, 1, 10)});
+  alert(701, 200, "REVISIONE", "Z");
+  dayCost(1, 200, QDate(year, 1, 10), 999);
+  seed::AddColumns(main(), "DOCUMENTI_GEST", 1, 200, {{"DATA_DOC", QDate(year, 1, 10)}, {"ATTREZZATURA", 3},
+      {"IMPORTO_E_IMPOSTA_ART", 777}});
   TfrmMainMenuSV w;
   w.fgAnimazione = false;
   w.tsPrevReali->setChecked(false);
@@ -145,10 +153,8 @@ TEST_F(MainPanelsTest, PanelsCountTheAccountsRowsOnly) {
 TEST_F(MainPanelsTest, ThePanelsOfTheLastYearPickedAreTheOnesPainted) {
   const int year = QDate::currentDate().year();
   for (int y : {year, year - 1})
-    Exec(main(), "INSERT INTO ORE_OPERATORI (ID, ACCOUNT, DATA, COSTO_GG) VALUES (?, 100, ?, 150)",
-         {y, QDate(y, y == year ? 1 : 3, 10)});
-  Exec(main(), "INSERT INTO ORE_OPERATORI (ID, ACCOUNT, DATA, COSTO_GG) VALUES (9, 200, ?, 150)",
-       {QDate(year - 1, 5, 10)});
+    dayCost(y, 100, QDate(y, y == year ? 1 : 3, 10), 150);
+  dayCost(9, 200, QDate(year - 1, 5, 10), 150);
   TfrmMainMenuSV w;
   w.fgAnimazione = false;
   w.cbAnnoSTAT->setCurrentIndex(w.cbAnnoSTAT->findText(QString::number(year)));
@@ -250,9 +256,9 @@ TEST_F(MainPanelsTest, DonutSlicesStandApartOnTheDarkStyle) {
 // its legend of seven entries, most of them too thin to see.
 TEST_F(MainPanelsTest, TheBalanceRingKeepsItsSizeBesideItsLegend) {
   const int year = QDate::currentDate().year();
-  Exec(main(), "INSERT INTO ORE_OPERATORI (ID, ACCOUNT, DATA, COSTO_GG) VALUES (1, 100, ?, 10000)", {QDate(year, 1, 10)});
-  Exec(main(), "INSERT INTO DOCUMENTI_GEST (ID, ACCOUNT, DATA_DOC, ATTREZZATURA, IMPORTO_E_IMPOSTA_ART) "
-               "VALUES (1, 100, ?, 3, 9000)", {QDate(year, 1, 10)});
+  dayCost(1, 100, QDate(year, 1, 10), 10000);
+  seed::AddColumns(main(), "DOCUMENTI_GEST", 1, 100, {{"DATA_DOC", QDate(year, 1, 10)}, {"ATTREZZATURA", 3},
+      {"IMPORTO_E_IMPOSTA_ART", 9000}});
   option("cbH3", "BILANCIO");
   TfrmMainMenuSV w;
   w.fgAnimazione = false;
@@ -312,8 +318,7 @@ TEST_F(MainPanelsTest, DoubleClickOnTheDeadlinesOpensTheAlertsThenRefreshes) {
   int opened = 0;
   SetModuleOpener("TfrmMainAlert", [&](QWidget*) {
     ++opened;
-    Exec(main(), "INSERT INTO ALERT (ID, ACCOUNT, TIPO_ALERT, DESCRIZIONE, DATA_SCADENZA, ATTIVO) "
-                 "VALUES (801, 100, 'REVISIONE', 'A', ?, 'TRUE')", {QDate::currentDate()});
+    alert(801, 100, "REVISIONE", "A");
   });
   QWidget* vp = w.dbcAlertScadenze->viewport();
   QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(5, 5), vp->mapToGlobal(QPointF(5, 5)), Qt::LeftButton,
@@ -333,14 +338,11 @@ TEST_F(MainPanelsTest, ChartsReadOnTheDarkStyleWithABarColourEachAndNamedMonths)
   const QString style = QApplication::style()->name();
   ASSERT_TRUE(ApplyVisualStyle("Onyx Blue"));
   const int year = QDate::currentDate().year();
-  const char* alert = "INSERT INTO ALERT (ID, ACCOUNT, TIPO_ALERT, DESCRIZIONE, DATA_SCADENZA, ATTIVO) "
-                      "VALUES (?, 100, ?, 'X', ?, 'TRUE')";
-  Exec(main(), alert, {701, "REVISIONE", QDate::currentDate()});
-  Exec(main(), alert, {702, "REVISIONE", QDate::currentDate()});
-  Exec(main(), alert, {703, "ASSICURAZIONE", QDate::currentDate()});
+  alert(701, 100, "REVISIONE", "X");
+  alert(702, 100, "REVISIONE", "X");
+  alert(703, 100, "ASSICURAZIONE", "X");
   for (int month : {1, 3})
-    Exec(main(), "INSERT INTO ORE_OPERATORI (ID, ACCOUNT, DATA, COSTO_GG) VALUES (?, 100, ?, 150)",
-         {month, QDate(year, month, 10)});
+    dayCost(month, 100, QDate(year, month, 10), 150);
   TfrmMainMenuSV w;
   w.fgAnimazione = false;
   w.cbAnnoSTAT->setCurrentIndex(w.cbAnnoSTAT->findText(QString::number(year)));
@@ -377,8 +379,7 @@ TEST_F(MainPanelsTest, CostAmountsReadWholeAtTheWindowsSize) {
   const int year = QDate::currentDate().year();
   const std::pair<int, double> days[] = {{1, 150}, {3, 1240}, {5, 3875.5}};
   for (const auto& [month, cost] : days)
-    Exec(main(), "INSERT INTO ORE_OPERATORI (ID, ACCOUNT, DATA, COSTO_GG) VALUES (?, 100, ?, ?)",
-         {month, QDate(year, month, 10), cost});
+    dayCost(month, 100, QDate(year, month, 10), cost);
   TfrmMainMenuSV w;
   w.fgAnimazione = false;
   w.cbAnnoSTAT->setCurrentIndex(w.cbAnnoSTAT->findText(QString::number(year)));
@@ -538,8 +539,6 @@ TEST_F(MainPanelsTest, BarNamesReadWholeAtTheSmallestAndALargeSize) {
   const QPalette palette = QApplication::palette();
   const QString style = QApplication::style()->name();
   ASSERT_TRUE(ApplyVisualStyle("Onyx Blue"));
-  const char* alert = "INSERT INTO ALERT (ID, ACCOUNT, TIPO_ALERT, DESCRIZIONE, DATA_SCADENZA, ATTIVO) "
-                      "VALUES (?, 100, ?, 'X', ?, 'TRUE')";
   struct Case {
     QStringList kinds;
     const char* shown;
@@ -557,7 +556,7 @@ TEST_F(MainPanelsTest, BarNamesReadWholeAtTheSmallestAndALargeSize) {
     const QSize size = c.size;
     SCOPED_TRACE(QString("%1 at %2x%3").arg(c.kinds.join(' ')).arg(size.width()).arg(size.height()).toStdString());
     Exec(main(), "DELETE FROM ALERT", {});
-    for (int i = 0; i < c.kinds.size(); ++i) Exec(main(), alert, {711 + i, c.kinds[i], QDate::currentDate()});
+    for (int i = 0; i < c.kinds.size(); ++i) alert(711 + i, 100, c.kinds[i], "X");
     TfrmMainMenuSV w;
     w.fgAnimazione = false;
     w.resize(size);
@@ -625,8 +624,7 @@ QPoint firstBar(QChartView* v) {
 // panel or from outside the window, not while it is on a panel.
 TEST_F(MainPanelsTest, ThePointerOnTheBackgroundTakesTheHintsAway) {
   const QDate today = QDate::currentDate();
-  Exec(main(), "INSERT INTO ALERT (ID, ACCOUNT, TIPO_ALERT, DESCRIZIONE, DATA_SCADENZA, ATTIVO) "
-               "VALUES (701, 100, 'REVISIONE', 'MEZZO', ?, 'TRUE')", {today});
+  alert(701, 100, "REVISIONE", "MEZZO");
   seed::Add(main(), seed::Place{.id = 501, .account = 100, .name = "ALFA", .shortName = "ALFA"});
   seed::Add(main(), seed::EventType{.id = 995, .account = 100, .name = "PERONOSPORA"});
   seed::Add(main(), seed::Event{.id = 801, .account = 100, .type = 995, .place = 501,

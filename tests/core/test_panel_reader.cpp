@@ -15,6 +15,7 @@
 #include "HomePanels.h"
 #include "PanelReader.h"
 #include "TestSupport.h"
+#include "SeedRows.h"
 
 using testsupport::Exec;
 
@@ -38,8 +39,8 @@ class PanelReaderTest : public testsupport::CoreTest {
 TEST_F(PanelReaderTest, ReadingsPaintOnTheWindowsThreadAndAnErrorStopsNoOtherPanel) {
   const QDate today = QDate::currentDate();
   for (int acc : {100, 200})
-    Exec(main(), "INSERT INTO ALERT (ID, ACCOUNT, TIPO_ALERT, DESCRIZIONE, DATA_SCADENZA, ATTIVO) "
-                 "VALUES (?, ?, 'REVISIONE', 'X', ?, 'TRUE')", {acc, acc, today});
+    seed::AddAlert(main(), acc, {{"ID", acc}, {"TIPO_ALERT", "REVISIONE"}, {"DESCRIZIONE", "X"},
+        {"DATA_SCADENZA", today}, {"ATTIVO", "TRUE"}});
   data->FDTransaction.Commit();
 
   struct Case {

@@ -142,23 +142,20 @@ class PrintDocGestTest : public testsupport::CoreTest {
       const QVariant art = l.articolo == "VINO75" ? QVariant(501) : l.articolo == "TRASP" ? QVariant(502) : QVariant();
       const QVariant ferti = l.articolo == "FERTI" ? QVariant(501) : QVariant();
       const QVariant descr = art.isNull() && ferti.isNull() ? QVariant(l.articolo) : QVariant();
-      Exec(main(),
-           "INSERT INTO DOCUMENTI_GEST (ID, ACCOUNT, ANNO, TIPO_DOC, NUMERO_DOC, NUMERO_DOC_INTERNO, DATA_DOC, AZIENDA,"
-           " CLI_FOR, PEC, CODICE_SDI, PAGAMENTO, CAUSALE, ARTICOLO, FERTI, DESCRIZIONE_ART, UM, QUANTITA_ART, PREZZO_ART,"
-           " IMPORTO_ART, IMPOSTA_ART, IMPORTO_E_IMPOSTA_ART, ALIQUOTA_IVA_ART, ATTREZZATURA, TOTALE_IMPONIBILE_DOC,"
-           " TOTALE_IMPOSTA_DOC, TOTALE_DOCUMENTO, NOTE)"
-           " VALUES (?, ?, 2026, ?, ?, ?, ?, ?, ?, 'rossi@pec.it', 'XYZ9876', ?, ?, ?, ?, ?, 'PZ', ?, ?, ?, ?, ?, ?, ?,"
-           " ?, ?, ?, 'Consegna al magazzino')",
-           {++nextId, account, tipo, numero, nDoc, QDate(2026, 3, 5), account == 100 ? 501 : 601,
-            account == 100 ? 501 : 601, withTerms ? QVariant(501) : QVariant(), withTerms ? QVariant(501) : QVariant(),
-            art, ferti, descr, l.qta, l.prezzo, importo, imposta, importo + imposta, l.aliquota, l.attrezzatura, imp,
-            iva, imp + iva});
+      seed::AddColumns(main(), "DOCUMENTI_GEST", ++nextId, account, {{"ANNO", 2026}, {"TIPO_DOC", tipo}, {"NUMERO_DOC", numero},
+          {"NUMERO_DOC_INTERNO", nDoc}, {"DATA_DOC", QDate(2026, 3, 5)}, {"AZIENDA", account == 100 ? 501 : 601},
+          {"CLI_FOR", account == 100 ? 501 : 601}, {"PEC", "rossi@pec.it"}, {"CODICE_SDI", "XYZ9876"},
+          {"PAGAMENTO", withTerms ? QVariant(501) : QVariant()}, {"CAUSALE", withTerms ? QVariant(501) : QVariant()},
+          {"ARTICOLO", art}, {"FERTI", ferti}, {"DESCRIZIONE_ART", descr}, {"UM", "PZ"}, {"QUANTITA_ART", l.qta},
+          {"PREZZO_ART", l.prezzo}, {"IMPORTO_ART", importo}, {"IMPOSTA_ART", imposta},
+          {"IMPORTO_E_IMPOSTA_ART", importo + imposta}, {"ALIQUOTA_IVA_ART", l.aliquota},
+          {"ATTREZZATURA", l.attrezzatura}, {"TOTALE_IMPONIBILE_DOC", imp}, {"TOTALE_IMPOSTA_DOC", iva},
+          {"TOTALE_DOCUMENTO", imp + iva}, {"NOTE", "Consegna al magazzino"}});
     }
   }
   void addRata(int account, const QString& nDoc, QDate data, double importo) {
-    Exec(main(),
-         "INSERT INTO SCADENZIARIO (ID, ACCOUNT, NUMERO_DOC_INTERNO, DATA_SCADENZA, IMPORTO_RATA) VALUES (?, ?, ?, ?, ?)",
-         {++nextId, account, nDoc, data, importo});
+    seed::AddColumns(main(), "SCADENZIARIO", ++nextId, account, {{"NUMERO_DOC_INTERNO", nDoc}, {"DATA_SCADENZA", data},
+        {"IMPORTO_RATA", importo}});
   }
 
   // Prints a document to PDF and returns its text ("" when no file was written).

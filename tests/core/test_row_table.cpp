@@ -11,6 +11,7 @@
 #include "AtomicWork.h"
 #include "RowTable.h"
 #include "TestSupport.h"
+#include "SeedRows.h"
 
 using testsupport::Exec;
 using testsupport::Scalar;
@@ -59,7 +60,7 @@ class RowTableTest : public testsupport::CoreTest {
   QString mainTemplate() const override { return "main-upgraded.fdb"; }
   void SetUp() override {
     CoreTest::SetUp();
-    Exec(main(), "INSERT INTO ALERT (ID, ACCOUNT, DESCRIZIONE, IMPORTO) VALUES (900, 200, 'ALTRO', 7)");
+    seed::AddAlert(main(), 200, {{"ID", 900}, {"DESCRIZIONE", "ALTRO"}, {"IMPORTO", 7}});
     testsupport::ConnectLocal(other, mainPath);
   }
   void TearDown() override {

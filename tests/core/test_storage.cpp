@@ -16,6 +16,7 @@
 #include "CFP.h"
 #include "DBData.h"
 #include "Seed.h"
+#include "SeedRows.h"
 #include "Storage.h"
 #include "StorageQueries.h"
 #include "WebFixture.h"
@@ -339,8 +340,7 @@ TEST_F(Storage, GalleryPictureFallsBackToTheCommonCropType) {
 }
 
 TEST_F(Storage, ShowDocFetchesAndOpensTheDocument) {
-  Exec(main(), "INSERT INTO DOCUMENTI (ID, ACCOUNT, AZIENDA, FROM_TABLE, FROM_ID, FORMATO_FILE) VALUES (31, 100, 5, "
-               "'OPERATORI', 7, '.pdf')");
+  seed::Add(main(), seed::Attachment{.id = 31, .account = 100, .company = 5, .table = "OPERATORI", .record = 7, .format = ".pdf"});
   plat::DbQuery q(&main(), nullptr);
   accsql::Prepare(q, "SELECT * FROM DOCUMENTI WHERE ACCOUNT = :ACCOUNT");
   CustomOpenQuery(q);
@@ -376,27 +376,18 @@ class DeleteDocs : public testsupport::WebTest {
       seed::Add(main(), seed::Operator{.id = acc == 100 ? 7 : 8, .account = acc, .company = 5, .surname = "ROSSI",
           .name = "MARIO", .kind = "DIP INDETERMINATO"});
       for (int i = 1; i <= 3; ++i) {
-        Exec(main(),
-             "INSERT INTO DOCUMENTI (ID, ACCOUNT, AZIENDA, FROM_TABLE, FROM_ID, FORMATO_FILE) VALUES (?, ?, 5, "
-             "'OPERATORI', 7, ?)",
-             {base + i, acc, i == 3 ? ".jpg" : ".pdf"});
-        Exec(main(),
-             "INSERT INTO ALERT (ACCOUNT, AZIENDA, ID_TIPO_ALERT, FROM_TABLE, FROM_ID, ID_DOCUMENTO, TIPO_SCADENZA) "
-             "VALUES (?, 5, 1033, 'OPERATORI', 7, ?, 'DOCUMENTO')",
-             {acc, base + i});
+        seed::Add(main(), seed::Attachment{.id = base + i, .account = acc, .company = 5, .table = "OPERATORI", .record = 7,
+            .format = i == 3 ? ".jpg" : ".pdf"});
+        seed::AddAlert(main(), acc, {{"AZIENDA", 5}, {"ID_TIPO_ALERT", 1033}, {"FROM_TABLE", "OPERATORI"},
+            {"FROM_ID", 7}, {"ID_DOCUMENTO", base + i}, {"TIPO_SCADENZA", "DOCUMENTO"}});
       }
       // The record's own date alert, and an alert of its document filed under another table.
-      Exec(main(),
-           "INSERT INTO ALERT (ACCOUNT, AZIENDA, ID_TIPO_ALERT, FROM_TABLE, FROM_ID) VALUES (?, 5, 1016, 'OPERATORI', 7)",
-           {acc});
-      Exec(main(),
-           "INSERT INTO ALERT (ACCOUNT, AZIENDA, ID_TIPO_ALERT, FROM_TABLE, FROM_ID, ID_DOCUMENTO) VALUES (?, 5, 1033, "
-           "'DOCUMENTI', ?, ?)",
-           {acc, base + 1, base + 1});
+      seed::AddAlert(main(), acc, {{"AZIENDA", 5}, {"ID_TIPO_ALERT", 1016}, {"FROM_TABLE", "OPERATORI"}, {"FROM_ID", 7}});
+      seed::AddAlert(main(), acc, {{"AZIENDA", 5}, {"ID_TIPO_ALERT", 1033}, {"FROM_TABLE", "DOCUMENTI"},
+          {"FROM_ID", base + 1}, {"ID_DOCUMENTO", base + 1}});
     }
     // Another record's alert of the same account stays.
-    Exec(main(), "INSERT INTO ALERT (ACCOUNT, AZIENDA, ID_TIPO_ALERT, FROM_TABLE, FROM_ID) VALUES (100, 5, 1016, "
-                 "'OPERATORI', 70)");
+    seed::AddAlert(main(), 100, {{"AZIENDA", 5}, {"ID_TIPO_ALERT", 1016}, {"FROM_TABLE", "OPERATORI"}, {"FROM_ID", 70}});
 
     for (const char* ext : {"jpeg", "png"}) {
       writeFile(getFileNameEPathImgDB(100, "OPERATORI", 5, 7, ext, "IMG1"), "pic");

@@ -103,11 +103,13 @@ TEST_F(VclEdit, SpinButtonsStepTheNumber) {
 }
 
 TEST_F(VclEdit, IdBusyMatchesWholeEntriesOfTheAccountsLists) {
-  const QVariantList rows[] = {
-      {100, "0112,0120", 5}, {100, "0005, 0012", 7}, {200, "0077", 77}, {100, "", 112},
-  };
-  for (const QVariantList& r : rows)
-    Exec(main(), "INSERT INTO LAVORAZIONI_PROG (ACCOUNT, OPERATORE_IDS, TIPOLAVO) VALUES (?, ?, ?)", r);
+  const struct {
+    int account;
+    const char* operators;
+    int work;
+  } rows[] = {{100, "0112,0120", 5}, {100, "0005, 0012", 7}, {200, "0077", 77}, {100, "", 112}};
+  for (const auto& r : rows)
+    seed::AddColumns(main(), "LAVORAZIONI_PROG", 0, r.account, {{"OPERATORE_IDS", r.operators}, {"TIPOLAVO", r.work}});
   const QString tables = ",,,LAVORAZIONI_PROG", fields = ",,,OPERATORE_IDS";
   EXPECT_TRUE(idBusy(tables, fields, "12"));
   EXPECT_EQ(msgs.texts(), QStringList{"ID movimentato.\r\nEliminazione Impossibile."});
@@ -122,7 +124,7 @@ TEST_F(VclEdit, IdBusyMatchesWholeEntriesOfTheAccountsLists) {
 
   // A single identifier in a number column; the empty second position
   // (planned treatments have no equipment) is never searched.
-  Exec(main(), "INSERT INTO TRATTAMENTI (ACCOUNT, ATTREZZATURA) VALUES (100, 112)");
+  seed::AddColumns(main(), "TRATTAMENTI", 0, 100, {{"ATTREZZATURA", 112}});
   EXPECT_FALSE(idBusy("TRATTAMENTI,,LAVORAZIONI,", "ATTREZZATURA,,ATTREZZATURA_IDS,", "12"));
   EXPECT_TRUE(idBusy("TRATTAMENTI,,LAVORAZIONI,", "ATTREZZATURA,,ATTREZZATURA_IDS,", "112"));
   EXPECT_TRUE(idBusy(",,,LAVORAZIONI_PROG", ",,,TIPOLAVO", "7"));
@@ -131,9 +133,9 @@ TEST_F(VclEdit, IdBusyMatchesWholeEntriesOfTheAccountsLists) {
 
 TEST_F(VclEdit, IdBusyForProductsFertilisersAndArticles) {
   Exec(main(), "INSERT INTO TRATTAMENTI_PROG (ACCOUNT, FITOFARMACO) VALUES (100, 5)");
-  Exec(main(), "INSERT INTO TRATTAMENTI (ACCOUNT, FITOFARMACO) VALUES (200, 6)");
+  seed::AddColumns(main(), "TRATTAMENTI", 0, 200, {{"FITOFARMACO", 6}});
   seed::Add(main(), seed::Event{.account = 100, .more = {{"ARTICOLO", 9}}});
-  Exec(main(), "INSERT INTO DOCUMENTI_GEST (ACCOUNT, FERTI) VALUES (100, 3)");
+  seed::AddColumns(main(), "DOCUMENTI_GEST", 0, 100, {{"FERTI", 3}});
   EXPECT_TRUE(idBusyFitoFertiArt("5", "FITOFARMACO", true));
   EXPECT_EQ(msgs.log.size(), 1);
   EXPECT_FALSE(idBusyFitoFertiArt("6", "FITOFARMACO", true));

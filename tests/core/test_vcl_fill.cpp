@@ -238,6 +238,7 @@ TEST_F(VclFill, ReferenceProductsSelectTheOnlyOneAndSwallowTheHandlersError) {
   const QString comuni = testsupport::CopyTemplate(dir, "comuni.fdb");
   testsupport::ConnectLocal(data->FDConnectionCOMUNI, comuni);
   const QDate today = QDate::currentDate();
+  // The common products list: another database, whose rows no account owns.
   for (const QVariantList& r : {QVariantList{1, "FUNGICIDA", today.addYears(1), QVariant()},
                                 QVariantList{2, "INSETTICIDA", today.addDays(-1), QVariant()},
                                 QVariantList{3, "ERBICIDA", today.addYears(1), today.addDays(-10)}})

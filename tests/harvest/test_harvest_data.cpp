@@ -9,6 +9,7 @@
 #include "HarvestData.h"
 #include "HarvestFixture.h"
 #include "Seed.h"
+#include "SeedHarvest.h"
 
 using namespace harvest;
 using harvesttest::HarvestTest;
@@ -92,7 +93,7 @@ TEST_F(HarvestTest, DisciplinareUsedByDeliveriesOrVariantsIsNotDeleted) {
 
   seed::Add(main(), seed::Disciplinare{.id = 9100, .account = 100, .name = "B", .year = 2024});
   seed::Add(main(), seed::Disciplinare{.id = 9101, .account = 100, .name = "C", .year = 2024});
-  Exec(main(), "INSERT INTO DISCIPLINARE_VAR (ID, ACCOUNT, DISCIPLINARE) VALUES (9100, 100, 9100)");
+  seed::AddVariant(main(), 100, {{"ID", 9100}, {"DISCIPLINARE", 9100}});
   q.Close();
   CustomOpenQuery(q);
   ASSERT_TRUE(q.Locate("ID", 9100));
@@ -183,9 +184,8 @@ TEST_F(HarvestTest, PrintQueryGroupsPerDocumentAndFollowsTheCompany) {
 // against a rule of 108 q/ha paid 85,83 € on average.
 TEST_F(HarvestTest, VariantsListComputesEurosOfAVineyard) {
   Exec(main(), "UPDATE DISCIPLINARE SET RESA_QLI_HA_TOTALE = 108, EURO_AVG_QLE_HA = 85.83 WHERE ID = 9001");
-  Exec(main(),
-       "INSERT INTO DISCIPLINARE_VAR (ID, ACCOUNT, AZIENDA, DISCIPLINARE, SUPERFICIE, QLI_HA_VERBALE_TOT,"
-       " QLI_SEL_VERBALE_TOT) VALUES (1, 100, 9001, 9001, 22000, 90, 198)");
+  seed::AddVariant(main(), 100, {{"ID", 1}, {"AZIENDA", 9001}, {"DISCIPLINARE", 9001}, {"SUPERFICIE", 22000},
+      {"QLI_HA_VERBALE_TOT", 90}, {"QLI_SEL_VERBALE_TOT", 198}});
   plat::DbQuery& q = data->Q("SQLDisciplinaVAR");
   q.Close();
   q.ParamByName("ACCOUNT").setAsInteger(100);

@@ -6,6 +6,7 @@
 #include "DBReport.h"
 #include "HarvestFixture.h"
 #include "Seed.h"
+#include "SeedHarvest.h"
 #include "YieldData.h"
 
 using namespace harvest;
@@ -81,11 +82,10 @@ TEST_F(YieldTest, SyntheticCheckAddsTheVariantsOfTheFarm) {
   Exec(main(), "UPDATE DISCIPLINARE SET RESA_QLI_HA_ANNO = 12, RESA_QLI_HA_ANNO_SUPERO = 3, EURO_QLE = 100,"
                " EURO_QLE_SUPERO = 50 WHERE ID = 9001");
   for (auto [id, sup, diff] : {std::tuple{1, 5000.0, -3.0}, std::tuple{2, 3000.0, -1.5}})
-    Exec(main(), "INSERT INTO DISCIPLINARE_VAR (ID, ACCOUNT, AZIENDA, DISCIPLINARE, SUPERFICIE, QLI_DIFFERENZA_TOT)"
-                 " VALUES (?, 100, 9001, 9001, ?, ?)",
-         {id, sup, diff});
-  Exec(main(), "INSERT INTO DISCIPLINARE_VAR (ID, ACCOUNT, AZIENDA, DISCIPLINARE, SUPERFICIE, QLI_DIFFERENZA_TOT)"
-               " VALUES (3, 200, 9001, 9001, 9999, -99)");
+    seed::AddVariant(main(), 100, {{"ID", id}, {"AZIENDA", 9001}, {"DISCIPLINARE", 9001}, {"SUPERFICIE", sup},
+        {"QLI_DIFFERENZA_TOT", diff}});
+  seed::AddVariant(main(), 200, {{"ID", 3}, {"AZIENDA", 9001}, {"DISCIPLINARE", 9001}, {"SUPERFICIE", 9999},
+      {"QLI_DIFFERENZA_TOT", -99}});
   ASSERT_EQ(ReseSintetico({.anno = 2024}), 1);
   EXPECT_EQ(Value("SELECT ID FROM RESE WHERE ACCOUNT = 100").toInt(), 1);
   EXPECT_DOUBLE_EQ(Value("SELECT QLI_RESA_DISCI_TOT FROM RESE WHERE ACCOUNT = 100").toDouble(), 15);
@@ -101,8 +101,8 @@ TEST_F(YieldTest, PerPlotPrintAppliesTheListingVariantPlotByPlot) {
                " EURO_QLE_SUPERO = 50 WHERE ID = 9001");
   PlotOn(12, 12, 2000, 2021);
   PlotOn(112, 112, 2000, 2021);
-  Exec(main(), "INSERT INTO DISCIPLINARE_VAR (ID, ACCOUNT, AZIENDA, DISCIPLINARE, APPEZZAMENTI_IDS, QLI_HA_VERBALE)"
-               " VALUES (1, 100, 9001, 9001, '0012', 10)");
+  seed::AddVariant(main(), 100, {{"ID", 1}, {"AZIENDA", 9001}, {"DISCIPLINARE", 9001}, {"APPEZZAMENTI_IDS", "0012"},
+      {"QLI_HA_VERBALE", 10}});
   Exec(main(), "INSERT INTO DISCIPLINARE_RESE_APPO (ID, ACCOUNT, DISCIPLINARE) VALUES (1, 200, 'ALTRO')");
   const PlotPrint p = ReseConVariazioni({.anno = 2024});
   EXPECT_EQ(p.rows, 2);

@@ -28,6 +28,7 @@
 #include "HarvestFixture.h"
 #include "MainRaccolta.h"
 #include "Seed.h"
+#include "SeedHarvest.h"
 #include "StatsPageCheck.h"
 #include "RegistryEdit.h"
 #include "RowCheck.h"
@@ -161,11 +162,10 @@ TEST_F(YieldWindowTest, VariantEditorGrantsYieldsOnTheTickedPlotsAndReopensThem)
 TEST_F(YieldWindowTest, VariantListWritesOnlyOverWhatItRead) {
   for (const auto& [id, acc] : std::vector<std::pair<int, int>>{{1, 100}, {2, 100}, {3, 200}}) {
     const int o = acc == 100 ? 0 : 50;
-    Exec(main(),
-         "INSERT INTO DISCIPLINARE_VAR (ID, ACCOUNT, AZIENDA, DISCIPLINARE, ANNO_DISCIPLINARE, TIPO_COLTURA,"
-         " LUOGHI_IDS, PODERI_IDS, APPEZZAMENTI_IDS, SUPERFICIE, QLI_HA_VERBALE, NOTE)"
-         " VALUES (?, ?, ?, ?, 2024, ?, ?, ?, '0002', 2000, 90, 'verbale')",
-         {id, acc, 9001 + o, 9001 + o, 9001 + o, harvest::Id4(9001 + o), harvest::Id4(9001 + o)});
+    seed::AddVariant(main(), acc, {{"ID", id}, {"AZIENDA", 9001 + o}, {"DISCIPLINARE", 9001 + o},
+        {"ANNO_DISCIPLINARE", 2024}, {"TIPO_COLTURA", 9001 + o}, {"LUOGHI_IDS", harvest::Id4(9001 + o)},
+        {"PODERI_IDS", harvest::Id4(9001 + o)}, {"APPEZZAMENTI_IDS", "0002"}, {"SUPERFICIE", 2000},
+        {"QLI_HA_VERBALE", 90}, {"NOTE", "verbale"}});
   }
   plat::DbConnection other("altro-pc");
   testsupport::ConnectLocal(other, mainPath);
@@ -244,8 +244,7 @@ TEST_F(YieldWindowTest, YearListsHoldTheCurrentYearAndTheNext) {
 
 TEST_F(YieldWindowTest, VariantsOfOneDisciplinareShareTheReportPdf) {
   for (int id : {1, 2})
-    Exec(main(), "INSERT INTO DISCIPLINARE_VAR (ID, ACCOUNT, AZIENDA, DISCIPLINARE, QLI_HA_VERBALE)"
-                 " VALUES (?, 100, 9001, 9001, 100)", {id});
+    seed::AddVariant(main(), 100, {{"ID", id}, {"AZIENDA", 9001}, {"DISCIPLINARE", 9001}, {"QLI_HA_VERBALE", 100}});
   QTemporaryDir dir;
   const QString source = dir.filePath("verbale.pdf");
   {

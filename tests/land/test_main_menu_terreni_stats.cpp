@@ -1,5 +1,6 @@
 // The land browser's statistics tab and prints over two accounts.
 #include "MainMenuTerreniFixture.h"
+#include "SeedRows.h"
 
 using namespace main_menu_terreni_test;
 
@@ -129,8 +130,7 @@ TEST_F(TerreniStatsTest, EveryGlobalBarIsTallEnoughToSee) {
 // the radios on top and each filter caption just above its combo; shown
 // again, the page keeps the statistic chosen last.
 TEST_F(TerreniStatsTest, TheTabClickedFirstDrawsTheGlobalChart) {
-  Exec(main(), "INSERT INTO CHART_APPO (ID, ACCOUNT, NOMECH, LEVELCH, DATA_INIZIO) VALUES (1, 200, 'ALTRO', 7, ?)",
-       {QDate::currentDate()});
+  seed::AddChart(main(), 200, {{"ID", 1}, {"NOMECH", "ALTRO"}, {"LEVELCH", 7}, {"DATA_INIZIO", QDate::currentDate()}});
   w->resize(1100, 710);
   QCoreApplication::processEvents();
   EXPECT_TRUE(view->isHidden());

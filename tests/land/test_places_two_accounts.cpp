@@ -12,6 +12,7 @@
 #include "Modules.h"
 #include "RegisterLand.h"
 #include "SerieFilari.h"
+#include "SeedRows.h"
 
 using landtest::LandTest;
 using plat::DbQuery;
@@ -43,7 +44,7 @@ class TwoAccountsTest : public LandTest {
                                          .plot = 11 + b, .row = n, .plotRow = n, .sub = QString::number(n),
                                          .code = "000", .name = "1,20", .master = 1, .length = 100});
     }
-    Exec(main(), "INSERT INTO CHART_APPO (ID, ACCOUNT, NOMECH) VALUES (1, 200, 'ALTRO')");
+    seed::AddChart(main(), 200, {{"ID", 1}, {"NOMECH", "ALTRO"}});
     // Account 200's rows also name place 1: copies by place alone would reach them.
     seed::Add(main(), seed::Estate{.id = 90, .account = 200, .code = "PO", .name = "X", .company = 51, .place = 1});
     seed::Add(main(), seed::Plot{.id = 91, .account = 200, .code = "AP", .name = "X", .company = 51, .estate = 90,

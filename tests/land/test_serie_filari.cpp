@@ -4,6 +4,7 @@
 
 #include "LandFixture.h"
 #include "SerieFilari.h"
+#include "SeedRows.h"
 
 using landtest::LandTest;
 using testsupport::Exec;
@@ -58,7 +59,7 @@ TEST_F(SerieFilariTest, TheChartCutsTheNumbersAndNeverResetsTheSharedGenerator) 
   AddRows(100, 2, 100, 140, "100,140");  // another place
   AddRows(200, 51, 1, 3, "1,3");
   Exec(main(), "SET GENERATOR GEN_CHART_APPO_ID TO 5000");
-  Exec(main(), "INSERT INTO CHART_APPO (ID, ACCOUNT, NOMECH) VALUES (4000, 200, 'ALTRO')");
+  seed::AddChart(main(), 200, {{"ID", 4000}, {"NOMECH", "ALTRO"}});
 
   const RowsChart c = RefreshRowsChart(1);
   ASSERT_EQ(c.series.size(), 2);

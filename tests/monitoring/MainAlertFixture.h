@@ -39,6 +39,7 @@
 #include "MainAlert.h"
 #include "Modules.h"
 #include "Seed.h"
+#include "SeedRows.h"
 #include "StorageQueries.h"
 #include "WebFixture.h"
 #include "Widgets.h"
@@ -111,10 +112,9 @@ class MainAlertTest : public testsupport::WebTest {
   void addAlert(int id, int account, int farm, int type, const QString& typeName, const QString& from, int fromId,
                 const QString& desc, const QDate& due, const QString& active, const QVariant& mail,
                 const QVariant& msg) {
-    Exec(main(),
-         "INSERT INTO ALERT (ID, ACCOUNT, AZIENDA, ID_TIPO_ALERT, TIPO_ALERT, FROM_TABLE, FROM_ID, DESCRIZIONE,"
-         " DATA_SCADENZA, ATTIVO, INVIATO_MAIL, INVIATO_MSG) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-         {id, account, farm, type, typeName, from, fromId, desc, due, active, mail, msg});
+    seed::AddAlert(main(), account, {{"ID", id}, {"AZIENDA", farm}, {"ID_TIPO_ALERT", type}, {"TIPO_ALERT", typeName},
+        {"FROM_TABLE", from}, {"FROM_ID", fromId}, {"DESCRIZIONE", desc}, {"DATA_SCADENZA", due}, {"ATTIVO", active},
+        {"INVIATO_MAIL", mail}, {"INVIATO_MSG", msg}});
   }
   void open() {
     w = std::make_unique<TfrmMainAlert>();

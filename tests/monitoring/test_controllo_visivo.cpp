@@ -126,7 +126,7 @@ class DashboardTest : public testsupport::WebTest {
   }
   void addSeries(int id, int account, const QString& nome, const QString& udm, const char* period,
                  const QDateTime& at, double v) {
-    Exec(main(), "INSERT INTO DATA_SERIES (ID, ACCOUNT, NOME, UDM) VALUES (?, ?, ?, ?)", {id, account, nome, udm});
+    seed::Add(main(), seed::Series{.id = id, .account = account, .name = nome, .unit = udm});
     Exec(main(),
          "INSERT INTO DATA_SUMMARY (ACCOUNT, SERIES, PERIOD, DATE_MIN, VALUE_MIN, VALUE_AVG, VALUE_MAX, VALUE_SUM,"
          " VALUE_COUNT) VALUES (?, ?, ?, ?, ?, ?, ?, ?, 1)",

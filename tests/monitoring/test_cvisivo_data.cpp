@@ -11,8 +11,10 @@
 #include "CVisivoData.h"
 #include "DBData.h"
 #include "Seed.h"
+#include "WorkSeed.h"
 #include "TestData.h"
 #include "TestSupport.h"
+#include "SeedTreatments.h"
 
 using testsupport::Exec;
 using testsupport::Scalar;
@@ -45,18 +47,14 @@ class CVisivoDataTest : public testsupport::CoreTest {
     CoreTest::TearDown();
   }
   void hours(int id, int account, int azienda, const QDate& d, int tipo, const QString& luoghi) {
-    Exec(main(), "INSERT INTO ORE_OPERATORI (ID, ACCOUNT, AZIENDA, DATA, TIPOLAVO, LUOGHI_IDS) VALUES (?, ?, ?, ?, ?, ?)",
-         {id, account, azienda, d, tipo, luoghi});
+    workseed::Hours(account, {{"ID", id}, {"AZIENDA", azienda}, {"DATA", d}, {"TIPOLAVO", tipo}, {"LUOGHI_IDS", luoghi}});
   }
   void work(int id, int account, int azienda, const QDate& d, int tipo, const QString& luoghi) {
-    Exec(main(),
-         "INSERT INTO LAVORAZIONI (ID, ACCOUNT, AZIENDA, DATA_ESEC_PREVISTA, TIPOLAVO, LUOGHI_IDS)"
-         " VALUES (?, ?, ?, ?, ?, ?)",
-         {id, account, azienda, d, tipo, luoghi});
+    workseed::ContractorDay(account, {{"ID", id}, {"AZIENDA", azienda}, {"DATA_ESEC_PREVISTA", d}, {"TIPOLAVO", tipo},
+        {"LUOGHI_IDS", luoghi}});
   }
   void treatment(int id, int account, int azienda, const QDate& d, const QString& luoghi) {
-    Exec(main(), "INSERT INTO TRATTAMENTI (ID, ACCOUNT, AZIENDA_ID, DATA, LUOGHI_IDS) VALUES (?, ?, ?, ?, ?)",
-         {id, account, azienda, d, luoghi});
+    seed::AddDone(main(), account, {{"ID", id}, {"AZIENDA_ID", azienda}, {"DATA", d}, {"LUOGHI_IDS", luoghi}});
   }
 };
 
@@ -144,7 +142,7 @@ TEST_F(CVisivoDataTest, TimeLapseHasOnlyThisCameraAndViewFromTheDayInDateOrder) 
 
 TEST_F(CVisivoDataTest, DayWeatherOfTheStationOrNothing) {
   auto series = [&](int sid, int account, const QString& nome, const QDateTime& day, double avg) {
-    Exec(main(), "INSERT INTO DATA_SERIES (ID, ACCOUNT, NOME, UDM) VALUES (?, ?, ?, 'C')", {sid, account, nome});
+    seed::Add(main(), seed::Series{.id = sid, .account = account, .name = nome, .unit = "C"});
     Exec(main(),
          "INSERT INTO DATA_SUMMARY (ACCOUNT, SERIES, PERIOD, DATE_MIN, VALUE_MIN, VALUE_AVG, VALUE_MAX, VALUE_SUM,"
          " VALUE_COUNT) VALUES (?, ?, 'D', ?, ?, ?, ?, ?, 1)",

@@ -28,9 +28,11 @@
 #include "HardwareRules.h"
 #include "Modules.h"
 #include "Seed.h"
+#include "WorkSeed.h"
 #include "TestData.h"
 #include "WebFixture.h"
 #include "Widgets.h"
+#include "SeedTreatments.h"
 
 using testsupport::Exec;
 using testsupport::Scalar;
@@ -230,12 +232,9 @@ TEST_F(CVisivoWindowTest, WorkListAndNewWork) {
   seed::Add(main(), seed::WorkType{.id = 5, .account = 100, .code = "T5", .name = "POTATURA", .kind = "MANUALE",
       .tractor = "FALSE"});
   const QDate today = QDate::currentDate();
-  Exec(main(), "INSERT INTO ORE_OPERATORI (ID, ACCOUNT, AZIENDA, DATA, TIPOLAVO, LUOGHI_IDS) VALUES (1, 100, 2, ?, 5, '12')",
-       {today.addDays(-2)});
-  Exec(main(), "INSERT INTO TRATTAMENTI (ID, ACCOUNT, AZIENDA_ID, DATA, LUOGHI_IDS) VALUES (1, 100, 2, ?, '1,12')",
-       {today.addDays(-1)});
-  Exec(main(), "INSERT INTO TRATTAMENTI (ID, ACCOUNT, AZIENDA_ID, DATA, LUOGHI_IDS) VALUES (2, 100, 2, ?, '120')",
-       {today.addDays(-1)});
+  workseed::Hours(100, {{"ID", 1}, {"AZIENDA", 2}, {"DATA", today.addDays(-2)}, {"TIPOLAVO", 5}, {"LUOGHI_IDS", "12"}});
+  for (auto [id, places] : {std::pair{1, "1,12"}, {2, "120"}})
+    seed::AddDone(main(), 100, {{"ID", id}, {"AZIENDA_ID", 2}, {"DATA", today.addDays(-1)}, {"LUOGHI_IDS", places}});
   const auto w = open();
   auto* g = child<QTableWidget>("dbgLavorazioni");
   ASSERT_EQ(g->rowCount(), 2);
@@ -264,7 +263,7 @@ TEST_F(CVisivoWindowTest, NewWorkIsReachedFromThePlannedList) {
 
 TEST_F(CVisivoWindowTest, DayWeatherOfTheStationBesideThePictures) {
   const QDateTime day(QDate::currentDate().addDays(-3), QTime(0, 0));
-  Exec(main(), "INSERT INTO DATA_SERIES (ID, ACCOUNT, NOME, UDM) VALUES (1, 100, '00100.01004.temperature', 'C')");
+  seed::Add(main(), seed::Series{.id = 1, .account = 100, .name = "00100.01004.temperature", .unit = "C"});
   Exec(main(),
        "INSERT INTO DATA_SUMMARY (ACCOUNT, SERIES, PERIOD, DATE_MIN, VALUE_MIN, VALUE_AVG, VALUE_MAX, VALUE_SUM,"
        " VALUE_COUNT) VALUES (100, 1, 'D', ?, 12.5, 12.5, 12.5, 12.5, 1)",

@@ -150,7 +150,7 @@ TEST_F(MeteoWindowTest, OpeningDrawsTheFirstStationWithItsFiltersOnTop) {
     double value;
   } series[] = {{501, "h.01004.temperature", 10}, {502, "h.01004.humidity", 80}, {503, "h.01004.rain", 3}};
   for (const auto& s : series) {
-    Exec(main(), "INSERT INTO DATA_SERIES (ID, ACCOUNT, NOME, UDM) VALUES (?, 100, ?, 'x')", {s.id, QString(s.nome)});
+    seed::Add(main(), seed::Series{.id = s.id, .account = 100, .name = s.nome, .unit = "x"});
     for (int ago : {1, 2, 3})
       Exec(main(),
            "INSERT INTO DATA_SUMMARY (ACCOUNT, SERIES, PERIOD, DATE_MIN, VALUE_MIN, VALUE_AVG, VALUE_MAX, VALUE_SUM,"

@@ -83,7 +83,7 @@ class StationTest : public testsupport::WebTest {
     double min, avg, max;
   };
   void addSeries(int id, int account, const QString& nome, const QString& udm, const QList<Point>& points) {
-    Exec(main(), "INSERT INTO DATA_SERIES (ID, ACCOUNT, NOME, UDM) VALUES (?, ?, ?, ?)", {id, account, nome, udm});
+    seed::Add(main(), seed::Series{.id = id, .account = account, .name = nome, .unit = udm});
     for (const Point& p : points)
       Exec(main(),
            "INSERT INTO DATA_SUMMARY (ACCOUNT, SERIES, PERIOD, DATE_MIN, VALUE_MIN, VALUE_AVG, VALUE_MAX, VALUE_SUM,"

@@ -186,8 +186,8 @@ TEST_F(StationDetailTest, RainChartOnlyForAStationWithARainGauge) {
   int sid = 1;
   for (const char* station : {"01004", "01001"})
     for (const char* measure : {"rain", "wetness"}) {
-      Exec(main(), "INSERT INTO DATA_SERIES (ID, ACCOUNT, NOME, UDM) VALUES (?, 100, ?, 'mm')",
-           {sid, QString("h.%1.%2").arg(station, measure)});
+      seed::Add(main(), seed::Series{.id = sid, .account = 100, .name = QString("h.%1.%2").arg(station, measure),
+          .unit = "mm"});
       Exec(main(),
            "INSERT INTO DATA_SUMMARY (ACCOUNT, SERIES, PERIOD, DATE_MIN, VALUE_MIN, VALUE_AVG, VALUE_MAX, VALUE_SUM,"
            " VALUE_COUNT) VALUES (100, ?, 'D', ?, 1, 2, 3, 2, 1)",

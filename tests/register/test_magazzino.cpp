@@ -402,6 +402,7 @@ TEST_F(MagazzinoComuni, ALimitThatCannotBeSavedLeavesNoRow) {
 TEST_F(MagazzinoComuni, DailyRealignmentWithTheCommonList) {
   for (int i = 1; i <= 40; ++i) AddProduct(100 + i, 100, 97000000 + i, "VECCHIO " + QString::number(i));
   AddProduct(300, 200, 97000001, "ALTRO ACCOUNT");
+  // The common products list: another database, whose rows no account owns.
   for (int i = 1; i <= 37; ++i)
     Exec(comuni(), "INSERT INTO FITOFARMACI (ID, NUMERO_REGISTRAZIONE, DESCRIZIONE, BIO_CONSENTITO, DATA_DECORRENZA_REVOCA)"
                    " VALUES (?, ?, ?, 'TRUE', ?)", {970000 + i, 97000000 + i, "NUOVO " + QString::number(i), QDate(2030, 1, i % 28 + 1)});

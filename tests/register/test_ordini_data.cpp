@@ -7,6 +7,7 @@
 #include "OrdiniData.h"
 #include "SeedTreatments.h"
 #include "TestSupport.h"
+#include "Seed.h"
 
 namespace {
 
@@ -35,8 +36,8 @@ class OrdiniDataTest : public testsupport::CoreTest {
         {"AZIENDA_CHE_SCARICA", 1}});
     // Account 200: a planned row in the period and an order with the same numbers.
     seed::AddPlanned(main(), 200, {{"ID", 99}, {"DATA", QDate(2024, 3, 10)}, {"FITOFARMACO", 5}, {"QTA_TOT", 1}});
-    Exec(main(), "INSERT INTO DOCUMENTI_GEST (ID, ACCOUNT, TIPO_DOC, NUMERO_DOC, NUMERO_DOC_INTERNO, ANNO, AZIENDA, FITO)"
-                 " VALUES (900, 200, 'ORDINE A FOR', 7, 'X1', 2024, 1, 5)");
+    seed::AddColumns(main(), "DOCUMENTI_GEST", 900, 200, {{"TIPO_DOC", "ORDINE A FOR"}, {"NUMERO_DOC", 7},
+        {"NUMERO_DOC_INTERNO", "X1"}, {"ANNO", 2024}, {"AZIENDA", 1}, {"FITO", 5}});
     Exec(main(), "INSERT INTO MOVI_PROD_APPO (ID, ACCOUNT, NOME_AZIENDA) VALUES (900, 200, 'ALTRO')");
   }
   void tp(int id, const QDate& d, const QVariant& fito, const QVariant& ferti, double qtaTot) {

@@ -52,9 +52,9 @@ class OrdiniWindowTest : public testsupport::CoreTest {
         .more = {{"N_PATENTINO_FITO", "PT-1"}, {"DATA_PATENTINO_FITO", QDate(2020, 2, 1)},
                  {"DATA_SCAD_PAT_FITO", QDate(2099, 1, 1)}}});
     // Account 200: an order of its own, same company and year.
-    Exec(main(), "INSERT INTO DOCUMENTI_GEST (ID, ACCOUNT, TIPO_DOC, NUMERO_DOC, NUMERO_DOC_INTERNO, ANNO, AZIENDA, FITO,"
-                 " DATA_DOC) VALUES (900, 200, 'ORDINE A FOR', 40, 'X1', ?, 1, 5, ?)",
-                 {QDate::currentDate().year(), QDate::currentDate()});
+    seed::AddColumns(main(), "DOCUMENTI_GEST", 900, 200, {{"TIPO_DOC", "ORDINE A FOR"}, {"NUMERO_DOC", 40},
+        {"NUMERO_DOC_INTERNO", "X1"}, {"ANNO", QDate::currentDate().year()}, {"AZIENDA", 1}, {"FITO", 5},
+        {"DATA_DOC", QDate::currentDate()}});
     msgs.onUnexpected = [](const QString& t) { ADD_FAILURE() << "unexpected: " << t.toStdString(); };
   }
   template <class T>
@@ -275,13 +275,11 @@ TEST_F(OrdiniWindowTest, ListFilterDeletionAndMailMark) {
   const QDate oggi = QDate::currentDate();
   // Two orders of account 100, a document of another type.
   for (auto [id, ndi, num, fito] : {std::tuple{1, "N1", 1, 5}, {2, "N1", 1, 0}, {3, "N2", 2, 5}})
-    Exec(main(),
-         "INSERT INTO DOCUMENTI_GEST (ID, ACCOUNT, TIPO_DOC, NUMERO_DOC, NUMERO_DOC_INTERNO, ANNO, AZIENDA, CLI_FOR,"
-         " FITO, FERTI, DATA_DOC, RIFERIMENTO, QUANTITA_ART) VALUES (?, 100, 'ORDINE A FOR', ?, ?, ?, 1, 3, ?, ?, ?, 'R', 1)",
-         {id, num, ndi, oggi.year(), fito ? QVariant(fito) : QVariant(), fito ? QVariant() : QVariant(12), oggi});
-  Exec(main(), "INSERT INTO DOCUMENTI_GEST (ID, ACCOUNT, TIPO_DOC, NUMERO_DOC_INTERNO, DATA_DOC) VALUES (4, 100, 'DDT',"
-               " 'D1', ?)",
-       {oggi});
+    seed::AddColumns(main(), "DOCUMENTI_GEST", id, 100, {{"TIPO_DOC", "ORDINE A FOR"}, {"NUMERO_DOC", num},
+        {"NUMERO_DOC_INTERNO", ndi}, {"ANNO", oggi.year()}, {"AZIENDA", 1}, {"CLI_FOR", 3},
+        {"FITO", fito ? QVariant(fito) : QVariant()}, {"FERTI", fito ? QVariant() : QVariant(12)}, {"DATA_DOC", oggi},
+        {"RIFERIMENTO", "R"}, {"QUANTITA_ART", 1}});
+  seed::AddColumns(main(), "DOCUMENTI_GEST", 4, 100, {{"TIPO_DOC", "DDT"}, {"NUMERO_DOC_INTERNO", "D1"}, {"DATA_DOC", oggi}});
   QdcOrdini t;
   t.tsOrdiniProdShow();
   EXPECT_EQ(t.SQLGestDoc.RecordCount(), 3);

@@ -28,6 +28,7 @@
 #include "TreatmentQueries.h"
 #include "SeedTreatments.h"
 #include "Widgets.h"
+#include "SeedRows.h"
 
 namespace {
 
@@ -77,7 +78,7 @@ class QdcSimulatoreTest : public testsupport::CoreTest {
       testsupport::AsAccount as(200);
       fitoappo::Insert({{"ID", 9001}, {"FITO_NOME", "ALTRO"}});
     }
-    for (int i : {1, 2, 3}) Exec(main(), "INSERT INTO CHART_APPO (ID, ACCOUNT, NOMECH) VALUES (?, 200, 'ALTRO')", {i});
+    for (int i : {1, 2, 3}) seed::AddChart(main(), 200, {{"ID", i}, {"NOMECH", "ALTRO"}});
   }
   void plot(int id, int pod, int az, int lu, int crop, double sup, const QVariant& buf) {
     seed::Add(main(), seed::Plot{.id = id, .code = "X", .name = "AP" + QString::number(id), .company = az, .estate = pod,

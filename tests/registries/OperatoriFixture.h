@@ -43,6 +43,7 @@ class OperatoriTest : public regtest::RegistriesTest {
         {"EMAIL", QString(nome).toLower() + "@example.it"}}});
   }
   void addHours(int account, int operatore, const QDate& day, const char* hours, int persons = 1) {
+    // Amounts apart from the rates, as the writer would never price them.
     Exec(main(),
          "INSERT INTO ORE_OPERATORI (ACCOUNT, OPERATORE, DATA, ORE_GIORNO_TOT, COSTO_GG, COSTO_ORA, RETRIBUZIONE_GG,"
          " RETRIBUZIONE_ORA, OPERATORI, COSTO_GG_ALL_TOT, RETRIBUZIONE_GG_ALL_TOT) VALUES (?, ?, ?, ?, 1, 10, 1, 8, ?,"

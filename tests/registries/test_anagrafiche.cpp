@@ -1,6 +1,7 @@
 // The registry hub: its rules, the list filters and columns, the operators'
 // summary, the editors it opens, and only the current account's rows.
 #include "AnagraficheFixture.h"
+#include "Seed.h"
 
 using namespace anagrafiche_test;
 
@@ -367,7 +368,7 @@ TEST_F(HubTest, AnotherAccountsRowsNeverShow) {
   // The hub's own queries: account 200's machine, lent to one of its companies and
   // with a login and an invoice, shows nowhere.
   Exec(main(), "UPDATE ATTREZZATURE SET USER_40 = 'u', CONCESSO_IN_USO_A = 52 WHERE ID = 2");
-  Exec(main(), "INSERT INTO DOCUMENTI_GEST (ID, ACCOUNT, CLI_FOR, ATTREZZATURA, IMPORTO_E_IMPOSTA_ART) VALUES (1, 200, 2002, 2, 5)");
+  seed::AddColumns(main(), "DOCUMENTI_GEST", 1, 200, {{"CLI_FOR", 2002}, {"ATTREZZATURA", 2}, {"IMPORTO_E_IMPOSTA_ART", 5}});
   for (const char* name : {kSQLAtr40, kSQLATR, kSQLAnaOpe, kSQLCliForStampa, kSQLManu}) {
     SCOPED_TRACE(name);
     DbQuery& q = Q(name);

@@ -2,6 +2,10 @@
 // refused before any write, free rows go with what belongs to them.
 #include "AnagraficheFixture.h"
 #include "RowCheck.h"
+#include "WorkSeed.h"
+#include "SeedRows.h"
+#include "Seed.h"
+#include "SeedTreatments.h"
 
 using namespace anagrafiche_test;
 
@@ -16,7 +20,7 @@ TEST_F(HubTest, CompanyAndOperatorDeletionRules) {
   AddOperatore(1, 100, 1, "CONAPP", "DIP", {}, 901);
   AddOperatore(2, 100, 1, "USATO", "DIP");
   AddOperatore(3, 100, 1, "LIBERO", "DIP");
-  Exec(main(), "INSERT INTO LAVORAZIONI_PROG (ID, ACCOUNT, OPERATORE_IDS) VALUES (1, 100, '0005,0002')");
+  workseed::Planned(100, {{"ID", 1}, {"OPERATORE_IDS", "0005,0002"}});
   Open();
   DbQuery& az = Q("SQLAzienda");
   ASSERT_TRUE(az.Locate("ID", 2));
@@ -63,7 +67,7 @@ TEST_F(HubTest, NamedRowsAreRefusedFromEveryTab) {
   seed::Add(main(), seed::MainAccount{.id = 100});
   AddOperatore(1, 100, 1, "ORE", "DIP");
   AddOperatore(2, 100, 1, "LIBERO", "DIP");
-  Exec(main(), "INSERT INTO ORE_OPERATORI (ID, ACCOUNT, OPERATORE, TIPOLAVO) VALUES (1, 100, 1, 130)");
+  workseed::Hours(100, {{"ID", 1}, {"OPERATORE", 1}, {"TIPOLAVO", 130}});
   for (int id : {130, 131})
     seed::Add(main(), seed::WorkType{.id = id, .account = 100, .code = "T", .name = QString("LAVORO%1").arg(id),
         .kind = "MANUALE", .tractor = "NO"});
@@ -114,8 +118,8 @@ TEST_F(HubTest, NamedRowsAreRefusedFromEveryTab) {
 TEST_F(HubTest, CustomerMachineAndDeviceDeletions) {
   AddCliFor(2001, 100, "MOVIMENTATO");
   AddCliFor(2002, 100, "LIBERO");
-  Exec(main(), "INSERT INTO DOCUMENTI_GEST (ID, ACCOUNT, CLI_FOR) VALUES (1, 100, 2001)");
-  Exec(main(), "INSERT INTO DOCUMENTI (ID, ACCOUNT, AZIENDA, FROM_TABLE, FROM_ID) VALUES (10, 100, 0, 'ANACLIFOR', 2002)");
+  seed::AddColumns(main(), "DOCUMENTI_GEST", 1, 100, {{"CLI_FOR", 2001}});
+  seed::Add(main(), seed::Attachment{.id = 10, .account = 100, .company = 0, .table = "ANACLIFOR", .record = 2002});
   Open();
   toTab("tsCliFor");
   DbQuery& clf = Q("SQLCliFor");
@@ -138,10 +142,10 @@ TEST_F(HubTest, CustomerMachineAndDeviceDeletions) {
   AddMacchina(12, 100, 1, "TRATTORE", "PROPRIETA");
   AddMacchina(13, 100, 1, "TRATTORE", "PROPRIETA");
   AddMacchina(14, 200, 51, "TRATTORE", "PROPRIETA");
-  Exec(main(), "INSERT INTO LAVORAZIONI_PROG (ID, ACCOUNT, ATTREZZATURA_IDS) VALUES (1, 100, '0003,0012')");
-  Exec(main(), "INSERT INTO LAVORAZIONI_PROG (ID, ACCOUNT, ATTREZZATURA_IDS) VALUES (2, 200, '0013')");
-  Exec(main(), "INSERT INTO DOCUMENTI (ID, ACCOUNT, AZIENDA, FROM_TABLE, FROM_ID) VALUES (11, 100, 1, 'ATTREZZATURE', 13)");
-  Exec(main(), "INSERT INTO ALERT (ID, ACCOUNT, ID_DOCUMENTO) VALUES (5, 100, 11)");
+  workseed::Planned(100, {{"ID", 1}, {"ATTREZZATURA_IDS", "0003,0012"}});
+  workseed::Planned(200, {{"ID", 2}, {"ATTREZZATURA_IDS", "0013"}});
+  seed::Add(main(), seed::Attachment{.id = 11, .account = 100, .company = 1, .table = "ATTREZZATURE", .record = 13});
+  seed::AddAlert(main(), 100, {{"ID", 5}, {"ID_DOCUMENTO", 11}});
   const QString pic = getFileNameEPathImgDB(100, "ATTREZZATURE", 1, 13, "png", "IMG1");
   QDir().mkpath(QFileInfo(pic).absolutePath());
   QImage(4, 4, QImage::Format_RGB32).save(pic);
@@ -241,12 +245,12 @@ TEST_F(HubTest, CropTypeInUseIsRefusedBeforeAnyQuestion) {
     const char* table;
   } cases[] = {
       {"a plot", [&] { seed::Add(main(), seed::Plot{.id = 1, .company = 1, .cropType = 11}); }, "APPEZZAMENTO"},
-      {"a treatment", [&] { Exec(main(), "INSERT INTO TRATTAMENTI (ID, ACCOUNT, TIPO_COLTURA) VALUES (1, 100, 11)"); },
+      {"a treatment", [&] { seed::AddDone(main(), 100, {{"ID", 1}, {"TIPO_COLTURA", 11}}); },
        "TRATTAMENTI"},
       {"a planned treatment",
        [&] { Exec(main(), "INSERT INTO TRATTAMENTI_PROG (ID, ACCOUNT, TIPO_COLTURA) VALUES (1, 100, 11)"); },
        "TRATTAMENTI_PROG"},
-      {"a work", [&] { Exec(main(), "INSERT INTO LAVORAZIONI (ID, ACCOUNT, TIPO_COLTURA) VALUES (1, 100, 11)"); },
+      {"a work", [&] { workseed::ContractorDay(100, {{"ID", 1}, {"TIPO_COLTURA", 11}}); },
        "LAVORAZIONI"},
   };
   Open();
@@ -357,8 +361,8 @@ TEST_F(HubTest, ARefusedPhasesDeleteIsToldAndKeepsThem) {
 
 TEST_F(HubTest, AFailedMachineDeletionKeepsItsDocumentsAndPictures) {
   AddMacchina(13, 100, 1, "TRATTORE", "PROPRIETA");
-  Exec(main(), "INSERT INTO DOCUMENTI (ID, ACCOUNT, AZIENDA, FROM_TABLE, FROM_ID) VALUES (11, 100, 1, 'ATTREZZATURE', 13)");
-  Exec(main(), "INSERT INTO ALERT (ID, ACCOUNT, ID_DOCUMENTO) VALUES (5, 100, 11)");
+  seed::Add(main(), seed::Attachment{.id = 11, .account = 100, .company = 1, .table = "ATTREZZATURE", .record = 13});
+  seed::AddAlert(main(), 100, {{"ID", 5}, {"ID_DOCUMENTO", 11}});
   const QString pic = getFileNameEPathImgDB(100, "ATTREZZATURE", 1, 13, "png", "IMG1");
   QDir().mkpath(QFileInfo(pic).absolutePath());
   QImage(4, 4, QImage::Format_RGB32).save(pic);

@@ -1,6 +1,8 @@
 // The registry hub's prints, pictures, the machines' documents and
 // maintenance, and the portal tab, over two accounts.
 #include "AnagraficheFixture.h"
+#include "SeedRows.h"
+#include "Seed.h"
 
 using namespace anagrafiche_test;
 
@@ -11,16 +13,22 @@ TEST_F(HubTest, OperatorSummaryKeepsValidDocumentsOfOperators) {
   for (int i = 2; i <= 8; ++i) AddOperatore(i, 100, 2, QString("OP%1").arg(i), "DIP");
   AddOperatore(20, 200, 51, "ALTRO", "DIP");
   const QDate today = QDate::currentDate();
-  const QVariantList docs[] = {
+  const struct {
+    int id;
+    const char* table;
+    int record;
+    const char* kind;
+    QDate due;
+  } docs[] = {
       {1, "OPERATORI", 1, "PATENTE", today.addDays(30)},
       {2, "OPERATORI", 1, "IMMAGINE", today.addDays(30)},
       {3, "OPERATORI", 1, "VISITA", today.addDays(-1)},
       {4, "ATTREZZATURE", 2, "ASSICURAZIONE", today.addDays(30)},
       {5, "OPERATORI", 20, "ALTRO ACCOUNT", today.addDays(30)},
   };
-  for (const QVariantList& d : docs)
-    Exec(main(), "INSERT INTO DOCUMENTI (ID, ACCOUNT, FROM_TABLE, FROM_ID, TIPO_DOCUMENTO, DATA_SCADENZA)"
-                 " VALUES (?, 100, ?, ?, ?, ?)", d);
+  for (const auto& d : docs)
+    seed::Add(main(), seed::Attachment{.id = d.id, .account = 100, .table = d.table, .record = d.record, .kind = d.kind,
+        .more = {{"DATA_SCADENZA", d.due}}});
   const QStringList lines = anag::BuildOperatorSummary({}, anag::Stato::Tutti, today);
   EXPECT_TRUE(lines.contains("\tCOLLABORAT.\t.......001"));
   EXPECT_TRUE(lines.contains("\tDIP........\t.......007"));
@@ -158,9 +166,8 @@ TEST_F(HubTest, MachineDocumentsPanel) {
   AddMacchina(1, 100, 1, "TRATTORE", "PROPRIETA");
   AddCliFor(2001, 100, "OFFICINA");
   for (int i = 1; i <= 3; ++i)
-    Exec(main(), "INSERT INTO DOCUMENTI_GEST (ID, ACCOUNT, CLI_FOR, ATTREZZATURA, NUMERO_DOC_INTERNO, NUMERO_DOC,"
-                 " IMPORTO_E_IMPOSTA_ART) VALUES (?, ?, 2001, 1, ?, 1, 100)",
-         {i, i == 3 ? 200 : 100, i == 1 ? "A" : "B"});
+    seed::AddColumns(main(), "DOCUMENTI_GEST", i, i == 3 ? 200 : 100, {{"CLI_FOR", 2001}, {"ATTREZZATURA", 1},
+        {"NUMERO_DOC_INTERNO", i == 1 ? "A" : "B"}, {"NUMERO_DOC", 1}, {"IMPORTO_E_IMPOSTA_ART", 100}});
   DbQuery& atr = Q(kSQLAttrezzature);
   atr.Refresh();
   ASSERT_TRUE(atr.Locate("ID", 1));
@@ -178,11 +185,11 @@ TEST_F(HubTest, MachineDocumentsPanel) {
   w->UpdateImgATR();
   EXPECT_EQ(Q(kSQLManu).RecordCount(), 2);
 
-  Exec(main(), "INSERT INTO DOCUMENTI (ID, ACCOUNT, AZIENDA, FROM_TABLE, FROM_ID, ID_TIPO_ALERT, DATA_SCADENZA, IMPORTO)"
-               " VALUES (30, 100, 1, 'ATTREZZATURE', 1, 1058, '2027-06-30', 350)");
-  Exec(main(), "INSERT INTO DOCUMENTI (ID, ACCOUNT, AZIENDA, FROM_TABLE, FROM_ID, ID_TIPO_ALERT, DATA_SCADENZA, IMPORTO)"
-               " VALUES (31, 100, 1, 'ATTREZZATURE', 1, 1001, '2027-07-30', 20)");
-  Exec(main(), "INSERT INTO ALERT (ID, ACCOUNT, ID_DOCUMENTO) VALUES (40, 100, 30)");
+  seed::Add(main(), seed::Attachment{.id = 30, .account = 100, .company = 1, .table = "ATTREZZATURE", .record = 1,
+      .more = {{"ID_TIPO_ALERT", 1058}, {"DATA_SCADENZA", QDate(2027, 6, 30)}, {"IMPORTO", 350}}});
+  seed::Add(main(), seed::Attachment{.id = 31, .account = 100, .company = 1, .table = "ATTREZZATURE", .record = 1,
+      .more = {{"ID_TIPO_ALERT", 1001}, {"DATA_SCADENZA", QDate(2027, 7, 30)}, {"IMPORTO", 20}}});
+  seed::AddAlert(main(), 100, {{"ID", 40}, {"ID_DOCUMENTO", 30}});
   child<plat::ToggleSwitch>("tsDocMan")->click();
   EXPECT_FALSE(child<plat::ToggleSwitch>("tsDocMan")->isOn());
   EXPECT_EQ(child<QLabel>("lbCaricaConsulta")->text(), "CARICA - CONSULTA DOCUMENTI");
@@ -215,9 +222,8 @@ TEST_F(HubTest, TheMaintenanceTotalFollowsEveryMoveInTheEquipmentGrid) {
   // id, account, machine, amount
   const int costs[][4] = {{1, 100, 1, 120}, {2, 100, 1, 80}, {3, 100, 2, 50}, {4, 200, 4, 999}};
   for (const auto& c : costs)
-    Exec(main(), "INSERT INTO DOCUMENTI_GEST (ID, ACCOUNT, CLI_FOR, ATTREZZATURA, NUMERO_DOC_INTERNO, NUMERO_DOC,"
-                 " IMPORTO_E_IMPOSTA_ART) VALUES (?, ?, 2001, ?, ?, 1, ?)",
-         {c[0], c[1], c[2], QString("N%1").arg(c[0]), c[3]});
+    seed::AddColumns(main(), "DOCUMENTI_GEST", c[0], c[1], {{"CLI_FOR", 2001}, {"ATTREZZATURA", c[2]},
+        {"NUMERO_DOC_INTERNO", QString("N%1").arg(c[0])}, {"NUMERO_DOC", 1}, {"IMPORTO_E_IMPOSTA_ART", c[3]}});
   const QHash<int, double> total = {{1, 200}, {2, 50}, {3, 0}};
   Open();
   toTab("tsAttrezzature");
@@ -273,9 +279,8 @@ TEST_F(HubTest, TheMaintenanceTotalFollowsEveryMoveInTheEquipmentGrid) {
   }
   // The documents view follows the same way.
   child<plat::ToggleSwitch>("tsDocMan")->click();
-  Exec(main(), "INSERT INTO DOCUMENTI (ID, ACCOUNT, AZIENDA, FROM_TABLE, FROM_ID, IMPORTO) VALUES"
-               " (30, 100, 1, 'ATTREZZATURE', ?, 70)",
-       {first});
+  seed::Add(main(), seed::Attachment{.id = 30, .account = 100, .company = 1, .table = "ATTREZZATURE", .record = first,
+      .more = {{"IMPORTO", 70}}});
   click(first);
   EXPECT_EQ(child<QLabel>("lbTotManu")->text(), "Tot €  " + ftos(70.0));
   key(Qt::Key_End, Qt::ControlModifier);

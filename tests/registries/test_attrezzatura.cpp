@@ -13,6 +13,7 @@
 #include "AttrezzaturaRules.h"
 #include "RegistriesFixture.h"
 #include "Seed.h"
+#include "SeedRows.h"
 #include "Storage.h"
 
 using plat::DbQuery;
@@ -265,10 +266,9 @@ TEST_F(AttrezzaturaTest, DeadlineDocumentsWriteTheirDateAndAmountIntoTheMachine)
 
 TEST_F(AttrezzaturaTest, CostDocumentsOnePerDocumentAndTheSwitchOnlyWithCosts) {
   auto line = [&](int id, int account, const QString& ndi, int atr, double amount) {
-    Exec(main(),
-         "INSERT INTO DOCUMENTI_GEST (ID, ACCOUNT, NUMERO_DOC, NUMERO_DOC_INTERNO, DATA_DOC, AZIENDA, TIPO_DOC,"
-         " ATTREZZATURA, IMPORTO_E_IMPOSTA_ART) VALUES (?, ?, 5, ?, '2026-02-01', 1, 'FATTURA FOR', ?, ?)",
-         {id, account, ndi, atr, amount});
+    seed::AddColumns(main(), "DOCUMENTI_GEST", id, account, {{"NUMERO_DOC", 5}, {"NUMERO_DOC_INTERNO", ndi},
+        {"DATA_DOC", QDate(2026, 2, 1)}, {"AZIENDA", 1}, {"TIPO_DOC", "FATTURA FOR"}, {"ATTREZZATURA", atr},
+        {"IMPORTO_E_IMPOSTA_ART", amount}});
   };
   line(1, 100, "F5", 10, 100.5);
   line(2, 100, "F5", 10, 20.25);
@@ -311,10 +311,9 @@ TEST_F(AttrezzaturaTest, CostsSortByDateAscendingOnTheFirstTitleClick) {
     const char *ndi, *date;
   } docs[] = {{1, "F1", "2026-02-01"}, {2, "F2", "2025-12-01"}, {3, "F3", "2026-01-15"}};
   for (const auto& d : docs)
-    Exec(main(),
-         "INSERT INTO DOCUMENTI_GEST (ID, ACCOUNT, NUMERO_DOC, NUMERO_DOC_INTERNO, DATA_DOC, AZIENDA, TIPO_DOC,"
-         " ATTREZZATURA, IMPORTO_E_IMPOSTA_ART) VALUES (?, 100, 5, ?, ?, 1, 'FATTURA FOR', 10, 10)",
-         {d.id, d.ndi, QDate::fromString(d.date, Qt::ISODate)});
+    seed::AddColumns(main(), "DOCUMENTI_GEST", d.id, 100, {{"NUMERO_DOC", 5}, {"NUMERO_DOC_INTERNO", d.ndi},
+        {"DATA_DOC", QDate::fromString(d.date, Qt::ISODate)}, {"AZIENDA", 1}, {"TIPO_DOC", "FATTURA FOR"},
+        {"ATTREZZATURA", 10}, {"IMPORTO_E_IMPOSTA_ART", 10}});
   auto f = editor(10);
   f->tsDocMan->setOn(true);
   emit f->tsDocMan->clicked();
@@ -580,8 +579,8 @@ TEST_F(AttrezzaturaTest, TheListShowsOnlyTheAccountsMachines) {
 
 
 TEST_F(AttrezzaturaTest, ADocumentTheDatabaseRefusesToDeleteIsToldAndKept) {
-  Exec(main(), "INSERT INTO DOCUMENTI (ID, ACCOUNT, AZIENDA, FROM_TABLE, FROM_ID, TIPO_DOCUMENTO)"
-               " VALUES (30, 100, 1, 'ATTREZZATURE', 10, 'LIBRETTO')");
+  seed::Add(main(), seed::Attachment{.id = 30, .account = 100, .company = 1, .table = "ATTREZZATURE", .record = 10,
+      .kind = "LIBRETTO"});
   RefuseDeletes("DOCUMENTI");
   auto f = editor(10);
   DeleteDocumentRefused(f.get());
@@ -592,10 +591,10 @@ TEST_F(AttrezzaturaTest, ADocumentTheDatabaseRefusesToDeleteIsToldAndKept) {
 // document itself keeps the document and every alert, seen from a second
 // connection; the editor tells it and stays open.
 TEST_F(AttrezzaturaTest, ADocumentDeleteRefusedHalfWayKeepsItsAlerts) {
-  Exec(main(), "INSERT INTO DOCUMENTI (ID, ACCOUNT, AZIENDA, FROM_TABLE, FROM_ID, TIPO_DOCUMENTO)"
-               " VALUES (30, 100, 1, 'ATTREZZATURE', 10, 'LIBRETTO')");
-  for (int id : {40, 41}) Exec(main(), "INSERT INTO ALERT (ID, ACCOUNT, ID_DOCUMENTO) VALUES (?, 100, 30)", {id});
-  Exec(main(), "INSERT INTO ALERT (ID, ACCOUNT, ID_DOCUMENTO) VALUES (90, 200, 30)");
+  seed::Add(main(), seed::Attachment{.id = 30, .account = 100, .company = 1, .table = "ATTREZZATURE", .record = 10,
+      .kind = "LIBRETTO"});
+  for (int id : {40, 41}) seed::AddAlert(main(), 100, {{"ID", id}, {"ID_DOCUMENTO", 30}});
+  seed::AddAlert(main(), 200, {{"ID", 90}, {"ID_DOCUMENTO", 30}});
   Exec(main(), "CREATE EXCEPTION E_RIFIUTO 'cancellazione rifiutata'");
   plat::DbConnection other("documento_alert_other");
   testsupport::ConnectLocal(other, main().param("Database"));

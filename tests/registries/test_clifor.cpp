@@ -85,16 +85,14 @@ class CliForTest : public regtest::RegistriesTest {
   }
   void AddDocLine(int id, int account, const QString& ndi, const QString& tipo, int cliFor, double total, double line,
                   const QDate& date = QDate::currentDate(), const QVariant& attrezzatura = {}) {
-    Exec(main(),
-         "INSERT INTO DOCUMENTI_GEST (ID, ACCOUNT, ANNO, TIPO_DOC, NUMERO_DOC, NUMERO_DOC_INTERNO, DATA_DOC, AZIENDA,"
-         " CLI_FOR, TOTALE_DOCUMENTO, IMPORTO_E_IMPOSTA_ART, ATTREZZATURA) VALUES (?, ?, ?, ?, 12, ?, ?, 1, ?, ?, ?, ?)",
-         {id, account, date.year(), tipo, ndi, date, cliFor, total, line, attrezzatura});
+    seed::AddColumns(main(), "DOCUMENTI_GEST", id, account, {{"ANNO", date.year()}, {"TIPO_DOC", tipo}, {"NUMERO_DOC", 12},
+        {"NUMERO_DOC_INTERNO", ndi}, {"DATA_DOC", date}, {"AZIENDA", 1}, {"CLI_FOR", cliFor}, {"TOTALE_DOCUMENTO", total},
+        {"IMPORTO_E_IMPOSTA_ART", line}, {"ATTREZZATURA", attrezzatura}});
   }
   void AddRata(int id, int account, const QString& ndi, int cliFor, double amount, const QVariant& paid) {
-    Exec(main(),
-         "INSERT INTO SCADENZIARIO (ID, ACCOUNT, AZIENDA, TIPO_DOC, NUMERO_DOC, NUMERO_DOC_INTERNO, CLI_FOR,"
-         " DATA_SCADENZA, DATA_PAGAMENTO, IMPORTO_RATA, NUMERO_RATA) VALUES (?, ?, 1, 'FATTURA', 12, ?, ?, ?, ?, ?, ?)",
-         {id, account, ndi, cliFor, QDate::currentDate(), paid, amount, QString::number(id)});
+    seed::AddColumns(main(), "SCADENZIARIO", id, account, {{"AZIENDA", 1}, {"TIPO_DOC", "FATTURA"}, {"NUMERO_DOC", 12},
+        {"NUMERO_DOC_INTERNO", ndi}, {"CLI_FOR", cliFor}, {"DATA_SCADENZA", QDate::currentDate()},
+        {"DATA_PAGAMENTO", paid}, {"IMPORTO_RATA", amount}, {"NUMERO_RATA", QString::number(id)}});
   }
   void Open(int id = -1) {
     q->Close();
@@ -426,9 +424,8 @@ TEST_F(CliForTest, ListKeepsToTheAccountAndItsDeletionRules) {
   AddCliFor(2001, 100, "FOR0002", "CON DOC");
   AddCliFor(2002, 200, "FOR0001", "ALTRO");
   AddDocLine(1, 100, "100", "FATTURA FOR", 2001, 10, 10);
-  Exec(main(),
-       "INSERT INTO DOCUMENTI (ID, ACCOUNT, AZIENDA, FROM_TABLE, FROM_ID, FORMATO_FILE) VALUES (77, 100, 0, "
-       "'ANACLIFOR', 2000, '.pdf')");
+  seed::Add(main(), seed::Attachment{.id = 77, .account = 100, .company = 0, .table = "ANACLIFOR", .record = 2000,
+      .format = ".pdf"});
 
   std::unique_ptr<regtest::HubList> list(new regtest::HubList("DBGCliFor", "DBNavCliFor"));
   EXPECT_EQ(list->grid->model()->rowCount(), 3);

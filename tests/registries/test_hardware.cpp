@@ -489,8 +489,7 @@ TEST_F(HardwareTest, TheDeviceListsHoldOnlyTheAccountsRows) {
 
 
 TEST_F(HardwareTest, ADocumentTheDatabaseRefusesToDeleteIsToldAndKept) {
-  Exec(main(), "INSERT INTO DOCUMENTI (ID, ACCOUNT, FROM_TABLE, FROM_ID, TIPO_DOCUMENTO)"
-               " VALUES (30, 100, 'HARDWARE', 13, 'MANUALE')");
+  seed::Add(main(), seed::Attachment{.id = 30, .account = 100, .table = "HARDWARE", .record = 13, .kind = "MANUALE"});
   RefuseDeletes("DOCUMENTI");
   located(13);
   TfrmHardware f;

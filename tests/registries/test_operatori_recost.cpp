@@ -1,6 +1,8 @@
 // Re-costing an operator's recorded hours when the editor changes the cost
 // or pay: the month asked, cents kept, and other accounts left out.
 #include "OperatoriFixture.h"
+#include "WorkSeed.h"
+#include "Seed.h"
 
 using namespace operatori_test;
 
@@ -58,8 +60,7 @@ TEST_F(RecostTest, ACostChangeRecostsTheChosenMonthOfThisOperatorOnly) {
 
 TEST_F(RecostTest, ADayAmountKeepsItsCentsAndPayHasItsOwnColumns) {
   Exec(main(), "DELETE FROM ORE_OPERATORI");
-  Exec(main(), "INSERT INTO ORE_OPERATORI (ACCOUNT, OPERATORE, DATA, ORE_GIORNO_TOT) VALUES (100, 10, ?, '10:00')",
-       {QDate(2026, 3, 5)});
+  workseed::Hours(100, {{"OPERATORE", 10}, {"DATA", QDate(2026, 3, 5)}, {"ORE_GIORNO_TOT", QTime(10, 0)}});
   EXPECT_EQ(RicalcolaOreOperatore(10, false, 125.0, QDate(2026, 3, 1), QDate(2026, 3, 31)), 1);
   EXPECT_EQ(Value("SELECT CAST(RETRIBUZIONE_GG AS VARCHAR(20)) FROM ORE_OPERATORI").toString(), "1250.0000");
   EXPECT_EQ(Value("SELECT RETRIBUZIONE_ORA FROM ORE_OPERATORI").toDouble(), 125.0);
@@ -109,10 +110,8 @@ TEST_F(RecostTest, TheQuestionsStopOnWhatCannotBeRecosted) {
 // ---------------------------------------------------------------- two accounts
 
 TEST_F(RecostTest, AnotherAccountsOperatorsDocumentsAndHoursStayOut) {
-  Exec(main(), "INSERT INTO DOCUMENTI (ACCOUNT, FROM_TABLE, FROM_ID, TIPO_DOCUMENTO) VALUES (100, 'OPERATORI', 10,"
-               " 'CONTRATTO')");
-  Exec(main(), "INSERT INTO DOCUMENTI (ACCOUNT, FROM_TABLE, FROM_ID, TIPO_DOCUMENTO) VALUES (200, 'OPERATORI', 10,"
-               " 'CONTRATTO')");
+  for (int account : {100, 200})
+    seed::Add(main(), seed::Attachment{.account = account, .table = "OPERATORI", .record = 10, .kind = "CONTRATTO"});
   DbQuery& q = ops();
   EXPECT_EQ(q.RecordCount(), 2);
   EXPECT_FALSE(q.Locate("ID", 60));

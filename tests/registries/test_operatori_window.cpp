@@ -2,6 +2,7 @@
 // operator's id, the birth place, expiry alerts, the address and the
 // documents box.
 #include "OperatoriFixture.h"
+#include "Seed.h"
 
 using namespace operatori_test;
 
@@ -142,10 +143,8 @@ TEST_F(OperatoriTest, CountryOfBirthDecidesTheBirthPlaceControls) {
 
 TEST_F(OperatoriTest, ExpiriesBecomeAlertsThatFollowTheCompany) {
   for (int account : {100, 200})
-    Exec(main(),
-         "INSERT INTO DOCUMENTI (ACCOUNT, FROM_TABLE, FROM_ID, TIPO_DOCUMENTO, ID_TIPO_ALERT, DATA_SCADENZA)"
-         " VALUES (?, 'OPERATORI', 10, 'PATENTINO', 1016, ?)",
-         {account, QDate(2026, 1, 1)});
+    seed::Add(main(), seed::Attachment{.account = account, .table = "OPERATORI", .record = 10, .kind = "PATENTINO",
+        .more = {{"ID_TIPO_ALERT", 1016}, {"DATA_SCADENZA", QDate(2026, 1, 1)}}});
   auto f = editor(10);
   const QDate scad(2027, 6, 30), contr(2027, 12, 31);
   f->dtpScadPatFito->setDate(scad);
@@ -198,8 +197,7 @@ TEST_F(OperatoriTest, ALongAddressReadsWholeAtTheMinimumWidth) {
 }
 
 TEST_F(OperatoriTest, ADocumentTheDatabaseRefusesToDeleteIsToldAndKept) {
-  Exec(main(), "INSERT INTO DOCUMENTI (ID, ACCOUNT, FROM_TABLE, FROM_ID, TIPO_DOCUMENTO)"
-               " VALUES (30, 100, 'OPERATORI', 10, 'CONTRATTO')");
+  seed::Add(main(), seed::Attachment{.id = 30, .account = 100, .table = "OPERATORI", .record = 10, .kind = "CONTRATTO"});
   RefuseDeletes("DOCUMENTI");
   auto f = editor(10);
   DeleteDocumentRefused(f.get());
@@ -211,13 +209,12 @@ TEST_F(OperatoriTest, ADocumentTheDatabaseRefusesToDeleteIsToldAndKept) {
 // icon, opens the document of that row.
 TEST_F(OperatoriTest, TheDocumentsGridShowsTheDocumentsAndOpensThem) {
   const QDate past = QDate::currentDate().addDays(-5);
-  Exec(main(), "INSERT INTO DOCUMENTI (ID, ACCOUNT, AZIENDA, FROM_TABLE, FROM_ID, TIPO_DOCUMENTO, DATA_SCADENZA, "
-               "FORMATO_FILE, CARICATO_FILE) VALUES (31, 100, 1, 'OPERATORI', 10, 'PATENTINO', ?, '', 'TRUE')",
-       {past});
-  Exec(main(), "INSERT INTO DOCUMENTI (ID, ACCOUNT, AZIENDA, FROM_TABLE, FROM_ID, TIPO_DOCUMENTO, FORMATO_FILE) "
-               "VALUES (32, 100, 1, 'OPERATORI', 10, 'CONTRATTO', '.pdf')");
-  Exec(main(), "INSERT INTO DOCUMENTI (ID, ACCOUNT, AZIENDA, FROM_TABLE, FROM_ID, TIPO_DOCUMENTO) "
-               "VALUES (33, 200, 51, 'OPERATORI', 10, 'ALTRO ACCOUNT')");
+  seed::Add(main(), seed::Attachment{.id = 31, .account = 100, .company = 1, .table = "OPERATORI", .record = 10,
+      .kind = "PATENTINO", .format = "", .more = {{"DATA_SCADENZA", past}, {"CARICATO_FILE", "TRUE"}}});
+  seed::Add(main(), seed::Attachment{.id = 32, .account = 100, .company = 1, .table = "OPERATORI", .record = 10,
+      .kind = "CONTRATTO", .format = ".pdf"});
+  seed::Add(main(), seed::Attachment{.id = 33, .account = 200, .company = 51, .table = "OPERATORI", .record = 10,
+      .kind = "ALTRO ACCOUNT"});
   auto f = editor(10);
   plat::DbGrid* grid = f->dbgSelDoc;
   QStringList titles;

@@ -9,6 +9,7 @@
 #include "RegistriesFixture.h"
 #include "Seed.h"
 #include "TipoLavo.h"
+#include "WorkSeed.h"
 
 using plat::DbQuery;
 using regtest::Exec;
@@ -421,10 +422,9 @@ TEST_F(TipoLavoTest, ListDeletionRules) {
   AddTipoLavo(5020, 100, "USATA", "MEC0020");
   AddTipoLavo(5021, 100, "LIBERA", "MEC0021");
   AddTipoLavo(5022, 200, "LIBERA", "MEC0021");
-  Exec(main(), "INSERT INTO LAVORAZIONI (ID, ACCOUNT, TIPOLAVO) VALUES (1, 100, 5020)");
-  Exec(main(),
-       "INSERT INTO DOCUMENTI (ID, ACCOUNT, AZIENDA, FROM_TABLE, FROM_ID, FORMATO_FILE) VALUES (77, 100, 0, 'TIPOLAVO', "
-       "5021, '.pdf')");
+  workseed::ContractorDay(100, {{"ID", 1}, {"TIPOLAVO", 5020}});
+  seed::Add(main(), seed::Attachment{.id = 77, .account = 100, .company = 0, .table = "TIPOLAVO", .record = 5021,
+      .format = ".pdf"});
   std::unique_ptr<regtest::HubList> list(new regtest::HubList("dbgTipoLavo", "DBNavTipoLavo"));
   auto del = [&](int id) {
     ASSERT_TRUE(q->Locate("ID", id));

@@ -344,6 +344,10 @@ int Add(plat::DbConnection& c, const Attachment& r) {
       .add(c, r.more);
 }
 
+int Add(plat::DbConnection& c, const Series& r) {
+  return Row("DATA_SERIES", r.id).account(r.account).set("NOME", r.name).set("UDM", r.unit).add(c, r.more);
+}
+
 int Add(plat::DbConnection& c, const MainAccount& r) {
   QSqlQuery q(c.db());
   q.prepare("SELECT COUNT(*) FROM ACCOUNT WHERE ID = ?");

@@ -270,6 +270,14 @@ struct Attachment {
   V company, table, record, kind, format;  // kind: TIPO_DOCUMENTO, format: FORMATO_FILE
   QVariantMap more;
 };
+// DATA_SERIES: a station's measure ("h.<station>.<measure>") and its unit.
+struct Series {
+  int id = 0;
+  int account = 100;
+  QString name;  // NOME
+  V unit;        // UDM
+  QVariantMap more;
+};
 // ACCOUNT of a main database: the account's own row.
 struct MainAccount {
   int id = 100;
@@ -306,6 +314,7 @@ int Add(plat::DbConnection& c, const EventType& r);
 int Add(plat::DbConnection& c, const Event& r);
 int Add(plat::DbConnection& c, const RowPiece& r);
 int Add(plat::DbConnection& c, const Attachment& r);
+int Add(plat::DbConnection& c, const Series& r);
 // The account's row, unless the database has it already.
 int Add(plat::DbConnection& c, const MainAccount& r);
 

@@ -37,6 +37,7 @@ void SeedProducts(plat::DbConnection& main, plat::DbConnection& comuni) {
   for (auto [nome, da] : {std::pair{"FIORITURA", "01/05"}, std::pair{"GERMOGLIAMENTO", "01/03"}})
     seed::Add(main, seed::Phase{.cropType = 1, .name = nome, .from = da});
   const QDate later = kToday.addYears(1), past = kToday.addMonths(-1);
+  // The common products list: another database, whose rows no account owns.
   for (auto [nreg, nome, scad, etichetta] :
        {std::tuple{880001, "RAMEPLUS", later, QVariant(4321)}, std::tuple{880002, "SCADUTO", past, QVariant()},
         std::tuple{880003, "OLIO DELL'ORTO", later, QVariant()}})

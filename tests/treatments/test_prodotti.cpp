@@ -86,6 +86,7 @@ TEST_F(Prodotti, CommonRulesFollowTheCommonCropType) {
 
 TEST_F(Prodotti, CommonProductRevokedLastMonthIsUsableWhileItsStockMayBeUsed) {
   const QDate today = QDate::currentDate();
+  // The common products list: another database, whose rows no account owns.
   Exec(comuni(),
        "INSERT INTO FITOFARMACI (NUMERO_REGISTRAZIONE, DESCRIZIONE, SCADENZA_AUTORIZZAZIONE, DATA_DECORRENZA_REVOCA,"
        " DATA_SMALTIMENTO_SCORTE) VALUES (?, ?, ?, ?, ?)",

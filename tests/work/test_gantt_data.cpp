@@ -20,6 +20,7 @@
 #include "Operativita.h"
 #include "Seed.h"
 #include "TestSupport.h"
+#include "SeedRows.h"
 
 using testsupport::Exec;
 using testsupport::Scalar;
@@ -49,7 +50,7 @@ class GanttDataTest : public testsupport::CoreTest {
             .kind = "X"});
     }
     // Account 200 has a chart of its own.
-    Exec(main(), "INSERT INTO CHART_APPO (ID, ACCOUNT, NOMECH, DATA_INIZIO) VALUES (1, 200, 'ALTRO', ?)", {kFrom});
+    seed::AddChart(main(), 200, {{"ID", 1}, {"NOMECH", "ALTRO"}, {"DATA_INIZIO", kFrom}});
     Exec(main(), "SET GENERATOR GEN_CHART_APPO_ID TO 1");
   }
   int nextPlan_ = 0;

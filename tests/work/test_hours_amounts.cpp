@@ -18,6 +18,7 @@
 #include "OperatoriRules.h"
 #include "OreData.h"
 #include "Seed.h"
+#include "WorkSeed.h"
 #include "TestSupport.h"
 
 using testsupport::Exec;
@@ -138,6 +139,7 @@ TEST_F(HoursAmountsTest, EveryPathStoresTheSameCentsForACrew) {
     seed::Add(main(), seed::WorkType{.id = 300 + r, .account = 100, .code = "C", .name = "VENDEMMIA", .kind = "X",
         .tractor = "NO", .pricePerHour = kRates[r] / 100.0, .pricePerHa = kRates[r] / 100.0});
   }
+  // Cents apart from the rate, which the hours' writer would reprice.
   Exec(main(), "INSERT INTO ORE_OPERATORI (ID, ACCOUNT, OPERATORE, DATA, ORE_GIORNO_TOT, OPERATORI, COSTO_ORA, "
                "COSTO_GG, COSTO_GG_ALL_TOT) VALUES (900, 200, 1010, ?, '00:15', 2, 8.01, 2, 4.01)",
        {kBase});
@@ -246,10 +248,9 @@ TEST_F(HoursAmountsTest, ARateChangeReachesEveryTotal) {
   save(10, 4 * 60 + 15, 2, QDate(2026, 3, 3));   // 42,50 x 2; 34,00 x 2
   save(10, 8 * 60, 1, QDate(2026, 4, 1));        // April: not re-costed
   save(11, 8 * 60, 2, QDate(2026, 3, 2));        // 80,00 x 2; 64,00 x 2
-  Exec(main(), "INSERT INTO ORE_OPERATORI (ID, ACCOUNT, OPERATORE, AZIENDA, AZIENDA_CHE_ESEGUE, DATA, TIPOLAVO, "
-               "ORE_GIORNO_TOT, OPERATORI, COSTO_ORA, COSTO_GG, COSTO_GG_ALL_TOT) VALUES (900, 200, 10, 1007, 1007, ?, "
-               "1110, '08:00', 3, 10, 80, 240)",
-       {QDate(2026, 3, 2)});
+  workseed::Hours(200, {{"ID", 900}, {"OPERATORE", 10}, {"AZIENDA", 1007}, {"AZIENDA_CHE_ESEGUE", 1007},
+      {"DATA", QDate(2026, 3, 2)}, {"TIPOLAVO", 1110}, {"ORE_GIORNO_TOT", QTime(8, 0)}, {"OPERATORI", 3},
+      {"COSTO_ORA", 10}});
 
   plat::DbTransaction otherTr(other.get());
   struct Totals {

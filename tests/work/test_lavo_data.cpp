@@ -15,6 +15,7 @@
 #include "Widgets.h"
 #include "HoursRows.h"
 #include "WorkSeed.h"
+#include "SeedTreatments.h"
 
 using testsupport::Exec;
 using testsupport::Scalar;
@@ -50,6 +51,7 @@ class LavoDataTest : public testsupport::CoreTest {
     return w;
   }
   void Hours(int id, int account, int tipo, QDate day, double cost, const QString& luoghi = "0007") {
+    // A day amount with no rate, which the hours' writer would price to null.
     Exec(main(),
          "INSERT INTO ORE_OPERATORI (ID, ACCOUNT, OPERATORE, DATA, AZIENDA, AZIENDA_CHE_ESEGUE, TIPOLAVO, LUOGHI_IDS,"
          " COSTO_GG_ALL_TOT) VALUES (?, ?, 3, ?, ?, ?, ?, ?, ?)",
@@ -153,15 +155,14 @@ TEST_F(LavoDataTest, DoneWorkSourcesFiltersAndTotal) {
   Hours(5, 100, 110, d.addDays(40), 10);  // outside the period
   Hours(6, 100, 110, d, 20, "0007,0008");
   Hours(7, 200, 210, d, 999);
+  // A day total with no rate, which the hours' writer would price to null.
   Exec(main(), "INSERT INTO LAVORAZIONI (ID, ACCOUNT, DATA_ESEC_PREVISTA, AZIENDA, AZIENDA_CHE_ESEGUE, TIPOLAVO,"
                " LUOGHI_IDS, PREZZO_ORA_GG_ALL_TOT) VALUES (1, 100, ?, 1, 2, 111, '0008', 4)",
        {d.addDays(-1)});
-  Exec(main(), "INSERT INTO TRATTAMENTI (ID, ACCOUNT, DATA_QDC, AZIENDA_ID, AZIENDA_CHE_ESEGUE, LUOGHI_IDS,"
-               " COSTO_TOTALE) VALUES (1, 100, ?, 1, 1, '0007', 1000)",
-       {d});
-  Exec(main(), "INSERT INTO TRATTAMENTI (ID, ACCOUNT, DATA_QDC, AZIENDA_ID, AZIENDA_CHE_ESEGUE, LUOGHI_IDS,"
-               " COSTO_TOTALE) VALUES (2, 200, ?, 9, 9, '0090', 1000)",
-       {d});
+  seed::AddDone(main(), 100, {{"ID", 1}, {"DATA_QDC", d}, {"AZIENDA_ID", 1}, {"AZIENDA_CHE_ESEGUE", 1},
+      {"LUOGHI_IDS", "0007"}, {"COSTO_TOTALE", 1000}});
+  seed::AddDone(main(), 200, {{"ID", 2}, {"DATA_QDC", d}, {"AZIENDA_ID", 9}, {"AZIENDA_CHE_ESEGUE", 9},
+      {"LUOGHI_IDS", "0090"}, {"COSTO_TOTALE", 1000}});
   // Check-ins on place 8, whose estates belong to companies 1 and 2.
   const QDateTime at(d, QTime(9, 30));
   auto checkIn = [&](int id, int account, int work, const QVariant& workDay, const QVariant& deleted) {
@@ -360,7 +361,7 @@ TEST_F(LavoDataTest, FreeResourcesOfEachKind) {
 
 TEST_F(LavoDataTest, ContractorRowsOfAGroup) {
   for (const auto& [id, account, code] : {std::tuple{1, 100, "L000007"}, {2, 100, "L000008"}, {3, 200, "L000007"}})
-    Exec(main(), "INSERT INTO LAVORAZIONI (ID, ACCOUNT, RAGGRUPPAMENTO) VALUES (?, ?, ?)", {id, account, code});
+    workseed::ContractorDay(account, {{"ID", id}, {"RAGGRUPPAMENTO", code}});
   const auto rows = hours::ReadContractorGroup("L000007");
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(hours::Columns(rows.front()).value("ID").toInt(), 1);

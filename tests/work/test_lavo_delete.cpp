@@ -11,6 +11,7 @@
 #include "LavoFixture.h"
 #include "TestSupport.h"
 #include "WorkSeed.h"
+#include "SeedTreatments.h"
 
 using testsupport::Exec;
 
@@ -37,8 +38,7 @@ class LavoDeleteTest : public testsupport::CoreTest {
     // Hours typed in the office belong to no work; a movement of no work.
     workseed::Hours(100, {{"ID", 90}, {"OPERATORE", 3}, {"AZIENDA", 1}, {"AZIENDA_CHE_ESEGUE", 1},
         {"DATA", "2026-06-10"}, {"LAVO_RAGGRUPPAMENTO", ""}, {"NOTE", "EUF|UUF"}});
-    Exec(main(), "INSERT INTO MOVI_PRODOTTI (ID, ACCOUNT, AZIENDA, AZIONE, QTA_PRODOTTO) VALUES (90, 100, 1,"
-                 " '+ CARICO', 50)");
+    seed::AddMove(100, {.id = 90, .azienda = 1, .azione = "+ CARICO", .qtaProdotto = 50});
   }
   void TearDown() override {
     other.reset();
@@ -53,9 +53,8 @@ class LavoDeleteTest : public testsupport::CoreTest {
       workseed::Hours(account, {{"ID", id}, {"OPERATORE", i == 0 ? 3 : 4}, {"AZIENDA", 1}, {"AZIENDA_CHE_ESEGUE", 1},
           {"DATA", "2026-06-10"}, {"LAVO_RAGGRUPPAMENTO", code}, {"COSTO_GG_ALL_TOT", 100}});
       Exec(main(), "INSERT INTO LAVO_PRODOTTI (ID, ACCOUNT, LAVO_RAGGRUPPAMENTO) VALUES (?, ?, ?)", {id, account, code});
-      Exec(main(), "INSERT INTO MOVI_PRODOTTI (ID, ACCOUNT, AZIENDA, RAGGRUPPA_DOC, AZIONE, DATA_AZIONE, QTA_PRODOTTO)"
-                   " VALUES (?, ?, 1, ?, '- SCARICO', '2026-06-10', -2.5)",
-           {id, account, code});
+      seed::AddMove(account, {.id = id, .azienda = 1, .raggruppaDoc = code, .azione = "- SCARICO",
+          .dataAzione = QDate(2026, 6, 10), .qtaProdotto = -2.5});
     }
   }
   // Every row of the four tables as the second connection sees them, each

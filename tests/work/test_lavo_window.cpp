@@ -38,6 +38,7 @@
 #include "ProgrammaRisorse.h"
 #include "RegistriesQueries.h"
 #include "Seed.h"
+#include "SeedRows.h"
 #include "TestSupport.h"
 #include "Widgets.h"
 #include "WorkSeed.h"
@@ -424,8 +425,8 @@ TEST_F(LavoWindowTest, AWorkTypeInUseIsNotDeleted) {
   testsupport::ConnectLocal(other, mainPath);
   workseed::Hours(100, {{"ID", 1}, {"OPERATORE", 3}, {"TIPOLAVO", 110}});
   workseed::Planned(200, {{"ID", 2}, {"TIPOLAVO", 111}});
-  Exec(main(), "INSERT INTO DOCUMENTI (ID, ACCOUNT, AZIENDA, FROM_TABLE, FROM_ID) VALUES (5, 100, 0, 'TIPOLAVO', 111)");
-  Exec(main(), "INSERT INTO ALERT (ID, ACCOUNT, ID_DOCUMENTO) VALUES (6, 100, 5)");
+  seed::Add(main(), seed::Attachment{.id = 5, .account = 100, .company = 0, .table = "TIPOLAVO", .record = 111});
+  seed::AddAlert(main(), 100, {{"ID", 6}, {"ID_DOCUMENTO", 5}});
   TfrmOperativita frm;
   frm.Start();
   frm.findChild<QTabWidget*>("pcLavorazioni")->setCurrentWidget(frm.findChild<QWidget*>("tsTipoLavo"));
@@ -526,6 +527,7 @@ TEST_F(LavoWindowTest, DoneWorkSortsByDateAndAmountOnATitleClick) {
     const char* day;
     double cost;
   } hours[] = {{1, "2026-06-02", 300}, {2, "2026-05-11", 34}, {3, "2026-06-01", 1250}, {4, "2026-05-30", 9.5}};
+  // Day amounts with no rate, which the hours' writer would price to null.
   for (const auto& h : hours)
     Exec(main(), "INSERT INTO ORE_OPERATORI (ID, ACCOUNT, OPERATORE, DATA, AZIENDA, AZIENDA_CHE_ESEGUE, TIPOLAVO,"
                  " LUOGHI_IDS, COSTO_GG_ALL_TOT) VALUES (?, 100, 3, ?, 1, 1, 110, '0007', ?)",

@@ -28,6 +28,7 @@
 #include "TestSupport.h"
 #include "Widgets.h"
 #include "WorkSeed.h"
+#include "SeedTreatments.h"
 
 using testsupport::Exec;
 using testsupport::Scalar;
@@ -550,16 +551,15 @@ TEST_F(LavorazioneWindowTest, ClosingAnUnsavedCompleteInsertion) {
 TEST_F(LavorazioneWindowTest, ClosingAnAbandonedDoneEntryDeletesOnlyItsOwnRows) {
   workseed::ContractorDay(100, {{"ID", 1}, {"RAGGRUPPAMENTO", "L000004"}, {"AZIENDA", 1}, {"AZIENDA_CHE_ESEGUE", 1},
       {"DATA_INS", "2026-06-21"}, {"DATA_ESEC_PREVISTA", "2026-06-21"}, {"TIPO_COLTURA", 3}, {"TIPOLAVO", 110}});
-  Exec(main(), "INSERT INTO ORE_OPERATORI (ID, ACCOUNT, OPERATORE, AZIENDA, AZIENDA_CHE_ESEGUE, DATA,"
-               " LAVO_RAGGRUPPAMENTO) VALUES (1, 100, 4, 1, 1, '2026-06-21', '')");  // typed in the office
+  workseed::Hours(100, {{"ID", 1}, {"OPERATORE", 4}, {"AZIENDA", 1}, {"AZIENDA_CHE_ESEGUE", 1},
+      {"DATA", QDate(2026, 6, 21)}, {"LAVO_RAGGRUPPAMENTO", ""}});  // typed in the office
   auto recorded = [&](const QString& code, int account, int first) {
     for (int i = 0; i < 2; ++i) {
       const int id = first + i;
       workseed::Hours(account, {{"ID", id}, {"OPERATORE", 3}, {"AZIENDA", 1}, {"AZIENDA_CHE_ESEGUE", 1},
           {"DATA", "2026-06-21"}, {"LAVO_RAGGRUPPAMENTO", code}});
       Exec(main(), "INSERT INTO LAVO_PRODOTTI (ID, ACCOUNT, LAVO_RAGGRUPPAMENTO) VALUES (?, ?, ?)", {id, account, code});
-      Exec(main(), "INSERT INTO MOVI_PRODOTTI (ID, ACCOUNT, AZIENDA, RAGGRUPPA_DOC, AZIONE, QTA_PRODOTTO)"
-                   " VALUES (?, ?, 1, ?, '- SCARICO', -3)", {id, account, code});
+      seed::AddMove(account, {.id = id, .azienda = 1, .raggruppaDoc = code, .azione = "- SCARICO", .qtaProdotto = -3});
     }
   };
   recorded("L000004", 100, 10);

@@ -186,6 +186,7 @@ TEST_F(OreWindowTest, OriginNarrowsTheListOnlyAndHourKindBoth) {
 }  // namespace
 
 TEST_F(OreWindowTest, TitleClickSortsByValueAndTheClickedRowLoads) {
+  // Day costs apart from the rates, which the hours' writer would reprice.
   const char* ins = "INSERT INTO ORE_OPERATORI (ID, ACCOUNT, OPERATORE, AZIENDA_CHE_ESEGUE, AZIENDA, DATA, ORA_IN, "
                     "ORA_OUT, ORE_GIORNO_TOT, NOTE, OPERATORI, TIPOLAVO, LUOGHI_IDS, PODERI_IDS, APPEZZAMENTI_IDS, "
                     "COSTO_ORA, RETRIBUZIONE_ORA, COSTO_GG, ORE_GIORNO_ALL_TOT_S) VALUES (?, ?, ?, ?, ?, ?, ?, '12:00', "
