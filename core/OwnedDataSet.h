@@ -5,8 +5,10 @@
 #include <QVariantMap>
 #include <optional>
 
+#include "AtomicWork.h"
 #include "DbQuery.h"
 #include "EditedRows.h"
+#include "RowTable.h"
 
 namespace rowtable {
 
@@ -30,6 +32,81 @@ void OwnDataSet(plat::DbQuery& q, const Table& table, Save save) {
       save(r, &read);
     }
   });
+}
+
+// An update that found no row: another user deleted it since it was read.
+inline QString RowGoneText() { return QString::fromUtf8("Il record non esiste più: è stato cancellato da un altro utente"); }
+
+// The plain owner's save: a new row inserted, an edited one written only over
+// the values the editor read. One work each.
+template <class Row, class Table>
+void SaveAsRead(const Table& t, Row& r, const QVariantMap* read) {
+  AtomicWork work;
+  if (!read) {
+    t.insert(r);
+  } else {
+    edited::Unchanged(t.name(), r.id, *read);
+    if (t.update(r) != 1) throw plat::DbError(RowGoneText());
+  }
+  work.commit();
+}
+
+template <class Row, class Table>
+void OwnAsRead(plat::DbQuery& q, const Table& table) {
+  OwnDataSet<Row>(q, table, [&table](Row& r, const QVariantMap* read) { SaveAsRead(table, r, read); });
+}
+
+// Rows keyed by a variant, null for a new row: inserted (the generator's
+// next), or rewritten whole when still what its editor read. In the caller's
+// work, or alone.
+template <class Row>
+void WriteKeyedAsRead(const Table<Row>& t, Row& row, const QVariantMap* read) {
+  t.check(row);
+  AtomicWork work;
+  Row written = row;
+  if (Table<Row>::isNew(row.id)) {
+    written.id = QVariant();
+    t.insert(written);
+  } else {
+    if (read) edited::Unchanged(t.name(), row.id.toInt(), *read);
+    if (t.update(row) != 1) throw plat::DbError(RowGoneText());
+  }
+  work.commit();
+  row.id = written.id;
+}
+
+// A new variant-keyed row from columns; its new id.
+template <class Row>
+int InsertColumns(const Table<Row>& t, const QVariantMap& cols) {
+  Row r;
+  t.assign(r, cols);
+  r.id = QVariant();
+  t.insert(r);
+  return r.id.toInt();
+}
+
+template <class Row>
+void OwnKeyedAsRead(plat::DbQuery& q, const Table<Row>& table) {
+  OwnDataSet<Row>(q, table, [&table](Row& r, const QVariantMap* read) {
+    if (!read) r.id = QVariant();
+    WriteKeyedAsRead(table, r, read);
+  });
+}
+
+// A row deleted, refused if another user changed it since it was read.
+template <class Table>
+void RemoveAsRead(const Table& t, int id, const QVariantMap& read) {
+  AtomicWork work;
+  edited::Unchanged(t.name(), id, read, plat::RowChanged::Deleting);
+  t.remove(" AND ID = :ID", {{"ID", id}});
+  work.commit();
+}
+
+// The data set's current row deleted, refused if another user changed it
+// since the data set read it.
+template <class Table>
+void RemoveCurrentAsRead(plat::DbQuery& q, const Table& t) {
+  RemoveAsRead(t, q.FieldByName("ID").asInteger(), edited::Read(q, t.name()));
 }
 
 }  // namespace rowtable

@@ -1,8 +1,6 @@
 #include "DisciplinareRows.h"
 
-#include "AtomicWork.h"
 #include "DbQuery.h"
-#include "EditedRows.h"
 #include "OwnedDataSet.h"
 
 namespace discrows {
@@ -60,58 +58,15 @@ const Table<VariantRow>& Variants() {
 #undef COL
 #undef TXT
 
-// The row inserted (no ID: the generator's next) or rewritten whole when it
-// is still what its editor read (plat::RowChanged otherwise).
-template <class Row>
-void write(const Table<Row>& t, Row& row, const QVariantMap* read) {
-  t.check(row);
-  AtomicWork work;
-  Row written = row;
-  if (Table<Row>::isNew(row.id)) {
-    written.id = QVariant();
-    t.insert(written);
-  } else {
-    if (read) edited::Unchanged(t.name(), row.id.toInt(), *read);
-    if (t.update(row) != 1) throw plat::DbError("Il record non esiste più: è stato cancellato da un altro utente");
-  }
-  work.commit();
-  row.id = written.id;
-}
-
-template <class Row>
-int insert(const Table<Row>& t, const QVariantMap& cols) {
-  Row r;
-  t.assign(r, cols);
-  r.id = QVariant();
-  t.insert(r);
-  return r.id.toInt();
-}
-
-template <class Row>
-void remove(const Table<Row>& t, int id, const QVariantMap& read) {
-  AtomicWork work;
-  edited::Unchanged(t.name(), id, read, plat::RowChanged::Deleting);
-  t.remove(" AND ID = :ID", {{"ID", id}});
-  work.commit();
-}
-
-template <class Row>
-void own(plat::DbQuery& q, const Table<Row>& t) {
-  rowtable::OwnDataSet<Row>(q, t, [&t](Row& r, const QVariantMap* read) {
-    if (!read) r.id = QVariant();
-    write(t, r, read);
-  });
-}
-
 }  // namespace
 
 std::vector<rowtable::Described> Tables() { return {Disciplinari().described(), Variants().described()}; }
 
-int InsertDisciplinare(const QVariantMap& cols) { return insert(Disciplinari(), cols); }
-void RemoveDisciplinare(int id, const QVariantMap& read) { remove(Disciplinari(), id, read); }
-void OwnDisciplinari(plat::DbQuery& q) { own(q, Disciplinari()); }
+int InsertDisciplinare(const QVariantMap& cols) { return rowtable::InsertColumns(Disciplinari(), cols); }
+void RemoveDisciplinare(int id, const QVariantMap& read) { rowtable::RemoveAsRead(Disciplinari(), id, read); }
+void OwnDisciplinari(plat::DbQuery& q) { rowtable::OwnKeyedAsRead(q, Disciplinari()); }
 
-void RemoveVariant(int id, const QVariantMap& read) { remove(Variants(), id, read); }
-void OwnVariants(plat::DbQuery& q) { own(q, Variants()); }
+void RemoveVariant(int id, const QVariantMap& read) { rowtable::RemoveAsRead(Variants(), id, read); }
+void OwnVariants(plat::DbQuery& q) { rowtable::OwnKeyedAsRead(q, Variants()); }
 
 }  // namespace discrows

@@ -1,8 +1,6 @@
 #include "LandRegistryRows.h"
 
-#include "AtomicWork.h"
 #include "DbQuery.h"
-#include "EditedRows.h"
 #include "OwnedDataSet.h"
 
 namespace landrows {
@@ -117,34 +115,6 @@ const Table<VarietyRow>& Varieties() {
 #undef COL
 #undef TXT
 
-// The row inserted (no ID: the generator's next) or rewritten whole when it
-// is still what its editor read (plat::RowChanged otherwise). In the caller's
-// work, or alone.
-template <class Row>
-void write(const Table<Row>& t, Row& row, const QVariantMap* read) {
-  t.check(row);
-  AtomicWork work;
-  Row written = row;
-  if (Table<Row>::isNew(row.id)) {
-    written.id = QVariant();
-    t.insert(written);
-  } else {
-    if (read) edited::Unchanged(t.name(), row.id.toInt(), *read);
-    if (t.update(row) != 1) throw plat::DbError("Il record non esiste più: è stato cancellato da un altro utente");
-  }
-  work.commit();
-  row.id = written.id;
-}
-
-template <class Row>
-int insert(const Table<Row>& t, const QVariantMap& cols) {
-  Row r;
-  t.assign(r, cols);
-  r.id = QVariant();
-  t.insert(r);
-  return r.id.toInt();
-}
-
 // The columns named set on the account's rows whose column equals a value,
 // each value checked against its column first.
 template <class Row>
@@ -155,14 +125,6 @@ int setWhere(const Table<Row>& t, const QVariantMap& cols, const QString& column
   QVariantMap p = cols;
   p.insert("WHERE_", equals);
   return rowtable::Exec({}, t.setSql(cols.keys(), " AND " + column + " = :WHERE_"), p);
-}
-
-template <class Row>
-void own(plat::DbQuery& q, const Table<Row>& t) {
-  rowtable::OwnDataSet<Row>(q, t, [&t](Row& r, const QVariantMap* read) {
-    if (!read) r.id = QVariant();
-    write(t, r, read);
-  });
 }
 
 }  // namespace
@@ -182,33 +144,28 @@ void SumOwnCompaniesSurfaces() {
 }
 
 int RemoveCompany(int id) { return Companies().remove(" AND ID = :ID", {{"ID", id}}); }
-void OwnCompanies(plat::DbQuery& q) { own(q, Companies()); }
+void OwnCompanies(plat::DbQuery& q) { rowtable::OwnKeyedAsRead(q, Companies()); }
 
 // ---------------------------------------------------------------- places
 
-int InsertPlace(const QVariantMap& cols) { return insert(Places(), cols); }
+int InsertPlace(const QVariantMap& cols) { return rowtable::InsertColumns(Places(), cols); }
 int SetOnPlace(int id, const QVariantMap& cols) { return setWhere(Places(), cols, "ID", id); }
 int RemovePlace(int id) { return Places().remove(" AND ID = :ID", {{"ID", id}}); }
-void OwnPlaces(plat::DbQuery& q) { own(q, Places()); }
+void OwnPlaces(plat::DbQuery& q) { rowtable::OwnKeyedAsRead(q, Places()); }
 
 // ---------------------------------------------------------------- estates
 
-int InsertEstate(const QVariantMap& cols) { return insert(Estates(), cols); }
+int InsertEstate(const QVariantMap& cols) { return rowtable::InsertColumns(Estates(), cols); }
 int SetOnEstate(int id, const QVariantMap& cols) { return setWhere(Estates(), cols, "ID", id); }
 int SetOnPlaceEstates(int luogo, const QVariantMap& cols) { return setWhere(Estates(), cols, "LUOGO", luogo); }
 int RemoveEstate(int id) { return Estates().remove(" AND ID = :ID", {{"ID", id}}); }
-void OwnEstates(plat::DbQuery& q) { own(q, Estates()); }
+void OwnEstates(plat::DbQuery& q) { rowtable::OwnKeyedAsRead(q, Estates()); }
 
 // ---------------------------------------------------------------- crop types
 
 int RemoveCropType(int id) { return CropTypes().remove(" AND ID = :ID", {{"ID", id}}); }
 
-void RemoveCropType(int id, const QVariantMap& read) {
-  AtomicWork work;
-  edited::Unchanged(CropTypes().name(), id, read, plat::RowChanged::Deleting);
-  RemoveCropType(id);
-  work.commit();
-}
+void RemoveCropType(int id, const QVariantMap& read) { rowtable::RemoveAsRead(CropTypes(), id, read); }
 
 void CopyCropTypeTo(const rowtable::On& on, int id, const QVariantMap& cols) {
   const auto& t = CropTypes();
@@ -225,7 +182,7 @@ void CopyCropTypeTo(const rowtable::On& on, int id, const QVariantMap& cols) {
   }
 }
 
-void OwnCropTypes(plat::DbQuery& q) { own(q, CropTypes()); }
+void OwnCropTypes(plat::DbQuery& q) { rowtable::OwnKeyedAsRead(q, CropTypes()); }
 
 // ---------------------------------------------------------------- phases
 
@@ -244,11 +201,11 @@ int RemovePhasesOf(int tipoColtura) {
   return Phases().remove(" AND TIPO_COLTURA = :TIPO_COLTURA", {{"TIPO_COLTURA", tipoColtura}});
 }
 
-void OwnPhases(plat::DbQuery& q) { own(q, Phases()); }
+void OwnPhases(plat::DbQuery& q) { rowtable::OwnKeyedAsRead(q, Phases()); }
 
 // ---------------------------------------------------------------- row pieces
 
-int InsertRowPiece(const QVariantMap& cols) { return insert(RowPieces(), cols); }
+int InsertRowPiece(const QVariantMap& cols) { return rowtable::InsertColumns(RowPieces(), cols); }
 
 int RemovePlotRowPieces(int appezzamento) {
   return RowPieces().remove(" AND APPEZZAMENTO = :APPEZZAMENTO", {{"APPEZZAMENTO", appezzamento}});
@@ -258,17 +215,17 @@ int RemovePlaceRowPieces(int luogo, const QString& nome) {
   return RowPieces().remove(" AND LUOGO = :LUOGO AND NOME = :NOME", {{"LUOGO", luogo}, {"NOME", nome}});
 }
 
-void OwnRowPieces(plat::DbQuery& q) { own(q, RowPieces()); }
+void OwnRowPieces(plat::DbQuery& q) { rowtable::OwnKeyedAsRead(q, RowPieces()); }
 
 // ---------------------------------------------------------------- varieties
 
-int InsertVariety(const QVariantMap& cols) { return insert(Varieties(), cols); }
+int InsertVariety(const QVariantMap& cols) { return rowtable::InsertColumns(Varieties(), cols); }
 int RemoveVariety(int id) { return Varieties().remove(" AND ID = :ID", {{"ID", id}}); }
 
 int RemoveVarietiesOf(int tipoColtura) {
   return Varieties().remove(" AND TIPO_COLTURA = :TIPO_COLTURA", {{"TIPO_COLTURA", tipoColtura}});
 }
 
-void OwnVarieties(plat::DbQuery& q) { own(q, Varieties()); }
+void OwnVarieties(plat::DbQuery& q) { rowtable::OwnKeyedAsRead(q, Varieties()); }
 
 }  // namespace landrows

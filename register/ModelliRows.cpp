@@ -1,8 +1,6 @@
 #include "ModelliRows.h"
 
-#include "AtomicWork.h"
 #include "DbQuery.h"
-#include "EditedRows.h"
 #include "OwnedDataSet.h"
 
 namespace modellirows {
@@ -29,19 +27,7 @@ const rowtable::Table<ModelloRow>& Table() {
 
 std::vector<rowtable::Described> Tables() { return {Table().described()}; }
 
-void Own(plat::DbQuery& q) {
-  rowtable::OwnDataSet<ModelloRow>(q, Table(), [](ModelloRow& r, const QVariantMap* read) {
-    const auto& t = Table();
-    AtomicWork work;
-    if (!read) {
-      t.insert(r);
-    } else {
-      edited::Unchanged(t.name(), r.id, *read);
-      if (t.update(r) != 1) throw plat::DbError("Il record non esiste più: è stato cancellato da un altro utente");
-    }
-    work.commit();
-  });
-}
+void Own(plat::DbQuery& q) { rowtable::OwnAsRead<ModelloRow>(q, Table()); }
 
 int Remove(int id) { return Table().remove(" AND ID = :ID", {{"ID", id}}); }
 
