@@ -7,9 +7,8 @@
 #include "DBData.h"
 #include "DbQuery.h"
 #include "InUse.h"
-#include "LandRegistryRows.h"
 #include "Messages.h"
-#include "RegistryRows.h"
+#include "Modules.h"
 #include "VCLEdit.h"
 #include "Storage.h"
 #include "DbConnection.h"
@@ -141,7 +140,7 @@ bool DeleteOperatore(int id) {
     return false;
   }
   return inuse::DeleteRecord(
-      {"OPERATORI", id, "L'Operatore " + q.FieldByName("NOME").asString(), {}, {}, [id] { regrows::RemoveOperatore(id); }});
+      {"OPERATORI", id, "L'Operatore " + q.FieldByName("NOME").asString(), {}, {}, [id] { RunRecordAction(kRemoveOperatore, id); }});
 }
 
 bool DeleteTerzista(int id) {
@@ -156,7 +155,7 @@ bool DeleteTerzista(int id) {
   return deleteRecordWithDocsAndImg(q, "AZIENDA", "L'Azienda " + q.FieldByName("NOME").asString(), QString::number(id),
                                     [id] {
                                       try {
-                                        landrows::RemoveCompany(id);
+                                        RunRecordAction(kRemoveCompany, id);
                                       } catch (const plat::DbError& e) {
                                         throw plat::DbError("Cancellazione azienda\r\n" + e.text());
                                       }

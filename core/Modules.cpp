@@ -124,9 +124,31 @@ void SetRecordAction(const QString& name, RecordAction action) {
     recordActions().remove(name);
 }
 
-void RunRecordAction(const QString& name, int id, double value) {
-  const auto it = recordActions().constFind(name);
-  if (it == recordActions().constEnd() || !*it)
+namespace {
+// Every action and copy is refused the same way when its owner is missing.
+template <class F>
+const F& registered(const QHash<QString, F>& all, const QString& name) {
+  const auto it = all.constFind(name);
+  if (it == all.constEnd() || !*it)
     throw plat::DbError(QString("Operazione \"%1\" non disponibile: il modulo che la gestisce non è caricato.").arg(name));
-  (*it)(id, value);
+  return *it;
+}
+
+QHash<QString, RecordCopy>& recordCopies() {
+  static QHash<QString, RecordCopy> c;
+  return c;
+}
+}  // namespace
+
+void RunRecordAction(const QString& name, int id, double value) { registered(recordActions(), name)(id, value); }
+
+void SetRecordCopy(const QString& name, RecordCopy copy) {
+  if (copy)
+    recordCopies().insert(name, std::move(copy));
+  else
+    recordCopies().remove(name);
+}
+
+void RunRecordCopy(const QString& name, const rowtable::On& on, int id, const QVariantMap& columns) {
+  registered(recordCopies(), name)(on, id, columns);
 }

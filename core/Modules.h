@@ -4,7 +4,12 @@
 // class, and the core and the other subsystems open them by that name only.
 #include <QDate>
 #include <QString>
+#include <QVariantMap>
 #include <functional>
+
+namespace rowtable {
+struct On;
+}
 
 class QChartView;
 class QCheckBox;
@@ -63,8 +68,20 @@ bool ShowStationChart(const StationChartControls& controls);
 inline const QString kRemoveCliFor = "RemoveCliFor";
 inline const QString kSetFitoCost = "SetFitoCost";
 inline const QString kSetFertiCost = "SetFertiCost";
+inline const QString kRemoveOperatore = "RemoveOperatore";
+inline const QString kRemoveCompany = "RemoveCompany";
 using RecordAction = std::function<void(int id, double value)>;
 // A null action removes it.
 void SetRecordAction(const QString& name, RecordAction action);
 // Throws plat::DbError when no subsystem registered the action.
 void RunRecordAction(const QString& name, int id, double value = 0);
+
+// A record copied by its owner into another account's database (the
+// register's copy between associated accounts): id 0 inserts, else the
+// target's row of that id takes the columns.
+inline const QString kCopyCropType = "CopyCropType";
+using RecordCopy = std::function<void(const rowtable::On& on, int id, const QVariantMap& columns)>;
+// A null function removes it.
+void SetRecordCopy(const QString& name, RecordCopy copy);
+// Throws plat::DbError when no subsystem registered the copy.
+void RunRecordCopy(const QString& name, const rowtable::On& on, int id, const QVariantMap& columns);

@@ -9,6 +9,7 @@
 #include "DBData.h"
 #include "LandListWindow.h"
 #include "LandQueries.h"
+#include "LandRegistryRows.h"
 #include "OrdinaMateriali.h"
 #include "Podere.h"
 #include "LandWindows.h"
@@ -34,6 +35,10 @@ void openOnCurrent(QWidget* owner, const char* query) {
 
 void RegisterLand() {
   RegisterLandQueries();
+  SetRecordAction(kRemoveCompany, [](int id, double) { landrows::RemoveCompany(id); });
+  SetRecordCopy(kCopyCropType, [](const rowtable::On& on, int id, const QVariantMap& cols) {
+    landrows::CopyCropTypeTo(on, id, cols);
+  });
   // Places, estates and plots (whose totals sum every plot) and the row pieces
   // are read by the windows that show them.
   AddStartupQueries({"SQLTipoColtura", "SQLVarietaColt", "SQLFasiFenologiche"});

@@ -13,9 +13,10 @@
 #include "FitofarmaciRows.h"
 #include "Guard.h"
 #include "Installation.h"
-#include "LandRegistryRows.h"
 #include "Messages.h"
+#include "Modules.h"
 #include "RegistryEdit.h"
+#include "RowTable.h"
 #include "Startup.h"
 #include "TreatmentRows.h"
 
@@ -293,8 +294,8 @@ bool esportaCOLTURE(QLabel* progress, int target) {
       avanza(progress, "Colture " + numero(++i) + "/" + numero(n));
       const int id = trova("TIPO_COLTURA", target,
                            {{"NOME", r.value("NOME")}, {"ID_TIPO_COLTURA_COMUNE", r.value("ID_TIPO_COLTURA_COMUNE")}});
-      landrows::CopyCropTypeTo({&MDBData->FDConnection2, &MDBData->FDTransaction2, target}, id,
-                               valoriDi(r, kColonneColture));
+      RunRecordCopy(kCopyCropType, {&MDBData->FDConnection2, &MDBData->FDTransaction2, target}, id,
+                    valoriDi(r, kColonneColture));
     }
     passo.commit();
     ok = true;

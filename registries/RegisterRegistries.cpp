@@ -31,5 +31,6 @@ void RegisterRegistries() {
   // The work-type editor on the current row of SQLTipoLavo (located or inserted by the caller).
   SetModuleFactory("TfrmTipoLavo", [](QWidget* owner) -> QDialog* { return new TfrmTipoLavo(owner); });
   SetRecordAction(kRemoveCliFor, [](int id, double) { regrows::RemoveCliFor(id); });
+  SetRecordAction(kRemoveOperatore, [](int id, double) { regrows::RemoveOperatore(id); });
   AddSessionWindows([] { frmHardware2 = new TfrmHardware2; }, [] { delete frmHardware2; });
 }

@@ -8,6 +8,7 @@
 #include "CFP.h"
 #include "DbQuery.h"
 #include "QdcEsporta.h"
+#include "RegisterLand.h"
 #include "SeedTreatments.h"
 #include "TestSupport.h"
 
@@ -56,6 +57,7 @@ class QdcEsportaTest : public testsupport::CoreTest {
   QString mainTemplate() const override { return "main-upgraded.fdb"; }
   void SetUp() override {
     CoreTest::SetUp();
+    RegisterLand();  // the crop types' copy is land's
     savedSupervisor = SupervisorID;
     SupervisorID = "7";
     ConnectLocal(data->FDConnACCOUNTDB, CopyTemplate(dir, "accounts.fdb"));
