@@ -13,6 +13,7 @@
 #include "DBData.h"
 #include "DbQuery.h"
 #include "Options.h"
+#include "ReseAppoRows.h"
 #include "VCLGrid.h"
 
 using plat::DbQuery;
@@ -666,23 +667,15 @@ QList<BalanceRow> BalanceRows(const BalanceSums& s, bool planned) {
 }
 
 void WriteBalanceRows(int account, const QList<BalanceRow>& rows) {
-  // ID is the primary key over all accounts, so fixed 1..7 would collide with
-  // another account's rows: the generator numbers them, in the rows' order.
-  plat::DbTransaction& tr = MDBData->FDTransaction;
-  if (!tr.Active()) tr.StartTransaction();
-  try {
-    plat::DbConnection& conn = MDBData->FDConnection;
-    accsql::Exec(conn, tr, account, "DELETE FROM DISCIPLINARE_RESE_APPO WHERE ACCOUNT = :ACCOUNT AND ID > 0");
-    for (const BalanceRow& r : rows)
-      accsql::Exec(conn, tr, account,
-                   "INSERT INTO DISCIPLINARE_RESE_APPO (ID, ACCOUNT, DISCIPLINARE, EUR_AVG_QLE) "
-                   "VALUES (GEN_ID(GEN_DISCIPLINARE_RESE_APPO_ID, 1), :ACCOUNT, :DISCIPLINARE, :EUR)",
-                   {{"DISCIPLINARE", r.label.left(24)}, {"EUR", r.amount}});
-    tr.Commit();
-  } catch (...) {
-    tr.Rollback();
-    throw;
+  // The table's generator numbers the rows, in the rows' order.
+  std::vector<reseappo::ReseAppoRow> out;
+  for (const BalanceRow& r : rows) {
+    reseappo::ReseAppoRow w;
+    w.disciplinare = r.label.left(24);
+    w.eurAvgQle = double(r.amount);
+    out.push_back(w);
   }
+  reseappo::Replace(out, account);
 }
 
 QList<ChartBar> LoadBilancio(int account) {

@@ -14,6 +14,7 @@
 #include "DbQuery.h"
 #include "DisciplinareRows.h"
 #include "MaturazioneRows.h"
+#include "ReseAppoRows.h"
 
 using plat::DbQuery;
 
@@ -93,6 +94,8 @@ void PrepareFiltered(DbQuery& q, const QString& sql, const harvest::YieldFilter&
 
 QVariant Upper(const QVariant& v) { return v.isNull() ? v : QVariant(v.toString().trimmed().toUpper()); }
 QVariant Cut(const QVariant& v, int n) { return v.isNull() ? v : QVariant(v.toString().trimmed().left(n)); }
+QString TextOf(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
+std::optional<int> IntOf(const QVariant& v) { return v.isNull() ? std::nullopt : std::optional<int>(v.toInt()); }
 double R2(double v) { return RoundHalfAwayFromZero(v, 2); }
 
 // Planted plots of the account with a planting year: the groups the checks count.
@@ -360,7 +363,8 @@ PlotPrint ReseConVariazioni(const YieldFilter& f) {
   }
 
   AtomicWork work;
-  DeleteAccountRows("DISCIPLINARE_RESE_APPO");
+  reseappo::Clear();
+  reseappo::Writer rows;
   int n = 0;
   for (plots.First(); !plots.Eof(); plots.Next()) {
     auto fl = [&](const char* c) { return plots.FieldByName(c).asFloat(); };
@@ -374,30 +378,55 @@ PlotPrint ReseConVariazioni(const YieldFilter& f) {
                                  it == variants.end() ? std::vector<PlotVariant>{} : it->second);
     out.variantListed = out.variantListed || r.variant;
     ++n;
+    reseappo::ReseAppoRow w;
+    w.id = n;
+    w.azienda = TextOf(Cut(Upper(plots.FieldByName("NOME_BREVE").value()), 16));
+    w.podere = TextOf(Cut(plots.FieldByName("NOME_PODERE").value(), 128));
+    w.appezzamento = TextOf(Cut(plots.FieldByName("NOME").value(), 128));
+    w.mappali = TextOf(plots.FieldByName("MAPPALI").value());
+    w.annoImpianto = IntOf(plots.FieldByName("ANNO_IMPIANTO").value());
+    w.nAnniImp = age;
+    w.superficie = R2(s);
+    w.disciplinare = TextOf(Cut(plots.FieldByName("NOME_DISCIPLINARE").value(), 128));
+    w.annoDisciplinare = QString::number(annoDisc);
+    w.tipoColtura = IntOf(plots.FieldByName("TIPO_COLTURA").value());
+    w.varietaColtura = IntOf(plots.FieldByName("VARIETA_COLTURA").value());
+    w.nomeColtura = TextOf(Cut(plots.FieldByName("NOME_COLTURA").value(), 64));
+    w.nomeVarieta = TextOf(Cut(plots.FieldByName("NOME_VARIETA").value(), 64));
+    w.denominazione = TextOf(plots.FieldByName("DENOMINAZIONE").value());
+    w.denominazioneSupe = TextOf(plots.FieldByName("DENOMINAZIONE_SUPERO").value());
+    w.eurQleDiscBase = R2(spec.euroQle);
+    w.eurQleDiscSupe = R2(spec.euroQleSupero);
+    w.qliHaDiscBase = R2(spec.resaAnno);
+    w.qliHaDiscSupe = R2(spec.resaAnnoSupero);
+    w.qliHaAnno1DiscBase = R2(spec.resaAnno1);
+    w.qliHaAnno1DiscSupe = R2(spec.resaAnno1Supero);
+    w.qliAppDiscBase = r.qliBase;
+    w.eurAppDiscBase = r.eurBase;
+    w.qliAppDiscSupe = r.qliSupe;
+    w.eurAppDiscSupe = r.eurSupe;
+    w.qliAppDiscTot = r.qliTot;
+    w.eurAppDiscTot = r.eurTot;
+    w.qliHaVerbBase = r.verbHaBase;
+    w.qliAppVerbBase = r.verbBase;
+    w.eurAppVerbBase = r.verbEurBase;
+    w.qliHaVerbSupe = r.verbHaSupe;
+    w.qliAppVerbSupe = r.verbSupe;
+    w.eurAppVerbSupe = r.verbEurSupe;
+    w.qliAppVerbTot = r.verbTot;
+    w.eurAppVerbTot = r.verbEurTot;
+    w.qliAppDelta = r.deltaQli;
+    w.eurAppDelta = r.deltaEur;
+    w.eurAvgQle = r.avg;
+    w.qliProducibiliBase = r.prodBase;
+    w.eurProducibiliBase = r.prodEurBase;
+    w.qliProducibiliSupero = r.prodSupe;
+    w.eurProducibiliSupero = r.prodEurSupe;
+    w.qliProducibiliTot = r.prodTot;
+    w.eurProducibiliTot = r.prodEurTot;
+    if (!r.note.isEmpty()) w.note = r.note;
     try {
-      InsertRow(
-          "DISCIPLINARE_RESE_APPO",
-          {"ID", "AZIENDA", "PODERE", "APPEZZAMENTO", "MAPPALI", "ANNO_IMPIANTO", "N_ANNI_IMP", "SUPERFICIE",
-           "DISCIPLINARE", "ANNO_DISCIPLINARE", "TIPO_COLTURA", "VARIETA_COLTURA", "NOME_COLTURA", "NOME_VARIETA",
-           "DENOMINAZIONE", "DENOMINAZIONE_SUPE", "EUR_QLE_DISC_BASE", "EUR_QLE_DISC_SUPE", "QLI_HA_DISC_BASE",
-           "QLI_HA_DISC_SUPE", "QLI_HA_ANNO1_DISC_BASE", "QLI_HA_ANNO1_DISC_SUPE", "QLI_APP_DISC_BASE",
-           "EUR_APP_DISC_BASE", "QLI_APP_DISC_SUPE", "EUR_APP_DISC_SUPE", "QLI_APP_DISC_TOT", "EUR_APP_DISC_TOT",
-           "QLI_HA_VERB_BASE", "QLI_APP_VERB_BASE", "EUR_APP_VERB_BASE", "QLI_HA_VERB_SUPE", "QLI_APP_VERB_SUPE",
-           "EUR_APP_VERB_SUPE", "QLI_APP_VERB_TOT", "EUR_APP_VERB_TOT", "QLI_APP_DELTA", "EUR_APP_DELTA", "EUR_AVG_QLE",
-           "QLI_PRODUCIBILI_BASE", "EUR_PRODUCIBILI_BASE", "QLI_PRODUCIBILI_SUPERO", "EUR_PRODUCIBILI_SUPERO",
-           "QLI_PRODUCIBILI_TOT", "EUR_PRODUCIBILI_TOT", "NOTE"},
-          {n, Cut(Upper(plots.FieldByName("NOME_BREVE").value()), 16),
-           Cut(plots.FieldByName("NOME_PODERE").value(), 128), Cut(plots.FieldByName("NOME").value(), 128),
-           plots.FieldByName("MAPPALI").value(), plots.FieldByName("ANNO_IMPIANTO").value(), age, R2(s),
-           Cut(plots.FieldByName("NOME_DISCIPLINARE").value(), 128), QString::number(annoDisc),
-           plots.FieldByName("TIPO_COLTURA").value(), plots.FieldByName("VARIETA_COLTURA").value(),
-           Cut(plots.FieldByName("NOME_COLTURA").value(), 64), Cut(plots.FieldByName("NOME_VARIETA").value(), 64),
-           plots.FieldByName("DENOMINAZIONE").value(), plots.FieldByName("DENOMINAZIONE_SUPERO").value(),
-           R2(spec.euroQle), R2(spec.euroQleSupero), R2(spec.resaAnno), R2(spec.resaAnnoSupero), R2(spec.resaAnno1),
-           R2(spec.resaAnno1Supero), r.qliBase, r.eurBase, r.qliSupe, r.eurSupe, r.qliTot, r.eurTot, r.verbHaBase,
-           r.verbBase, r.verbEurBase, r.verbHaSupe, r.verbSupe, r.verbEurSupe, r.verbTot, r.verbEurTot, r.deltaQli,
-           r.deltaEur, r.avg, r.prodBase, r.prodEurBase, r.prodSupe, r.prodEurSupe, r.prodTot, r.prodEurTot,
-           r.note.isEmpty() ? QVariant() : QVariant(r.note)});
+      rows.insert(w);
     } catch (const plat::DbError& e) {
       throw PlotRowError(e.text(), plots.FieldByName("NOME_PODERE").asString());
     }

@@ -40,6 +40,7 @@
 #include "PlannedWorkRows.h"
 #include "RaccoltaRows.h"
 #include "RegistryRows.h"
+#include "ReseAppoRows.h"
 #include "RowTable.h"
 #include "ScadenziarioRows.h"
 #include "SensorRows.h"
@@ -69,7 +70,7 @@ std::vector<Described> Owned() {
                                   causalirows::Tables(), pagamentirows::Tables(), tipoalertrows::Tables(),
                                   maturows::Tables(), discrows::Tables(), pianorows::Tables(),
                                   modellirows::Tables(), avversitarows::Tables(),
-                                  benzinerows::Tables(), opzrows::Tables()})
+                                  benzinerows::Tables(), opzrows::Tables(), reseappo::Tables()})
     all.insert(all.end(), some.begin(), some.end());
   return all;
 }
