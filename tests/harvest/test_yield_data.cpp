@@ -121,6 +121,28 @@ TEST_F(YieldTest, PerPlotPrintAppliesTheListingVariantPlotByPlot) {
   EXPECT_EQ(Count("DISCIPLINARE_RESE_APPO", "ACCOUNT = 200"), 1);
 }
 
+// A plot whose amount is past its column stops the fill: the message names the
+// estate, and the account's rows of the last fill stay as they were.
+TEST_F(YieldTest, PerPlotPrintRefusingAPlotKeepsTheLastFill) {
+  Exec(main(), "UPDATE DISCIPLINARE SET RESA_QLI_HA_ANNO = 100, EURO_QLE = 100 WHERE ID = 9001");
+  PlotOn(12, 12, 10000, 2000);
+  ASSERT_EQ(ReseConVariazioni({.anno = 2024}).rows, 1);
+  PlotOn(112, 112, 10000, 2000);
+  Exec(main(), "UPDATE DISCIPLINARE SET EURO_QLE = 100000000000000 WHERE ID = 9001");
+  Exec(main(), "INSERT INTO DISCIPLINARE_RESE_APPO (ID, ACCOUNT, DISCIPLINARE) VALUES (1, 200, 'ALTRO')");
+  try {
+    ReseConVariazioni({.anno = 2024});
+    FAIL() << "an amount past its column was stored";
+  } catch (const PlotRowError& e) {
+    EXPECT_EQ(e.podere, "PODERE 112");
+    EXPECT_TRUE(e.text().startsWith("Il campo EUR_QLE_DISC_BASE accetta numeri")) << e.text().toStdString();
+    EXPECT_TRUE(e.text().endsWith("nulla è stato salvato")) << e.text().toStdString();
+  }
+  EXPECT_EQ(Count("DISCIPLINARE_RESE_APPO", "ACCOUNT = 100"), 1);
+  EXPECT_DOUBLE_EQ(Value("SELECT EUR_APP_DISC_BASE FROM DISCIPLINARE_RESE_APPO WHERE ACCOUNT = 100").toDouble(), 10000);
+  EXPECT_EQ(Count("DISCIPLINARE_RESE_APPO", "ACCOUNT = 200"), 1);
+}
+
 TEST_F(YieldTest, DisciplinarePrintOfAFewHectaresGivesItsEuro) {
   Exec(main(), "UPDATE DISCIPLINARE SET RESA_QLI_HA_ANNO = 100, RESA_QLI_HA_ANNO_SUPERO = 20, EURO_QLE = 100,"
                " EURO_QLE_SUPERO = 50 WHERE ID = 9001");
