@@ -292,6 +292,11 @@ TEST(OwnedTables, TablesOfOneWriterHaveNoOther) {
       {"CHART_APPO_PROD", DbConn::Main, {}},
       {"CHART_APPO_COP", DbConn::Main, {}},
       {"CONSORZI_VITE", DbConn::Comuni, {}},
+      // Scratch tables a print or chart empties and fills for the account.
+      {"CHART_METEO", DbConn::Main, {"monitoring/ChartMeteo.cpp"}},
+      {"MOVI_PROD_APPO", DbConn::Main, {"register/OrdiniData.cpp"}},
+      {"QDC", DbConn::Main, {"register/QdcStampa.cpp"}},
+      {"RESE", DbConn::Main, {"harvest/YieldData.cpp"}},
       {"UTENTE", DbConn::Main, {"core/AppLogin.cpp"}},
       {"UTENTE", DbConn::AccountDB, {"core/AppLogin.cpp"}},
       {"PERMESSO", DbConn::Main, {"core/AppLogin.cpp"}},
