@@ -2,6 +2,7 @@
 
 #include "AtomicWork.h"
 #include "EditedRows.h"
+#include "RowColumns.h"
 
 namespace plotrows {
 
@@ -10,33 +11,34 @@ namespace {
 using rowtable::Kind;
 using rowtable::Table;
 
-#define COL(n, k) rowtable::Column<PlotRow>(#n, &PlotRow::n, Kind::k)
-#define TXT(n, label) rowtable::Column<PlotRow>(#n, &PlotRow::n, Kind::Text, label)
-
 const Table<PlotRow>& TheTable() {
   static const Table<PlotRow> t(
-      "APPEZZAMENTO", COL(ID, Integer),
-      {TXT(CODICE, "Codice"), TXT(SUB, "Sub"), TXT(NOME, "Descrizione"), COL(AZIENDA, Integer),
-       COL(LUOGO, Integer), COL(PODERE, Integer), COL(TIPO_COLTURA, Integer), COL(VARIETA_COLTURA, Integer),
-       TXT(FORMA_ALLEVAMENTO, "Forma di allevamento"), TXT(IRRIGAZIONE, "Irrigazione"),
-       COL(DISTANZA_VITI, Number), COL(DISTANZA_FILARI, Number), COL(DISTANZA_PALI, Number),
-       TXT(FOGLI, "Fogli"), TXT(MAPPALI, "Mappali"), COL(SUPERFICIE_CAT, Number), COL(SUPERFICIE_VITATA, Number),
-       COL(SUPERFICIE_BUFFER, Number), COL(SUPERFICIE_DISEGNATA, Number), COL(SUPERFICIE_CAT_VITATA, Number),
-       COL(DATA_FINE_IMPIANTO, Date), COL(ANNO_IMPIANTO, Integer), COL(LAT, Number), COL(LNG, Number),
-       COL(ZOOM, Integer), TXT(INDIRIZZO, "Indirizzo"), TXT(CAP, "CAP"), TXT(LOCALITA, "Località"),
-       TXT(PROVINCIA, "Provincia"), TXT(COD_NAZIONALE_COMUNE, "Comune"), TXT(NOTE, "Note"),
-       COL(DATA_INSERIMENTO, Date), TXT(TIPO_POSSESSO, "Possesso"), COL(IMPORTO_A_PAGARE, Number),
-       COL(FORNITORE, Integer), COL(DATA_PRIMO_PAG, Date), TXT(PERIODICITA_PAGAMENTO, "Periodicità"),
-       COL(DATA_SCAD_CONTR_MUTUO, Date), COL(DATA_VENDITA, Date), COL(COSTO_ACQUISTO, Number),
-       COL(ONERI_ACCESSORI_ACQ, Number), COL(COSTO_IMPIANTO, Number), COL(AMMORTAMENTO_ANNO, Number),
-       COL(PREZZO_VENDITA, Number), TXT(PODERE_OMOGENEO, "Podere omogeneo"), TXT(COLORE_APZ, "Colore"),
-       COL(METRI_CUBI_ORA, Number), TXT(RAGGRUPPAMENTO_PC, "Raggruppamento")},
+      "APPEZZAMENTO", ROW_COL(PlotRow, ID, Integer),
+      {ROW_TXT(PlotRow, CODICE, "Codice"), ROW_TXT(PlotRow, SUB, "Sub"), ROW_TXT(PlotRow, NOME, "Descrizione"),
+       ROW_COL(PlotRow, AZIENDA, Integer), ROW_COL(PlotRow, LUOGO, Integer), ROW_COL(PlotRow, PODERE, Integer),
+       ROW_COL(PlotRow, TIPO_COLTURA, Integer), ROW_COL(PlotRow, VARIETA_COLTURA, Integer),
+       ROW_TXT(PlotRow, FORMA_ALLEVAMENTO, "Forma di allevamento"), ROW_TXT(PlotRow, IRRIGAZIONE, "Irrigazione"),
+       ROW_COL(PlotRow, DISTANZA_VITI, Number), ROW_COL(PlotRow, DISTANZA_FILARI, Number),
+       ROW_COL(PlotRow, DISTANZA_PALI, Number), ROW_TXT(PlotRow, FOGLI, "Fogli"), ROW_TXT(PlotRow, MAPPALI, "Mappali"),
+       ROW_COL(PlotRow, SUPERFICIE_CAT, Number), ROW_COL(PlotRow, SUPERFICIE_VITATA, Number),
+       ROW_COL(PlotRow, SUPERFICIE_BUFFER, Number), ROW_COL(PlotRow, SUPERFICIE_DISEGNATA, Number),
+       ROW_COL(PlotRow, SUPERFICIE_CAT_VITATA, Number), ROW_COL(PlotRow, DATA_FINE_IMPIANTO, Date),
+       ROW_COL(PlotRow, ANNO_IMPIANTO, Integer), ROW_COL(PlotRow, LAT, Number), ROW_COL(PlotRow, LNG, Number),
+       ROW_COL(PlotRow, ZOOM, Integer), ROW_TXT(PlotRow, INDIRIZZO, "Indirizzo"), ROW_TXT(PlotRow, CAP, "CAP"),
+       ROW_TXT(PlotRow, LOCALITA, "Località"), ROW_TXT(PlotRow, PROVINCIA, "Provincia"),
+       ROW_TXT(PlotRow, COD_NAZIONALE_COMUNE, "Comune"), ROW_TXT(PlotRow, NOTE, "Note"),
+       ROW_COL(PlotRow, DATA_INSERIMENTO, Date), ROW_TXT(PlotRow, TIPO_POSSESSO, "Possesso"),
+       ROW_COL(PlotRow, IMPORTO_A_PAGARE, Number), ROW_COL(PlotRow, FORNITORE, Integer),
+       ROW_COL(PlotRow, DATA_PRIMO_PAG, Date), ROW_TXT(PlotRow, PERIODICITA_PAGAMENTO, "Periodicità"),
+       ROW_COL(PlotRow, DATA_SCAD_CONTR_MUTUO, Date), ROW_COL(PlotRow, DATA_VENDITA, Date),
+       ROW_COL(PlotRow, COSTO_ACQUISTO, Number), ROW_COL(PlotRow, ONERI_ACCESSORI_ACQ, Number),
+       ROW_COL(PlotRow, COSTO_IMPIANTO, Number), ROW_COL(PlotRow, AMMORTAMENTO_ANNO, Number),
+       ROW_COL(PlotRow, PREZZO_VENDITA, Number), ROW_TXT(PlotRow, PODERE_OMOGENEO, "Podere omogeneo"),
+       ROW_TXT(PlotRow, COLORE_APZ, "Colore"), ROW_COL(PlotRow, METRI_CUBI_ORA, Number),
+       ROW_TXT(PlotRow, RAGGRUPPAMENTO_PC, "Raggruppamento")},
       "GEN_APPEZZAMENTO_ID");
   return t;
 }
-
-#undef COL
-#undef TXT
 
 int setWhere(const QVariantMap& cols, const QString& column, const QVariant& equals) {
   if (cols.isEmpty()) return 0;

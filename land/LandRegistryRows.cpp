@@ -2,6 +2,7 @@
 
 #include "DbQuery.h"
 #include "OwnedDataSet.h"
+#include "RowColumns.h"
 
 namespace landrows {
 
@@ -10,27 +11,25 @@ namespace {
 using rowtable::Kind;
 using rowtable::Table;
 
-#define KEY(R) rowtable::Column<R>("ID", &R::id, Kind::Integer)
-#define COL(R, n, k) rowtable::Column<R>(#n, &R::n, Kind::k)
-#define TXT(R, n, label) rowtable::Column<R>(#n, &R::n, Kind::Text, label)
-
 const Table<CompanyRow>& Companies() {
   using R = CompanyRow;
   static const Table<R> t(
-      "AZIENDA", KEY(R),
-      {TXT(R, CODICE, "Codice"), TXT(R, NOME, "Ragione sociale"), TXT(R, NOME_BREVE, "Nome breve"),
-       TXT(R, INDIRIZZO, "Indirizzo"), TXT(R, CAP, "CAP"), TXT(R, LOCALITA, "Località"),
-       TXT(R, PROVINCIA, "Provincia"), TXT(R, PREFISSO_TEL, "Prefisso"), TXT(R, COD_NAZIONALE_COMUNE, "Comune"),
-       TXT(R, TELEFONO, "Telefono"), TXT(R, FAX, "Fax"), TXT(R, EMAIL, "Email"), TXT(R, PEC, "PEC"),
-       TXT(R, PARTITA_IVA, "Partita IVA"), TXT(R, CODICE_FISCALE, "Codice fiscale"), TXT(R, CODICE_SDI, "Codice SDI"),
-       TXT(R, CAPITALE_SOCIALE, "Capitale sociale"), TXT(R, REA_PROVINCIA, "Provincia REA"),
-       TXT(R, REA_NUMERO, "Numero REA"), TXT(R, BANCA, "Banca"), TXT(R, FILIALE, "Filiale"), TXT(R, IBAN, "IBAN"),
-       COL(R, NUMERO_SCHEDARIO, Integer), COL(R, CODICE_ISTAT, Integer),
-       TXT(R, LEGALE_RAPPRESENTANTE, "Legale rappresentante"), TXT(R, REGIME_FISCALE, "Regime fiscale"),
-       TXT(R, UNIPERSONALE, "Unipersonale"), TXT(R, COLORE, "Colore"), TXT(R, RECUPERO_IVA_ACQ, "Recupero IVA"),
-       TXT(R, BIO, "Bio"), TXT(R, SQNPI, "SQNPI"), TXT(R, SCARICA_FITO, "Scarica fitofarmaci"),
-       TXT(R, ATTIVA, "Attiva"), TXT(R, TIPO_AZIENDA, "Tipo azienda"), COL(R, DATA_INSERIMENTO, Date),
-       COL(R, SUPERFICIE_MQ, Number), COL(R, ID_UTENTE_ACC_APP, Integer), TXT(R, FORMATO_FILE, "Formato immagine")},
+      "AZIENDA", ROW_KEY(R),
+      {ROW_TXT(R, CODICE, "Codice"), ROW_TXT(R, NOME, "Ragione sociale"), ROW_TXT(R, NOME_BREVE, "Nome breve"),
+       ROW_TXT(R, INDIRIZZO, "Indirizzo"), ROW_TXT(R, CAP, "CAP"), ROW_TXT(R, LOCALITA, "Località"),
+       ROW_TXT(R, PROVINCIA, "Provincia"), ROW_TXT(R, PREFISSO_TEL, "Prefisso"),
+       ROW_TXT(R, COD_NAZIONALE_COMUNE, "Comune"), ROW_TXT(R, TELEFONO, "Telefono"), ROW_TXT(R, FAX, "Fax"),
+       ROW_TXT(R, EMAIL, "Email"), ROW_TXT(R, PEC, "PEC"), ROW_TXT(R, PARTITA_IVA, "Partita IVA"),
+       ROW_TXT(R, CODICE_FISCALE, "Codice fiscale"), ROW_TXT(R, CODICE_SDI, "Codice SDI"),
+       ROW_TXT(R, CAPITALE_SOCIALE, "Capitale sociale"), ROW_TXT(R, REA_PROVINCIA, "Provincia REA"),
+       ROW_TXT(R, REA_NUMERO, "Numero REA"), ROW_TXT(R, BANCA, "Banca"), ROW_TXT(R, FILIALE, "Filiale"),
+       ROW_TXT(R, IBAN, "IBAN"), ROW_COL(R, NUMERO_SCHEDARIO, Integer), ROW_COL(R, CODICE_ISTAT, Integer),
+       ROW_TXT(R, LEGALE_RAPPRESENTANTE, "Legale rappresentante"), ROW_TXT(R, REGIME_FISCALE, "Regime fiscale"),
+       ROW_TXT(R, UNIPERSONALE, "Unipersonale"), ROW_TXT(R, COLORE, "Colore"),
+       ROW_TXT(R, RECUPERO_IVA_ACQ, "Recupero IVA"), ROW_TXT(R, BIO, "Bio"), ROW_TXT(R, SQNPI, "SQNPI"),
+       ROW_TXT(R, SCARICA_FITO, "Scarica fitofarmaci"), ROW_TXT(R, ATTIVA, "Attiva"),
+       ROW_TXT(R, TIPO_AZIENDA, "Tipo azienda"), ROW_COL(R, DATA_INSERIMENTO, Date), ROW_COL(R, SUPERFICIE_MQ, Number),
+       ROW_COL(R, ID_UTENTE_ACC_APP, Integer), ROW_TXT(R, FORMATO_FILE, "Formato immagine")},
       "GEN_AZIENDA_ID");
   return t;
 }
@@ -38,12 +37,12 @@ const Table<CompanyRow>& Companies() {
 const Table<PlaceRow>& Places() {
   using R = PlaceRow;
   static const Table<R> t(
-      "LUOGO", KEY(R),
-      {TXT(R, CODICE, "Codice"), TXT(R, NOME, "Descrizione"), TXT(R, NOME_BREVE, "Nome breve"),
-       TXT(R, INDIRIZZO, "Indirizzo"), TXT(R, CAP, "CAP"), TXT(R, PROVINCIA, "Provincia"),
-       TXT(R, LOCALITA, "Località"), TXT(R, COD_NAZIONALE_COMUNE, "Comune"), COL(R, KM_DA_SEDE, Number),
-       TXT(R, SEDE, "Sede"), COL(R, LAT, Number), COL(R, LNG, Number), COL(R, ZOOM, Integer),
-       TXT(R, MAPPA_PATH, "Mappa"), COL(R, DATA_DISMISSIONE, Date)},
+      "LUOGO", ROW_KEY(R),
+      {ROW_TXT(R, CODICE, "Codice"), ROW_TXT(R, NOME, "Descrizione"), ROW_TXT(R, NOME_BREVE, "Nome breve"),
+       ROW_TXT(R, INDIRIZZO, "Indirizzo"), ROW_TXT(R, CAP, "CAP"), ROW_TXT(R, PROVINCIA, "Provincia"),
+       ROW_TXT(R, LOCALITA, "Località"), ROW_TXT(R, COD_NAZIONALE_COMUNE, "Comune"), ROW_COL(R, KM_DA_SEDE, Number),
+       ROW_TXT(R, SEDE, "Sede"), ROW_COL(R, LAT, Number), ROW_COL(R, LNG, Number), ROW_COL(R, ZOOM, Integer),
+       ROW_TXT(R, MAPPA_PATH, "Mappa"), ROW_COL(R, DATA_DISMISSIONE, Date)},
       "GEN_LUOGO_ID");
   return t;
 }
@@ -51,16 +50,17 @@ const Table<PlaceRow>& Places() {
 const Table<EstateRow>& Estates() {
   using R = EstateRow;
   static const Table<R> t(
-      "PODERE", KEY(R),
-      {TXT(R, CODICE, "Codice"), TXT(R, NOME, "Descrizione"), COL(R, AZIENDA, Integer), COL(R, LUOGO, Integer),
-       TXT(R, INDIRIZZO, "Indirizzo"), TXT(R, CAP, "CAP"), TXT(R, LOCALITA, "Località"),
-       TXT(R, PROVINCIA, "Provincia"), TXT(R, COD_NAZIONALE_COMUNE, "Comune"), COL(R, COMUNE, Integer),
-       COL(R, LAT, Number), COL(R, LNG, Number), COL(R, ZOOM, Integer), TXT(R, NOTE, "Note"),
-       COL(R, M_DA_CORPI_IDRICI, Integer), TXT(R, TIPO_POSSESSO, "Possesso"), COL(R, IMPORTO_A_PAGARE, Number),
-       COL(R, FORNITORE, Integer), COL(R, DATA_PRIMO_PAG, Date), TXT(R, PERIODICITA_PAGAMENTO, "Periodicità"),
-       COL(R, DATA_SCAD_CONTR_MUTUO, Date), COL(R, DATA_VENDITA, Date), COL(R, COSTO_ACQUISTO, Number),
-       COL(R, ONERI_ACCESSORI_ACQ, Number), COL(R, COSTO_IMPIANTO, Number), COL(R, AMMORTAMENTO_ANNO, Number),
-       COL(R, PREZZO_VENDITA, Number), TXT(R, PODERE_OMOGENEO, "Podere omogeneo")},
+      "PODERE", ROW_KEY(R),
+      {ROW_TXT(R, CODICE, "Codice"), ROW_TXT(R, NOME, "Descrizione"), ROW_COL(R, AZIENDA, Integer),
+       ROW_COL(R, LUOGO, Integer), ROW_TXT(R, INDIRIZZO, "Indirizzo"), ROW_TXT(R, CAP, "CAP"),
+       ROW_TXT(R, LOCALITA, "Località"), ROW_TXT(R, PROVINCIA, "Provincia"), ROW_TXT(R, COD_NAZIONALE_COMUNE, "Comune"),
+       ROW_COL(R, COMUNE, Integer), ROW_COL(R, LAT, Number), ROW_COL(R, LNG, Number), ROW_COL(R, ZOOM, Integer),
+       ROW_TXT(R, NOTE, "Note"), ROW_COL(R, M_DA_CORPI_IDRICI, Integer), ROW_TXT(R, TIPO_POSSESSO, "Possesso"),
+       ROW_COL(R, IMPORTO_A_PAGARE, Number), ROW_COL(R, FORNITORE, Integer), ROW_COL(R, DATA_PRIMO_PAG, Date),
+       ROW_TXT(R, PERIODICITA_PAGAMENTO, "Periodicità"), ROW_COL(R, DATA_SCAD_CONTR_MUTUO, Date),
+       ROW_COL(R, DATA_VENDITA, Date), ROW_COL(R, COSTO_ACQUISTO, Number), ROW_COL(R, ONERI_ACCESSORI_ACQ, Number),
+       ROW_COL(R, COSTO_IMPIANTO, Number), ROW_COL(R, AMMORTAMENTO_ANNO, Number), ROW_COL(R, PREZZO_VENDITA, Number),
+       ROW_TXT(R, PODERE_OMOGENEO, "Podere omogeneo")},
       "GEN_PODERE_ID");
   return t;
 }
@@ -68,23 +68,25 @@ const Table<EstateRow>& Estates() {
 const Table<CropTypeRow>& CropTypes() {
   using R = CropTypeRow;
   static const Table<R> t(
-      "TIPO_COLTURA", KEY(R),
-      {TXT(R, NOME, "Descrizione"), TXT(R, HA_SESTO_IMP, "Ha un sesto di impianto"), TXT(R, TIPO_IMPIANTO, "Tipo di Impianto"),
-       COL(R, DISTANZA_PIANTE, Number), COL(R, DISTANZA_FILARI, Number), COL(R, N_PIANTE_HA, Integer),
-       TXT(R, DESCRIZIONE1, "Distanze tra (cm)"), TXT(R, DESCRIZIONE2, "Distanze tra (cm)"),
-       TXT(R, DESCRIZIONE3, "Distanze tra (cm)"),
-       COL(R, DISTANZA1, Number), COL(R, DISTANZA2, Number), COL(R, DISTANZA3, Number), COL(R, N_DESC1, Integer),
-       COL(R, N_DESC2, Integer), COL(R, N_DESC3, Integer), TXT(R, SUPERFICIE_CAT_VIT_NO, "Tipo Superficie x  Area"),
-       COL(R, ID_TIPO_COLTURA_COMUNE, Integer), TXT(R, TRATTAMENTI, "Soggetta a trattamenti")},
+      "TIPO_COLTURA", ROW_KEY(R),
+      {ROW_TXT(R, NOME, "Descrizione"), ROW_TXT(R, HA_SESTO_IMP, "Ha un sesto di impianto"),
+       ROW_TXT(R, TIPO_IMPIANTO, "Tipo di Impianto"), ROW_COL(R, DISTANZA_PIANTE, Number),
+       ROW_COL(R, DISTANZA_FILARI, Number), ROW_COL(R, N_PIANTE_HA, Integer),
+       ROW_TXT(R, DESCRIZIONE1, "Distanze tra (cm)"), ROW_TXT(R, DESCRIZIONE2, "Distanze tra (cm)"),
+       ROW_TXT(R, DESCRIZIONE3, "Distanze tra (cm)"), ROW_COL(R, DISTANZA1, Number), ROW_COL(R, DISTANZA2, Number),
+       ROW_COL(R, DISTANZA3, Number), ROW_COL(R, N_DESC1, Integer), ROW_COL(R, N_DESC2, Integer),
+       ROW_COL(R, N_DESC3, Integer), ROW_TXT(R, SUPERFICIE_CAT_VIT_NO, "Tipo Superficie x  Area"),
+       ROW_COL(R, ID_TIPO_COLTURA_COMUNE, Integer), ROW_TXT(R, TRATTAMENTI, "Soggetta a trattamenti")},
       "GEN_TIPO_COLTURA_ID");
   return t;
 }
 
 const Table<CropPhaseRow>& Phases() {
   using R = CropPhaseRow;
-  static const Table<R> t("FASI_FENOLOGICHE", KEY(R),
-                          {COL(R, TIPO_COLTURA, Integer), COL(R, ORDINAMENTO, Integer), TXT(R, NOME, "Fase"),
-                           TXT(R, DA_GG_MESE, "Da Data"), TXT(R, A_GG_MESE, "A Data")},
+  static const Table<R> t("FASI_FENOLOGICHE", ROW_KEY(R),
+                          {ROW_COL(R, TIPO_COLTURA, Integer), ROW_COL(R, ORDINAMENTO, Integer),
+                           ROW_TXT(R, NOME, "Fase"), ROW_TXT(R, DA_GG_MESE, "Da Data"),
+                           ROW_TXT(R, A_GG_MESE, "A Data")},
                           "GEN_FASI_FENOLOGICHE_ID");
   return t;
 }
@@ -92,28 +94,26 @@ const Table<CropPhaseRow>& Phases() {
 const Table<RowPieceRow>& RowPieces() {
   using R = RowPieceRow;
   static const Table<R> t(
-      "SUBFILARE", KEY(R),
-      {COL(R, AZIENDA, Integer), COL(R, LUOGO, Integer), COL(R, PODERE, Integer), COL(R, APPEZZAMENTO, Integer),
-       COL(R, FILARE, Integer), COL(R, NF_LUOGO, Integer), COL(R, NF_APPEZZAMENTO, Integer), TXT(R, SUB, "Sub"),
-       TXT(R, CODICE, "Codice"), TXT(R, NOME, "Descrizione"), COL(R, MASTER, Integer), COL(R, LAT, Number),
-       COL(R, LNG, Number), COL(R, PIANTE, Integer), COL(R, TESTATE, Integer), COL(R, PALI, Integer),
-       COL(R, TONDINI, Integer), COL(R, LUNGHEZZA, Number), COL(R, AREA, Number), COL(R, TIPO_COLTURA, Integer)},
+      "SUBFILARE", ROW_KEY(R),
+      {ROW_COL(R, AZIENDA, Integer), ROW_COL(R, LUOGO, Integer), ROW_COL(R, PODERE, Integer),
+       ROW_COL(R, APPEZZAMENTO, Integer), ROW_COL(R, FILARE, Integer), ROW_COL(R, NF_LUOGO, Integer),
+       ROW_COL(R, NF_APPEZZAMENTO, Integer), ROW_TXT(R, SUB, "Sub"), ROW_TXT(R, CODICE, "Codice"),
+       ROW_TXT(R, NOME, "Descrizione"), ROW_COL(R, MASTER, Integer), ROW_COL(R, LAT, Number), ROW_COL(R, LNG, Number),
+       ROW_COL(R, PIANTE, Integer), ROW_COL(R, TESTATE, Integer), ROW_COL(R, PALI, Integer),
+       ROW_COL(R, TONDINI, Integer), ROW_COL(R, LUNGHEZZA, Number), ROW_COL(R, AREA, Number),
+       ROW_COL(R, TIPO_COLTURA, Integer)},
       "GEN_SUBFILARE_ID");
   return t;
 }
 
 const Table<VarietyRow>& Varieties() {
   using R = VarietyRow;
-  static const Table<R> t("VARIETA_COLTURA", KEY(R),
-                          {COL(R, TIPO_COLTURA, Integer), TXT(R, NOME_VARIETA, "Varietà"), TXT(R, NOME_CLONE, "Clone"),
-                           TXT(R, CODICE_NAZIONALE, "Codice nazionale")},
+  static const Table<R> t("VARIETA_COLTURA", ROW_KEY(R),
+                          {ROW_COL(R, TIPO_COLTURA, Integer), ROW_TXT(R, NOME_VARIETA, "Varietà"),
+                           ROW_TXT(R, NOME_CLONE, "Clone"), ROW_TXT(R, CODICE_NAZIONALE, "Codice nazionale")},
                           "GEN_VARIETA_COLTURA_ID");
   return t;
 }
-
-#undef KEY
-#undef COL
-#undef TXT
 
 // The columns named set on the account's rows whose column equals a value,
 // each value checked against its column first.

@@ -5,6 +5,7 @@
 #include "DbQuery.h"
 #include "EditedRows.h"
 #include "OwnedDataSet.h"
+#include "RowColumns.h"
 
 namespace pianorows {
 
@@ -13,27 +14,29 @@ namespace {
 using rowtable::Kind;
 using rowtable::Table;
 
-#define COL(n, k) rowtable::Column<PlanRow>(#n, &PlanRow::n, Kind::k)
-
 const Table<PlanRow>& Plan() {
   static const Table<PlanRow> t(
       "PIANO_COLTURALE", rowtable::Column<PlanRow>("ID", &PlanRow::id, Kind::Integer),
-      {COL(CODICE, Text), COL(RAGGRUPPAMENTO, Text), COL(CODICE_FISCALE, Text), COL(COD_NAZIONALE_COMUNE, Text),
-       COL(NOME_COMUNE, Text), COL(SIGLA_PROV, Text), COL(NOME, Text), COL(AZIENDA, Integer), COL(LUOGO, Integer),
-       COL(PODERE, Integer), COL(APPEZZAMENTO, Integer), COL(COD_ISTAT, Integer), COL(REF_AGGIORNAMENTO_SOFT, Text),
-       COL(PROGRESSIVO_UNITA_VITATE, Integer), COL(CODICE_VARIAZIONE_UV, Integer), COL(SEZIONE, Text),
-       COL(FOGLIO, Integer), COL(PARTICELLA, Text), COL(SUB, Text), COL(SUPERFICIE_CATASTALE, Number),
-       COL(CONDUZIONE, Integer), COL(SESTO_IMPIANTO, Text), COL(DISTANZA_VITI, Number), COL(DISTANZA_FILARI, Number),
-       COL(CEPPI, Integer), COL(ANNO_IMPIANTO, Integer), COL(DATA_IMPIANTO, Date), COL(FORMA_ALLEVAMENTO, Integer),
-       COL(IRRIGAZIONE, Integer), COL(SPECIALIZZAZIONE, Integer), COL(DESTINAZIONE_PRODUTTIVA, Integer),
-       COL(SUPERFICIE_VITATA, Number), COL(TIPO_COLTURA, Integer), COL(VARIETA_COLTURA, Integer),
-       COL(ID_NAZIONALE_COLTURA, Integer), COL(VARIETA_NAZIONALE_COLTURA, Integer), COL(RISTRUTTURAZIONE, Text),
-       COL(RISERVE, Text), COL(ATTIVO, Text)},
+      {ROW_COL(PlanRow, CODICE, Text), ROW_COL(PlanRow, RAGGRUPPAMENTO, Text), ROW_COL(PlanRow, CODICE_FISCALE, Text),
+       ROW_COL(PlanRow, COD_NAZIONALE_COMUNE, Text), ROW_COL(PlanRow, NOME_COMUNE, Text),
+       ROW_COL(PlanRow, SIGLA_PROV, Text), ROW_COL(PlanRow, NOME, Text), ROW_COL(PlanRow, AZIENDA, Integer),
+       ROW_COL(PlanRow, LUOGO, Integer), ROW_COL(PlanRow, PODERE, Integer), ROW_COL(PlanRow, APPEZZAMENTO, Integer),
+       ROW_COL(PlanRow, COD_ISTAT, Integer), ROW_COL(PlanRow, REF_AGGIORNAMENTO_SOFT, Text),
+       ROW_COL(PlanRow, PROGRESSIVO_UNITA_VITATE, Integer), ROW_COL(PlanRow, CODICE_VARIAZIONE_UV, Integer),
+       ROW_COL(PlanRow, SEZIONE, Text), ROW_COL(PlanRow, FOGLIO, Integer), ROW_COL(PlanRow, PARTICELLA, Text),
+       ROW_COL(PlanRow, SUB, Text), ROW_COL(PlanRow, SUPERFICIE_CATASTALE, Number),
+       ROW_COL(PlanRow, CONDUZIONE, Integer), ROW_COL(PlanRow, SESTO_IMPIANTO, Text),
+       ROW_COL(PlanRow, DISTANZA_VITI, Number), ROW_COL(PlanRow, DISTANZA_FILARI, Number),
+       ROW_COL(PlanRow, CEPPI, Integer), ROW_COL(PlanRow, ANNO_IMPIANTO, Integer),
+       ROW_COL(PlanRow, DATA_IMPIANTO, Date), ROW_COL(PlanRow, FORMA_ALLEVAMENTO, Integer),
+       ROW_COL(PlanRow, IRRIGAZIONE, Integer), ROW_COL(PlanRow, SPECIALIZZAZIONE, Integer),
+       ROW_COL(PlanRow, DESTINAZIONE_PRODUTTIVA, Integer), ROW_COL(PlanRow, SUPERFICIE_VITATA, Number),
+       ROW_COL(PlanRow, TIPO_COLTURA, Integer), ROW_COL(PlanRow, VARIETA_COLTURA, Integer),
+       ROW_COL(PlanRow, ID_NAZIONALE_COLTURA, Integer), ROW_COL(PlanRow, VARIETA_NAZIONALE_COLTURA, Integer),
+       ROW_COL(PlanRow, RISTRUTTURAZIONE, Text), ROW_COL(PlanRow, RISERVE, Text), ROW_COL(PlanRow, ATTIVO, Text)},
       "GEN_PIANO_COLTURALE_ID");
   return t;
 }
-
-#undef COL
 
 // The row inserted (no ID: the generator's next) or rewritten whole when it
 // is still what its editor read (plat::RowChanged otherwise).

@@ -4,6 +4,7 @@
 #include "DBData.h"
 #include "DbQuery.h"
 #include "EditedRows.h"
+#include "RowColumns.h"
 
 namespace regrows {
 
@@ -12,67 +13,68 @@ namespace {
 using rowtable::Kind;
 using rowtable::Table;
 
-#define KEY(R) rowtable::Column<R>("ID", &R::id, Kind::Integer)
-#define COL(R, n, k) rowtable::Column<R>(#n, &R::n, Kind::k)
-#define TXT(R, n, label) rowtable::Column<R>(#n, &R::n, Kind::Text, label)
-
 const Table<OperatoreRow>& Operatori() {
   using R = OperatoreRow;
   static const Table<R> t(
-      "OPERATORI", KEY(R),
-      {COL(R, AZIENDA, Integer), COL(R, STABILIMENTO, Integer), TXT(R, COGNOME, "Cognome"), TXT(R, NOME, "Nome"),
-       TXT(R, TIPO_OPERATORE, "Tipo Operatore"), TXT(R, MANSIONE, "Mansione"), TXT(R, LIVELLO, "Livello"),
-       COL(R, FORNITORE, Integer), TXT(R, INDIRIZZO, "Indirizzo"), TXT(R, CAP, "CAP"),
-       TXT(R, LOCALITA, "Località"), TXT(R, PROVINCIA, "Provincia"), TXT(R, TELEFONO, "Telefono"),
-       TXT(R, EMAIL, "Email"), TXT(R, CODICE_FISCALE, "Codice Fiscale"), TXT(R, BANCA, "Banca"),
-       TXT(R, FILIALE, "Filiale"), TXT(R, IBAN, "IBAN"), COL(R, DATA_NASCITA, Date),
-       TXT(R, PAESE_NASCITA, "Paese di nascita"), TXT(R, LOCALITA_NASCITA, "Località di nascita"),
-       TXT(R, PROVINCIA_NASCITA, "Provincia di nascita"), COL(R, DATA_ASS_CONTRATTO, Date),
-       COL(R, DATA_SCAD_ASS_CONTRATTO, Date), COL(R, DATA_FINE_RAPPORTO, Date), TXT(R, PATENTI, "Patenti"),
-       TXT(R, N_PATENTINO_FITO, "N. Patentino"), COL(R, DATA_PATENTINO_FITO, Date),
-       COL(R, DATA_SCAD_PAT_FITO, Date), COL(R, COSTO_ORA, Number), COL(R, RETRIBUZIONE_ORA, Number),
-       COL(R, PREZZO_ORA, Number), COL(R, LUN, Time), COL(R, MAR, Time), COL(R, MER, Time), COL(R, GIO, Time),
-       COL(R, VEN, Time), COL(R, SAB, Time), COL(R, DOM, Time), TXT(R, NOTE, "Note"), COL(R, FORMATO_FILE, Text),
-       COL(R, ID_UTENTE_ACC_APP, Integer)});
+      "OPERATORI", ROW_KEY(R),
+      {ROW_COL(R, AZIENDA, Integer), ROW_COL(R, STABILIMENTO, Integer), ROW_TXT(R, COGNOME, "Cognome"),
+       ROW_TXT(R, NOME, "Nome"), ROW_TXT(R, TIPO_OPERATORE, "Tipo Operatore"), ROW_TXT(R, MANSIONE, "Mansione"),
+       ROW_TXT(R, LIVELLO, "Livello"), ROW_COL(R, FORNITORE, Integer), ROW_TXT(R, INDIRIZZO, "Indirizzo"),
+       ROW_TXT(R, CAP, "CAP"), ROW_TXT(R, LOCALITA, "Località"), ROW_TXT(R, PROVINCIA, "Provincia"),
+       ROW_TXT(R, TELEFONO, "Telefono"), ROW_TXT(R, EMAIL, "Email"), ROW_TXT(R, CODICE_FISCALE, "Codice Fiscale"),
+       ROW_TXT(R, BANCA, "Banca"), ROW_TXT(R, FILIALE, "Filiale"), ROW_TXT(R, IBAN, "IBAN"),
+       ROW_COL(R, DATA_NASCITA, Date), ROW_TXT(R, PAESE_NASCITA, "Paese di nascita"),
+       ROW_TXT(R, LOCALITA_NASCITA, "Località di nascita"), ROW_TXT(R, PROVINCIA_NASCITA, "Provincia di nascita"),
+       ROW_COL(R, DATA_ASS_CONTRATTO, Date), ROW_COL(R, DATA_SCAD_ASS_CONTRATTO, Date),
+       ROW_COL(R, DATA_FINE_RAPPORTO, Date), ROW_TXT(R, PATENTI, "Patenti"),
+       ROW_TXT(R, N_PATENTINO_FITO, "N. Patentino"), ROW_COL(R, DATA_PATENTINO_FITO, Date),
+       ROW_COL(R, DATA_SCAD_PAT_FITO, Date), ROW_COL(R, COSTO_ORA, Number), ROW_COL(R, RETRIBUZIONE_ORA, Number),
+       ROW_COL(R, PREZZO_ORA, Number), ROW_COL(R, LUN, Time), ROW_COL(R, MAR, Time), ROW_COL(R, MER, Time),
+       ROW_COL(R, GIO, Time), ROW_COL(R, VEN, Time), ROW_COL(R, SAB, Time), ROW_COL(R, DOM, Time),
+       ROW_TXT(R, NOTE, "Note"), ROW_COL(R, FORMATO_FILE, Text), ROW_COL(R, ID_UTENTE_ACC_APP, Integer)});
   return t;
 }
 
 const Table<AttrezzaturaRow>& Attrezzature() {
   using R = AttrezzaturaRow;
   static const Table<R> t(
-      "ATTREZZATURE", KEY(R),
-      {COL(R, AZIENDA, Integer), TXT(R, CODICE, "Codice"), TXT(R, DESCRIZIONE, "Descrizione"),
-       TXT(R, TIPO_ATTREZZATURA, "Tipo di Attrezzatura"), TXT(R, MARCA, "Marca"), TXT(R, MODELLO, "Modello"),
-       TXT(R, MATRICOLA, "Matricola"), TXT(R, TARGA, "Targa"), TXT(R, TIPO_POSSESSO, "Tipo Possesso"),
-       COL(R, CONCESSO_IN_USO_A, Integer), COL(R, FORNITORE, Integer), COL(R, DATA_ACQUISTO, Date),
-       COL(R, PREZZO_ACQUISTO, Number), COL(R, DATA_IMMATRICOLAZIONE, Date), COL(R, DATA_SCADENZA_GARANZIA, Date),
-       COL(R, DATA_VENDITA, Date), COL(R, PREZZO_VENDITA, Number), COL(R, DATA_ULTIMA_REV, Date),
-       COL(R, PERIODICITA_REV, Integer), COL(R, DATA_PROSSIMA_REV, Date), TXT(R, N_ATTESTATO_REV, "N. Attestato"),
-       TXT(R, CERTIFICATORE_REV, "Certificatore"), COL(R, DATA_SCAD_BOLLO, Date), COL(R, IMPORTO_BOLLO, Number),
-       COL(R, DATA_SCAD_ASS, Date), COL(R, IMPORTO_ASS, Number), COL(R, ORE_KM_ACQ, Integer),
-       COL(R, ORE_KM_ORA, Integer), COL(R, ORE_KM_ULTIMA_MAN, Integer), COL(R, INTERVALLO_MAN, Integer),
-       COL(R, DATA_ULTIMA_MAN, Date), COL(R, CAPACITA_LT, Number), COL(R, VOLUME_ACQUA_LT_HA, Number),
-       COL(R, PERC_CORREZIONE_FITO, Number), COL(R, MINUTI_PREPARAZIONE, Integer), COL(R, VELOCITA, Number),
-       COL(R, SOGG_A_TRATTRICE, Text), TXT(R, TIPO_LAVORAZIONE, "Tipo Lavorazione"), COL(R, COSTO_ORA, Number),
-       COL(R, PREZZO_ORA, Number), TXT(R, NOTE, "Note"), COL(R, FORMATO_FILE, Text), COL(R, FORMATO_FILE2, Text),
-       TXT(R, USER_40, "Utente"), TXT(R, PWD_40, "Password")});
+      "ATTREZZATURE", ROW_KEY(R),
+      {ROW_COL(R, AZIENDA, Integer), ROW_TXT(R, CODICE, "Codice"), ROW_TXT(R, DESCRIZIONE, "Descrizione"),
+       ROW_TXT(R, TIPO_ATTREZZATURA, "Tipo di Attrezzatura"), ROW_TXT(R, MARCA, "Marca"),
+       ROW_TXT(R, MODELLO, "Modello"), ROW_TXT(R, MATRICOLA, "Matricola"), ROW_TXT(R, TARGA, "Targa"),
+       ROW_TXT(R, TIPO_POSSESSO, "Tipo Possesso"), ROW_COL(R, CONCESSO_IN_USO_A, Integer),
+       ROW_COL(R, FORNITORE, Integer), ROW_COL(R, DATA_ACQUISTO, Date), ROW_COL(R, PREZZO_ACQUISTO, Number),
+       ROW_COL(R, DATA_IMMATRICOLAZIONE, Date), ROW_COL(R, DATA_SCADENZA_GARANZIA, Date),
+       ROW_COL(R, DATA_VENDITA, Date), ROW_COL(R, PREZZO_VENDITA, Number), ROW_COL(R, DATA_ULTIMA_REV, Date),
+       ROW_COL(R, PERIODICITA_REV, Integer), ROW_COL(R, DATA_PROSSIMA_REV, Date),
+       ROW_TXT(R, N_ATTESTATO_REV, "N. Attestato"), ROW_TXT(R, CERTIFICATORE_REV, "Certificatore"),
+       ROW_COL(R, DATA_SCAD_BOLLO, Date), ROW_COL(R, IMPORTO_BOLLO, Number), ROW_COL(R, DATA_SCAD_ASS, Date),
+       ROW_COL(R, IMPORTO_ASS, Number), ROW_COL(R, ORE_KM_ACQ, Integer), ROW_COL(R, ORE_KM_ORA, Integer),
+       ROW_COL(R, ORE_KM_ULTIMA_MAN, Integer), ROW_COL(R, INTERVALLO_MAN, Integer), ROW_COL(R, DATA_ULTIMA_MAN, Date),
+       ROW_COL(R, CAPACITA_LT, Number), ROW_COL(R, VOLUME_ACQUA_LT_HA, Number),
+       ROW_COL(R, PERC_CORREZIONE_FITO, Number), ROW_COL(R, MINUTI_PREPARAZIONE, Integer), ROW_COL(R, VELOCITA, Number),
+       ROW_COL(R, SOGG_A_TRATTRICE, Text), ROW_TXT(R, TIPO_LAVORAZIONE, "Tipo Lavorazione"),
+       ROW_COL(R, COSTO_ORA, Number), ROW_COL(R, PREZZO_ORA, Number), ROW_TXT(R, NOTE, "Note"),
+       ROW_COL(R, FORMATO_FILE, Text), ROW_COL(R, FORMATO_FILE2, Text), ROW_TXT(R, USER_40, "Utente"),
+       ROW_TXT(R, PWD_40, "Password")});
   return t;
 }
 
 const Table<CliForRow>& CliFor() {
   using R = CliForRow;
   static const Table<R> t(
-      "ANACLIFOR", KEY(R),
-      {TXT(R, CODICE, "Codice"), TXT(R, DENOMINAZIONE, "Denominazione"), TXT(R, NOME_BREVE, "Nome Breve"),
-       TXT(R, TIPO, "Tipo"), TXT(R, INDIRIZZO, "Indirizzo"), TXT(R, CAP, "CAP"), TXT(R, LOCALITA, "Località"),
-       TXT(R, PROVINCIA, "Provincia"), TXT(R, PARTITA_IVA, "Partita IVA"), TXT(R, CODICE_FISCALE, "Codice Fiscale"),
-       COL(R, ATTIVO, Text), TXT(R, DENOMINAZIONE_DD, "Denominazione destinazione"),
-       TXT(R, INDIRIZZO_DD, "Indirizzo destinazione"), TXT(R, CAP_DD, "CAP destinazione"),
-       TXT(R, LOCALITA_DD, "Località destinazione"), TXT(R, PROVINCIA_DD, "Provincia destinazione"),
-       TXT(R, REFERENTE, "Referente"), TXT(R, TELEFONO, "Telefono"), TXT(R, CELL, "Cellulare"),
-       TXT(R, EMAIL, "Email"), TXT(R, PEC, "PEC"), TXT(R, CODICE_SDI, "Codice SDI"), TXT(R, NOTE, "Note"),
-       COL(R, PAGAMENTO, Integer), TXT(R, BANCA, "Banca"), TXT(R, FILIALE, "Filiale"), TXT(R, IBAN, "IBAN"),
-       COL(R, PERC_SCONTO, Number), TXT(R, NAZIONE, "Nazione")});
+      "ANACLIFOR", ROW_KEY(R),
+      {ROW_TXT(R, CODICE, "Codice"), ROW_TXT(R, DENOMINAZIONE, "Denominazione"), ROW_TXT(R, NOME_BREVE, "Nome Breve"),
+       ROW_TXT(R, TIPO, "Tipo"), ROW_TXT(R, INDIRIZZO, "Indirizzo"), ROW_TXT(R, CAP, "CAP"),
+       ROW_TXT(R, LOCALITA, "Località"), ROW_TXT(R, PROVINCIA, "Provincia"), ROW_TXT(R, PARTITA_IVA, "Partita IVA"),
+       ROW_TXT(R, CODICE_FISCALE, "Codice Fiscale"), ROW_COL(R, ATTIVO, Text),
+       ROW_TXT(R, DENOMINAZIONE_DD, "Denominazione destinazione"), ROW_TXT(R, INDIRIZZO_DD, "Indirizzo destinazione"),
+       ROW_TXT(R, CAP_DD, "CAP destinazione"), ROW_TXT(R, LOCALITA_DD, "Località destinazione"),
+       ROW_TXT(R, PROVINCIA_DD, "Provincia destinazione"), ROW_TXT(R, REFERENTE, "Referente"),
+       ROW_TXT(R, TELEFONO, "Telefono"), ROW_TXT(R, CELL, "Cellulare"), ROW_TXT(R, EMAIL, "Email"),
+       ROW_TXT(R, PEC, "PEC"), ROW_TXT(R, CODICE_SDI, "Codice SDI"), ROW_TXT(R, NOTE, "Note"),
+       ROW_COL(R, PAGAMENTO, Integer), ROW_TXT(R, BANCA, "Banca"), ROW_TXT(R, FILIALE, "Filiale"),
+       ROW_TXT(R, IBAN, "IBAN"), ROW_COL(R, PERC_SCONTO, Number), ROW_TXT(R, NAZIONE, "Nazione")});
   return t;
 }
 

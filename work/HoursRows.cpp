@@ -4,6 +4,7 @@
 #include "AtomicWork.h"
 #include "DBData.h"
 #include "DayAmount.h"
+#include "RowColumns.h"
 
 namespace hours {
 
@@ -12,51 +13,47 @@ namespace {
 using rowtable::Kind;
 using rowtable::Table;
 
-#define COL(R, n, k) rowtable::Column<R>(#n, &R::n, Kind::k)
-#define TXT(R, n, label) rowtable::Column<R>(#n, &R::n, Kind::Text, label)
-
 const Table<EmployeeRow>& TableOf(const EmployeeRow*) {
   using R = EmployeeRow;
   static const Table<R> t(
-      "ORE_OPERATORI", COL(R, ID, Integer),
-      {COL(R, OPERATORE, Integer), COL(R, DATA, Date), COL(R, ORE_GIORNO_TOT, Time), COL(R, COSTO_GG, Number),
-       COL(R, COSTO_ORA, Number), COL(R, RETRIBUZIONE_GG, Number), COL(R, RETRIBUZIONE_ORA, Number),
-       COL(R, AZIENDA_CHE_ESEGUE, Integer), COL(R, AZIENDA, Integer), COL(R, ORA_IN, Time), COL(R, ORA_OUT, Time),
-       COL(R, ORA_IN2, Time), COL(R, ORA_OUT2, Time), COL(R, ORA_IN3, Time), COL(R, ORA_OUT3, Time),
-       COL(R, ORA_IN4, Time), COL(R, ORA_OUT4, Time), COL(R, TIPOLAVO, Integer),
-       TXT(R, LAVO_RAGGRUPPAMENTO, "Raggruppamento"), COL(R, LUOGHI, Integer), TXT(R, LUOGHI_IDS, "Luoghi"),
-       COL(R, PODERI, Integer), TXT(R, PODERI_IDS, "Poderi"), COL(R, APPEZZAMENTI, Integer),
-       TXT(R, APPEZZAMENTI_IDS, "Appezzamenti"), TXT(R, NOME_LUOGHI, "Nome dei luoghi"), TXT(R, NOTE, "Note"),
-       COL(R, NDOC_INT_TER, Integer), TXT(R, ORE_GIORNO_ALL_TOT_S, "Ore di tutti gli operatori"),
-       TXT(R, ORE_GIORNO_ALL_TOT_DT, "Durata di tutti gli operatori"), COL(R, COSTO_GG_ALL_TOT, Number),
-       COL(R, RETRIBUZIONE_GG_ALL_TOT, Number), COL(R, OPERATORI, Integer)});
+      "ORE_OPERATORI", ROW_COL(R, ID, Integer),
+      {ROW_COL(R, OPERATORE, Integer), ROW_COL(R, DATA, Date), ROW_COL(R, ORE_GIORNO_TOT, Time),
+       ROW_COL(R, COSTO_GG, Number), ROW_COL(R, COSTO_ORA, Number), ROW_COL(R, RETRIBUZIONE_GG, Number),
+       ROW_COL(R, RETRIBUZIONE_ORA, Number), ROW_COL(R, AZIENDA_CHE_ESEGUE, Integer), ROW_COL(R, AZIENDA, Integer),
+       ROW_COL(R, ORA_IN, Time), ROW_COL(R, ORA_OUT, Time), ROW_COL(R, ORA_IN2, Time), ROW_COL(R, ORA_OUT2, Time),
+       ROW_COL(R, ORA_IN3, Time), ROW_COL(R, ORA_OUT3, Time), ROW_COL(R, ORA_IN4, Time), ROW_COL(R, ORA_OUT4, Time),
+       ROW_COL(R, TIPOLAVO, Integer), ROW_TXT(R, LAVO_RAGGRUPPAMENTO, "Raggruppamento"), ROW_COL(R, LUOGHI, Integer),
+       ROW_TXT(R, LUOGHI_IDS, "Luoghi"), ROW_COL(R, PODERI, Integer), ROW_TXT(R, PODERI_IDS, "Poderi"),
+       ROW_COL(R, APPEZZAMENTI, Integer), ROW_TXT(R, APPEZZAMENTI_IDS, "Appezzamenti"),
+       ROW_TXT(R, NOME_LUOGHI, "Nome dei luoghi"), ROW_TXT(R, NOTE, "Note"), ROW_COL(R, NDOC_INT_TER, Integer),
+       ROW_TXT(R, ORE_GIORNO_ALL_TOT_S, "Ore di tutti gli operatori"),
+       ROW_TXT(R, ORE_GIORNO_ALL_TOT_DT, "Durata di tutti gli operatori"), ROW_COL(R, COSTO_GG_ALL_TOT, Number),
+       ROW_COL(R, RETRIBUZIONE_GG_ALL_TOT, Number), ROW_COL(R, OPERATORI, Integer)});
   return t;
 }
 
 const Table<ContractorRow>& TableOf(const ContractorRow*) {
   using R = ContractorRow;
   static const Table<R> t(
-      "LAVORAZIONI", COL(R, ID, Integer),
-      {COL(R, DATA_ESEC_PREVISTA, Date), COL(R, GG_PREV, Integer), COL(R, AZIENDA, Integer),
-       COL(R, AZIENDA_CHE_ESEGUE, Integer), COL(R, TIPOLAVO, Integer), COL(R, TIPO_COLTURA, Integer),
-       COL(R, SUPERFICIE, Number), COL(R, LUNGHEZZA_FILARI, Number), TXT(R, LUOGHI_IDS, "Luoghi"),
-       TXT(R, PODERI_IDS, "Poderi"), TXT(R, APPEZZAMENTI_IDS, "Appezzamenti"), TXT(R, OPERATORE_IDS, "Operatori"),
-       TXT(R, ATTREZZATURA_IDS, "Attrezzature"), TXT(R, TUTTI_APZ, "Tutti gli appezzamenti"),
-       COL(R, ORE_GIORNO_TOT, Time), COL(R, OPERATORI, Integer), COL(R, PREZZO_HA_GG, Number),
-       COL(R, PREZZO_ORA_GG, Number), COL(R, DATA_INS, Date), COL(R, ORA_IN, Time), COL(R, ORA_OUT, Time),
-       COL(R, ORA_IN2, Time), COL(R, ORA_OUT2, Time), COL(R, PREZZO_HA, Number), COL(R, PREZZO_ORA, Number),
-       COL(R, LUOGHI, Integer), COL(R, PODERI, Integer), COL(R, APPEZZAMENTI, Integer),
-       TXT(R, NOME_LUOGHI, "Nome dei luoghi"), TXT(R, NOTE, "Note"), TXT(R, TRATTRICE_IDS, "Trattrici"),
-       TXT(R, PRODOTTI_IDS, "Prodotti"), TXT(R, RAGGRUPPAMENTO, "Raggruppamento"), COL(R, TRATTRICE, Integer),
-       COL(R, ATTREZZATURA, Integer), COL(R, PRODOTTI, Integer),
-       TXT(R, ORE_GIORNO_ALL_TOT_S, "Ore di tutti gli operatori"),
-       TXT(R, ORE_GIORNO_ALL_TOT_DT, "Durata di tutti gli operatori"), COL(R, PREZZO_HA_GG_ALL_TOT, Number),
-       COL(R, PREZZO_ORA_GG_ALL_TOT, Number)});
+      "LAVORAZIONI", ROW_COL(R, ID, Integer),
+      {ROW_COL(R, DATA_ESEC_PREVISTA, Date), ROW_COL(R, GG_PREV, Integer), ROW_COL(R, AZIENDA, Integer),
+       ROW_COL(R, AZIENDA_CHE_ESEGUE, Integer), ROW_COL(R, TIPOLAVO, Integer), ROW_COL(R, TIPO_COLTURA, Integer),
+       ROW_COL(R, SUPERFICIE, Number), ROW_COL(R, LUNGHEZZA_FILARI, Number), ROW_TXT(R, LUOGHI_IDS, "Luoghi"),
+       ROW_TXT(R, PODERI_IDS, "Poderi"), ROW_TXT(R, APPEZZAMENTI_IDS, "Appezzamenti"),
+       ROW_TXT(R, OPERATORE_IDS, "Operatori"), ROW_TXT(R, ATTREZZATURA_IDS, "Attrezzature"),
+       ROW_TXT(R, TUTTI_APZ, "Tutti gli appezzamenti"), ROW_COL(R, ORE_GIORNO_TOT, Time),
+       ROW_COL(R, OPERATORI, Integer), ROW_COL(R, PREZZO_HA_GG, Number), ROW_COL(R, PREZZO_ORA_GG, Number),
+       ROW_COL(R, DATA_INS, Date), ROW_COL(R, ORA_IN, Time), ROW_COL(R, ORA_OUT, Time), ROW_COL(R, ORA_IN2, Time),
+       ROW_COL(R, ORA_OUT2, Time), ROW_COL(R, PREZZO_HA, Number), ROW_COL(R, PREZZO_ORA, Number),
+       ROW_COL(R, LUOGHI, Integer), ROW_COL(R, PODERI, Integer), ROW_COL(R, APPEZZAMENTI, Integer),
+       ROW_TXT(R, NOME_LUOGHI, "Nome dei luoghi"), ROW_TXT(R, NOTE, "Note"), ROW_TXT(R, TRATTRICE_IDS, "Trattrici"),
+       ROW_TXT(R, PRODOTTI_IDS, "Prodotti"), ROW_TXT(R, RAGGRUPPAMENTO, "Raggruppamento"),
+       ROW_COL(R, TRATTRICE, Integer), ROW_COL(R, ATTREZZATURA, Integer), ROW_COL(R, PRODOTTI, Integer),
+       ROW_TXT(R, ORE_GIORNO_ALL_TOT_S, "Ore di tutti gli operatori"),
+       ROW_TXT(R, ORE_GIORNO_ALL_TOT_DT, "Durata di tutti gli operatori"), ROW_COL(R, PREZZO_HA_GG_ALL_TOT, Number),
+       ROW_COL(R, PREZZO_ORA_GG_ALL_TOT, Number)});
   return t;
 }
-
-#undef COL
-#undef TXT
 
 template <class Row>
 const Table<Row>& TableFor() {

@@ -1,6 +1,7 @@
 #include "PlannedWorkRows.h"
 
 #include "AtomicWork.h"
+#include "RowColumns.h"
 
 namespace planrows {
 
@@ -9,25 +10,25 @@ namespace {
 using rowtable::Kind;
 using rowtable::Table;
 
-#define COL(n, k) rowtable::Column<PlannedRow>(#n, &PlannedRow::n, Kind::k)
-#define TXT(n, label) rowtable::Column<PlannedRow>(#n, &PlannedRow::n, Kind::Text, label)
-
 const Table<PlannedRow>& TheTable() {
   static const Table<PlannedRow> t(
-      "LAVORAZIONI_PROG", COL(ID, Integer),
-      {COL(DATA_ESEC_PREVISTA, Date), COL(GG_PREV, Integer), COL(AZIENDA, Integer), COL(AZIENDA_CHE_ESEGUE, Integer),
-       COL(TIPOLAVO, Integer), COL(TIPO_COLTURA, Integer), TXT(LUOGHI_IDS, "Luoghi"), TXT(PODERI_IDS, "Poderi"),
-       TXT(APPEZZAMENTI_IDS, "Appezzamenti"), TXT(OPERATORE_IDS, "Operatori"), TXT(ATTREZZATURA_IDS, "Attrezzature"),
-       TXT(TRATTRICE_IDS, "Trattrici"), COL(OPERATORI, Integer), TXT(TUTTI_APZ, "Tutti gli appezzamenti"),
-       TXT(RAGGRUPPAMENTO, "Raggruppamento"), COL(DATA_INS, Date), COL(DATA_FINE, Date), COL(TRATTRICE, Integer),
-       COL(ATTREZZATURA, Integer), COL(PODERI, Integer), TXT(NOME_PODERI, "Poderi"), COL(LUOGHI, Integer),
-       COL(APPEZZAMENTI, Integer), COL(PRODOTTI, Integer), TXT(PRODOTTI_IDS, "Prodotti"), COL(SUPERFICIE, Number),
-       COL(LUNGHEZZA_FILARI, Number), TXT(NOTE, "Note")});
+      "LAVORAZIONI_PROG", ROW_COL(PlannedRow, ID, Integer),
+      {ROW_COL(PlannedRow, DATA_ESEC_PREVISTA, Date), ROW_COL(PlannedRow, GG_PREV, Integer),
+       ROW_COL(PlannedRow, AZIENDA, Integer), ROW_COL(PlannedRow, AZIENDA_CHE_ESEGUE, Integer),
+       ROW_COL(PlannedRow, TIPOLAVO, Integer), ROW_COL(PlannedRow, TIPO_COLTURA, Integer),
+       ROW_TXT(PlannedRow, LUOGHI_IDS, "Luoghi"), ROW_TXT(PlannedRow, PODERI_IDS, "Poderi"),
+       ROW_TXT(PlannedRow, APPEZZAMENTI_IDS, "Appezzamenti"), ROW_TXT(PlannedRow, OPERATORE_IDS, "Operatori"),
+       ROW_TXT(PlannedRow, ATTREZZATURA_IDS, "Attrezzature"), ROW_TXT(PlannedRow, TRATTRICE_IDS, "Trattrici"),
+       ROW_COL(PlannedRow, OPERATORI, Integer), ROW_TXT(PlannedRow, TUTTI_APZ, "Tutti gli appezzamenti"),
+       ROW_TXT(PlannedRow, RAGGRUPPAMENTO, "Raggruppamento"), ROW_COL(PlannedRow, DATA_INS, Date),
+       ROW_COL(PlannedRow, DATA_FINE, Date), ROW_COL(PlannedRow, TRATTRICE, Integer),
+       ROW_COL(PlannedRow, ATTREZZATURA, Integer), ROW_COL(PlannedRow, PODERI, Integer),
+       ROW_TXT(PlannedRow, NOME_PODERI, "Poderi"), ROW_COL(PlannedRow, LUOGHI, Integer),
+       ROW_COL(PlannedRow, APPEZZAMENTI, Integer), ROW_COL(PlannedRow, PRODOTTI, Integer),
+       ROW_TXT(PlannedRow, PRODOTTI_IDS, "Prodotti"), ROW_COL(PlannedRow, SUPERFICIE, Number),
+       ROW_COL(PlannedRow, LUNGHEZZA_FILARI, Number), ROW_TXT(PlannedRow, NOTE, "Note")});
   return t;
 }
-
-#undef COL
-#undef TXT
 
 }  // namespace
 

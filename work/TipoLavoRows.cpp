@@ -4,6 +4,7 @@
 #include "DbQuery.h"
 #include "EditedRows.h"
 #include "OwnedDataSet.h"
+#include "RowColumns.h"
 
 namespace tipolavorows {
 
@@ -12,19 +13,18 @@ namespace {
 using rowtable::Kind;
 using R = TipoLavoRow;
 
-#define COL(n, k) rowtable::Column<R>(#n, &R::n, Kind::k)
-#define TXT(n, label) rowtable::Column<R>(#n, &R::n, Kind::Text, label)
-
 const rowtable::Table<R>& Table() {
   static const rowtable::Table<R> t(
       "TIPOLAVO", rowtable::Column<R>("ID", &R::id, Kind::Integer),
-      {TXT(CODICE, "Codice"), TXT(NOME, "Nome"), TXT(TIPO_LAVORAZIONE, "Tipo Lavorazione"),
-       COL(SOGG_A_TRATTRICE, Text), COL(RICH_ATTREZZA, Text), TXT(TIPO_ATTREZZATURA, "Tipo Attrezzatura"),
-       COL(RICH_PRODOTTO, Text), TXT(TIPO_PRODOTTO, "Tipo Prodotto"), COL(RICH_INS_QTA, Text),
-       COL(REGISTRO_LAVO, Text), COL(ALIVA, Number), COL(COSTO_HA_STIMATO, Number), COL(PREZZO_ORA, Number),
-       COL(PREZZO_HA, Number), COL(VELO_HA_STIMATA, Number), COL(ORE_HA, Time), COL(COSTO_HA_AVG_REALE, Number),
-       COL(VELO_HA_AVG_REALE, Number), COL(ORE_HA_STIMATE, Number), COL(ORE_HA_AVG_REALE, Number),
-       TXT(TIPO_COLTURA, "Tipo Coltura"), TXT(COLORE, "Colore")},
+      {ROW_TXT(R, CODICE, "Codice"), ROW_TXT(R, NOME, "Nome"), ROW_TXT(R, TIPO_LAVORAZIONE, "Tipo Lavorazione"),
+       ROW_COL(R, SOGG_A_TRATTRICE, Text), ROW_COL(R, RICH_ATTREZZA, Text),
+       ROW_TXT(R, TIPO_ATTREZZATURA, "Tipo Attrezzatura"), ROW_COL(R, RICH_PRODOTTO, Text),
+       ROW_TXT(R, TIPO_PRODOTTO, "Tipo Prodotto"), ROW_COL(R, RICH_INS_QTA, Text), ROW_COL(R, REGISTRO_LAVO, Text),
+       ROW_COL(R, ALIVA, Number), ROW_COL(R, COSTO_HA_STIMATO, Number), ROW_COL(R, PREZZO_ORA, Number),
+       ROW_COL(R, PREZZO_HA, Number), ROW_COL(R, VELO_HA_STIMATA, Number), ROW_COL(R, ORE_HA, Time),
+       ROW_COL(R, COSTO_HA_AVG_REALE, Number), ROW_COL(R, VELO_HA_AVG_REALE, Number),
+       ROW_COL(R, ORE_HA_STIMATE, Number), ROW_COL(R, ORE_HA_AVG_REALE, Number),
+       ROW_TXT(R, TIPO_COLTURA, "Tipo Coltura"), ROW_TXT(R, COLORE, "Colore")},
       "GEN_TIPOLAVO_ID");
   return t;
 }
