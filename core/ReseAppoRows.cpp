@@ -1,5 +1,6 @@
 #include "ReseAppoRows.h"
 
+#include "AccountSql.h"
 #include "AtomicWork.h"
 
 namespace reseappo {
@@ -63,7 +64,12 @@ const rowtable::Table<ReseAppoRow>& TheTable() {
 
 std::vector<rowtable::Described> Tables() { return {TheTable().described()}; }
 
-void Clear(const rowtable::On& on) { TheTable().remove({}, {}, on); }
+void Clear(const rowtable::On& on) {
+  // With no rows yet nothing else would make a second computer wait, and the
+  // two fills would both stay, mixed.
+  accsql::HoldAccountRow();
+  TheTable().remove({}, {}, on);
+}
 
 struct Writer::Impl {
   rowtable::Table<ReseAppoRow>::Inserter in{TheTable()};

@@ -35,7 +35,8 @@ struct ReseAppoRow {
 
 std::vector<rowtable::Described> Tables();
 
-// In the caller's work: the account's rows deleted.
+// In the caller's work: the account's rows deleted, and the account held until
+// that work ends, so another computer's fill waits or is refused meanwhile.
 void Clear(const rowtable::On& on = {});
 
 // Many rows one after another in the caller's work, each checked against its

@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <QMap>
+#include <QSqlQuery>
 
+#include "DBData.h"
 #include "HomePanels.h"
+#include "LockWait.h"
 #include "Seed.h"
 #include "SeedRows.h"
 #include "TestSupport.h"
@@ -572,6 +575,65 @@ TEST_F(HomePanelQueries, BalanceReplacesTheAccountsRowsOnly) {
   WriteBalanceRows(100, BalanceRows(LoadBalanceSums(100, year, true), true));
   EXPECT_EQ(LoadBilancio(100).size(), 7);
   EXPECT_EQ(LoadBilancio(100)[0].label, "€ PREVISTI");
+}
+
+// Another computer of the account refreshing its balance holds the account
+// until its rows are stored: ours is refused meanwhile with the message of data
+// in use, and the rows are the other computer's seven alone, never fourteen.
+// An amount past its column is refused before anything is written.
+TEST_F(HomePanelQueries, BalanceNeitherMixesAnotherComputersNorStoresAFigurePastItsColumn) {
+  AccountUtente = 100;
+  const auto rows = [](qlonglong first) {
+    QList<BalanceRow> r;
+    for (int i = 1; i <= 7; ++i) r.append({i, QString("RIGA %1").arg(i), i == 1 ? first : i});
+    return r;
+  };
+  WriteBalanceRows(100, rows(10));
+  const auto stored = [&](int account) {
+    QStringList out;
+    QSqlQuery q(main().db());
+    q.exec(QString("SELECT DISCIPLINARE, EUR_AVG_QLE FROM DISCIPLINARE_RESE_APPO WHERE ACCOUNT = %1 ORDER BY ID")
+               .arg(account));
+    while (q.next()) out << q.value(0).toString() + "=" + QString::number(q.value(1).toDouble());
+    return out.join(' ');
+  };
+  const QString before = stored(100);
+  ASSERT_TRUE(before.startsWith("RIGA 1=10 RIGA 2=2")) << before.toStdString();
+
+  try {
+    WriteBalanceRows(100, rows(qlonglong(1e17)));
+    ADD_FAILURE() << "a figure past its column was stored";
+  } catch (const plat::ValueRangeError& e) {
+    EXPECT_TRUE(e.text().startsWith("Il campo EUR_AVG_QLE accetta numeri")) << e.text().toStdString();
+  }
+  EXPECT_FALSE(MDBData->FDTransaction.Active());
+  EXPECT_EQ(stored(100), before);
+
+  // The account's first balance: no rows of ours for the other computer to hold.
+  Exec(main(), "DELETE FROM DISCIPLINARE_RESE_APPO WHERE ACCOUNT = 100");
+  plat::DbConnection other("bilancio-altro-pc");
+  testsupport::ConnectLocal(other, mainPath);
+  plat::SetLockWaitSeconds(1);
+  {
+    plat::DbTransaction held(&other);
+    held.StartTransaction();
+    QSqlQuery q(other.db());
+    ASSERT_TRUE(q.exec("UPDATE OR INSERT INTO ACCOUNT (ID) VALUES (100) MATCHING (ID)"));
+    ASSERT_TRUE(q.exec("DELETE FROM DISCIPLINARE_RESE_APPO WHERE ACCOUNT = 100"));
+    ASSERT_TRUE(q.exec("INSERT INTO DISCIPLINARE_RESE_APPO (ID, ACCOUNT, DISCIPLINARE, EUR_AVG_QLE)"
+                       " VALUES (1, 100, 'ALTRO PC', 5)"));
+    try {
+      WriteBalanceRows(100, rows(20));
+      ADD_FAILURE() << "accepted while another computer held the account";
+    } catch (const plat::DbError& e) {
+      EXPECT_TRUE(e.text().startsWith("Dati in uso da un altro utente: nulla è stato salvato")) << e.text().toStdString();
+    }
+    EXPECT_FALSE(MDBData->FDTransaction.Active());
+    held.Commit();
+  }
+  plat::SetLockWaitSeconds(10);
+  EXPECT_EQ(stored(100), "ALTRO PC=5");
+  other.Disconnect();
 }
 
 }  // namespace
