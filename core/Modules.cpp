@@ -152,3 +152,19 @@ void SetRecordCopy(const QString& name, RecordCopy copy) {
 void RunRecordCopy(const QString& name, const rowtable::On& on, int id, const QVariantMap& columns) {
   registered(recordCopies(), name)(on, id, columns);
 }
+
+namespace {
+QHash<QString, RowDeletion>& rowDeletions() {
+  static QHash<QString, RowDeletion> d;
+  return d;
+}
+}  // namespace
+
+void SetRowDeletion(const QString& name, RowDeletion deletion) {
+  if (deletion)
+    rowDeletions().insert(name, std::move(deletion));
+  else
+    rowDeletions().remove(name);
+}
+
+bool RunRowDeletion(const QString& name, plat::DbQuery& list) { return registered(rowDeletions(), name)(list); }

@@ -10,6 +10,9 @@
 namespace rowtable {
 struct On;
 }
+namespace plat {
+class DbQuery;
+}
 
 class QChartView;
 class QCheckBox;
@@ -85,3 +88,13 @@ using RecordCopy = std::function<void(const rowtable::On& on, int id, const QVar
 void SetRecordCopy(const QString& name, RecordCopy copy);
 // Throws plat::DbError when no subsystem registered the copy.
 void RunRecordCopy(const QString& name, const rowtable::On& on, int id, const QVariantMap& columns);
+
+// The current row of a list deleted by the subsystem that owns the list's
+// table, with that owner's question and checks (a crop type from the registry
+// hub): true when it went.
+inline const QString kDeleteCropType = "DeleteCropType";
+using RowDeletion = std::function<bool(plat::DbQuery& list)>;
+// A null function removes it.
+void SetRowDeletion(const QString& name, RowDeletion deletion);
+// Throws plat::DbError when no subsystem registered the deletion.
+bool RunRowDeletion(const QString& name, plat::DbQuery& list);

@@ -15,6 +15,7 @@
 #include "LandWindows.h"
 #include "MainMenuSV.h"
 #include "MainMenuTerreni.h"
+#include "CropTypeDeletion.h"
 #include "Modules.h"
 #include "VCLEdit.h"
 
@@ -36,6 +37,7 @@ void openOnCurrent(QWidget* owner, const char* query) {
 void RegisterLand() {
   RegisterLandQueries();
   SetRecordAction(kRemoveCompany, [](int id, double) { landrows::RemoveCompany(id); });
+  SetRowDeletion(kDeleteCropType, [](plat::DbQuery& tipi) { return DeleteCropType(tipi); });
   SetRecordCopy(kCopyCropType, [](const rowtable::On& on, int id, const QVariantMap& cols) {
     landrows::CopyCropTypeTo(on, id, cols);
   });

@@ -9,7 +9,6 @@
 #include "AtomicWork.h"
 #include "AvversitaRows.h"
 #include "CFP.h"
-#include "CropTypeDeletion.h"
 #include "DBData.h"
 #include "DbQuery.h"
 #include "Guard.h"
@@ -17,6 +16,7 @@
 #include "InUse.h"
 #include "LandRegistryRows.h"
 #include "Messages.h"
+#include "Modules.h"
 #include "RegistryEdit.h"
 #include "RegistryRows.h"
 #include "Report.h"
@@ -170,7 +170,9 @@ bool DeleteVarieta(DbQuery& q) {
 }
 
 bool DeleteTipoColtura(DbQuery& q) {
-  if (!DeleteCropType(q)) return false;
+  bool gone = false;
+  // Land owns crop types: its deletion asks, checks their use and takes their rows.
+  if (!Guard([&] { gone = RunRowDeletion(kDeleteCropType, q); }) || !gone) return false;
   reread(q);
   // Lists still on the type that went show that it took its rows with it.
   for (const char* name : {"SQLVarietaColt", "SQLFasiFenologiche"}) reread(Q(name));
