@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "BenchSupport.h"
@@ -31,6 +32,7 @@
 #include "DbQuery.h"
 #include "LandQueries.h"
 #include "MainMenuTerreniRules.h"
+#include "ReadTogether.h"
 #include "RegisterLand.h"
 #include "Schema.h"
 
@@ -198,12 +200,21 @@ int run(int plots, int pairs, int pieces) {
   a.print("browser opened, plots painted", floorRows);
   std::printf("%-40s the plots' statement alone: raw %.1f ms (median), opening / that %.2f\n", "",
               bench::medianOf(plotsAlone), a.win() / bench::medianOf(plotsAlone));
-  // What the companies', places' and estates' totals cost, read plainly.
-  for (const char* n : {"SQLAzienda", "SQLLuogo", "SQLPodere"}) {
-    const QString sql = MDBData->Q(n).SQL();
-    std::printf("%-40s %s with its totals: raw %.1f ms\n", "", n,
-                bench::timeBest([&] { bench::rawRead(conn, sql, {}, acc); }, 3));
-  }
+  // The companies', places' and estates' lists with their plot totals: read
+  // together as the browser reads them (one read of the plots), and each alone.
+  const auto readLists = [](bool together) {
+    std::optional<ReadTogether> shared;
+    if (together) shared.emplace();
+    for (const char* n : {"SQLAzienda", "SQLLuogo", "SQLPodere"}) {
+      MDBData->Q(n).Close();
+      CustomOpenQuery(MDBData->Q(n));
+    }
+  };
+  const double together = bench::timeBest([&] { readLists(true); }, 3);
+  const double apart = bench::timeBest([&] { readLists(false); }, 3);
+  std::printf("%-40s companies, places, estates with their totals: %.1f ms together, %.1f ms each alone\n", "",
+              together, apart);
+  closeLists();
   std::vector<double> perRow, closedKb, closedHeap;
   for (const Opening& o : seen) {
     perRow.push_back(o.plots + o.pieces > 0 ? o.openKb * 1024.0 / (o.plots + o.pieces) : 0);

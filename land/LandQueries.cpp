@@ -11,6 +11,7 @@
 #include "DbQuery.h"
 #include "DbGrid.h"
 #include "LandRegistryRows.h"
+#include "LandTotals.h"
 #include "MainMenuTerreniRules.h"
 #include "PianoColturaleRows.h"
 
@@ -73,7 +74,9 @@ void RegisterLandQueries() {
   done = true;
   // The company lists of the account with their app user and land totals.
   // Each total is one grouped read of its table, not a sum per row: a sum per
-  // row reads every plot and row piece again for each list.
+  // row reads every plot and row piece again for each list. The plots'
+  // totals of companies, places and estates come from the after-read fills,
+  // which share one read of the plots among lists read together.
   const auto azienda = [](const char* kind) {
     return QString(
                "SELECT a.*,"
@@ -81,44 +84,47 @@ void RegisterLandQueries() {
                " AS USERNAME,"
                " (SELECT FIRST 1 u.PASSWD FROM UTENTE u WHERE u.ID = a.ID_UTENTE_ACC_APP AND u.ACCOUNT = a.ACCOUNT)"
                " AS PASSWD,"
-               " COALESCE(p.N, 0) AS PODERE_COUNT, COALESCE(z.N, 0) AS APPEZZAMENTO_COUNT,"
-               " z.VIT AS APPEZZAMENTO_SUPERFICIE_VITATA, f.MASTER AS FILARE_COUNT, f.LUNGHEZZA AS FILARE_LUNGHEZZA"
+               " COALESCE(p.N, 0) AS PODERE_COUNT, %2 AS APPEZZAMENTO_COUNT,"
+               " %3 AS APPEZZAMENTO_SUPERFICIE_VITATA, f.MASTER AS FILARE_COUNT, f.LUNGHEZZA AS FILARE_LUNGHEZZA"
                " FROM AZIENDA a"
                " LEFT JOIN (SELECT AZIENDA, COUNT(*) AS N FROM PODERE WHERE ACCOUNT = :ACCOUNT GROUP BY AZIENDA) p"
                " ON p.AZIENDA = a.ID"
-               " LEFT JOIN (SELECT AZIENDA, COUNT(*) AS N, SUM(SUPERFICIE_VITATA) AS VIT FROM APPEZZAMENTO"
-               " WHERE ACCOUNT = :ACCOUNT GROUP BY AZIENDA) z ON z.AZIENDA = a.ID"
                " LEFT JOIN (SELECT AZIENDA, SUM(MASTER) AS MASTER, SUM(LUNGHEZZA) AS LUNGHEZZA FROM SUBFILARE"
                " WHERE ACCOUNT = :ACCOUNT GROUP BY AZIENDA) f ON f.AZIENDA = a.ID"
                " WHERE a.ACCOUNT = :ACCOUNT AND a.TIPO_AZIENDA = '%1' ORDER BY a.NOME")
-        .arg(kind);
+        .arg(kind, landtotals::kCount, landtotals::kSurface);
+  };
+  const auto companies = [](plat::DbQuery& q) {
+    landrows::OwnCompanies(q);
+    q.setAfterRead(landtotals::FillCompanies);
   };
   RegisterQueryDecls({
       {.name = "SQLAzienda", .sql = azienda("PROPRIA"), .updateTable = "AZIENDA", .ownerWrites = true,
-       .generator = "GEN_AZIENDA_ID", .refreshAll = true, .own = landrows::OwnCompanies},
+       .generator = "GEN_AZIENDA_ID", .refreshAll = true, .own = companies},
       {.name = "SQLAziendeTERZISTE", .sql = azienda("TERZISTA"), .updateTable = "AZIENDA", .ownerWrites = true,
-       .generator = "GEN_AZIENDA_ID", .refreshAll = true, .own = landrows::OwnCompanies},
+       .generator = "GEN_AZIENDA_ID", .refreshAll = true, .own = companies},
       {.name = "SQLLuogo",
-       .sql = "SELECT l.*, s.VIT AS SUPERFICIE_VITATA FROM LUOGO l"
-              " LEFT JOIN (SELECT p.LUOGO, SUM(e.VIT) AS VIT FROM PODERE p"
-              " JOIN (SELECT PODERE, SUM(SUPERFICIE_VITATA) AS VIT FROM APPEZZAMENTO WHERE ACCOUNT = :ACCOUNT"
-              " GROUP BY PODERE) e ON e.PODERE = p.ID"
-              " WHERE p.ACCOUNT = :ACCOUNT GROUP BY p.LUOGO) s ON s.LUOGO = l.ID"
+       .sql = "SELECT l.*, " + landtotals::kSurface + " AS SUPERFICIE_VITATA FROM LUOGO l"
               " WHERE l.ACCOUNT = :ACCOUNT ORDER BY l.NOME",
        .updateTable = "LUOGO", .ownerWrites = true, .generator = "GEN_LUOGO_ID", .refreshAll = true,
-       .own = landrows::OwnPlaces},
+       .own =
+           [](plat::DbQuery& q) {
+             landrows::OwnPlaces(q);
+             q.setAfterRead(landtotals::FillPlaces);
+           }},
       {.name = "SQLPodere",
-       .sql = "SELECT p.*, a.COLORE, a.NOME_BREVE AS AZIENDA_NOME, a.FORMATO_FILE, l.NOME AS LUOGO_NOME,"
-              " s.VIT AS SUPERFICIE_VITATA, s.AFFITTO"
+       .sql = "SELECT p.*, a.COLORE, a.NOME_BREVE AS AZIENDA_NOME, a.FORMATO_FILE, l.NOME AS LUOGO_NOME, " +
+              landtotals::kSurface + " AS SUPERFICIE_VITATA, " + landtotals::kSurface + " AS AFFITTO"
               " FROM PODERE p JOIN AZIENDA a ON a.ID = p.AZIENDA AND a.ACCOUNT = p.ACCOUNT"
               " JOIN LUOGO l ON l.ID = p.LUOGO AND l.ACCOUNT = p.ACCOUNT"
-              " LEFT JOIN (SELECT PODERE, SUM(SUPERFICIE_VITATA) AS VIT,"
-              " SUM(IIF(TIPO_POSSESSO = 'AFFITTO', IMPORTO_A_PAGARE, NULL)) AS AFFITTO FROM APPEZZAMENTO"
-              " WHERE ACCOUNT = :ACCOUNT GROUP BY PODERE) s ON s.PODERE = p.ID"
               " WHERE p.ACCOUNT = :ACCOUNT ORDER BY p.NOME",
        .updateTable = "PODERE", .ownerWrites = true, .generator = "GEN_PODERE_ID", .refreshAll = true,
        .aggregates = {{"AVG_LAT", "AVG(LAT)"}, {"AVG_LNG", "AVG(LNG)"}}, .aggregatesActive = false,
-       .own = landrows::OwnEstates},
+       .own =
+           [](plat::DbQuery& q) {
+             landrows::OwnEstates(q);
+             q.setAfterRead(landtotals::FillEstates);
+           }},
       {.name = "SQLAppezzamento",
        .sql = "SELECT z.*, a.COLORE, a.NOME_BREVE AS AZIENDA_NOME, a.FORMATO_FILE, l.NOME AS LUOGO_NOME,"
               " p.NOME AS PODERE_NOME, t.NOME AS COLTURA_NOME,"

@@ -32,6 +32,7 @@
 #include "Messages.h"
 #include "OrdinaMateriali.h"
 #include "Podere.h"
+#include "ReadTogether.h"
 #include "Storage.h"
 #include "VCLEdit.h"
 #include "VCLGrid.h"
@@ -141,7 +142,11 @@ TfrmMainMenuTerreni::~TfrmMainMenuTerreni() {
 }
 
 void TfrmMainMenuTerreni::setupGrids() {
-  for (const QString& n : kShared) ensureOpen(Q(n));
+  {
+    // The companies', places' and estates' totals from one read of the plots.
+    ReadTogether lists;
+    for (const QString& n : kShared) ensureOpen(Q(n));
+  }
   ui->DBGAziende->setDataSource(&Q("SQLAzienda"));
   ui->DBGAziende->setColumns({"NOME", "LOCALITA", "BIO", "FILARE_LUNGHEZZA", "RECUPERO_IVA_ACQ", "SUPERFICIE_MQ"},
                              {"Descrizione", "Località", "BIO", "SQNPI", "Recupera IVA", "Sup.Coltivata mq"});

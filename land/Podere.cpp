@@ -12,6 +12,7 @@
 #include "LandWindowsData.h"
 #include "Messages.h"
 #include "PodereRules.h"
+#include "ReadTogether.h"
 #include "RegistryEdit.h"
 #include "Storage.h"
 #include "VCLEdit.h"
@@ -81,6 +82,7 @@ TfrmPodere::TfrmPodere(QWidget* parent)
     cb->setDataField(field);
   };
   // The look-up lists as they are stored now.
+  const ReadTogether lists;
   for (const char* name : {"SQLAzienda", "SQLLuogo"})
     Guard([&] {
       DbQuery& list = MDBData->Q(name);

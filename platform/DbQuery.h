@@ -123,6 +123,10 @@ class DbQuery : public QObject {
   // Run on every new row (Insert, Append) before anyone hears of it: the
   // owner fills there what each new row starts with.
   void setNewRowFill(std::function<void(DbQuery&)> fill) { newRowFill_ = std::move(fill); }
+  // Run after every read of the rows (Open, Refresh, a row read again after a
+  // post): the owner fills there the columns its statement leaves to it, with
+  // setReadValue. A fill that fails leaves the rows as they were before.
+  void setAfterRead(std::function<void(DbQuery&)> fill) { afterRead_ = std::move(fill); }
   void setKeyField(const QString& key) { keyField_ = key; }
   // The name a message gives a column whose value is refused (the caption of
   // its edit); the column's name otherwise.
@@ -222,6 +226,9 @@ class DbQuery : public QObject {
   // Every row held, whatever the filter shows.
   int sourceRowCount() const { return int(rows_.size()); }
   QVariant sourceValueAt(int sourceRow, int col) const { return cell(sourceRow, col); }
+  // A value of a row as read, for the after-read fill: not an edit, nothing
+  // is written. Throws DbError on a row or column the rows do not hold.
+  void setReadValue(int sourceRow, int col, const QVariant& value);
 
  signals:
   void dataReset();               // opened, closed, refreshed, filtered, sorted
@@ -237,7 +244,9 @@ class DbQuery : public QObject {
   const DbParam* param(const QString& name) const;
   // The parameters' values, one per marker of the positional statement.
   QVariantList markerValues() const;
+  // The rows from the statement, then the owner's after-read fill.
   void fetch();
+  void readRows();
   // Puts the held columns (and the key) first in the field order.
   void holdColumns();
   // The value of a source row; a column the row does not hold is read by key.
@@ -301,6 +310,7 @@ class DbQuery : public QObject {
   std::function<void()> ownerWriter_;
   std::function<void(DbQuery&)> beforeRead_;
   std::function<void(DbQuery&)> newRowFill_;
+  std::function<void(DbQuery&)> afterRead_;
   std::shared_ptr<RowFolder> folder_;
   int rowsAffected_ = 0;
 

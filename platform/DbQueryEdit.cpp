@@ -5,6 +5,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <algorithm>
+#include <utility>
 
 #include "DbQuery.h"
 #include "RowCheck.h"
@@ -284,7 +285,15 @@ void DbQuery::refreshRow(int src) {
   } catch (const DbError&) {
     return;  // a text the server cannot wrap keeps the posted values
   }
-  if (!whole.isEmpty()) rows_[src] = whole;
+  if (whole.isEmpty()) return;
+  QVariantList read = std::exchange(rows_[src], whole);
+  if (!afterRead_) return;
+  try {
+    afterRead_(*this);
+  } catch (const DbError&) {
+    // The posted values stay, with the owner's columns as they were.
+    rows_[src] = std::move(read);
+  }
 }
 
 QString DbQuery::rowCondition(const QVariantList& row, const QStringList& tableColumns, QVariantList& values) const {

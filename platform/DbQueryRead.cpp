@@ -48,6 +48,30 @@ bool HasRows(const DbQuery& q) {
 }
 
 void DbQuery::fetch() {
+  if (!afterRead_) {
+    readRows();
+    return;
+  }
+  std::vector<QVariantList> before;
+  before.swap(rows_);
+  try {
+    readRows();
+    afterRead_(*this);
+  } catch (...) {
+    rows_.swap(before);
+    throw;
+  }
+}
+
+void DbQuery::setReadValue(int sourceRow, int col, const QVariant& value) {
+  if (sourceRow < 0 || size_t(sourceRow) >= rows_.size() || col < 0 || col >= rows_[size_t(sourceRow)].size())
+    throw DbError("Valore fuori dalle righe lette");
+  rows_[size_t(sourceRow)][col] = value;
+  if (wideSrc_ == sourceRow) forgetWideRow();
+  markAggregatesDirty();
+}
+
+void DbQuery::readRows() {
   if (beforeRead_) beforeRead_(*this);
   DbRowReader reader(*this);
   const QSqlRecord& rec = reader.record();

@@ -27,6 +27,7 @@
 #include "Modules.h"
 #include "Operatori.h"
 #include "OperatoriRules.h"
+#include "ReadTogether.h"
 #include "RecordEditor.h"
 #include "RegistriesData.h"
 #include "RegistryEdit.h"
@@ -52,6 +53,7 @@ TfrmAnagrafiche::TfrmAnagrafiche(QWidget* parent) : QDialog(parent), ui(std::mak
   ui->setupUi(this);
   setWindowState(FormSize);
   RecordEditor::Guard([this] {
+    const ReadTogether lists;
     for (const char* name : {"SQLAzienda", "SQLOperatori", "SQLCliFor", kSQLAttrezzature, "SQLTipoColtura",
                              "SQLTipoLavo", kSQLHardware, "SQLLuogo", kSQLAtr40})
       CustomOpenQuery(Q(name));

@@ -155,6 +155,53 @@ TEST_F(DbQueryTest, ANewRowIsFilledBeforeItIsAnnounced) {
   EXPECT_EQ(q.FieldByName("NOME").asString(), "BIANCHI");
 }
 
+// Columns the statement leaves to the owner are filled after every read: at
+// opening, at a refresh and for a row read again after a post. A fill that
+// fails leaves the rows as they were.
+TEST_F(DbQueryTest, AnOwnersColumnsAreFilledAfterEveryRead) {
+  q.setSQL("SELECT p.*, CAST(NULL AS DECIMAL(18,4)) AS DOPPIO FROM PROVA p WHERE p.ACCOUNT = :ACCOUNT ORDER BY p.ID");
+  q.ParamByName("ACCOUNT").setAsInteger(100);
+  q.setRefreshAll(true);
+  bool fail = false;
+  q.setAfterRead([&](DbQuery& d) {
+    if (fail) throw DbError("letture non riuscite");
+    const int from = d.fieldIndex("IMPORTO"), to = d.fieldIndex("DOPPIO");
+    for (int r = 0; r < d.sourceRowCount(); ++r) {
+      const QVariant v = d.sourceValueAt(r, from);
+      d.setReadValue(r, to, v.isNull() ? QVariant() : QVariant(v.toDouble() * 2));
+    }
+  });
+  const auto doubled = [&] {
+    QStringList out;
+    for (q.First(); !q.Eof(); q.Next()) out << q.FieldByName("DOPPIO").asString();
+    return out;
+  };
+  q.Open();
+  EXPECT_EQ(doubled(), QStringList({"21", "40.5", "", "2"}));
+
+  // Another user's change, then ours, each seen with its column filled.
+  DbConnection other("prova-altro");
+  ConnectLocal(other, path);
+  Exec(other, "UPDATE PROVA SET IMPORTO = 7 WHERE NOME = 'VERDI'");
+  q.Refresh();
+  EXPECT_EQ(doubled(), QStringList({"21", "40.5", "14", "2"}));
+  q.setRecNo(1);
+  q.Edit();
+  q.FieldByName("IMPORTO").setValue(1.25);
+  q.Post();
+  EXPECT_EQ(q.FieldByName("DOPPIO").asString(), "2.5");
+
+  fail = true;
+  Exec(other, "UPDATE PROVA SET IMPORTO = 9 WHERE NOME = 'VERDI'");
+  q.setRecNo(3);
+  EXPECT_THROW(q.Refresh(), DbError);
+  EXPECT_EQ(q.RecordCount(), 4);
+  EXPECT_EQ(q.FieldByName("NOME").asString(), "VERDI");
+  EXPECT_EQ(doubled(), QStringList({"2.5", "40.5", "14", "2"}));
+  EXPECT_THROW(q.setReadValue(4, 0, 1), DbError);
+  EXPECT_THROW(q.setReadValue(0, q.FieldCount(), 1), DbError);
+}
+
 TEST_F(DbQueryTest, TwoConnectionsInsertingNeverCollide) {
   DbConnection other("prova-2");
   ConnectLocal(other, path);

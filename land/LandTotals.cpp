@@ -1,0 +1,124 @@
+#include "LandTotals.h"
+
+#include <QVariant>
+
+#include "AccountSql.h"
+#include "DbQuery.h"
+#include "ReadTogether.h"
+
+using plat::DbQuery;
+
+namespace landtotals {
+
+namespace {
+
+constexpr double kScale = 10000.0;
+
+// By company and estate, summed on the stored decimals and handed over as
+// whole ten-thousandths; each estate's place joined after the grouping.
+const char* kGroups =
+    "SELECT g.AZIENDA, g.PODERE, p.LUOGO, g.N, g.VIT, g.AFF FROM"
+    " (SELECT AZIENDA, PODERE, COUNT(*) AS N, CAST(SUM(SUPERFICIE_VITATA) * 10000 AS BIGINT) AS VIT,"
+    " CAST(SUM(IIF(TIPO_POSSESSO = 'AFFITTO', IMPORTO_A_PAGARE, NULL)) * 10000 AS BIGINT) AS AFF"
+    " FROM APPEZZAMENTO WHERE ACCOUNT = :ACCOUNT GROUP BY AZIENDA, PODERE) g"
+    " LEFT JOIN PODERE p ON p.ID = g.PODERE AND p.ACCOUNT = :ACCOUNT";
+
+std::optional<int> key(const QVariant& v) { return v.isNull() ? std::nullopt : std::optional<int>(v.toInt()); }
+std::optional<Scaled> amount(const QVariant& v) {
+  return v.isNull() ? std::nullopt : std::optional<Scaled>(v.toLongLong());
+}
+
+void add(std::optional<Scaled>& to, const std::optional<Scaled>& v) {
+  if (v) to = to.value_or(0) + *v;
+}
+
+QHash<int, Totals> by(const std::vector<Group>& groups, std::optional<int> Group::*k) {
+  QHash<int, Totals> out;
+  for (const Group& g : groups) {
+    if (!(g.*k)) continue;
+    Totals& t = out[*(g.*k)];
+    t.plots += g.plots;
+    add(t.surface, g.surface);
+    add(t.rent, g.rent);
+  }
+  return out;
+}
+
+// The last read of lists read together.
+struct Shared {
+  unsigned together = 0;
+  const void* conn = nullptr;
+  int account = 0;
+  std::vector<Group> groups;
+};
+Shared& shared() {
+  static Shared s;
+  return s;
+}
+
+std::vector<Group> readGroups(DbQuery& list, int account) {
+  DbQuery q(list.connection(), list.transaction());
+  accsql::Prepare(q, account, kGroups);
+  q.Open();
+  std::vector<Group> out;
+  out.reserve(q.RecordCount());
+  for (int r = 0; r < q.RecordCount(); ++r)
+    out.push_back({key(q.valueAt(r, 0)), key(q.valueAt(r, 1)), key(q.valueAt(r, 2)), q.valueAt(r, 3).toLongLong(),
+                   amount(q.valueAt(r, 4)), amount(q.valueAt(r, 5))});
+  return out;
+}
+
+// The groups of the list's account: read once for lists read together.
+std::vector<Group> groupsFor(DbQuery& list) {
+  const plat::DbParam* p = list.FindParam("ACCOUNT");
+  if (!p) throw plat::DbError("Totali dei terreni: il data set non ha un account");
+  const int account = p->value.toInt();
+  const unsigned together = ReadTogether::current();
+  Shared& s = shared();
+  if (together == 0) {
+    s = {};
+    return readGroups(list, account);
+  }
+  if (s.together != together || s.conn != list.connection() || s.account != account)
+    s = {together, list.connection(), account, readGroups(list, account)};
+  return s.groups;
+}
+
+// Each row's totals from its ID; nothing is set until every total is known.
+void fill(DbQuery& q, const QHash<int, Totals>& totals, const QList<QPair<QString, QVariant (*)(const Totals&)>>& cols) {
+  const int id = q.fieldIndex("ID");
+  QList<int> at;
+  for (const auto& c : cols) at << q.fieldIndex(c.first);
+  if (id < 0 || at.contains(-1)) throw plat::DbError("Totali dei terreni: colonne mancanti nel data set");
+  const Totals none;
+  for (int r = 0; r < q.sourceRowCount(); ++r) {
+    const QVariant k = q.sourceValueAt(r, id);
+    const auto it = k.isNull() ? totals.cend() : totals.constFind(k.toInt());
+    const Totals& t = it == totals.cend() ? none : *it;
+    for (int i = 0; i < cols.size(); ++i) q.setReadValue(r, at[i], cols[i].second(t));
+  }
+}
+
+QVariant plots(const Totals& t) { return QVariant(t.plots); }
+QVariant surface(const Totals& t) { return Shown(t.surface); }
+QVariant rent(const Totals& t) { return Shown(t.rent); }
+
+}  // namespace
+
+QHash<int, Totals> ByCompany(const std::vector<Group>& groups) { return by(groups, &Group::azienda); }
+QHash<int, Totals> ByEstate(const std::vector<Group>& groups) { return by(groups, &Group::podere); }
+QHash<int, Totals> ByPlace(const std::vector<Group>& groups) { return by(groups, &Group::luogo); }
+
+QVariant Shown(const std::optional<Scaled>& v) { return v ? QVariant(double(*v) / kScale) : QVariant(); }
+
+void FillCompanies(DbQuery& q) {
+  fill(q, ByCompany(groupsFor(q)), {{"APPEZZAMENTO_COUNT", plots}, {"APPEZZAMENTO_SUPERFICIE_VITATA", surface}});
+}
+
+void FillPlaces(DbQuery& q) { fill(q, ByPlace(groupsFor(q)), {{"SUPERFICIE_VITATA", surface}}); }
+
+void FillEstates(DbQuery& q) {
+  fill(q, ByEstate(groupsFor(q)), {{"SUPERFICIE_VITATA", surface}, {"AFFITTO", rent}});
+}
+
+}  // namespace landtotals
