@@ -74,9 +74,9 @@ void RegisterLandQueries() {
   done = true;
   // The company lists of the account with their app user and land totals.
   // Each total is one grouped read of its table, not a sum per row: a sum per
-  // row reads every plot and row piece again for each list. The plots'
-  // totals of companies, places and estates come from the after-read fills,
-  // which share one read of the plots among lists read together.
+  // row reads every plot and row piece again for each list. The plots' and
+  // row pieces' totals of companies, places and estates come from the
+  // after-read fills, which share one read among lists read together.
   const auto azienda = [](const char* kind) {
     return QString(
                "SELECT a.*,"
@@ -85,14 +85,12 @@ void RegisterLandQueries() {
                " (SELECT FIRST 1 u.PASSWD FROM UTENTE u WHERE u.ID = a.ID_UTENTE_ACC_APP AND u.ACCOUNT = a.ACCOUNT)"
                " AS PASSWD,"
                " COALESCE(p.N, 0) AS PODERE_COUNT, %2 AS APPEZZAMENTO_COUNT,"
-               " %3 AS APPEZZAMENTO_SUPERFICIE_VITATA, f.MASTER AS FILARE_COUNT, f.LUNGHEZZA AS FILARE_LUNGHEZZA"
+               " %3 AS APPEZZAMENTO_SUPERFICIE_VITATA, %4 AS FILARE_COUNT, %3 AS FILARE_LUNGHEZZA"
                " FROM AZIENDA a"
                " LEFT JOIN (SELECT AZIENDA, COUNT(*) AS N FROM PODERE WHERE ACCOUNT = :ACCOUNT GROUP BY AZIENDA) p"
                " ON p.AZIENDA = a.ID"
-               " LEFT JOIN (SELECT AZIENDA, SUM(MASTER) AS MASTER, SUM(LUNGHEZZA) AS LUNGHEZZA FROM SUBFILARE"
-               " WHERE ACCOUNT = :ACCOUNT GROUP BY AZIENDA) f ON f.AZIENDA = a.ID"
                " WHERE a.ACCOUNT = :ACCOUNT AND a.TIPO_AZIENDA = '%1' ORDER BY a.NOME")
-        .arg(kind, landtotals::kCount, landtotals::kSurface);
+        .arg(kind, landtotals::kCount, landtotals::kSurface, landtotals::kSum);
   };
   const auto companies = [](plat::DbQuery& q) {
     landrows::OwnCompanies(q);
@@ -154,7 +152,11 @@ void RegisterLandQueries() {
                       {"SUM_TESTATE", "SUM(TESTATE)"}, {"SUM_PALI", "SUM(PALI)"}, {"SUM_TONDINI", "SUM(TONDINI)"},
                       {"AVG_LAT", "AVG(LAT)"}, {"AVG_LNG", "AVG(LNG)"}, {"SUM_MASTER", "SUM(MASTER)"},
                       {"COUNT_ID", "COUNT(ID)"}},
-       .own = landrows::OwnRowPieces},
+       .own =
+           [](plat::DbQuery& q) {
+             landrows::OwnRowPieces(q);
+             q.setAfterRead(landtotals::NoteRowPieces);
+           }},
       // The cultivation plan by group, with the names of what its rows point to.
       {.name = "SQLPianoColturale",
        .sql = "SELECT pc.*, a.COLORE AS AZ_COLORE, a.NOME_BREVE AS AZIENDA_NOME, a.FORMATO_FILE,"

@@ -1,6 +1,8 @@
 #include "LandTotals.h"
 
+#include <QPointer>
 #include <QVariant>
+#include <cmath>
 
 #include "AccountSql.h"
 #include "DbQuery.h"
@@ -22,6 +24,10 @@ const char* kGroups =
     " CAST(SUM(IIF(TIPO_POSSESSO = 'AFFITTO', IMPORTO_A_PAGARE, NULL)) * 10000 AS BIGINT) AS AFF"
     " FROM APPEZZAMENTO WHERE ACCOUNT = :ACCOUNT GROUP BY AZIENDA, PODERE) g"
     " LEFT JOIN PODERE p ON p.ID = g.PODERE AND p.ACCOUNT = :ACCOUNT";
+
+const char* kPieces =
+    "SELECT AZIENDA, SUM(MASTER), CAST(SUM(LUNGHEZZA) * 10000 AS BIGINT) FROM SUBFILARE"
+    " WHERE ACCOUNT = :ACCOUNT GROUP BY AZIENDA";
 
 std::optional<int> key(const QVariant& v) { return v.isNull() ? std::nullopt : std::optional<int>(v.toInt()); }
 std::optional<Scaled> amount(const QVariant& v) {
@@ -68,11 +74,59 @@ std::vector<Group> readGroups(DbQuery& list, int account) {
   return out;
 }
 
+int accountOf(const DbQuery& list) {
+  const plat::DbParam* p = const_cast<DbQuery&>(list).FindParam("ACCOUNT");
+  if (!p) throw plat::DbError("Totali dei terreni: il data set non ha un account");
+  return p->value.toInt();
+}
+
+// The row pieces' list last read with lists read together.
+struct HeldPieces {
+  unsigned together = 0;
+  QPointer<DbQuery> rows;
+};
+HeldPieces& heldPieces() {
+  static HeldPieces h;
+  return h;
+}
+
+QHash<int, Pieces> readPieces(DbQuery& list, int account) {
+  DbQuery q(list.connection(), list.transaction());
+  accsql::Prepare(q, account, kPieces);
+  q.Open();
+  QHash<int, Pieces> out;
+  for (int r = 0; r < q.RecordCount(); ++r)
+    out.insert(q.valueAt(r, 0).toInt(), {amount(q.valueAt(r, 1)), amount(q.valueAt(r, 2))});
+  return out;
+}
+
+// Summed from the row pieces' list, when it holds every row piece of the
+// list's account as read with it: they need no read of their own.
+std::optional<QHash<int, Pieces>> listedPieces(const DbQuery& list, int account) {
+  const HeldPieces& h = heldPieces();
+  const unsigned together = ReadTogether::current();
+  DbQuery* rows = h.rows;
+  if (together == 0 || h.together != together || !rows || rows->state() != DbQuery::dsBrowse ||
+      rows->connection() != list.connection() || accountOf(*rows) != account)
+    return std::nullopt;
+  const int az = rows->fieldIndex("AZIENDA"), master = rows->fieldIndex("MASTER"),
+            length = rows->fieldIndex("LUNGHEZZA");
+  if (az < 0 || master < 0 || length < 0) return std::nullopt;
+  QHash<int, Pieces> out;
+  for (int r = 0; r < rows->sourceRowCount(); ++r) {
+    const QVariant k = rows->sourceValueAt(r, az);
+    if (k.isNull()) continue;
+    Pieces& p = out[k.toInt()];
+    const QVariant m = rows->sourceValueAt(r, master), l = rows->sourceValueAt(r, length);
+    if (!m.isNull()) add(p.master, m.toLongLong());
+    if (!l.isNull()) add(p.length, ScaledOf(l.toDouble()));
+  }
+  return out;
+}
+
 // The groups of the list's account: read once for lists read together.
 std::vector<Group> groupsFor(DbQuery& list) {
-  const plat::DbParam* p = list.FindParam("ACCOUNT");
-  if (!p) throw plat::DbError("Totali dei terreni: il data set non ha un account");
-  const int account = p->value.toInt();
+  const int account = accountOf(list);
   const unsigned together = ReadTogether::current();
   Shared& s = shared();
   if (together == 0) {
@@ -111,8 +165,27 @@ QHash<int, Totals> ByPlace(const std::vector<Group>& groups) { return by(groups,
 
 QVariant Shown(const std::optional<Scaled>& v) { return v ? QVariant(double(*v) / kScale) : QVariant(); }
 
+Scaled ScaledOf(double listed) { return std::llround(listed * kScale); }
+
 void FillCompanies(DbQuery& q) {
-  fill(q, ByCompany(groupsFor(q)), {{"APPEZZAMENTO_COUNT", plots}, {"APPEZZAMENTO_SUPERFICIE_VITATA", surface}});
+  const QHash<int, Totals> plotTotals = ByCompany(groupsFor(q));
+  const int account = accountOf(q);
+  std::optional<QHash<int, Pieces>> pieces = listedPieces(q, account);
+  if (!pieces) pieces = readPieces(q, account);
+  fill(q, plotTotals, {{"APPEZZAMENTO_COUNT", plots}, {"APPEZZAMENTO_SUPERFICIE_VITATA", surface}});
+  const int id = q.fieldIndex("ID"), count = q.fieldIndex("FILARE_COUNT"), length = q.fieldIndex("FILARE_LUNGHEZZA");
+  if (count < 0 || length < 0) throw plat::DbError("Totali dei terreni: colonne mancanti nel data set");
+  for (int r = 0; r < q.sourceRowCount(); ++r) {
+    const Pieces p = pieces->value(q.sourceValueAt(r, id).toInt());
+    q.setReadValue(r, count, p.master ? QVariant(*p.master) : QVariant());
+    q.setReadValue(r, length, Shown(p.length));
+  }
+}
+
+void NoteRowPieces(DbQuery& q) {
+  HeldPieces& h = heldPieces();
+  h.together = ReadTogether::current();
+  h.rows = h.together ? &q : nullptr;
 }
 
 void FillPlaces(DbQuery& q) { fill(q, ByPlace(groupsFor(q)), {{"SUPERFICIE_VITATA", surface}}); }

@@ -18,6 +18,7 @@ namespace landtotals {
 // sum it stands for.
 inline const QString kSurface = QStringLiteral("CAST(NULL AS DECIMAL(18,4))");
 inline const QString kCount = QStringLiteral("CAST(0 AS BIGINT)");
+inline const QString kSum = QStringLiteral("CAST(NULL AS BIGINT)");
 
 // An amount in ten-thousandths, as the surfaces and rents are stored: sums of
 // these are exact where sums of doubles are not.
@@ -44,12 +45,24 @@ QHash<int, Totals> ByPlace(const std::vector<Group>& groups);
 // The value a list shows for a sum: null when nothing was summed.
 QVariant Shown(const std::optional<Scaled>& v);
 
+// A company's row pieces: their MASTER and their length summed.
+struct Pieces {
+  std::optional<qint64> master;
+  std::optional<Scaled> length;
+};
+// A length as listed, in ten-thousandths: the decimal it stands for.
+Scaled ScaledOf(double listed);
+
 // After-read fills of the lists' data sets (their statement has the columns
-// as kSurface / kCount): companies' APPEZZAMENTO_COUNT and
-// APPEZZAMENTO_SUPERFICIE_VITATA, places' SUPERFICIE_VITATA, estates'
-// SUPERFICIE_VITATA and AFFITTO.
+// as kSurface / kCount / kSum): companies' APPEZZAMENTO_COUNT,
+// APPEZZAMENTO_SUPERFICIE_VITATA, FILARE_COUNT and FILARE_LUNGHEZZA, places'
+// SUPERFICIE_VITATA, estates' SUPERFICIE_VITATA and AFFITTO. The companies'
+// row-piece totals come from the row pieces' list when it was read together
+// with them, before them, and from a grouped read otherwise.
 void FillCompanies(plat::DbQuery& q);
 void FillPlaces(plat::DbQuery& q);
 void FillEstates(plat::DbQuery& q);
+// After-read of the row pieces' list: notes it as read with the lists read together.
+void NoteRowPieces(plat::DbQuery& q);
 
 }  // namespace landtotals

@@ -143,8 +143,10 @@ TfrmMainMenuTerreni::~TfrmMainMenuTerreni() {
 
 void TfrmMainMenuTerreni::setupGrids() {
   {
-    // The companies', places' and estates' totals from one read of the plots.
+    // The companies', places' and estates' totals from one read of the plots;
+    // the companies' row-piece totals from the row pieces' list, read first.
     ReadTogether lists;
+    ensureOpen(Q("SQLSubfilare"));
     for (const QString& n : kShared) ensureOpen(Q(n));
   }
   ui->DBGAziende->setDataSource(&Q("SQLAzienda"));

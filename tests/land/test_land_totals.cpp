@@ -70,6 +70,10 @@ class LandTotalsTest : public LandTest {
     // Account 200's plot names account 100's company, place and estate.
     seed::Add(main(), seed::Plot{.id = 91, .account = 200, .company = 1, .estate = 1, .place = 1, .area = 5000,
                                  .more = {{"TIPO_POSSESSO", "AFFITTO"}, {"IMPORTO_A_PAGARE", 999}}});
+    for (auto [row, length] : {std::pair{1, 0.1}, std::pair{2, 0.2}})
+      seed::Add(main(), seed::RowPiece{.company = 1, .plot = 11, .row = row, .plotRow = row, .master = 1,
+                                       .length = length});
+    seed::Add(main(), seed::RowPiece{.account = 200, .company = 1, .plot = 91, .master = 1, .length = 500});
   }
 
   // Each row's name and its totals, as the list holds them.
@@ -87,8 +91,9 @@ class LandTotalsTest : public LandTest {
     return out;
   }
   void ExpectLists() {
-    EXPECT_EQ(Shown("SQLAzienda", {"APPEZZAMENTO_COUNT", "APPEZZAMENTO_SUPERFICIE_VITATA"}),
-              QStringList({"AZ1 2 0.1", "AZ2 1 0.2"}));
+    EXPECT_EQ(Shown("SQLAzienda", {"APPEZZAMENTO_COUNT", "APPEZZAMENTO_SUPERFICIE_VITATA", "FILARE_COUNT",
+                                   "FILARE_LUNGHEZZA"}),
+              QStringList({"AZ1 2 0.1 2 0.3", "AZ2 1 0.2 - -"}));
     EXPECT_EQ(Shown("SQLLuogo", {"SUPERFICIE_VITATA"}), QStringList({"LUOGO 1 0.3", "LUOGO 2 -"}));
     EXPECT_EQ(Shown("SQLPodere", {"SUPERFICIE_VITATA", "AFFITTO"}),
               QStringList({"P1 0.3 100.25", "P2 - -", "P3 - -"}));
@@ -108,6 +113,22 @@ TEST_F(LandTotalsTest, ListsShowTheAccountsPlotTotalsReadTogetherOrAlone) {
     ReadTogether together;
     ReadLists();
     ExpectLists();
+  }
+  // With the row pieces' list read first, as the land browser reads them:
+  // the companies' row-piece totals are summed from it.
+  {
+    ReadTogether together;
+    data->Q("SQLSubfilare").Close();
+    CustomOpenQuery(data->Q("SQLSubfilare"));
+    ReadLists();
+    ExpectLists();
+  }
+  // A row piece list read before does not stand for the row pieces now.
+  seed::Add(other(), seed::RowPiece{.company = 2, .plot = 12, .row = 3, .plotRow = 3, .master = 1, .length = 7});
+  {
+    ReadTogether together;
+    ReadLists();
+    EXPECT_EQ(Shown("SQLAzienda", {"FILARE_COUNT", "FILARE_LUNGHEZZA"}), QStringList({"AZ1 2 0.3", "AZ2 1 7"}));
   }
   // A plot another user adds is counted at the next read: nothing of the
   // shared read outlives it.
