@@ -22,6 +22,7 @@
 #include "EngineLock.h"
 #include "Guard.h"
 #include "Installation.h"
+#include "LargePages.h"
 #include "Login.h"
 #include "MainMenuSV.h"
 #include "Messages.h"
@@ -57,6 +58,7 @@ void ReportStartAndQuit(bool quit) {
   QSqlQuery q(MDBData->FDConnection.db());
   const bool ok = q.exec("SELECT MAX(VERSIONE) FROM VERSIONE_DB") && q.next();
   out << "VERSIONE_DB=" << (ok ? q.value(0).toString() : QString("?")) << "\n";
+  out << "MALLOC_TUNING=" << qEnvironmentVariable("GLIBC_TUNABLES") << "\n";
   out << "STARTED" << Qt::endl;
   if (quit) frmMainMenuSV->close();
 }
@@ -64,6 +66,8 @@ void ReportStartAndQuit(bool quit) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // First of all: it may start the process again.
+  plat::PreferLargePages(argv);
   // Web pages in embedded browsers share one GL context with the windows.
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   plat::Application app(argc, argv);

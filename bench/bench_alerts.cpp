@@ -21,6 +21,7 @@
 #include "CFP.h"
 #include "DBData.h"
 #include "DbConnection.h"
+#include "LargePages.h"
 #include "RegisterMonitoring.h"
 #include "Schema.h"
 #include "StorageQueries.h"
@@ -143,6 +144,8 @@ int run(int rows) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // As the program runs: see its main.
+  plat::PreferLargePages(argv);
   QApplication app(argc, argv);
   return bench::guarded([&] { return run(bench::countArg(argc, argv, 100000, 1)); });
 }

@@ -15,6 +15,7 @@
 #include "CFP.h"
 #include "DbConnection.h"
 #include "DbQuery.h"
+#include "LargePages.h"
 #include "Schema.h"
 #include "TerRules.h"
 
@@ -145,6 +146,8 @@ int run(int articles, int hours) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // As the program runs: see its main.
+  plat::PreferLargePages(argv);
   QCoreApplication app(argc, argv);
   const int articles = argc > 1 ? std::atoi(argv[1]) : 2000;
   const int hours = argc > 2 ? std::atoi(argv[2]) : 50000;

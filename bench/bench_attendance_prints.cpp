@@ -21,6 +21,7 @@
 #include "CFP.h"
 #include "DBData.h"
 #include "DBReport.h"
+#include "LargePages.h"
 #include "Messages.h"
 #include "Report.h"
 #include "Schema.h"
@@ -195,6 +196,8 @@ int run(int rows, int operators, const QString& keep) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // As the program runs: see its main.
+  plat::PreferLargePages(argv);
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   if (!QDir("Reports").exists()) {

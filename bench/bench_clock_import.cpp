@@ -22,6 +22,7 @@
 #include "ClockImportData.h"
 #include "DBData.h"
 #include "DbConnection.h"
+#include "LargePages.h"
 #include "Schema.h"
 #include "BenchSupport.h"
 
@@ -242,6 +243,8 @@ int run(int events, int pairs) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // As the program runs: see its main.
+  plat::PreferLargePages(argv);
   QCoreApplication app(argc, argv);
   const int pairs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
   return bench::guarded([&] { return run(bench::countArg(argc, argv, 10000, 4), pairs); });

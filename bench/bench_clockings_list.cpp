@@ -23,6 +23,7 @@
 #include "AttendanceWindow.h"
 #include "CFP.h"
 #include "ClockingsList.h"
+#include "LargePages.h"
 #include "RegisterAttendance.h"
 #include "DBData.h"
 #include "DBVersion.h"
@@ -196,6 +197,8 @@ int run(int events) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // As the program runs: see its main.
+  plat::PreferLargePages(argv);
   QApplication app(argc, argv);
   return bench::guarded([&] { return run(bench::countArg(argc, argv, 100000, 4)); });
 }

@@ -26,6 +26,7 @@
 #include "DBVersion.h"
 #include "DbConnection.h"
 #include "DbQuery.h"
+#include "LargePages.h"
 #include "MainContabilita.h"
 #include "Messages.h"
 #include "RegisterAccounting.h"
@@ -242,6 +243,8 @@ int run(int docs) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // As the program runs: see its main.
+  plat::PreferLargePages(argv);
   QApplication app(argc, argv);
   return bench::guarded([&] { return run(bench::countArg(argc, argv, 20000, 1)); });
 }

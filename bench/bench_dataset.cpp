@@ -18,6 +18,7 @@
 
 #include "DbConnection.h"
 #include "DbQuery.h"
+#include "LargePages.h"
 #include "QueryModel.h"
 #include "Schema.h"
 
@@ -283,6 +284,8 @@ int run(int rows) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // As the program runs: see its main.
+  plat::PreferLargePages(argv);
   QCoreApplication app(argc, argv);
   int rows = 100000;
   if (argc > 1) {

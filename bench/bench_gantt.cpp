@@ -14,6 +14,7 @@
 #include "DBData.h"
 #include "DbConnection.h"
 #include "GanttData.h"
+#include "LargePages.h"
 #include "Schema.h"
 
 using bench::exec;
@@ -111,6 +112,8 @@ int run(int operators) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // As the program runs: see its main.
+  plat::PreferLargePages(argv);
   QCoreApplication app(argc, argv);
   return bench::guarded([&] { return run(bench::countArg(argc, argv, 20, 1)); });
 }

@@ -27,6 +27,7 @@
 #include "DBData.h"
 #include "DbConnection.h"
 #include "HomePanels.h"
+#include "LargePages.h"
 #include "MainMenuSV.h"
 #include "PanelReader.h"
 #include "DBVersion.h"
@@ -364,6 +365,8 @@ int run(int rows, int pairs) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // As the program runs: see its main.
+  plat::PreferLargePages(argv);
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   return bench::guarded(

@@ -14,6 +14,7 @@
 #include "CFP.h"
 #include "DBData.h"
 #include "DbConnection.h"
+#include "LargePages.h"
 #include "LavoData.h"
 #include "Schema.h"
 
@@ -131,6 +132,8 @@ int run(int hours) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // As the program runs: see its main.
+  plat::PreferLargePages(argv);
   QCoreApplication app(argc, argv);
   return bench::guarded([&] { return run(bench::countArg(argc, argv, 50000, 10)); });
 }

@@ -38,6 +38,7 @@
 #include "DbQuery.h"
 #include "DBReport.h"
 #include "LandQueries.h"
+#include "LargePages.h"
 #include "Magazzino.h"
 #include "MagazzinoRules.h"
 #include "MainMenuSV.h"
@@ -500,6 +501,8 @@ int run(int products, int rows, int movimenti) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // As the program runs: see its main.
+  plat::PreferLargePages(argv);
   QApplication app(argc, argv);
   const int products = argc > 1 ? std::max(1, atoi(argv[1])) : 1000;
   const int rows = argc > 2 ? std::max(1, atoi(argv[2])) : 100000;

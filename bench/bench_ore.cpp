@@ -26,6 +26,7 @@
 #include "DBData.h"
 #include "DbConnection.h"
 #include "DbQuery.h"
+#include "LargePages.h"
 #include "Modules.h"
 #include "HoursList.h"
 #include "OreData.h"
@@ -184,6 +185,8 @@ int run(int rows) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // As the program runs: see its main.
+  plat::PreferLargePages(argv);
   QApplication app(argc, argv);
   return bench::guarded([&] { return run(bench::countArg(argc, argv, 100000, 1)); });
 }

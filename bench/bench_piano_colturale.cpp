@@ -18,6 +18,7 @@
 #include "DBData.h"
 #include "DBVersion.h"
 #include "DbConnection.h"
+#include "LargePages.h"
 #include "Messages.h"
 #include "PianoColturale.h"
 #include "Schema.h"
@@ -187,6 +188,8 @@ int run(int lines, int pairs) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // As the program runs: see its main.
+  plat::PreferLargePages(argv);
   QCoreApplication app(argc, argv);
   const int pairs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
   return bench::guarded([&] { return run(bench::countArg(argc, argv, 5000, 1), pairs); });

@@ -25,6 +25,7 @@
 #include "DBData.h"
 #include "DBReport.h"
 #include "DBVersion.h"
+#include "LargePages.h"
 #include "MainContabilita.h"
 #include "Messages.h"
 #include "MutuiData.h"
@@ -280,6 +281,8 @@ int run(int n) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // As the program runs: see its main.
+  plat::PreferLargePages(argv);
   QApplication app(argc, argv);
   return bench::guarded([&] { return run(bench::countArg(argc, argv, 20000, 1)); });
 }

@@ -42,6 +42,7 @@
 #include "DBVersion.h"
 #include "DbConnection.h"
 #include "DbQuery.h"
+#include "LargePages.h"
 #include "Messages.h"
 #include "QdcFilter.h"
 #include "QdcStampa.h"
@@ -555,6 +556,8 @@ int run(int rows) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // As the program runs: see its main.
+  plat::PreferLargePages(argv);
   QApplication app(argc, argv);
   // The templates of Reports/, beside the build folder when run from bench/.
   if (!QDir("Reports").exists()) {

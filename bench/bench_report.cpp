@@ -20,6 +20,7 @@
 #include "DBData.h"
 #include "DBReport.h"
 #include "DocQueries.h"
+#include "LargePages.h"
 #include "Messages.h"
 #include "PrintDocGest.h"
 #include "Report.h"
@@ -67,6 +68,8 @@ void addDocuments(TMDBData& d, const QString& prefix, int nDocs, int lines) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // As the program runs: see its main.
+  plat::PreferLargePages(argv);
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   const int runs = std::max(1, argc > 1 ? atoi(argv[1]) : 5);

@@ -31,6 +31,7 @@
 #include "DbQuery.h"
 #include "HomePanels.h"
 #include "Installation.h"
+#include "LargePages.h"
 #include "LocalSettings.h"
 #include "MainMenuSV.h"
 #include "Messages.h"
@@ -452,6 +453,8 @@ int run(int rows, int pairs) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // As the program runs: see its main.
+  plat::PreferLargePages(argv);
   QApplication app(argc, argv);
   // As the program names itself: its version line then needs no file read.
   QApplication::setApplicationName("Solvarta");

@@ -31,6 +31,7 @@
 #include "DbConnection.h"
 #include "DbQuery.h"
 #include "LandQueries.h"
+#include "LargePages.h"
 #include "MainMenuTerreniRules.h"
 #include "ReadTogether.h"
 #include "RegisterLand.h"
@@ -272,6 +273,8 @@ int run(int plots, int pairs, int pieces) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // As the program runs: see its main.
+  plat::PreferLargePages(argv);
   QApplication app(argc, argv);
   const int pairs = argc > 2 ? std::max(1, atoi(argv[2])) : 5;
   const int pieces = argc > 3 ? std::max(0, atoi(argv[3])) : 5;

@@ -16,6 +16,7 @@
 #include "CFP.h"
 #include "DBData.h"
 #include "DBVersion.h"
+#include "LargePages.h"
 #include "Schema.h"
 
 namespace {
@@ -93,6 +94,8 @@ void triggerCost(plat::DbConnection& c) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // As the program runs: see its main.
+  plat::PreferLargePages(argv);
   QCoreApplication app(argc, argv);
   const int runs = std::max(1, argc > 1 ? atoi(argv[1]) : 5);
 

@@ -18,6 +18,25 @@ TEST_F(StartupProgram, ReachesTheMainWindowOnAFreshEmbeddedInstallation) {
   EXPECT_EQ(lineValue(r.out, "VERSIONE_DB"), QString::number(kCurrentSchemaVersion));
 }
 
+// Its heap in large pages where the system gives them on request; a tuning
+// given in the environment is kept as it is.
+TEST_F(StartupProgram, TakesLargePagesWhereTheSystemOffersThem) {
+  QFile thp("/sys/kernel/mm/transparent_hugepage/enabled");
+  const bool onRequest = thp.open(QIODevice::ReadOnly) && thp.readAll().contains("[madvise]");
+  const struct {
+    QString given, used;
+  } cases[] = {{{}, onRequest ? "glibc.malloc.hugetlb=1" : ""}, {"glibc.malloc.arena_max=2", "glibc.malloc.arena_max=2"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.given.toStdString());
+    env.remove("GLIBC_TUNABLES");
+    if (!c.given.isEmpty()) env.insert("GLIBC_TUNABLES", c.given);
+    const RunResult r = start();
+    ASSERT_TRUE(r.finished && r.exitCode == 0) << r.out.toStdString() << r.err.toStdString();
+    EXPECT_EQ(lineValue(r.out, "MALLOC_TUNING"), c.used);
+    EXPECT_EQ(lineValue(r.out, "CAPTION"), kDemoCaption);
+  }
+}
+
 TEST_F(StartupProgram, ACopiedDataFolderOpensItsOwnDatabases) {
   // The whole data folder copied elsewhere, and a configuration that names the copy.
   const QString copy = dir.filePath("copia/data");
