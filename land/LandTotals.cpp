@@ -17,21 +17,31 @@ namespace {
 constexpr double kScale = 10000.0;
 
 // By company and estate, summed on the stored decimals and handed over as
-// whole ten-thousandths; each estate's place joined after the grouping.
+// their text, whole to the last of their four decimals (a product by 10 000
+// would overflow long before the column does); each estate's place joined
+// after the grouping.
 const char* kGroups =
     "SELECT g.AZIENDA, g.PODERE, p.LUOGO, g.N, g.VIT, g.AFF FROM"
-    " (SELECT AZIENDA, PODERE, COUNT(*) AS N, CAST(SUM(SUPERFICIE_VITATA) * 10000 AS BIGINT) AS VIT,"
-    " CAST(SUM(IIF(TIPO_POSSESSO = 'AFFITTO', IMPORTO_A_PAGARE, NULL)) * 10000 AS BIGINT) AS AFF"
+    " (SELECT AZIENDA, PODERE, COUNT(*) AS N, CAST(SUM(SUPERFICIE_VITATA) AS VARCHAR(32)) AS VIT,"
+    " CAST(SUM(IIF(TIPO_POSSESSO = 'AFFITTO', IMPORTO_A_PAGARE, NULL)) AS VARCHAR(32)) AS AFF"
     " FROM APPEZZAMENTO WHERE ACCOUNT = :ACCOUNT GROUP BY AZIENDA, PODERE) g"
     " LEFT JOIN PODERE p ON p.ID = g.PODERE AND p.ACCOUNT = :ACCOUNT";
 
 const char* kPieces =
-    "SELECT AZIENDA, SUM(MASTER), CAST(SUM(LUNGHEZZA) * 10000 AS BIGINT) FROM SUBFILARE"
+    "SELECT AZIENDA, SUM(MASTER), CAST(SUM(LUNGHEZZA) AS VARCHAR(32)) FROM SUBFILARE"
     " WHERE ACCOUNT = :ACCOUNT GROUP BY AZIENDA";
 
 std::optional<int> key(const QVariant& v) { return v.isNull() ? std::nullopt : std::optional<int>(v.toInt()); }
 std::optional<Scaled> amount(const QVariant& v) {
   return v.isNull() ? std::nullopt : std::optional<Scaled>(v.toLongLong());
+}
+// A sum's text with its four decimals ("1234.5600"): ten-thousandths.
+std::optional<Scaled> decimal(const QVariant& v) {
+  if (v.isNull()) return std::nullopt;
+  bool ok = false;
+  const Scaled s = v.toString().trimmed().remove('.').toLongLong(&ok);
+  if (!ok) throw plat::DbError("Totali dei terreni: somma non leggibile " + v.toString());
+  return s;
 }
 
 void add(std::optional<Scaled>& to, const std::optional<Scaled>& v) {
@@ -70,7 +80,7 @@ std::vector<Group> readGroups(DbQuery& list, int account) {
   out.reserve(q.RecordCount());
   for (int r = 0; r < q.RecordCount(); ++r)
     out.push_back({key(q.valueAt(r, 0)), key(q.valueAt(r, 1)), key(q.valueAt(r, 2)), q.valueAt(r, 3).toLongLong(),
-                   amount(q.valueAt(r, 4)), amount(q.valueAt(r, 5))});
+                   decimal(q.valueAt(r, 4)), decimal(q.valueAt(r, 5))});
   return out;
 }
 
@@ -96,7 +106,7 @@ QHash<int, Pieces> readPieces(DbQuery& list, int account) {
   q.Open();
   QHash<int, Pieces> out;
   for (int r = 0; r < q.RecordCount(); ++r)
-    out.insert(q.valueAt(r, 0).toInt(), {amount(q.valueAt(r, 1)), amount(q.valueAt(r, 2))});
+    out.insert(q.valueAt(r, 0).toInt(), {amount(q.valueAt(r, 1)), decimal(q.valueAt(r, 2))});
   return out;
 }
 

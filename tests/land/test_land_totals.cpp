@@ -138,6 +138,14 @@ TEST_F(LandTotalsTest, ListsShowTheAccountsPlotTotalsReadTogetherOrAlone) {
             QStringList({"P1 0.3 100.25", "P2 - -", "P3 10 -"}));
 }
 
+// A sum far past what a product by ten thousand could hold, yet within the
+// column, is shown whole, not refused.
+TEST_F(LandTotalsTest, ASumNearTheColumnsRangeIsShownWhole) {
+  seed::Add(main(), seed::Plot{.id = 15, .company = 2, .estate = 3, .place = 1, .area = QString("900000000000.25")});
+  ReadLists();
+  EXPECT_EQ(Shown("SQLPodere", {"SUPERFICIE_VITATA"}), QStringList({"P1 0.3", "P2 -", "P3 900000000000.25"}));
+}
+
 TEST_F(LandTotalsTest, AnEstatePostedThroughItsListKeepsItsTotals) {
   ReadLists();
   DbQuery& q = data->Q("SQLPodere");
