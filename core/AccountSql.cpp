@@ -4,6 +4,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QSqlResult>
 
 #include "DBData.h"
 #include "DbQuery.h"
@@ -118,6 +119,14 @@ void Prepare(DbQuery& q, const QString& sql, const QVariantMap& params) {
 }
 
 namespace {
+// The values a prepared query will run with, as its driver reads them.
+struct BoundValues : QSqlResult {
+  static QVariantList& of(const QSqlQuery& q) {
+    QVariantList& (QSqlResult::*values)() const = &BoundValues::boundValues;
+    return (q.result()->*values)();
+  }
+};
+
 // The same words as the other statements for the same failure (a row locked
 // by another user above all).
 plat::DbError Failure(const QSqlError& e) {
@@ -153,6 +162,7 @@ std::unique_ptr<QSqlQuery> Statement::prepare(const QString& sql) {
   const QVariantList bound = q->boundValues();
   markers_ = QList<QList<int>>(order_.size());
   accountMarkers_.clear();
+  markerCount_ = bound.size();
   for (int at = 0; at < bound.size(); ++at) {
     if (bound[at].isNull()) continue;
     const int i = bound[at].toInt();
@@ -192,20 +202,32 @@ int Statement::runPositional(const QVariantList& params) {
   const QHash<QString, plat::ColumnSpec> none;
   const QHash<QString, plat::ColumnSpec>& specs =
       targets_.table.isEmpty() ? none : MDBData->FDConnection.columnSpecs(targets_.table);
+  if (checkedSpecs_.size() != checked_.size())
+    for (const auto& [i, column] : checked_) checkedSpecs_ << specs.value(column);
   // Every value checked before the statement runs at all.
   QVariantList values = params;
   bool exact = true;  // every scaled value bound as a number
-  for (const auto& [i, column] : checked_) {
-    const plat::ColumnSpec spec = specs.value(column);
+  for (qsizetype k = 0; k < checked_.size(); ++k) {
+    const auto& [i, column] = checked_[k];
+    const plat::ColumnSpec& spec = checkedSpecs_[k];
     values[i] = plat::ColumnNumber(spec, values[i], column);
     if (spec.kind == plat::ColumnSpec::Decimal && values[i].typeId() == QMetaType::QString) exact = false;
   }
   std::unique_ptr<QSqlQuery>& q = exact ? plain_ : cast_;
   if (!q) q = prepare(exact ? sql_ : plat::CastExactDecimals(sql_, targets_, specs));
   q_ = q.get();
-  for (int at : accountMarkers_) q_->bindValue(at, AccountUtente);
-  for (int i = 0; i < values.size(); ++i)
-    for (int at : markers_[i]) q_->bindValue(at, values[i]);
+  // Qt names each value bound by position anew, a string and a hash each: once
+  // the driver holds a place for every marker, the values are set in place.
+  QVariantList& bound = BoundValues::of(*q_);
+  if (bound.size() == markerCount_) {
+    for (int at : accountMarkers_) bound[at] = AccountUtente;
+    for (int i = 0; i < values.size(); ++i)
+      for (int at : markers_[i]) bound[at] = values[i];
+  } else {
+    for (int at : accountMarkers_) q_->bindValue(at, AccountUtente);
+    for (int i = 0; i < values.size(); ++i)
+      for (int at : markers_[i]) q_->bindValue(at, values[i]);
+  }
   if (!q_->exec()) throw Failure(q_->lastError());
   return q_->isSelect() ? 0 : q_->numRowsAffected();
 }

@@ -110,6 +110,8 @@ class Statement {
   QList<std::pair<int, QString>> checked_;
   QList<QList<int>> markers_;  // each value's markers, as the driver numbers them
   QList<int> accountMarkers_;
+  qsizetype markerCount_ = 0;
+  QList<plat::ColumnSpec> checkedSpecs_;  // of checked_, read at the first run
   bool located_ = false;
   plat::WriteTargets targets_;
   // With every scaled column's value cast from its exact text, and, for a run

@@ -136,35 +136,52 @@ int SetWorked(const QDate& day, const QString& andWhere, const QVariantMap& para
 
 int SetWorked(int id, const QDate& day) { return SetWorked(day, " AND e.ID = :ID", {{"ID", id}}); }
 
+StampPlan PlanStamps(QList<int> ids) {
+  std::sort(ids.begin(), ids.end());
+  ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+  StampPlan plan;
+  for (qsizetype at = 0; at < ids.size();) {
+    qsizetype end = at + 1;
+    while (end < ids.size() && qint64(ids[end]) - ids[end - 1] <= kStretchGap &&
+           qint64(ids[end]) - ids[at] < kStretchSpan)
+      ++end;
+    if (end - at >= kStretchMin) {
+      StampStretch s{ids[at], ids[end - 1], QByteArray(ids[end - 1] - ids[at] + 1, '0')};
+      for (qsizetype k = at; k < end; ++k) s.marks[ids[k] - ids[at]] = '1';
+      plan.stretches << s;
+    } else {
+      plan.apart.append(ids.mid(at, end - at));
+    }
+    at = end;
+  }
+  return plan;
+}
+
 void SetWorked(const QList<int>& ids, const QDate& day) {
   if (ids.isEmpty()) return;
-  QList<int> sorted = ids;
-  std::sort(sorted.begin(), sorted.end());
-  sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+  const StampPlan plan = PlanStamps(ids);
   const QVariant value = day.isValid() ? QVariant(day) : rowtable::TypedNull(rowtable::Kind::Date);
   // By the key alone: with the account's index too every statement would walk
   // all of the account's events. Each statement is prepared once.
-  // A run of consecutive identifiers is one range: no other event can lie
-  // inside it, and the rows are updated in the order they are stored.
-  constexpr int kRun = 8;
-  accsql::Statement range(
-      "UPDATE EVENTO SET DATA_LAVORAZIONE = :GIORNO WHERE ACCOUNT = :ACCOUNT AND ID BETWEEN :DA AND :A"
-      " PLAN (EVENTO INDEX (PK_EVENTO))");
-  QList<int> apart;
-  for (qsizetype at = 0; at < sorted.size();) {
-    qsizetype end = at + 1;
-    while (end < sorted.size() && sorted[end] == sorted[end - 1] + 1) ++end;
-    if (end - at >= kRun)
-      range.runPositional({value, sorted[at], sorted[end - 1]});
-    else
-      apart.append(sorted.mid(at, end - at));
-    at = end;
+  // A stretch is read along the key, and only the events marked in it are
+  // written: another event inside it (another account's, or one of this
+  // account not listed) is left as it is. One statement writes a stretch of
+  // thousands, where a list of identifiers would take hundreds.
+  if (!plan.stretches.isEmpty()) {
+    accsql::Statement range(
+        "UPDATE EVENTO SET DATA_LAVORAZIONE = :GIORNO WHERE ACCOUNT = :ACCOUNT AND ID BETWEEN :DA AND :A"
+        " AND SUBSTRING(CAST(:SEGNI AS VARCHAR(" +
+        QString::number(kStretchSpan) +
+        ") CHARACTER SET NONE) FROM ID - CAST(:DA AS INTEGER) + 1 FOR 1) = '1' PLAN (EVENTO INDEX (PK_EVENTO))");
+    for (const StampStretch& s : plan.stretches)
+      range.runPositional({value, s.from, s.to, QString::fromLatin1(s.marks)});
   }
   // The rest sixteen at a time: the engine tests every event it fetches
   // against each identifier of the list, so a long list costs more per event
   // than the statements a short one adds. A last short batch names its last
   // event again in the places left.
   constexpr int kChunk = 16;
+  const QList<int>& apart = plan.apart;
   if (apart.isEmpty()) return;
   QStringList marks;
   for (int i = 0; i < kChunk; ++i) marks << ":I" + QString::number(i);

@@ -159,15 +159,56 @@ TEST_F(EventRowsTest, AnEndAddedToANoteIsKeptWholeAndOnlyThere) {
   }
 }
 
-// Many events stamped at once, as a clocking import does: by runs of
-// consecutive identifiers and by batches of the rest. Whatever the list, each
+// A list of identifiers into stretches, each written by one statement over its
+// range with a mark per identifier, and the rest by identifier.
+TEST(StampPlanTest, CloseIdentifiersMakeStretchesAndTheRestStandApart) {
+  auto range = [](int from, int to, int step = 1) {
+    QList<int> ids;
+    for (qint64 id = from; step > 0 ? id <= to : id >= to; id += step) ids << int(id);
+    return ids;
+  };
+  using eventrows::StampStretch;
+  const QByteArray everyOther = QByteArray("10").repeated(15) + "1";
+  const struct {
+    const char* name;
+    QList<int> ids;
+    QList<StampStretch> stretches;
+    QList<int> apart;
+  } cases[] = {
+      {"none", {}, {}, {}},
+      {"seven in a row are too few", range(1, 7), {}, range(1, 7)},
+      {"eight in a row", range(1, 8), {{1, 8, "11111111"}}, {}},
+      {"every other one", range(1, 31, 2), {{1, 31, everyOther}}, {}},
+      {"the widest step", range(10, 73, 9) + QList<int>{82}, {}, range(10, 82, 9)},
+      {"steps of eight", range(8, 64, 8), {{8, 64, "1" + QByteArray("00000001").repeated(7)}}, {}},
+      {"repeated and out of order", range(20, 13, -1) + range(13, 20), {{13, 20, "11111111"}}, {}},
+      {"stretches and singles",
+       range(1, 10) + QList<int>{100} + range(207, 200, -1),
+       {{1, 10, "1111111111"}, {200, 207, "11111111"}},
+       {100}},
+      {"a run wider than one statement",
+       range(1, 5000),
+       {{1, 4096, QByteArray(4096, '1')}, {4097, 5000, QByteArray(904, '1')}},
+       {}},
+      {"the largest identifiers", range(2147483640, 2147483647), {{2147483640, 2147483647, "11111111"}}, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const eventrows::StampPlan plan = eventrows::PlanStamps(c.ids);
+    EXPECT_EQ(plan.stretches, c.stretches);
+    EXPECT_EQ(plan.apart, c.apart);
+  }
+}
+
+// Many events stamped at once, as a clocking import does: by stretches of
+// close identifiers and by batches of the rest. Whatever the list, each
 // of the account's listed events is written once, and no other event is.
 TEST_F(EventRowsTest, ManyEventsAreStampedOnceWhateverTheirIdentifiers) {
   Exec(main(), "CREATE TABLE STAMP_LOG (ID INTEGER)");
   Exec(main(), "CREATE TRIGGER T_STAMP_LOG FOR EVENTO AFTER UPDATE AS BEGIN INSERT INTO STAMP_LOG VALUES (NEW.ID); END");
   auto range = [](int from, int to, int step = 1) {
     QList<int> ids;
-    for (int id = from; id <= to; id += step) ids << id;
+    for (int id = from; step > 0 ? id <= to : id >= to; id += step) ids << id;
     return ids;
   };
   const QDate day(2024, 6, 3), earlier(2024, 1, 1);
@@ -184,7 +225,10 @@ TEST_F(EventRowsTest, ManyEventsAreStampedOnceWhateverTheirIdentifiers) {
       {"101 apart", range(1, 201, 2), day, {}},
       {"runs, singles and repeats, out of order", range(40, 30, -1) + QList<int>{5, 5, 9} + range(60, 69), day, {}},
       {"a run reaching account 200's events", range(230, 250), day, {}},
+      {"every other one: the events between stay", range(1, 239, 2), day, {}},
+      {"a stretch across account 200's events", range(200, 260, 3), day, {}},
       {"cleared", range(1, 120) + QList<int>{150}, QDate(), earlier},
+      {"every third cleared", range(3, 240, 3), QDate(), earlier},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
