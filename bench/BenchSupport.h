@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <functional>
 #include <malloc.h>
+#include <unistd.h>
 #include <vector>
 
 #include "DbConnection.h"
@@ -45,6 +46,9 @@ inline void onFreshCopy(DbConnection& conn, const QString& prepared, const QStri
                         const std::function<void()>& body) {
   QFile::remove(work);
   if (!QFile::copy(prepared, work)) throw DbError("cannot copy the prepared database");
+  // The copy's pages on their way to the disk, and the last run's, would
+  // otherwise slow the synchronous writes of whichever run comes next.
+  ::sync();
   conn.setParam("Database", work);
   conn.Connect();
   body();
