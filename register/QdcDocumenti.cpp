@@ -62,11 +62,14 @@ QdcDocumenti::QdcDocumenti(DbQuery* aziende, DbQuery* ledger, DbQuery* prodotti,
   if (prodotti) ui->cbFitoFertiDoc->setListSource(prodotti);
   ui->cbFitoOFertiDoc->addItems({"", "FITO", "FERTI"});
   ui->cbTipoDocDoc->addItems(kTipiDoc);
+  const QStringList colonne{"NOME_ART", "TIPO", "AZIONE", "NOME_AZ", "TIPO_DOC", "DATA_DOC", "NUMERO_DOC",
+                            "NOME_CLIFOR", "UM", "QUANTITA_ART", "IMPORTO_E_IMPOSTA_ART"};
+  // A season's lines hold what the grid paints and the detail shows; the rest
+  // of a line is read by its key when an action asks for it.
+  SQLDoc.setHeldColumns(colonne + QStringList{"COLORE", "TOTALE_DOCUMENTO"});
   ui->dbgDoc->setDataSource(&SQLDoc);
-  ui->dbgDoc->setColumns({"NOME_ART", "TIPO", "AZIONE", "NOME_AZ", "TIPO_DOC", "DATA_DOC", "NUMERO_DOC",
-                          "NOME_CLIFOR", "UM", "QUANTITA_ART", "IMPORTO_E_IMPOSTA_ART"},
-                         {"Prodotto", "Tipo", "Azione", "Azienda", "Tipo Documento", "Data", "N. Doc", "Cli - For",
-                          "UM", "Q.ta", "€ con Iva"});
+  ui->dbgDoc->setColumns(colonne, {"Prodotto", "Tipo", "Azione", "Azienda", "Tipo Documento", "Data", "N. Doc",
+                                   "Cli - For", "UM", "Q.ta", "€ con Iva"});
   ui->dbgDoc->setNameColumns({"NOME_ART"});
   ui->dbgDoc->setEditTriggers(QAbstractItemView::NoEditTriggers);
   ui->dbgDoc->setOnDrawColumnCell([this](plat::GridCell& c) { paintDoc(c); });
