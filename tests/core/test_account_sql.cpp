@@ -184,6 +184,32 @@ TEST_F(AccountSqlTest, AStatementRunByPositionBindsEachNameWhereverItStands) {
                           " (SELECT * FROM AZIENDA ORDER BY ID)")
                 .toString(),
             "101:100:P1:P1 102:100:P2:AZ 103:100:P4:P4 201:200:AZ201:AZ 202:200:AZ202:AZ");
+  // Run after run, each value is the one given, whether the statement binds
+  // the surface as a number or casts it from its exact text, and a null after
+  // a value stays null.
+  {
+    MDBData->FDTransaction.StartTransaction();
+    accsql::Statement s("UPDATE AZIENDA SET SUPERFICIE_MQ = :S, NOME_BREVE = :B WHERE ACCOUNT = :ACCOUNT AND ID = :ID");
+    const struct {
+      QVariant surface;
+      QVariant brief;
+      const char* stored;
+    } runs[] = {
+        {0.1, "B1", "0.1000:B1"},
+        {"12345678901234.5678", "B2", "12345678901234.5678:B2"},
+        {QVariant(), QVariant(), ":"},
+        {2.5, "B4", "2.5000:B4"},
+        {"99999999999999.9999", "B5", "99999999999999.9999:B5"},
+    };
+    for (const auto& r : runs) {
+      EXPECT_EQ(s.runPositional({r.surface, r.brief, 101}), 1);
+      EXPECT_EQ(accsql::Scalar("SELECT COALESCE(CAST(SUPERFICIE_MQ AS VARCHAR(32)), '') || ':' ||"
+                               " COALESCE(NOME_BREVE, '') FROM AZIENDA WHERE ACCOUNT = :ACCOUNT AND ID = 101")
+                    .toString(),
+                r.stored);
+    }
+    MDBData->FDTransaction.Commit();
+  }
 }
 
 TEST_F(AccountSqlTest, AStatementOrADataSetWithoutTheAccountIsRefused) {
