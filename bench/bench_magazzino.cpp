@@ -357,7 +357,7 @@ int documenti(DbConnection& conn, int products, int rows) {
   values.insert("ACCOUNT", 100);
   const QString sql = DocListSQL(c);
   int floorRows = 0, listed = 0, foreign = 0, numeri = -1;
-  std::vector<double> bytesPerRow, keptKb, opens;
+  std::vector<double> bytesPerRow, keptKb, opens, openPairs;
   bench::Alternated tab;
   for (int i = 0; i < 5; ++i) {
     tab.raws.push_back(bench::timeBest([&] { floorRows = rawNamed(conn, sql, values); }, 1));
@@ -394,6 +394,7 @@ int documenti(DbConnection& conn, int products, int rows) {
     tab.wins.push_back(ms);
     tab.pairs.push_back(ms / tab.raws.back());
     opens.push_back(whole);
+    openPairs.push_back(whole / tab.raws.back());
   }
   // What the tab's opening spent before on every number of the account, read
   // into the number filter's list, and the memory that list held.
@@ -413,8 +414,10 @@ int documenti(DbConnection& conn, int products, int rows) {
     delete cb;
   }
   tab.print("documents tab shown and painted", listed);
-  std::printf("%-40s window opened on it %9.1f ms   median ratio %5.2f\n", "", bench::medianOf(opens),
-              bench::medianOf(opens) / tab.raw());
+  std::printf("%-40s window opened on it %9.1f ms   median ratio of the pairs %5.2f (%.2f to %.2f)\n", "",
+              bench::medianOf(opens), bench::medianOf(openPairs),
+              *std::min_element(openPairs.begin(), openPairs.end()),
+              *std::max_element(openPairs.begin(), openPairs.end()));
   std::printf("%-40s held %.0f bytes per listed row (median of 5)\n", "", bench::medianOf(bytesPerRow));
   std::printf("%-40s still held after the window closed %.0f KB (median of 5)\n", "", bench::medianOf(keptKb));
   std::printf("%-40s document numbers read at opening %d, account 200 rows listed %d, floor rows %d\n", "", numeri,
