@@ -186,7 +186,8 @@ TEST_F(AccountSqlTest, AStatementRunByPositionBindsEachNameWhereverItStands) {
             "101:100:P1:P1 102:100:P2:AZ 103:100:P4:P4 201:200:AZ201:AZ 202:200:AZ202:AZ");
   // Run after run, each value is the one given, whether the statement binds
   // the surface as a number or casts it from its exact text, and a null after
-  // a value stays null.
+  // a value stays null. A surface past its column is refused with the row as
+  // the last run left it, and the run after it stores its own values.
   {
     MDBData->FDTransaction.StartTransaction();
     accsql::Statement s("UPDATE AZIENDA SET SUPERFICIE_MQ = :S, NOME_BREVE = :B WHERE ACCOUNT = :ACCOUNT AND ID = :ID");
@@ -194,15 +195,23 @@ TEST_F(AccountSqlTest, AStatementRunByPositionBindsEachNameWhereverItStands) {
       QVariant surface;
       QVariant brief;
       const char* stored;
+      bool refused = false;
     } runs[] = {
         {0.1, "B1", "0.1000:B1"},
         {"12345678901234.5678", "B2", "12345678901234.5678:B2"},
         {QVariant(), QVariant(), ":"},
         {2.5, "B4", "2.5000:B4"},
         {"99999999999999.9999", "B5", "99999999999999.9999:B5"},
+        {"100000000000000", "B6", "99999999999999.9999:B5", true},
+        {1e15, "B7", "99999999999999.9999:B5", true},
+        {0.25, "B8", "0.2500:B8"},
     };
     for (const auto& r : runs) {
-      EXPECT_EQ(s.runPositional({r.surface, r.brief, 101}), 1);
+      SCOPED_TRACE(r.brief.toString().toStdString());
+      if (r.refused)
+        EXPECT_THROW(s.runPositional({r.surface, r.brief, 101}), plat::ValueRangeError);
+      else
+        EXPECT_EQ(s.runPositional({r.surface, r.brief, 101}), 1);
       EXPECT_EQ(accsql::Scalar("SELECT COALESCE(CAST(SUPERFICIE_MQ AS VARCHAR(32)), '') || ':' ||"
                                " COALESCE(NOME_BREVE, '') FROM AZIENDA WHERE ACCOUNT = :ACCOUNT AND ID = 101")
                     .toString(),

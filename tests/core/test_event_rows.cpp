@@ -6,11 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <QSet>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <functional>
 
 #include "EventRows.h"
+#include "LockWait.h"
 #include "Seed.h"
 #include "TestSupport.h"
 
@@ -157,6 +159,64 @@ TEST_F(EventRowsTest, AnEndAddedToANoteIsKeptWholeAndOnlyThere) {
     EXPECT_EQ(note.toString(), c.expected.toString());
     EXPECT_EQ(Scalar(other, "SELECT NOTE FROM EVENTO WHERE ID = 2001").toString(), "N");
   }
+}
+
+// Two users at once: a stretch is read along the key, over events it does not
+// list. Another user's unfinished change to such an event, or an event they
+// add inside the range, neither holds the stamps up nor is written by them;
+// a listed event the other user holds refuses the stamps, with none kept.
+TEST_F(EventRowsTest, StampsInAStretchLeaveAnotherUsersEventsToThem) {
+  auto fill = [&] {
+    Exec(main(), "DELETE FROM EVENTO");
+    // Account 100's events 1 to 40 but 20, account 200's 41 to 50.
+    Exec(main(), R"(EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN
+        WHILE (I <= 50) DO BEGIN
+          IF (I <> 20) THEN INSERT INTO EVENTO (ID, ACCOUNT, TIPO_EVENTO, NOTE) VALUES (:I, IIF(:I <= 40, 100, 200), 900, 'N');
+          I = I + 1;
+        END END)");
+  };
+  QList<int> odd;
+  for (int id = 1; id <= 49; id += 2) odd << id;
+  const QDate day(2024, 6, 3);
+  struct Case {
+    const char* name;
+    const char* theirs;  // the other user's unfinished write
+    bool refused;
+  };
+  const Case cases[] = {
+      {"an event not listed, changed", "UPDATE EVENTO SET NOTE = 'B' WHERE ID = 10", false},
+      {"an event added inside the range",
+       "INSERT INTO EVENTO (ID, ACCOUNT, TIPO_EVENTO, NOTE) VALUES (20, 100, 900, 'B')", false},
+      {"an event listed, held", "UPDATE EVENTO SET NOTE = 'B' WHERE ID = 11", true},
+  };
+  plat::SetLockWaitSeconds(1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fill();
+    QSqlDatabase theirs = other.db();
+    ASSERT_TRUE(theirs.transaction());
+    QSqlQuery q(theirs);
+    ASSERT_TRUE(q.exec(c.theirs)) << q.lastError().text().toStdString();
+    MDBData->FDTransaction.StartTransaction();
+    bool refused = false;
+    try {
+      eventrows::SetWorked(odd, day);
+      MDBData->FDTransaction.Commit();
+    } catch (const plat::DbError& e) {
+      refused = true;
+      EXPECT_TRUE(e.text().startsWith("Dati in uso da un altro utente")) << e.text().toStdString();
+      MDBData->FDTransaction.Rollback();
+    }
+    EXPECT_EQ(refused, c.refused);
+    ASSERT_TRUE(theirs.commit());
+    // Their write stands; the stamps are on account 100's listed events, or on none.
+    EXPECT_EQ(Scalar(other, "SELECT COUNT(*) FROM EVENTO WHERE NOTE = 'B'").toInt(), 1);
+    EXPECT_EQ(Scalar(other, "SELECT LIST(ID, ' ') FROM (SELECT ID FROM EVENTO WHERE DATA_LAVORAZIONE IS NOT NULL"
+                            " ORDER BY ID)")
+                  .toString(),
+              c.refused ? "" : "1 3 5 7 9 11 13 15 17 19 21 23 25 27 29 31 33 35 37 39");
+  }
+  plat::SetLockWaitSeconds(10);
 }
 
 // A list of identifiers into stretches, each written by one statement over its
