@@ -136,6 +136,12 @@ int SetWorked(const QDate& day, const QString& andWhere, const QVariantMap& para
 
 int SetWorked(int id, const QDate& day) { return SetWorked(day, " AND e.ID = :ID", {{"ID", id}}); }
 
+namespace {
+constexpr int kStretchGap = 8;      // the widest step inside a stretch
+constexpr int kStretchMin = 8;      // the fewest identifiers that make one
+constexpr int kStretchSpan = 4096;  // the widest range of one statement
+}  // namespace
+
 StampPlan PlanStamps(QList<int> ids) {
   std::sort(ids.begin(), ids.end());
   ids.erase(std::unique(ids.begin(), ids.end()), ids.end());

@@ -81,9 +81,10 @@ int SetWorked(int id, const QDate& day);
 // statements prepared once: the stamps of a long clocking import.
 void SetWorked(const QList<int>& ids, const QDate& day);
 
-// How such a list is written: stretches of close identifiers, each one
-// statement over its range with a mark per identifier of it ('1' for each
-// listed), and the rest by identifier.
+// How such a list is written: stretches of close identifiers (at least 8,
+// steps of at most 8, a range of at most 4096), each one statement over its
+// range with a mark per identifier of it ('1' for each listed), and the rest
+// by identifier.
 struct StampStretch {
   int from = 0, to = 0;
   QByteArray marks;
@@ -93,9 +94,6 @@ struct StampPlan {
   QList<StampStretch> stretches;
   QList<int> apart;
 };
-inline constexpr int kStretchGap = 8;    // the widest step inside a stretch
-inline constexpr int kStretchMin = 8;    // the fewest identifiers that make one
-inline constexpr int kStretchSpan = 4096;  // the widest range of one statement
 StampPlan PlanStamps(QList<int> ids);
 
 // The text an import stamp holds ("dd.mm.yyyy hh:mm").
