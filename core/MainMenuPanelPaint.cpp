@@ -1,5 +1,6 @@
 // The home panels painted from what their readings returned: charts, rich
 // texts, their icons and hints.
+#include <QDir>
 #include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>

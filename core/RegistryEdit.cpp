@@ -1,5 +1,6 @@
 #include "RegistryEdit.h"
 
+#include <QCoreApplication>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QScrollBar>

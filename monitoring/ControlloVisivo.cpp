@@ -1,5 +1,6 @@
 #include "ControlloVisivo.h"
 
+#include <QLineEdit>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEvent>

@@ -1,5 +1,6 @@
 #include "ReportDesigner.h"
 
+#include <QEvent>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QPushButton>

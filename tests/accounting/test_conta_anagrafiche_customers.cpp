@@ -1,6 +1,7 @@
 // The reasons and customers tabs of the accounting window offscreen, and
 // the registry print.
 #include "AnagraficheFixture.h"
+#include <QLabel>
 
 using namespace anagrafiche_test;
 

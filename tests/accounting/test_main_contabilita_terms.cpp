@@ -1,6 +1,8 @@
 // The accounting window's payment-term editor over two accounts.
 #include "MainContabilitaFixture.h"
 
+#include <QSqlQuery>
+
 using namespace main_contabilita_test;
 
 namespace {

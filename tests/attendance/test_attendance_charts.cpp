@@ -1,6 +1,7 @@
 // The statistics and presence charts of the attendance windows: grouping and
 // numbering of the bars, titles, pickers, and the presence counts, on a copied
 // template with two accounts.
+#include <QCoreApplication>
 #include <gtest/gtest.h>
 
 #include <QChartView>

@@ -1,6 +1,8 @@
 #pragma once
 // Start-up's tests: the style kept for the test program, and the real
 // program run on a fresh demonstration installation.
+#include <QStyle>
+#include <QApplication>
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>

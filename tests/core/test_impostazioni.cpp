@@ -1,6 +1,7 @@
 // The settings window: what it writes at the first opening and at the close,
 // the home-panel choice, tolerances, mail checks, the weather place, the
 // account password and the picture alignment from the storage.
+#include <QLabel>
 #include <gtest/gtest.h>
 
 #include <QApplication>

@@ -1,6 +1,7 @@
 // The main window's home panels and weather line: placement by the layout
 // options, the panels filled for the account only, and the forecast of the
 // chosen place served by the loopback stub.
+#include <QComboBox>
 #include <gtest/gtest.h>
 
 #include <QLineSeries>

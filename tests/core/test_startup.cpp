@@ -1,6 +1,7 @@
 // Start-up's plain rules: command line, connection label, caption, the
 // styles and the data folder of an embedded path.
 #include "StartupFixture.h"
+#include <QApplication>
 
 using namespace startup_test;
 

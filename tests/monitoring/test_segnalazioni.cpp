@@ -1,6 +1,7 @@
 // The reports window over two accounts: the report types with their checks,
 // follow-up days and colour, the report list with its filters, resolving and
 // reopening one or all of a filter, and the counts per place and type.
+#include <QPushButton>
 #include <gtest/gtest.h>
 
 #include <QColor>

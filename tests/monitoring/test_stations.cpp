@@ -1,6 +1,7 @@
 // The station functions over two accounts: device file names, the bridge
 // pages (download, reading, wind in km/h), the latest summarised values, the
 // value icons, the station charts and the daily values of CHART_METEO.
+#include <QSqlQuery>
 #include <gtest/gtest.h>
 
 #include <QAreaSeries>

@@ -1,6 +1,7 @@
 // The station detail of the field dashboard: the sensor boxes of a station,
 // the camera button per station, the place's web map, the camera strip with
 // its zoom picture and the opening of the evaluation window.
+#include <QCoreApplication>
 #include <gtest/gtest.h>
 
 #include <QBuffer>

@@ -1,6 +1,7 @@
 // The planned-treatments tab of the register window on a database of two
 // accounts: list, filters, editor opening, app visibility, deletion with the
 // app events pointing at the row, a model's surface applied from a date.
+#include <QCoreApplication>
 #include <gtest/gtest.h>
 
 #include <QAction>

@@ -1,6 +1,7 @@
 // The work Gantt on a copied template with two accounts: the CHART_APPO rows
 // written, the filters, the series the chart receives and the analysis page of
 // the field work window.
+#include <QLayout>
 #include <gtest/gtest.h>
 
 #include <QApplication>

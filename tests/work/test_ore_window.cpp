@@ -2,6 +2,7 @@
 // crew priced person by person, the time controls and keys, the standard day
 // and contractors' prices.
 #include "OreWindowFixture.h"
+#include <QLabel>
 
 using namespace ore_window_test;
 

@@ -2,6 +2,7 @@
 // values, rows read with the details hidden, the narrowing choices and the
 // sort by a title click.
 #include "OreWindowFixture.h"
+#include <QLabel>
 
 using namespace ore_window_test;
 
