@@ -73,6 +73,9 @@ QString SaveHours(const HoursEntry& e, int modifyId, const QVariantMap* read) {
   const QString refusal = InsModRefusal(e.chi > 0, e.tipoLavo > 0, !e.in.trimmed().isEmpty() && !e.out.trimmed().isEmpty(),
                                         !e.luoghi.isEmpty() && !e.poderi.isEmpty() && !e.appezzamenti.isEmpty());
   if (!refusal.isEmpty()) return refusal;
+  // A time that is no time of day is never stored as none.
+  if (const QString impossible = ImpossibleTimes(e.in, e.out, e.in2, e.out2); !impossible.isEmpty())
+    return impossible + "\r\n" + (modifyId ? "Modifica" : "Inserimento") + " Impossibile.";
   const QString action = modifyId ? "MODIFICA: " : "INSERIMENTO: ";
   const QString h1 = PairHours(e.in, e.out), h2 = PairHours(e.in2, e.out2);
   if (h1.isEmpty() || (!e.in2.isEmpty() && h2.isEmpty()))
