@@ -606,7 +606,8 @@ void TfrmOperativita::lavoProgDelete() {
   if (plat::MessageDlg(lavo::DeleteQuestion(l->nomeLavo, l->nomeAzChe, l->nomeAzDove), plat::MsgType::Confirmation,
                        plat::mbYesNo) != plat::mbYes)
     return;
-  Guard([&] { lavo::DeletePlannedGroup(l->raggruppamento); });
+  // The work as the list read it: one another user changed since stays.
+  Guard([&] { lavo::DeletePlannedGroup(l->raggruppamento, l->read); });
   FiltraLavorazioniProg();
 }
 
