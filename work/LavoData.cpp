@@ -528,8 +528,13 @@ QString GroupDaysSQL(const QString& table, const QStringList& columns) {
          " WHERE ACCOUNT = :ACCOUNT AND RAGGRUPPAMENTO = :R ORDER BY ID";
 }
 
-void DeletePlannedProducts(const QString& code) {
+QList<QVariantMap> ReadPlannedProducts(const QString& code) {
+  return edited::StoredRows("LAVO_PROG_PRODOTTI", "LAVO_RAGGRUPPAMENTO", code, {});
+}
+
+void DeletePlannedProducts(const QString& code, const QList<QVariantMap>& read) {
   AtomicWork work;
+  edited::GroupUnchanged("LAVO_PROG_PRODOTTI", "LAVO_RAGGRUPPAMENTO", code, read, plat::RowChanged::Deleting);
   accsql::Exec("DELETE FROM LAVO_PROG_PRODOTTI WHERE ACCOUNT = :ACCOUNT AND LAVO_RAGGRUPPAMENTO = :R",
                {{"R", code}});
   work.commit();

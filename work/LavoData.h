@@ -125,8 +125,12 @@ std::optional<WorkTypeTraits> TipoLavoTraits(int id);
 QStringList AnniImpianto(int azienda);
 // The days of a work group (R) in table, their columns then ID, by ID.
 QString GroupDaysSQL(const QString& table, const QStringList& columns);
-// The product rows of a planned work group, in one transaction.
-void DeletePlannedProducts(const QString& code);
+// The product rows of a planned work group, every column, as stored now.
+QList<QVariantMap> ReadPlannedProducts(const QString& code);
+// The product rows of a planned work group, in one transaction; rows another
+// user changed, added or deleted since they were read refuse it
+// (plat::RowChanged) and stay.
+void DeletePlannedProducts(const QString& code, const QList<QVariantMap>& read);
 
 // What the work editor reads of the rows it names.
 // The company's operators, employed or not.

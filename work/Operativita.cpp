@@ -445,8 +445,12 @@ void TfrmOperativita::FillTipoLavo() {
   g->setHorizontalHeaderLabels({"Descrizione", "Lavorazione", "Trattrice", "Attrezzatura", "Veloc. Ha", "Ore Ha",
                                 "Costo Ha", "Prezzo HA", "Prezzo Ora", "% Iva", "Colore"});
   g->setRowCount(q.RecordCount());
+  tipiLetti_.clear();
   int r = 0;
   for (q.First(); !q.Eof(); q.Next(), ++r) {
+    QVariantMap read;
+    for (int c = 0; c < 12; ++c) read.insert(q.Fields(c).fieldName().toUpper(), q.Fields(c).value());
+    tipiLetti_.insert(q.Fields(0).asInteger(), read);
     for (int c = 1; c < 12; ++c) {
       const QVariant v = q.Fields(c).value();
       // Hours per hectare are a time of day to the server: shown as hours and minutes.
@@ -503,7 +507,9 @@ void TfrmOperativita::tipoLavoDelete() {
   }
   // The hub's rule: a type still named by hours, done or planned work stays.
   const QString nome = ui->dbgTipoLavo->item(ui->dbgTipoLavo->currentRow(), 0)->text();
-  if (inuse::DeleteRecord({"TIPOLAVO", id, "Il Tipo Lavorazione " + nome, {}, {}, [id] { tipolavorows::Remove(id); }}))
+  // The type as the list read it: one another user changed since stays.
+  if (inuse::DeleteRecord(
+          {"TIPOLAVO", id, "Il Tipo Lavorazione " + nome, {}, tipiLetti_.value(id), [id] { tipolavorows::Remove(id); }}))
     FillTipoLavo();
 }
 

@@ -3,7 +3,9 @@
 // Gantt of planned or done work, the list of done work and the work prints.
 #include <QDate>
 #include <QDialog>
+#include <QHash>
 #include <QList>
+#include <QVariantMap>
 
 #include "LavoData.h"
 
@@ -71,6 +73,7 @@ class TfrmOperativita : public QDialog {
   Ui::TfrmOperativita* ui;
   QList<lavo::DoneLine> done_;
   QList<lavo::PlanLine> plan_;
+  QHash<int, QVariantMap> tipiLetti_;  // each work type's columns as the list read them, by ID
   bool started_ = false;
   bool analysisShown_ = false;
 };
