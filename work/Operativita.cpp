@@ -34,6 +34,7 @@
 #include "LavoData.h"
 #include "LavoPrints.h"
 #include "LavoRules.h"
+#include "Lavorazione.h"
 #include "Messages.h"
 #include "Modules.h"
 #include "RecordEditor.h"
@@ -104,7 +105,7 @@ TfrmOperativita::TfrmOperativita(QWidget* parent) : QDialog(parent), ui(new Ui::
   const QList<QPair<QToolButton*, QString>> icons = {
       {ui->imgRefreshChart, "118_"}, {ui->imgResetChart, "116_"}, {ui->imgResetFiltro, "116_"},
       {ui->imgResetLE, "116_"},      {ui->imgRisorseU, "102_"},   {ui->imgTerzisti, "110_"},
-      {ui->imgStampaLavo, "Stampa_"}, {ui->imgStampaPR, "Stampa_"}};
+      {ui->imgStampaLavo, "Stampa_"}, {ui->imgStampaPR, "Stampa_"}, {ui->imgLavorazione, "103_"}};
   for (const auto& [button, prefix] : icons) {
     button->setProperty("iconPrefix", prefix);
     setHoverIcon(button, false);
@@ -176,6 +177,7 @@ TfrmOperativita::TfrmOperativita(QWidget* parent) : QDialog(parent), ui(new Ui::
   connect(ui->imgResetLE, &QToolButton::clicked, this, [this] { ResetLavo(); });
   connect(ui->imgRisorseU, &QToolButton::clicked, this, [this] { openHours(false); });
   connect(ui->imgTerzisti, &QToolButton::clicked, this, [this] { openHours(true); });
+  connect(ui->imgLavorazione, &QToolButton::clicked, this, [this] { openDoneWork(); });
   connect(ui->imgStampaLavo, &QToolButton::clicked, this, [this] {
     QMenu menu(this);
     menu.addAction("- Registro Lavorazioni", this, [this] { RegistroLavorazioni1Click(); });
@@ -425,6 +427,18 @@ void TfrmOperativita::openHours(bool contractors) {
   // Hours typed here belong to no work: a work's code would make them its own.
   ore.setRaggruppa(QString());
   ore.exec();
+  ResetLavo();
+}
+
+void TfrmOperativita::openDoneWork() {
+  // A done work in the work editor; closed unsaved, what was recorded under
+  // its code goes with it.
+  TfrmLavorazione frm(this);
+  frm.setWindowTitle("Inserimento Lavorazione EFFETTUATA da LAVORAZIONI");
+  frm.frmSTATO = "INSERIMENTO LAVO";
+  frm.fgLavo = true;
+  frm.fgLavoPROG = false;
+  frm.exec();
   ResetLavo();
 }
 

@@ -51,6 +51,8 @@ class TfrmOperativita : public QDialog {
   void RegistroLavorazioni1Click(const QString& pdf = {});
   void StampaLavorazione(const QString& mode, const QString& pdf = {});
   void openHours(bool contractors);
+  // The work editor on a new done work.
+  void openDoneWork();
   const QList<lavo::DoneLine>& doneLines() const { return done_; }
   const QList<lavo::PlanLine>& planLines() const { return plan_; }
 
