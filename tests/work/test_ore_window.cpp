@@ -203,6 +203,12 @@ TEST_F(OreWindowTest, FreshWindowRefusesKeysWithNothingChosen) {
   EXPECT_EQ(MCFP->GetOptionFromDatabase("eINMattSTD").toString(), "07:00");
   EXPECT_EQ(MCFP->GetOptionFromDatabase("eOreMatSTD").toString(), "05:00");
   EXPECT_EQ(MCFP->GetOptionFromDatabase("eOUTPomSDR").toString(), "17:00");
+  // A standard time that is no time of day is told and kept; the stored one stays.
+  msgs.clear();
+  Type(C<QLineEdit>(w.get(), "eINMattSTD"), "25");
+  EXPECT_EQ(C<QLineEdit>(w.get(), "eINMattSTD")->text(), "25:00");
+  EXPECT_EQ(msgs.texts(), QStringList{ore::ImpossibleTime("IN standard mattina", "25:00")});
+  EXPECT_EQ(MCFP->GetOptionFromDatabase("eINMattSTD").toString(), "07:00");
   AccountUtente = 200;
   EXPECT_EQ(MCFP->GetOptionFromDatabase("eINMattSTD").toString(), "06:00");
   AccountUtente = 100;
