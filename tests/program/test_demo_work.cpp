@@ -28,7 +28,6 @@
 #include "CVisivoValutazione.h"
 #include "DBData.h"
 #include "DBReport.h"
-#include "Installation.h"
 #include "Messages.h"
 #include "Operativita.h"
 #include "Schema.h"
@@ -97,9 +96,6 @@ class DemoWork : public ::testing::Test {
     QDir().mkpath(data);
     testsupport::CopyTemplate(*demo, "comuni.fdb", "data/COMUNI.FDB");
     db::MakeDemo(data, demo->filePath("config/solvarta.ini"));
-    // Nothing outside answers here: the farms' pictures are not waited for.
-    Installation().httpConnectTimeout = 1;
-    Installation().httpTimeout = 1;
   }
   static void TearDownTestSuite() {
     plat::SetMessages(nullptr);
