@@ -1,5 +1,7 @@
 #include "DbScript.h"
 
+#include "EngineErrors.h"
+
 #include <QFile>
 #include <QRegularExpression>
 #include <QSqlError>
@@ -76,7 +78,7 @@ bool DbScript::ExecuteStatement(const QString& sql, QString* error) {
   if (!q.exec(sql)) {
     if (error) {
       const QSqlError e = q.lastError();
-      *error = e.databaseText().isEmpty() ? e.text() : e.databaseText();
+      *error = EngineErrorText(e.databaseText().isEmpty() ? e.text() : e.databaseText(), conn_->param("Database"));
     }
     return false;
   }
