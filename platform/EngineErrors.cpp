@@ -68,11 +68,6 @@ QString translated(const QString& engineText, const QString& file) {
   if (has(engineText, "numeric value is out of range") || has(engineText, "Integer overflow") ||
       has(engineText, "numeric overflow"))
     return "Numero troppo grande per il campo: nulla è stato cercato né salvato. Scrivere un numero più piccolo.";
-  if (has(engineText, "conversion error from string")) {
-    const QString value = captured(engineText, R"re(conversion error from string "(.*)")re");
-    return "Valore non valido: «" + value + "» non è un numero, una data o un'ora che il campo possa contenere. "
-           "Nulla è stato cercato né salvato.";
-  }
   if (const QString where = constraintAndTable(engineText, "PRIMARY or UNIQUE KEY"); !where.isEmpty())
     return "Valore già presente in un altro dato (" + where + "): nulla è stato salvato.";
   if (const QString where = constraintAndTable(engineText, "FOREIGN KEY"); !where.isEmpty()) {

@@ -30,7 +30,7 @@ QString FileFailureText(const QString& engineText, const QString& file = {});
 // Every engine error as a person reads it: the failing file, a row another
 // user holds, a text or number too large for its column, a value already
 // present, a record still referred to or no longer there, a missing required
-// value, a lost connection. Any other text is returned as it is. A damaged
+// value, a server that does not answer, a lost connection, a refused login. Any other text is returned as it is. A damaged
 // file, a full or read-only disk go to the file fault handler first.
 QString EngineErrorText(const QString& engineText, const QString& file = {});
 // The same, kept under the name its callers know.
