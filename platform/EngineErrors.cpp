@@ -2,9 +2,7 @@
 
 #include <ibase.h>
 
-#include <QDebug>
 #include <QDir>
-#include <QFileInfo>
 #include <QMutex>
 #include <QRegularExpression>
 #include <cstdio>
@@ -161,8 +159,6 @@ QString FileFailureText(const QString& engineText, const QString& file) {
 QString EngineErrorText(const QString& engineText, const QString& file) {
   const QString text = translated(engineText, file);
   if (text == engineText) return text;
-  // What the engine said, for whoever reads the log.
-  qInfo().noquote() << "Motore del database:" << engineText;
   if (const FileFault fault = FileFaultOf(engineText); StopsTheStart(fault)) {
     FileFaultHandler handler;
     {
