@@ -4,7 +4,6 @@
 #include <tuple>
 
 #include <QComboBox>
-#include <QCursor>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -103,7 +102,7 @@ void TfrmMainContabilita::setupDocumenti() {
   connect(ui->imgInviaASDI, &QToolButton::clicked, this, [this] { imgInviaASDIClick(); });
   pmStampaDoc->addAction("- Riepilogo Documenti", this, [this] { MenuItem7Click(); })->setObjectName("MenuItem7");
   connect(ui->imgStampaDoc, &QToolButton::clicked, this,
-          [this] { pmStampaDoc->popup(QCursor::pos() - QPoint(180, 50)); });
+          [this] { plat::PopupAt(pmStampaDoc, ui->imgStampaDoc); });
 }
 
 void TfrmMainContabilita::openDocumenti() {

@@ -1,6 +1,5 @@
 #include "MainRaccolta.h"
 
-#include <QCursor>
 #include <QEvent>
 #include <QDate>
 #include <QMenu>
@@ -25,6 +24,7 @@
 #include "VCLGrid.h"
 #include "YieldRules.h"
 #include "ui_MainRaccolta.h"
+#include "Widgets.h"
 
 using plat::DbQuery;
 
@@ -212,7 +212,7 @@ TfrmMainRaccolta::TfrmMainRaccolta(QWidget* parent)
   menu->addAction("- Documenti e Tipo Uve", this,
                   [this] { StampaDocRaccolto("DocumentiRaccoltaConDisciplinare.rtm"); });
   connect(imgStampaRac, &QToolButton::clicked, this,
-          [menu] { menu->popup(QCursor::pos() - QPoint(180, 50)); });
+          [this, menu] { plat::PopupAt(menu, imgStampaRac); });
 
   // ---- app weights
   dbgQta->setDataSource(&qta_);

@@ -329,11 +329,11 @@ void TfrmMainQDC::iconMouseUp(ImageBox* icon, Qt::MouseButton button, const QPoi
   if (icon == ui->imgResetTR)
     imgResetTRClick();
   else if (icon == ui->imgStampaTratta)
-    popupMenu(pmStampaTratta, globalPos - QPoint(200, 200));
+    popupMenu(pmStampaTratta, plat::MenuPoint(icon));
   else if (icon == ui->imgUtilityTR) {
     pmUtilityTR->findChild<QAction*>("miTP_TR_Titolo")->setText(kTitoloUtilityTR);
     pmUtilityTRPopup();
-    popupMenu(pmUtilityTR, globalPos - QPoint(250, 250));
+    popupMenu(pmUtilityTR, plat::MenuPoint(icon));
   }
 }
 

@@ -1,7 +1,6 @@
 #include "QdcFerti.h"
 
 #include <QAction>
-#include <QCursor>
 #include <QDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -85,7 +84,7 @@ QdcFerti::QdcFerti(DbQuery* aziende, DbQuery* ledger, QWidget* parent)
   voce("miVerificaCarichiFerti", "- Verifica Carichi Fito - Ferti", [this] { mag->VerificaCarichiFitoFerti(); });
   connect(ui->imgStampaFerti, &plat::ImageBox::clicked, this, [this] {
     modoStampa = "FERTI";
-    popupMenu(pmStampaFerti, QCursor::pos() - QPoint(150, 150));
+    popupMenu(pmStampaFerti, plat::MenuPoint(ui->imgStampaFerti));
   });
   for (QWidget* img : {static_cast<QWidget*>(ui->imgResetFerti), static_cast<QWidget*>(ui->imgStampaFerti)}) {
     img->installEventFilter(this);

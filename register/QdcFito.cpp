@@ -1,7 +1,6 @@
 #include "QdcFito.h"
 
 #include <QAction>
-#include <QCursor>
 #include <QDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -94,7 +93,7 @@ QdcFito::QdcFito(DbQuery* aziende, DbQuery* ledger, QWidget* parent)
   voce("miDettaglioFitoTutti", "- Dettaglio Movimenti", [this] { mag->stampaMagFITO({}); });
   voce("miVerificaCarichiFito", "- Verifica Carichi Fito - Ferti", [this] { mag->VerificaCarichiFitoFerti(); });
   connect(ui->imgStampaFito, &plat::ImageBox::clicked, this,
-          [this] { popupMenu(pmStampaFito, QCursor::pos() - QPoint(150, 150)); });
+          [this] { popupMenu(pmStampaFito, plat::MenuPoint(ui->imgStampaFito)); });
   for (QWidget* img : {static_cast<QWidget*>(ui->imgResetFito), static_cast<QWidget*>(ui->imgStampaFito)}) {
     img->installEventFilter(this);
     MostraIcona(img, StileIcone);

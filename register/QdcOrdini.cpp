@@ -2,7 +2,6 @@
 
 #include <QAction>
 #include <QComboBox>
-#include <QCursor>
 #include <QDateEdit>
 #include <QDir>
 #include <QEvent>
@@ -95,7 +94,7 @@ QdcOrdini::QdcOrdini(QWidget* parent)
   a->setObjectName("miRiepilogoOrdini");
   connect(a, &QAction::triggered, this, &QdcOrdini::stampaRiepilogo);
   connect(ui->imgStampaRO, &plat::ImageBox::clicked, this,
-          [this] { popupMenu(pmStampaRO, QCursor::pos() - QPoint(150, 100)); });
+          [this] { popupMenu(pmStampaRO, plat::MenuPoint(ui->imgStampaRO)); });
   for (plat::ImageBox* img : {ui->imgMailRO, ui->imgResetRO, ui->imgEvidenziaORD, ui->imgStampaRO}) {
     img->installEventFilter(this);
     MostraIcona(img, StileIcone);

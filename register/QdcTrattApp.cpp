@@ -7,7 +7,6 @@
 #include <QChart>
 #include <QChartView>
 #include <QComboBox>
-#include <QCursor>
 #include <QDateEdit>
 #include <QEvent>
 #include <QLabel>
@@ -164,7 +163,7 @@ QdcTrattApp::QdcTrattApp(QWidget* parent) : QWidget(parent), ui(std::make_unique
   connect(ui->imgResetAPP, &plat::ImageBox::clicked, this, &QdcTrattApp::imgResetClick);
   connect(ui->imgImportaAPP, &plat::ImageBox::clicked, this, &QdcTrattApp::ImportaTrattaAPP);
   connect(ui->imgUtilitaAPP, &plat::ImageBox::clicked, this,
-          [this] { popupMenu(pmUtilitaAPP, QCursor::pos() - QPoint(350, 150)); });
+          [this] { popupMenu(pmUtilitaAPP, plat::MenuPoint(ui->imgUtilitaAPP)); });
   connect(ui->imgRefreshAPP, &plat::ImageBox::clicked, this, [this] {
     ui->dbgEventi->viewport()->update();
     ui->dbgScarico->viewport()->update();

@@ -1,6 +1,5 @@
 #include "QdcTrattProg.h"
 
-#include <QCursor>
 #include <QDialog>
 #include <QDir>
 #include <QEvent>
@@ -123,7 +122,7 @@ QdcTrattProg::QdcTrattProg(QWidget* parent) : QWidget(parent), ui(std::make_uniq
   connect(ui->imgResetTP, &plat::ImageBox::clicked, this, &QdcTrattProg::imgResetTPClick);
   connect(ui->imgEvidenziaTP, &plat::ImageBox::clicked, this, &QdcTrattProg::imgEvidenziaTPClick);
   connect(ui->imgUtTP, &plat::ImageBox::clicked, this, [this] {
-    if (menuUtilita) menuUtilita(QCursor::pos() - QPoint(150, 200));
+    if (menuUtilita) menuUtilita(plat::MenuPoint(ui->imgUtTP));
   });
   for (QWidget* img : {static_cast<QWidget*>(ui->imgResetTP), static_cast<QWidget*>(ui->imgEvidenziaTP),
                        static_cast<QWidget*>(ui->imgUtTP)}) {
