@@ -87,7 +87,8 @@ class RegistriesTest : public testsupport::CoreTest {
     QStringList rows;
     while (q.next()) {
       QStringList v;
-      for (int i = 0; i < rec.count(); ++i) v << rec.fieldName(i) + "=" + q.value(i).toString();
+      for (int i = 0; i < rec.count(); ++i)
+        v << rec.fieldName(i) + "=" + (q.value(i).isNull() ? QString("NULL") : q.value(i).toString());
       rows << v.join('|');
     }
     return rows;
