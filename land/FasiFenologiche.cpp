@@ -8,12 +8,14 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <algorithm>
 
 #include "CFP.h"
 #include "Coltura.h"
 #include "DBData.h"
 #include "LandWindowsData.h"
 #include "RegistryEdit.h"
+#include "RowCheck.h"
 #include "ScreenFit.h"
 #include "Messages.h"
 #include "Storage.h"
@@ -73,6 +75,13 @@ void TfrmFasiFenologiche::FormShow() {
   Guard([&] {
     FillCB3Fields(cbTipoColtura, "TIPO_COLTURA", "ID", "NOME", "", "TRATTAMENTI = 'TRUE'", "");
   });
+  // Room for what a save writes in the label, so that the window does not
+  // grow when it is written.
+  int room = lbUltimoInsMod->fontMetrics().horizontalAdvance(lbUltimoInsMod->text());
+  for (int i = 0; i < cbTipoColtura->count(); ++i)
+    for (const char* done : {"Ultima MOD: ", "Ultimo INS: "})
+      room = std::max(room, lbUltimoInsMod->fontMetrics().horizontalAdvance(done + cbTipoColtura->itemText(i)));
+  lbUltimoInsMod->setMinimumWidth(room);
   cal_ = PhaseCalendar();
   const int id = idColturaSTR.trimmed().toInt();
   idColturaSTR.clear();
@@ -89,12 +98,16 @@ void TfrmFasiFenologiche::FormShow() {
 
 void TfrmFasiFenologiche::LoadCalendar(int tipoColtura) {
   cal_ = PhaseCalendar();
+  read_.clear();
   Guard([&] {
-    cal_ = CalendarFromRows(cal_.year, LoadPhaseRows(tipoColtura));
+    cal_ = CalendarFromRows(cal_.year, LoadPhaseRows(tipoColtura, &read_));
   });
   idColturaSTR = QString::number(tipoColtura);
   cal_.panel(1).shown = true;
+  saved_ = PhaseRowsToSave(cal_);
 }
+
+bool TfrmFasiFenologiche::unsaved() const { return !idColturaSTR.isEmpty() && PhaseRowsToSave(cal_) != saved_; }
 
 void TfrmFasiFenologiche::ShowCalendar() {
   showingCalendar_ = true;
@@ -121,8 +134,9 @@ void TfrmFasiFenologiche::UpdateSalva() {
 
 void TfrmFasiFenologiche::cbTipoColturaSelect() {
   const QString chosen = cbTipoColtura->currentText();
-  if (plat::MessageDlg(kSaveQuestion, plat::MsgType::Confirmation, plat::mbYesNo) == plat::mbYes &&
-      !idColturaSTR.isEmpty() && !SaveCalendar()) {
+  // Only a calendar changed since it was loaded or saved has something to save.
+  if (unsaved() && plat::MessageDlg(kSaveQuestion, plat::MsgType::Confirmation, plat::mbYesNo) == plat::mbYes &&
+      !SaveCalendar()) {
     // The calendar that could not be stored stays on screen.
     SelectItemById(cbTipoColtura, idColturaSTR.toInt());
     return;
@@ -186,11 +200,21 @@ bool TfrmFasiFenologiche::SaveCalendar() {
     ShowInvalidValues(invalid);
     return false;
   }
-  const QString error = SavePhaseRows(tipoColtura, rows);
+  QString error;
+  try {
+    error = SavePhaseRows(tipoColtura, read_, rows);
+  } catch (const plat::RowChanged& e) {
+    // Another user's calendar stays; choosing the crop type again reads it.
+    plat::ShowMessage(e.text());
+    return false;
+  }
   if (!error.isEmpty()) {
     plat::ShowMessage("Errore nell'Inserimento Fasi Fenologiche:\r\n" + error);
     return false;
   }
+  // The calendar as now stored, with the identifiers of the phases added.
+  LoadCalendar(tipoColtura);
+  ShowCalendar();
   if (frmSTATO == "MODIFICA") {
     plat::ShowMessage("MODIFICATO FF " + loadedItem_ + "\r\n" + "Modifica Concluso");
     lbUltimoInsMod->setText("Ultima MOD: " + loadedItem_);
@@ -209,7 +233,7 @@ bool TfrmFasiFenologiche::AskAndSave() {
 }
 
 bool TfrmFasiFenologiche::CancelQuery() {
-  AskAndSave();
+  if (unsaved()) AskAndSave();
   return true;
 }
 

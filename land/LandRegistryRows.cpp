@@ -1,6 +1,9 @@
 #include "LandRegistryRows.h"
 
+#include <QSet>
+
 #include "DbQuery.h"
+#include "EditedRows.h"
 #include "OwnedDataSet.h"
 #include "RowColumns.h"
 
@@ -186,15 +189,25 @@ void OwnCropTypes(plat::DbQuery& q) { rowtable::OwnKeyedAsRead(q, CropTypes()); 
 
 // ---------------------------------------------------------------- phases
 
-void ReplacePhases(int tipoColtura, std::vector<CropPhaseRow> rows) {
+void WritePhases(int tipoColtura, const QList<QVariantMap>& read, std::vector<CropPhaseRow> rows) {
   const auto& t = Phases();
+  QSet<int> kept;
   for (CropPhaseRow& r : rows) {
-    r.id = QVariant();
     r.TIPO_COLTURA = tipoColtura;
     t.check(r);
+    if (!Table<CropPhaseRow>::isNew(r.id)) kept.insert(r.id.toInt());
   }
-  RemovePhasesOf(tipoColtura);
-  for (CropPhaseRow& r : rows) t.insert(r);
+  edited::GroupUnchanged(t.name(), "TIPO_COLTURA", tipoColtura, read);
+  for (const QVariantMap& r : read)
+    if (const int id = r.value("ID").toInt(); !kept.contains(id)) t.remove(" AND ID = :ID", {{"ID", id}});
+  for (CropPhaseRow& r : rows) {
+    if (Table<CropPhaseRow>::isNew(r.id)) {
+      r.id = QVariant();
+      t.insert(r);
+    } else if (t.update(r) != 1) {
+      throw plat::RowChanged(plat::RowChanged::Deleted, plat::RowChanged::Saving);
+    }
+  }
 }
 
 int RemovePhasesOf(int tipoColtura) {

@@ -99,8 +99,11 @@ struct CropPhaseRow {
   QVariant id, TIPO_COLTURA, ORDINAMENTO, NOME, DA_GG_MESE, A_GG_MESE;
 };
 
-// The crop type's phases replaced by these, in the caller's work.
-void ReplacePhases(int tipoColtura, std::vector<CropPhaseRow> rows);
+// The crop type's phases made these, in the caller's work: a row with an id
+// is written over in place, one without is added, a stored one left out
+// goes. Refused (plat::RowChanged) when the stored phases are no longer those
+// read (each with its ID, as edited::StoredRows gives them).
+void WritePhases(int tipoColtura, const QList<QVariantMap>& read, std::vector<CropPhaseRow> rows);
 // Every phase of the crop type; how many went.
 int RemovePhasesOf(int tipoColtura);
 // A data set on FASI_FENOLOGICHE whose posts go to this file.
