@@ -2,6 +2,7 @@
 
 #include <QSet>
 
+#include "AccountSql.h"
 #include "DbQuery.h"
 #include "EditedRows.h"
 #include "OwnedDataSet.h"
@@ -216,6 +217,17 @@ int RemovePhasesOf(int tipoColtura) {
 
 void OwnPhases(plat::DbQuery& q) { rowtable::OwnKeyedAsRead(q, Phases()); }
 
+// ---------------------------------------------------------------- rows that hang on a record
+
+void DependantsUnchanged(const QString& table, const QString& groupColumn, int record,
+                         const QList<QVariantMap>& read) {
+  try {
+    edited::GroupUnchanged(table, groupColumn, record, read, plat::RowChanged::Deleting);
+  } catch (const plat::RowChanged&) {
+    throw plat::RowChanged(plat::RowChanged::Changed, plat::RowChanged::Deleting);
+  }
+}
+
 // ---------------------------------------------------------------- row pieces
 
 int InsertRowPiece(const QVariantMap& cols) { return rowtable::InsertColumns(RowPieces(), cols); }
@@ -228,12 +240,43 @@ int RemovePlaceRowPieces(int luogo, const QString& nome) {
   return RowPieces().remove(" AND LUOGO = :LUOGO AND NOME = :NOME", {{"LUOGO", luogo}, {"NOME", nome}});
 }
 
+QList<QVariantMap> PlaceRowPiecesOf(int luogo, const QString& nome) {
+  QList<QVariantMap> rows;
+  for (QVariantMap r : accsql::Rows("SELECT * FROM SUBFILARE WHERE ACCOUNT = :ACCOUNT AND LUOGO = :LUOGO AND NOME = :NOME"
+                                    " ORDER BY ID",
+                                    {{"LUOGO", luogo}, {"NOME", nome}})) {
+    r.remove("ACCOUNT");
+    rows << r;
+  }
+  return rows;
+}
+
+void RemovePlaceRowPieces(int luogo, const QString& nome, const QList<QVariantMap>& read) {
+  using plat::RowChanged;
+  const int now = accsql::Scalar("SELECT COUNT(*) FROM SUBFILARE WHERE ACCOUNT = :ACCOUNT AND LUOGO = :LUOGO AND"
+                                 " NOME = :NOME",
+                                 {{"LUOGO", luogo}, {"NOME", nome}})
+                      .toInt();
+  // The whole series gone is a deletion; one piece gone, changed or added a change.
+  if (now == 0 && !read.isEmpty()) throw RowChanged(RowChanged::Deleted, RowChanged::Deleting);
+  if (now != read.size()) throw RowChanged(RowChanged::Changed, RowChanged::Deleting);
+  for (const QVariantMap& r : read) {
+    try {
+      edited::Unchanged("SUBFILARE", r.value("ID").toInt(), r, RowChanged::Deleting);
+    } catch (const RowChanged&) {
+      throw RowChanged(RowChanged::Changed, RowChanged::Deleting);
+    }
+  }
+  RemovePlaceRowPieces(luogo, nome);
+}
+
 void OwnRowPieces(plat::DbQuery& q) { rowtable::OwnKeyedAsRead(q, RowPieces()); }
 
 // ---------------------------------------------------------------- varieties
 
 int InsertVariety(const QVariantMap& cols) { return rowtable::InsertColumns(Varieties(), cols); }
 int RemoveVariety(int id) { return Varieties().remove(" AND ID = :ID", {{"ID", id}}); }
+void RemoveVariety(int id, const QVariantMap& read) { rowtable::RemoveAsRead(Varieties(), id, read); }
 
 int RemoveVarietiesOf(int tipoColtura) {
   return Varieties().remove(" AND TIPO_COLTURA = :TIPO_COLTURA", {{"TIPO_COLTURA", tipoColtura}});
