@@ -456,10 +456,13 @@ bool TfrmMainMenuTerreni::deleteAppezzamento() {
         landrows::RemovePlotRowPieces(id);
         plotrows::Remove(id);
       });
-  if (done) {
-    DbQuery& fil = Q("SQLSubfilare");
-    if (fil.Active()) fil.Refresh();
-  }
+  // The lists that sum the plots show their totals without it.
+  if (done)
+    for (const char* sums : {"SQLSubfilare", "SQLPodere", "SQLLuogo", "SQLAzienda"})
+      Guard([&] {
+        DbQuery& list = Q(sums);
+        if (list.Active()) list.Refresh();
+      });
   for (QLabel* l : {ui->imgAppezzamentoAzienda, ui->imgAppezzamentoColtura, ui->imgAppezzamentoAppezzamento})
     l->clear();
   return done;
