@@ -431,7 +431,7 @@ void QdcSimulatore::tuttiNessuno(int lista, bool tutti) {
 }
 
 void QdcSimulatore::aggiornaSuperficie() {
-  picker_->applyBuffer();
+  picker_->setItemsAPZ();
   UpdatePlantationArea();
 }
 
