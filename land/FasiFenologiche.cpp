@@ -1,6 +1,7 @@
 #include "FasiFenologiche.h"
 
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QComboBox>
 #include <QFrame>
 #include <QLabel>
@@ -20,6 +21,7 @@
 #include "Messages.h"
 #include "Storage.h"
 #include "VCLFill.h"
+#include "Widgets.h"
 #include "ui_FasiFenologiche.h"
 
 using namespace reg;
@@ -76,12 +78,15 @@ void TfrmFasiFenologiche::FormShow() {
     FillCB3Fields(cbTipoColtura, "TIPO_COLTURA", "ID", "NOME", "", "TRATTAMENTI = 'TRUE'", "");
   });
   // Room for what a save writes in the label, so that the window does not
-  // grow when it is written.
-  int room = lbUltimoInsMod->fontMetrics().horizontalAdvance(lbUltimoInsMod->text());
+  // grow when it is written: a crop's name as long as its combo shows one;
+  // a longer one ends in "…", whole in the label's tip.
+  const QFontMetrics fm = lbUltimoInsMod->fontMetrics();
+  int room = fm.horizontalAdvance(lbUltimoInsMod->text());
   for (int i = 0; i < cbTipoColtura->count(); ++i)
     for (const char* done : {"Ultima MOD: ", "Ultimo INS: "})
-      room = std::max(room, lbUltimoInsMod->fontMetrics().horizontalAdvance(done + cbTipoColtura->itemText(i)));
-  lbUltimoInsMod->setMinimumWidth(room);
+      room = std::max(room, fm.horizontalAdvance(done + cbTipoColtura->itemText(i)));
+  const int most = fm.horizontalAdvance("Ultima MOD: ") + plat::kComboShortChars * fm.horizontalAdvance(QLatin1Char('X'));
+  lbUltimoInsMod->setMinimumWidth(std::min(room, most));
   cal_ = PhaseCalendar();
   const int id = idColturaSTR.trimmed().toInt();
   idColturaSTR.clear();

@@ -14,6 +14,7 @@
 #include <QSqlQuery>
 #include <QApplication>
 
+#include "ElidedLabel.h"
 #include "RowCheck.h"
 
 #include "FasiFenologiche.h"
@@ -371,6 +372,8 @@ TEST_F(FasiTest, ModificaShowsItsOwnCropTypeAndEliminaLeavesThreePhases) {
 TEST_F(FasiTest, ASaveWritesInPlaceAndTheWindowNeitherGrowsNorAsksAgain) {
   AddFive();
   AddFive(200);
+  const QString longName = QString(120, 'V');
+  AddCrop(14, 100, longName);
   const QStringList before = Committed("FASI_FENOLOGICHE");
   TfrmFasiFenologiche w;
   w.frmSTATO = "MODIFICA";
@@ -394,6 +397,18 @@ TEST_F(FasiTest, ASaveWritesInPlaceAndTheWindowNeitherGrowsNorAsksAgain) {
   EXPECT_EQ(changed.filter("NOME=GERMOGLIAMENTO|DA_GG_MESE=01/03|A_GG_MESE=15/04").size(), 1);
   EXPECT_EQ(changed.filter("NOME=FIORITURA|DA_GG_MESE=16/04|A_GG_MESE=15/06").size(), 1);
   EXPECT_EQ(Changed(after, before).size(), 2);  // the same two identifiers, as they were
+
+  // A crop type whose name is longer than the window has room for: the
+  // label ends it in "…" and the window keeps its size all the same.
+  choose(child<QComboBox>(&w, "cbTipoColtura"), "0014-" + longName);
+  child<QLineEdit>(&w, "eF1")->setText("TUTTO L'ANNO");
+  salva->click();
+  QApplication::processEvents();
+  EXPECT_EQ(Stored(100, 14), QStringList{"1 TUTTO L'ANNO 01/01-31/12"});
+  EXPECT_EQ(w.size(), size);
+  auto* label = child<plat::ElidedLabel>(&w, "lbUltimoInsMod");
+  EXPECT_TRUE(label->isElided());
+  EXPECT_EQ(label->toolTip(), "Ultima MOD: 0014-" + longName);
   msgs.clear();
   w.close();
   EXPECT_FALSE(w.isVisible());
