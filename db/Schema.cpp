@@ -324,6 +324,19 @@ DemoResult MakeDemo(const QString& dataDir, const QString& iniPath) {
          {kDemoAccount, kDemoUser, kDemoPassword, "demo@localhost", "AZIENDA DEMO", QDir(data).relativeFilePath(mainPath),
           QDir(data).relativeFilePath(storagePath)});
     exec(t.conn, "INSERT INTO SUPERVISOR (ID, NOME_BREVE) VALUES (?, ?)", {7, "SUPERVISORE DEMO"});
+    // The app users of the main database's demonstration rows (an operator
+    // and the contractor firm), as their editors write them.
+    exec(t.conn,
+         "INSERT INTO UTENTE (ID, EMAIL, PASSWD, NOME, NOME_BREVE, LOCALITA, PROVINCIA, TELEFONO, ATTIVO, AZIENDA,"
+         " TIPO_UTENTE) VALUES (501, 'mario.rossi', 'Rossi.2026', 'MARIO', 'MARIO', 'Montalcino', 'SI', '333 0000001',"
+         " 1, 1, 'OPERATORE')", {});
+    exec(t.conn,
+         "INSERT INTO UTENTE (ID, EMAIL, PASSWD, NOME, NOME_BREVE, INDIRIZZO, CAP, LOCALITA, PROVINCIA, ATTIVO,"
+         " TIPO_UTENTE) VALUES (502, 'agriservizi', 'Agriserv.2026', 'AGRISERV', 'AGRISERV', 'VIA DEL LAVORO 3',"
+         " '53011', 'Castellina in Chianti', 'SI', 1, 'AZIENDA')", {});
+    for (const int user : {501, 502})
+      exec(t.conn, "INSERT INTO PERMESSO (ACCOUNT, UTENTE, DATA_ATTIVAZIONE, ATTIVO) VALUES (?, ?, '2024-03-01', 1)",
+           {kDemoAccount, user});
     r.created << cfg.accountsDbPath();
   }
   return r;

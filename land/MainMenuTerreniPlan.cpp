@@ -79,7 +79,10 @@ void TfrmMainMenuTerreni::setupPlan() {
     if (plat::MessageDlg("Eliminare il record?", plat::MsgType::Confirmation, plat::mbYesNo) != plat::mbYes)
       return false;
     pc.Cancel();
-    pianorows::RemoveUnit(pc.FieldByName("ID").asInteger(), edited::Read(pc, "PIANO_COLTURALE"));
+    const int id = pc.FieldByName("ID").asInteger();
+    const QVariantMap read = edited::Read(pc, "PIANO_COLTURALE");
+    // Read again whatever became of the row: a refusal shows the other user's.
+    plat::Guard([&] { pianorows::RemoveUnit(id, read); });
     pc.Refresh();
     return false;
   });

@@ -430,7 +430,7 @@ void QdcSimulatore::tuttiNessuno(int lista, bool tutti) {
 }
 
 void QdcSimulatore::aggiornaSuperficie() {
-  picker_->applyBuffer();
+  picker_->setItemsAPZ();
   UpdatePlantationArea();
 }
 

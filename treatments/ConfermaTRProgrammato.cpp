@@ -230,13 +230,13 @@ void TfrmConfermaTRProgrammato::cbAziendaSelect() {
 
 void TfrmConfermaTRProgrammato::clbPoderiClickCheck() {
   picker_->fillPlots();
-  picker_->applyBuffer();
+  picker_->setItemsAPZ();
   clbAppezzaClickCheck();
 }
 
 void TfrmConfermaTRProgrammato::rbBufferClick(const QString& modo) {
   picker_->setBufferMode(modo);
-  picker_->applyBuffer();
+  picker_->setItemsAPZ();
   clbAppezzaClickCheck();
 }
 

@@ -81,18 +81,18 @@ void TrattLuoghi::spuntaAppezzamenti(const QString& ids) {
 
 void TrattLuoghi::poderiCambiati() {
   picker_->fillPlots();
-  picker_->applyBuffer();
+  picker_->setItemsAPZ();
 }
 
 void TrattLuoghi::buffer(const QString& modo) {
   picker_->setBufferMode(modo);
-  picker_->applyBuffer();
+  picker_->setItemsAPZ();
 }
 
 void TrattLuoghi::mostraConteggio() { picker_->showCount(); }
 
 std::pair<double, double> TrattLuoghi::superficie() const {
-  const QString modo = !picker_->anyBuffer()         ? QString()
+  const QString modo = !picker_->aziConAreaBuffer()  ? QString()
                        : ui->rbBuffer->isChecked()   ? "BUFFER"
                        : ui->rbNoBuffer->isChecked() ? "NO BUFFER"
                                                      : QString();

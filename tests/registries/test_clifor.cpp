@@ -339,6 +339,25 @@ TEST_F(CliForTest, UntouchedEscClosesUnaskedAndTheSmallestWindowCutsNothing) {
   EXPECT_EQ(Value("SELECT DENOMINAZIONE FROM ANACLIFOR WHERE ID = 2000").toString(), "CANTINA SOCIALE SRL");
 }
 
+// A stored counterparty opened from the list and confirmed untouched keeps
+// every column, a NULL discount and a NULL active flag included.
+TEST_F(CliForTest, AStoredRowConfirmedUntouchedStaysAsItWas) {
+  AddCliFor(2000, 100, "FOR0001", "VIVAIO");
+  AddCliFor(2001, 200, "FOR0001", "VIVAIO");
+  Exec(main(), "UPDATE ANACLIFOR SET PERC_SCONTO = NULL, ATTIVO = NULL");
+  const QStringList before = Committed("SELECT * FROM ANACLIFOR ORDER BY ID");
+  std::unique_ptr<regtest::HubList> list(new regtest::HubList("DBGCliFor", "DBNavCliFor"));
+  ASSERT_TRUE(q->Locate("ID", 2000));
+  WithModal(
+      [&](QDialog* d) {
+        static_cast<RecordEditor*>(d)->Confirm();
+        EXPECT_EQ(d->result(), QDialog::Accepted);
+      },
+      [&] { list->navigator->BtnClick(plat::DbNavigator::nbEdit); });
+  EXPECT_TRUE(Shown().isEmpty()) << Shown().join('|').toStdString();
+  EXPECT_EQ(Committed("SELECT * FROM ANACLIFOR ORDER BY ID").join('\n').toStdString(), before.join('\n').toStdString());
+}
+
 TEST_F(CliForTest, ForeignCountryUsesTheFreeLocalityEdit) {
   AddCliFor(2000, 100, "FOR0001", "ROSSI");
   Open(2000);

@@ -417,6 +417,54 @@ TEST_F(TipoLavoTest, AnotherAccountsRowsNeverShow) {
       [&] { list->navigator->BtnClick(plat::DbNavigator::nbEdit); });
 }
 
+// Stored rows opened from the list and confirmed untouched: a flag stored as
+// NULL shows off (its type hidden) and nothing of the row changes.
+TEST_F(TipoLavoTest, AStoredRowConfirmedUntouchedStaysAsItWas) {
+  const struct {
+    int id;
+    const char* kind;
+    QVariantMap flags;
+    bool equipmentShown, productShown;
+  } rows[] = {
+      // As the system's own rows of a new installation: only the flags they need.
+      {5030, "MANUALE", {{"SOGG_A_TRATTRICE", "FALSE"}, {"RICH_INS_QTA", "TRUE"}, {"REGISTRO_LAVO", "TRUE"}}, false,
+       false},
+      {5031, "GENERICA", {{"SOGG_A_TRATTRICE", "FALSE"}, {"RICH_PRODOTTO", "TRUE"}, {"TIPO_PRODOTTO", "FITOFARMACO"}},
+       false, true},
+      {5032, "MECCANICA", {{"SOGG_A_TRATTRICE", "TRUE"}, {"RICH_ATTREZZA", "TRUE"},
+       {"TIPO_ATTREZZATURA", "TRINCIA"}, {"RICH_PRODOTTO", "FALSE"}}, true, false},
+  };
+  for (const auto& r : rows) {
+    QVariantMap more = r.flags;
+    more.remove("SOGG_A_TRATTRICE");
+    more.insert({{"ALIVA", 22}, {"COSTO_HA_STIMATO", 15}, {"VELO_HA_STIMATA", 2}, {"ORE_HA", QTime(1, 33)}});
+    seed::Add(main(), seed::WorkType{.id = r.id, .code = "X" + QString::number(r.id), .name = "TIPO " +
+        QString::number(r.id), .kind = r.kind, .tractor = r.flags.value("SOGG_A_TRATTRICE").toString(),
+        .pricePerHour = 25, .pricePerHa = 900, .more = more});
+  }
+  AddTipoLavo(5033, 200, "ALTRO ACCOUNT", "MAN0001");
+  const QStringList before = Committed("SELECT * FROM TIPOLAVO ORDER BY ID");
+  std::unique_ptr<regtest::HubList> list(new regtest::HubList("dbgTipoLavo", "DBNavTipoLavo"));
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.id);
+    ASSERT_TRUE(q->Locate("ID", r.id));
+    WithModal(
+        [&](QDialog* d) {
+          auto* f = qobject_cast<TfrmTipoLavo*>(d);
+          EXPECT_EQ(f->tsRichAttrezzatura->isOn(), r.equipmentShown);
+          EXPECT_EQ(f->cbTipoAttrezza->isVisible(), r.equipmentShown);
+          EXPECT_EQ(f->tsRichProd->isOn(), r.productShown);
+          EXPECT_EQ(f->cbTipoProd->isVisible(), r.productShown);
+          EXPECT_EQ(f->tsRaccolta->isOn(), r.flags.value("RICH_INS_QTA") == "TRUE");
+          f->btConferma->click();
+          EXPECT_EQ(f->result(), QDialog::Accepted);
+        },
+        [&] { list->navigator->BtnClick(plat::DbNavigator::nbEdit); });
+    EXPECT_TRUE(Shown().isEmpty()) << Shown().join('|').toStdString();
+  }
+  EXPECT_EQ(Committed("SELECT * FROM TIPOLAVO ORDER BY ID").join('\n').toStdString(), before.join('\n').toStdString());
+}
+
 TEST_F(TipoLavoTest, ListDeletionRules) {
   AddTipoLavo(101, 100, "TRATTAMENTO MECCANICO", "MEC0101");
   AddTipoLavo(5020, 100, "USATA", "MEC0020");

@@ -325,7 +325,7 @@ TEST_F(EditorTest, BufferChoiceOfTheDoneArea) {
   open(w, "EFFETTUATO");
   choose(c<QComboBox>(w, "cbAzienda"), "0001-");
   choose(c<QComboBox>(w, "cbColtura"), "0003-");
-  EXPECT_TRUE(w.picker_->anyBuffer());
+  EXPECT_TRUE(w.picker_->aziConAreaBuffer());
   EXPECT_EQ(items(c<plat::CheckListBox>(w, "clbAppezza")).size(), 2);
   struct {
     const char* rb;
