@@ -131,6 +131,8 @@ void TrattProdotti::filtra(int coltura, const QDate& data) {
 }
 
 int TrattProdotti::elenca(int prima) {
+  // The rule chosen stays chosen: a product may be listed once per adversity.
+  const int regola = corrente() && corrente()->id == prima ? corrente()->regola : 0;
   prodotti_.clear();
   ui->cbProdotto->clear();
   if (fito()) {
@@ -164,8 +166,16 @@ int TrattProdotti::elenca(int prima) {
   }
   for (const ProdottoTratt& p : prodotti_) ui->cbProdotto->addItem(p.testo);
   ui->cbProdotto->setCurrentIndex(-1);
-  for (int i = 0; i < prodotti_.size(); ++i)
-    if (prodotti_[i].id == prima && prima > 0) ui->cbProdotto->setCurrentIndex(i);
+  int scelto = -1;
+  for (int i = 0; i < prodotti_.size() && prima > 0; ++i) {
+    if (prodotti_[i].id != prima) continue;
+    if (scelto < 0) scelto = i;
+    if (regola > 0 && prodotti_[i].regola == regola) {
+      scelto = i;
+      break;
+    }
+  }
+  ui->cbProdotto->setCurrentIndex(scelto);
   const QString n = QString::number(prodotti_.size()) + " PRODOTTI TROVATI";
   ui->lbProdottiTrovati->setText(n);
   ui->lbProdottiTrovati2->setText(n);
@@ -177,9 +187,17 @@ const ProdottoTratt* TrattProdotti::corrente() const {
   return i >= 0 && i < prodotti_.size() ? &prodotti_[i] : nullptr;
 }
 
-void TrattProdotti::scegli(int id) {
-  for (int i = 0; i < prodotti_.size(); ++i)
-    if (prodotti_[i].id == id) ui->cbProdotto->setCurrentIndex(i);
+void TrattProdotti::scegli(int id, const QString& avversita) {
+  int scelto = -1;
+  for (int i = 0; i < prodotti_.size(); ++i) {
+    if (prodotti_[i].id != id) continue;
+    if (scelto < 0) scelto = i;
+    if (!avversita.isEmpty() && prodotti_[i].avversita == avversita) {
+      scelto = i;
+      break;
+    }
+  }
+  if (scelto >= 0) ui->cbProdotto->setCurrentIndex(scelto);
 }
 
 void TrattProdotti::tipoScelto() {
@@ -221,6 +239,12 @@ void TrattProdotti::mostraScelto() {
 void TrattProdotti::avversita(int coltura) {
   ui->cbAvversitaPROD->addItem("");
   ui->cbAvversitaPROD->addItems(tdata::AvversitaColtura(coltura));
+}
+
+void TrattProdotti::scegliAvversita(const QString& avversita) {
+  if (avversita.isEmpty()) return;
+  if (ui->cbAvversitaPROD->findText(avversita) < 0) ui->cbAvversitaPROD->addItem(avversita);
+  ui->cbAvversitaPROD->setCurrentText(avversita);
 }
 
 void TrattProdotti::azzeraFiltro() {

@@ -91,7 +91,10 @@ TfrmTrattamentiProgram::TfrmTrattamentiProgram(QWidget* parent)
   connect(ui->cbProdotto, &QComboBox::activated, this, [this] { Guard([this] { cbProdottoClick(); }); });
   connect(quantita_, &TrattQuantita::stadioScelto, this, [this](int perc) { Guard([this, perc] { UpdateFromRb(perc); }); });
   connect(quantita_, &TrattQuantita::barreMosse, this, [this] {
-    if (!loading_) Guard([this] { calcola(); });
+    if (loading_) return;
+    cambiato();
+    percEsatta_.reset();
+    Guard([this] { calcola(); });
   });
   ui->eFitoQtaTOT->installEventFilter(this);
   connect(ui->eFitoQtaTOT, &QLineEdit::editingFinished, this, [this] { Guard([this] { eFitoQtaTOTExit(); }); });
@@ -169,7 +172,12 @@ void TfrmTrattamentiProgram::setBars(int prod, int acqua, int velo) { quantita_-
 
 // ---------------------------------------------------------------- selections
 
+void TfrmTrattamentiProgram::cambiato() {
+  if (!loading_) comeLetto_ = false;
+}
+
 void TfrmTrattamentiProgram::cbAziendaSelect() {
+  cambiato();
   verdetto = verifica_->azzera();
   if (!programmato()) {
     idAzienda = ItemId(ui->cbAzienda->currentText());
@@ -212,6 +220,7 @@ void TfrmTrattamentiProgram::cbModelloSelect() {
 }
 
 void TfrmTrattamentiProgram::cbColturaSelect() {
+  cambiato();
   idColtura = ui->cbColtura->currentIndex() < 0 ? 0 : ItemId(ui->cbColtura->currentText());
   colturaDesc = ItemName(ui->cbColtura->currentText());
   azienda_->fotoColtura(idColtura);
@@ -234,16 +243,19 @@ void TfrmTrattamentiProgram::listaPoderi() {
 }
 
 void TfrmTrattamentiProgram::clbPoderiClickCheck() {
+  cambiato();
   luoghi_->poderiCambiati();
   clbAppezzaClickCheck();
 }
 
 void TfrmTrattamentiProgram::rbBufferClick(const QString& modo) {
+  cambiato();
   luoghi_->buffer(modo);
   clbAppezzaClickCheck();
 }
 
 void TfrmTrattamentiProgram::clbAppezzaClickCheck() {
+  cambiato();
   luoghi_->mostraConteggio();
   UpdatePlantationArea();
   VerificaInfo(false);
@@ -271,6 +283,7 @@ void TfrmTrattamentiProgram::cbCondizioniSelect() {
 }
 
 void TfrmTrattamentiProgram::dtpDataCloseUp() {
+  cambiato();
   UpdateFromRb(VegePercOfDate(ui->dtpData->date()));
   notaVegetazione();
   ui->lbMese->setText(getMeseNome(ui->dtpData->date().month()));
@@ -312,6 +325,8 @@ void TfrmTrattamentiProgram::btInfoCTRLClick() { pannelli_->infoControlliClick()
 void TfrmTrattamentiProgram::notaVegetazione() { quantita_->notaVegetazione(ui->dtpData->date()); }
 
 void TfrmTrattamentiProgram::UpdateFromRb(int perc) {
+  cambiato();
+  if (!loading_) percEsatta_.reset();
   VegePerc = perc;
   quantita_->stadio(perc);
   if (CalcVege) {
@@ -323,6 +338,7 @@ void TfrmTrattamentiProgram::UpdateFromRb(int perc) {
 // ---------------------------------------------------------------- products
 
 void TfrmTrattamentiProgram::rbFitoClick() {
+  cambiato();
   const bool fito = ui->rbFito->isChecked();
   fitoFerti = fito ? "FITO" : "FERTI";
   // A fertiliser must not inherit the verdict of the previous product.
@@ -355,6 +371,8 @@ void TfrmTrattamentiProgram::btResetClick() {
 
 void TfrmTrattamentiProgram::cbProdottoClick() {
   const Prodotto* p = prodotto();
+  cambiato();
+  if (!loading_) percEsatta_.reset();
   idFito = p ? p->id : 0;
   verdetto = verifica_->azzera();
   prodotti_->mostraScelto();
@@ -379,7 +397,8 @@ CalcoloIn TfrmTrattamentiProgram::calcoloIn() const {
   CalcoloIn in;
   in.areaMq = areaMq;
   in.maxDose = p ? p->doseMax : 0;
-  in.barPerc = ui->sbFitoQta->value();
+  in.barPerc = percEsatta_.value_or(ui->sbFitoQta->value());
+  if (comeLetto_) in.letti = quantitaLette_;
   in.costoUnit = p ? p->costo : 0;
   in.stock = KgDisponibiliQuestoProd;
   return in;
@@ -395,11 +414,11 @@ void TfrmTrattamentiProgram::calcola() {
     return;
   }
   const CalcoloOut o = Calcola(calcoloIn());
-  percFitoCalc = ui->sbFitoQta->value();
+  percFitoCalc = percEsatta_.value_or(ui->sbFitoQta->value());
   qtaTotCalc = o.qtaTot;
   KgTotQuestoProdRichiesti = o.richiesti;
   costoTOT = o.costo;
-  quantita_->mostra(o, !programmato() && idAzienda > 0);
+  quantita_->mostra(o, percFitoCalc, !programmato() && idAzienda > 0);
 }
 
 bool TfrmTrattamentiProgram::eventFilter(QObject* o, QEvent* e) {
@@ -424,6 +443,8 @@ void TfrmTrattamentiProgram::eFitoQtaTOTExit() {
     plat::ShowMessage(o.messaggio);
     return;
   }
+  cambiato();
+  percEsatta_ = o.perc;
   quantita_->mostraDigitata(o);
   qtaTotCalc = o.qtaTot;
   percFitoCalc = o.perc;
@@ -435,7 +456,9 @@ void TfrmTrattamentiProgram::eFitoQtaTOTExit() {
 
 void TfrmTrattamentiProgram::btMaxCaricabileClick() {
   if (!prodotto()) return;
+  cambiato();
   const MaxCaricabileOut o = MassimoCaricabile(calcoloIn());
+  percEsatta_ = o.perc;
   quantita_->mostraMassimo(o, areaMq);
   qtaTotCalc = o.qta;
   percFitoCalc = o.perc;
