@@ -599,7 +599,10 @@ void TfrmTrattamentiProgram::visualizzaComponenti() {
     ui->gbOperatori->hide();
   }
   ui->gbProdotto->setVisible(base && ui->gbFiltro->isHidden());
-  for (QLabel* l : {ui->lbSuperficieMQ, ui->lbFilariML, ui->lbNomeAPP, ui->lbCodRaggruppamento}) l->setVisible(base);
+  for (QLabel* l : {ui->lbNomeAPP, ui->lbCodRaggruppamento}) l->setVisible(base);
+  // A planned treatment always has an area: the reference hectare until a
+  // model with places and a crop give their own.
+  for (QLabel* l : {ui->lbSuperficieMQ, ui->lbFilariML}) l->setVisible(base || programmato());
   ui->gbQuantita->setVisible(base && prod);
   ui->gbMagazzino->setVisible(!programmato() && prod);
 }

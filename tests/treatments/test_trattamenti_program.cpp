@@ -41,6 +41,26 @@ TEST_F(EditorTest, DoneInsertListsOnlyTheAccountsChoices) {
   closeWithoutQuestion(w);
 }
 
+// A planned treatment shows its area from the start: one hectare with 3,100
+// metres of rows, the model's own once a crop is chosen too.
+TEST_F(EditorTest, PlannedAreaShowsBeforeACropIsChosen) {
+  Exec(main(), "UPDATE TIPO_TRATTAMENTO SET LUOGHI_IDS = '0012' WHERE ID = 3");
+  Exec(main(), "UPDATE APPEZZAMENTO SET SUPERFICIE_VITATA = 20000 WHERE ID = 12");
+  TfrmTrattamentiProgram w;
+  open(w, "PROGRAMMATO");
+  auto area = [&] {
+    auto* mq = c<QLabel>(w, "lbSuperficieMQ");
+    auto* ml = c<QLabel>(w, "lbFilariML");
+    return (mq->isVisible() ? mq->text() : "-") + " " + (ml->isVisible() ? ml->text() : "-");
+  };
+  EXPECT_EQ(area(), "10.000 3.100");
+  choose(c<QComboBox>(w, "cbAzienda"), "0003-");
+  EXPECT_EQ(area(), "10.000 3.100");
+  choose(c<QComboBox>(w, "cbColtura"), "0003-");
+  EXPECT_EQ(area(), "20.000 0");
+  closeWithoutQuestion(w);
+}
+
 TEST_F(EditorTest, CompanyThatUnloadsItsOwnStock) {
   Exec(main(), "UPDATE AZIENDA SET SCARICA_FITO = 'TRUE' WHERE ID = 1");
   TfrmTrattamentiProgram w;
