@@ -67,6 +67,7 @@ class TrattProdotti : public QObject {
 
  private:
   Ui::TfrmTrattamentiProgram* ui;
-  plat::DbQuery fitoT_, fertiT_;
+  // The plant protection products with their rules for the crop, and the fertilisers.
+  plat::DbQuery SQLFitoT, SQLFertiT;
   QList<ProdottoTratt> prodotti_;
 };
