@@ -17,6 +17,7 @@
 #include "CFPText.h"
 #include "ControlliFito.h"
 #include "DBData.h"
+#include "ElidedLabel.h"
 #include "FaseFenologica.h"
 #include "Giacenza.h"
 #include "Guard.h"
@@ -50,6 +51,13 @@ TfrmTrattamentiProgram::TfrmTrattamentiProgram(QWidget* parent)
       SQLVisualizzaGiaInseriti(&MDBData->FDConnection, &MDBData->FDTransaction),
       ui(new Ui::TfrmTrattamentiProgram) {
   ui->setupUi(this);
+  // A stored app name may be as long as its column: in its place it ends
+  // with "…" and shows whole as its tip.
+  auto* nomeApp = new plat::ElidedLabel(ui->lbNomeAPP->parentWidget(), plat::ElidedLabel::kSlot);
+  nomeApp->setObjectName("lbNomeAPP");
+  delete ui->lbNomeAPP->parentWidget()->layout()->replaceWidget(ui->lbNomeAPP, nomeApp);
+  delete ui->lbNomeAPP;
+  ui->lbNomeAPP = nomeApp;
   setWindowState(FormSize);
   tlayout::CaselleVisibili(this);
   prodotti_ = new TrattProdotti(ui.get(), this);
