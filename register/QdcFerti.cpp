@@ -10,6 +10,7 @@
 #include "CFP.h"
 #include "DBData.h"
 #include "DbGrid.h"
+#include "EditedRows.h"
 #include "Guard.h"
 #include "MagazzinoRules.h"
 #include "Messages.h"
@@ -170,11 +171,11 @@ void QdcFerti::cancellaFerti() {
   DbQuery* q = dati();
   if (!q || !q->Active() || q->IsEmpty()) return;
   if (idBusyFitoFertiArt(q->FieldByName("ID").asString(), "FERTILIZZANTE", true)) return;
+  const QVariantMap letto = edited::Read(*q, "FERTILIZZANTI");
   if (plat::MessageDlg(kFertiDomandaCancella, plat::MsgType::Confirmation, plat::mbYesNo) != plat::mbYes) return;
-  Guard([&] {
-    QdcCancellaFertilizzante(q->FieldByName("ID").asInteger());
-    q->Refresh();
-  });
+  Guard([&] { QdcCancellaFertilizzante(q->FieldByName("ID").asInteger(), &letto); });
+  // Gone, or as another user left it.
+  Guard([&] { q->Refresh(); });
 }
 
 bool QdcFerti::eventFilter(QObject* watched, QEvent* e) {

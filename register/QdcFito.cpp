@@ -216,15 +216,18 @@ void QdcFito::cancellaFito() {
   ensureOpen();
   DbQuery* q = dati();
   if (!q || !q->Active() || q->IsEmpty()) return;
+  const int nreg = q->FieldByName("NUMERO_REGISTRAZIONE").asInteger();
+  const FitoLetti letti = FitoDallaLista(*q, nreg);
   const int r = plat::MessageDlg(
       FitoDomandaCancella(q->FieldByName("DESCRIZIONE").asString(), q->FieldByName("NOME_COLTURA").asString()),
       plat::MsgType::Confirmation, plat::mbYes | plat::mbAbort | plat::mbAll);
   if (r != plat::mbYes && r != plat::mbAll) return;
   Guard([&] {
-    if (::cancellaFito(q->FieldByName("ID").asInteger(), q->FieldByName("NUMERO_REGISTRAZIONE").asInteger(),
-                     q->FieldByName("TIPO_COLTURA").asInteger(), r == plat::mbAll))
-      q->Refresh();
+    ::cancellaFito(q->FieldByName("ID").asInteger(), nreg, q->FieldByName("TIPO_COLTURA").asInteger(),
+                   r == plat::mbAll, &letti);
   });
+  // Gone, or as another user left it.
+  Guard([&] { q->Refresh(); });
 }
 
 void QdcFito::DBGFitoDblClick(const QModelIndex& index) {

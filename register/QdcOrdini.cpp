@@ -26,6 +26,7 @@
 #include "PrintDocGest.h"
 #include "QdcFilter.h"
 #include "QdcRules.h"
+#include "RigheLette.h"
 #include "QdcTrattProg.h"
 #include "RecordEditor.h"
 #include "Report.h"
@@ -261,7 +262,9 @@ bool QdcOrdini::dbNavOrdiniBeforeAction(plat::DbNavigator::Btn b) {
                                                  SQLGestDoc.FieldByName("DATA_DOC").asDate().toString("dd/MM/yyyy"));
     if (plat::MessageDlg(q, plat::MsgType::Confirmation, plat::mbYes | plat::mbNo) == plat::mbYes) {
       const QString ndi = SQLGestDoc.FieldByName("NUMERO_DOC_INTERNO").asString();
-      RecordEditor::Guard([&] { CancellaOrdine(ndi); });
+      // Every line of the order as the list read it, shown or not.
+      const QList<QVariantMap> letti = righelette::DelGruppo(SQLGestDoc, "DOCUMENTI_GEST", "NUMERO_DOC_INTERNO", ndi);
+      RecordEditor::Guard([&] { CancellaOrdine(ndi, &letti); });
       aggiorna();
     }
     return false;

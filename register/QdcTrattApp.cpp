@@ -278,6 +278,7 @@ void QdcTrattApp::filtraEventiAPP(const QString& ordine) {
   QVariantMap p;
   const QString sql = AppEventiSQL(filtroCorrente(), ordine, p);
   apriLista(SQLEventi, ui->dbgEventi, sql, p);
+  Guard([&] { conclusioniLette_ = AppConclusioni(); });
   setoldTrattamentoAPP();
 }
 
@@ -326,12 +327,13 @@ void QdcTrattApp::miImpostaInCorsoClick() {
     return;
   }
   const QString tipo = SQLEventi.FieldByName("TIPO_TRATTAMENTO").asString();
+  const int tp = SQLEventi.FieldByName("TRATTAMENTO_PROGRAMMATO").asInteger();
+  // The conclusions as the list read them: changed since, they stay.
+  const QList<QVariantMap> conclusioni = AppConclusioniDel(conclusioniLette_, tp);
   if (plat::MessageDlg(AppDomandaStato("IN CORSO", tipo, SQLEventi.FieldByName("PRODOTTI").asString()),
                        plat::MsgType::Confirmation, plat::mbYes | plat::mbNo) != plat::mbYes)
     return;
-  if (!Guard([&] {
-    AppImpostaInCorso(SQLEventi.FieldByName("TRATTAMENTO_PROGRAMMATO").asInteger());
-  })) return;
+  Guard([&] { AppImpostaInCorso(tp, &conclusioni); });
   filtraEventi();
   SQLEventi.Locate("TIPO_TRATTAMENTO", tipo);
 }
