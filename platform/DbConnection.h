@@ -43,14 +43,20 @@ struct ColumnSpec {
 // names the field (the caller's caption, else the column) and its limit.
 class ValueRangeError : public DbError {
  public:
-  ValueRangeError(const QString& msg, const QString& column, const QString& field)
-      : DbError(msg), column_(column), field_(field) {}
+  ValueRangeError(const QString& msg, const QString& column, const QString& field, const QString& reason = {})
+      : DbError(msg), column_(column), field_(field), reason_(reason) {}
   const QString& column() const { return column_; }
   const QString& field() const { return field_; }
+  // What the field cannot take, without its name: "accetta al massimo 60 caratteri (...)".
+  const QString& reason() const { return reason_; }
 
  private:
-  QString column_, field_;
+  QString column_, field_, reason_;
 };
+
+// The refusal of a value: "Il campo <field> <reason>: nulla è stato salvato",
+// field being the caption the person sees, else the column's name.
+ValueRangeError RefusedValue(const QString& reason, const QString& column, const QString& field);
 
 class DbConnection {
  public:
