@@ -17,6 +17,9 @@ using plat::DbQuery;
 bool CustomCommit(DbQuery& SQLToCommit) {
   plat::DbTransaction& main = MDBData->FDTransaction;
   plat::DbTransaction* own = SQLToCommit.transaction();
+  // A refused value keeps the record as typed only when it was all there
+  // was to write: rows the caller wrote before it go with the rollback.
+  const bool alone = !main.Active() && (!own || own == &main || !own->Active());
   bool refused = false;
   const bool stored = Guard(
       [&] {
@@ -27,7 +30,7 @@ bool CustomCommit(DbQuery& SQLToCommit) {
         try {
           if (SQLToCommit.modified()) SQLToCommit.Post();
         } catch (const plat::ValueRangeError&) {
-          refused = true;
+          refused = alone;
           throw;
         }
         if (own && own != &main) own->Commit();
