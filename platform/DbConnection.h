@@ -144,9 +144,9 @@ void CreateFirebirdDatabase(const QString& path, const QString& server = {}, int
 // A value as its column stores it, checked before any write. Numbers are
 // read as the figure written (a double by its shortest decimal text, never by
 // its binary noise) and rounded half away from zero to the column's decimals:
-// the rules of each window round amounts where they must, and the numeric
-// edits accept no more decimals than their column, so only computed figures
-// reach this rounding. What comes back for a scaled column is the exact
+// the rules of each window round amounts where they must, and a typed figure
+// with more decimals than its column is refused before it gets here
+// (ReadTypedText), so only computed figures reach this rounding. What comes back for a scaled column is the exact
 // decimal text ("-12.3400"), to be bound through ExactDecimalMarker; a whole
 // number comes back as a qlonglong. Throws ValueRangeError (named by label,
 // else by column) for a number past the column's digits or range, a text that

@@ -3,18 +3,16 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QLineEdit>
 #include <QPainter>
 #include <QResizeEvent>
 #include <QStyledItemDelegate>
-#include <QTimer>
 #include <QToolButton>
 #include <algorithm>
 #include <cstdlib>
 
+#include "DbGridCells.h"
 #include "LegibleItems.h"
 #include "Messages.h"
-#include "TypedValue.h"
 
 namespace plat {
 
@@ -191,9 +189,9 @@ void GridCell::DefaultDrawColumnCell() {
 
 namespace {
 
-class CellDelegate : public QStyledItemDelegate {
+class CellDelegate : public TypedCellDelegate {
  public:
-  explicit CellDelegate(DbGrid* grid) : QStyledItemDelegate(grid), grid_(grid) {}
+  explicit CellDelegate(DbGrid* grid) : TypedCellDelegate(grid) {}
 
   void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
     if (!grid_->hasDrawHook()) {
@@ -224,33 +222,6 @@ class CellDelegate : public QStyledItemDelegate {
     }
   }
 
-  // An editable grid's cells are typed as text: no editor of a number or a
-  // date holds back a key or rounds what was typed.
-  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-    if (!grid_->queryModel()->editable()) return QStyledItemDelegate::createEditor(parent, option, index);
-    auto* e = new QLineEdit(parent);
-    e->setFrame(false);
-    return e;
-  }
-  void setEditorData(QWidget* editor, const QModelIndex& index) const override {
-    auto* e = qobject_cast<QLineEdit*>(editor);
-    if (!e || !grid_->queryModel()->editable()) return QStyledItemDelegate::setEditorData(editor, index);
-    QString t = grid_->takeRefusedText(index);
-    if (t.isEmpty()) {
-      const DbQuery* q = grid_->dataSource();
-      const int scale = q ? q->fieldScale(q->fieldIndex(grid_->queryModel()->fieldOfColumn(index.column()))) : -1;
-      t = FieldEditText(index.data(Qt::EditRole), scale);
-    }
-    e->setText(t);
-  }
-  void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override {
-    auto* e = qobject_cast<QLineEdit*>(editor);
-    if (!e || !grid_->queryModel()->editable()) return QStyledItemDelegate::setModelData(editor, model, index);
-    model->setData(index, e->text(), Qt::EditRole);
-  }
-
- private:
-  DbGrid* grid_;
 };
 
 }  // namespace
@@ -306,16 +277,7 @@ DbGrid::DbGrid(QWidget* parent) : QTableView(parent), model_(new QueryModel(null
     if (cutsTexts()) spreadColumns();
   });
   connect(model_, &QAbstractItemModel::dataChanged, this, &DbGrid::fitColumns);
-  // A refused cell opens again with what was typed, to be put right.
-  connect(model_, &QueryModel::valueRefused, this, [this](const QModelIndex& index, const QString& text) {
-    refusedAt_ = index;
-    refusedText_ = text;
-    QTimer::singleShot(0, this, [this] {
-      if (!refusedAt_.isValid()) return;
-      setCurrentIndex(refusedAt_);
-      edit(refusedAt_);
-    });
-  });
+  reopenRefusedCells();
 }
 
 void DbGrid::setDataSource(DbQuery* query) {

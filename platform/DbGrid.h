@@ -204,6 +204,8 @@ class DbGrid : public QTableView {
     int top, bottom, rows, width;
   };
   QHash<int, Measured> measured_;
+  // A refused cell opens again with what was typed, to be put right.
+  void reopenRefusedCells();
   QPersistentModelIndex refusedAt_;
   QString refusedText_;
 };

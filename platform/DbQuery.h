@@ -384,9 +384,10 @@ class DbRowReader {
 // Whether q's statement returns a row, read without opening q.
 bool HasRows(const DbQuery& q);
 
-// The values of q's current record that Post would write and their columns
-// of the update table cannot hold: one line "- name: limit" each (the name
-// from labels, else the data set's caption of the column); empty when all fit.
+// The typed values q's current record holds refused, then the values Post
+// would write that their columns of the update table cannot hold: one line
+// "- name: why" each (the name from labels, else the data set's caption of
+// the column); empty when all fit.
 QString InvalidRecordValues(DbQuery& q, const QHash<QString, QString>& labels = {});
 
 }  // namespace plat
