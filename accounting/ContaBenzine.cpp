@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <utility>
 
 #include "AccountSql.h"
 #include "AtomicWork.h"
@@ -58,8 +59,11 @@ ContaBenzine::ContaBenzine(QWidget* parent)
   ui->cbUMBA->setCurrentIndex(1);
   reg::InstallFloatKeyFilter(ui->eQtaBA);
   reg::InstallDigitKeyFilter(ui->eNumeroDocBA);
-  // The quantity takes what its column holds, and says so.
-  plat::LimitToColumn(ui->eQtaBA, MDBData->FDConnection, "BENZINE", "QTA_ASSEGNATA");
+  // Each edit says what its column holds; the save refuses, by the edit's
+  // label, what the column cannot take as typed.
+  for (const auto& [edit, column] : {std::pair{ui->eQtaBA, "QTA_ASSEGNATA"}, std::pair{ui->eNumeroDocBA, "NUMERO_DOC"},
+                                     std::pair{ui->eNoteBA, "NOTE"}})
+    plat::LimitToColumn(edit, MDBData->FDConnection, "BENZINE", column);
   ui->tsVediDocBA->setOn(true);
   connect(ui->tsVediDocBA, &QAbstractButton::toggled, this, [this](bool on) {
     ui->lbVediDocBA->setText(on ? "Vedi Documenti" : "Nascondi Documenti");
@@ -170,6 +174,7 @@ void ContaBenzine::btNuovoBAClick() {
 }
 
 void ContaBenzine::btInserisciBAClick() {
+  if (reg::RejectInvalidEdits(this)) return;
   conta::AssegnazioneInput in;
   in.azienda = conta::ComboId(ui->cbAziendaBA);
   in.prodotto = ui->cbProdottoBA->currentText();

@@ -17,13 +17,22 @@ using plat::DbQuery;
 bool CustomCommit(DbQuery& SQLToCommit) {
   plat::DbTransaction& main = MDBData->FDTransaction;
   plat::DbTransaction* own = SQLToCommit.transaction();
+  // A refused value keeps the record as typed only when it was all there
+  // was to write: rows the caller wrote before it go with the rollback.
+  const bool alone = !main.Active() && (!own || own == &main || !own->Active());
+  bool refused = false;
   const bool stored = Guard(
       [&] {
         if (!main.Active()) main.StartTransaction();
         // The pending change is written inside the transaction, before anything
         // is committed: a row that fails to post takes the others with it.
         if (own && own != &main && !own->Active()) own->StartTransaction();
-        if (SQLToCommit.modified()) SQLToCommit.Post();
+        try {
+          if (SQLToCommit.modified()) SQLToCommit.Post();
+        } catch (const plat::ValueRangeError&) {
+          refused = alone;
+          throw;
+        }
         if (own && own != &main) own->Commit();
         main.Commit();
       },
@@ -34,6 +43,9 @@ bool CustomCommit(DbQuery& SQLToCommit) {
           main.Rollback();
         } catch (const DbError&) {
         }
+        // A value refused wrote nothing: the record keeps what the person
+        // typed, new row included, to be put right and saved again.
+        if (refused) return;
         // What the data set shows must be what the database holds.
         if (SQLToCommit.modified()) SQLToCommit.Cancel();
         SQLToCommit.Refresh();

@@ -522,6 +522,8 @@ harvest::RaccoltaForm TfrmRaccolta::form() const {
 }
 
 bool TfrmRaccolta::Salva(const QString& mode) {
+  // What the limited edits' columns cannot take as typed, by their labels.
+  if (reg::RejectInvalidEdits(this)) return false;
   const harvest::RaccoltaForm f = form();
   const QString missing = harvest::RaccoltaMissing(f);
   if (!missing.isEmpty()) {

@@ -332,7 +332,7 @@ TEST_F(CliForTest, UntouchedEscClosesUnaskedAndTheSmallestWindowCutsNothing) {
   }
   QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
   QApplication::sendEvent(&f, &esc);
-  EXPECT_TRUE(Shown().isEmpty()) << Shown().join('|').toStdString();
+  EXPECT_TRUE(Shown().isEmpty());
   EXPECT_FALSE(f.isVisible());
   EXPECT_EQ(f.result(), QDialog::Rejected);
   EXPECT_EQ(q->state(), DbQuery::dsBrowse);
@@ -405,9 +405,17 @@ TEST_F(CliForTest, BadInputIsRefusedWithAMessage) {
   Type(f.eSconto, "a.5x9");
   EXPECT_EQ(f.eSconto->text(), ",5");
   EXPECT_DOUBLE_EQ(Field("PERC_SCONTO").toDouble(), 0.5);
-  // A paste that is not a number is not taken: the edit keeps its value.
+  // A paste that is not a number stays as pasted, the record keeps its
+  // discount and the save names the field.
   Paste(f.eSconto, "x5");
-  EXPECT_EQ(f.eSconto->text(), ",5");
+  EXPECT_EQ(f.eSconto->text(), "x5");
+  EXPECT_DOUBLE_EQ(Field("PERC_SCONTO").toDouble(), 0.5);
+  msgs.clear();
+  f.btConferma->click();
+  EXPECT_TRUE(f.isVisible());
+  EXPECT_EQ(Shown(), QStringList{QString::fromUtf8("Attenzione, ci sono dei valori non validi \r\n- % Sconto: richiede un "
+                                                   "numero (è stato scritto «x5»)\r\n")});
+  Paste(f.eSconto, ",5");
   EXPECT_DOUBLE_EQ(Field("PERC_SCONTO").toDouble(), 0.5);
 
   // A code that another counterparty has.

@@ -315,7 +315,7 @@ TEST_F(TipoLavoTest, UntouchedEscClosesUnasked) {
     f.show();
     QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QApplication::sendEvent(&f, &esc);
-    EXPECT_TRUE(Shown().isEmpty()) << Shown().join('|').toStdString();
+    EXPECT_TRUE(Shown().isEmpty());
     EXPECT_FALSE(f.isVisible());
     EXPECT_EQ(q->state(), DbQuery::dsBrowse);
     EXPECT_EQ(Count("TIPOLAVO", "ACCOUNT = 100"), 1);
@@ -338,10 +338,18 @@ TEST_F(TipoLavoTest, BadInputIsRefusedWithAMessage) {
   Type(f.eLunghezzaFilari, "z");
   EXPECT_EQ(f.eLunghezzaFilari->text(), "3100");
 
-  // A paste that is not a number is not taken: the edit keeps its value.
+  // A paste that is not a number stays as pasted, the record keeps its price
+  // and the save names the field.
   Paste(f.dbPrezzoOra, "12abc");
   EXPECT_DOUBLE_EQ(Field("PREZZO_ORA").toDouble(), 10);
-  EXPECT_EQ(f.dbPrezzoOra->text(), "10");
+  EXPECT_EQ(f.dbPrezzoOra->text(), "12abc");
+  msgs.clear();
+  f.btConferma->click();
+  EXPECT_TRUE(f.isVisible());
+  EXPECT_EQ(Shown(), QStringList{QString::fromUtf8("Attenzione, ci sono dei valori non validi \r\n- Prezzo Ora: richiede un "
+                                                   "numero (è stato scritto «12abc»)\r\n")});
+  Paste(f.dbPrezzoOra, "10");
+  msgs.clear();
 
   // A row length pasted with letters goes back to the last one.
   Paste(f.eLunghezzaFilari, "31x0");
@@ -369,13 +377,19 @@ TEST_F(TipoLavoTest, BadInputIsRefusedWithAMessage) {
   EXPECT_TRUE(f.isVisible());
   EXPECT_EQ(Shown(), QStringList{"Attenzione, ci sono dei valori non validi \r\n- Descrizione: massimo 128 caratteri\r\n"});
 
-  // A price the column cannot hold is not taken by its edit, which says the range.
+  // A price the column cannot hold stays as typed: its edit says the range
+  // and the save refuses it by the field's caption.
   msgs.clear();
   Paste(f.eDescrizione, "SFALCIO");
-  const QString price = f.dbPrezzoHA->text();
   Paste(f.dbPrezzoHA, "1000000000000000");
-  EXPECT_EQ(f.dbPrezzoHA->text(), price);
+  EXPECT_EQ(f.dbPrezzoHA->text(), "1000000000000000");
   EXPECT_TRUE(f.dbPrezzoHA->toolTip().contains("Ammessi numeri da")) << f.dbPrezzoHA->toolTip().toStdString();
+  f.btConferma->click();
+  EXPECT_TRUE(f.isVisible());
+  EXPECT_EQ(Shown(), QStringList{QString::fromUtf8(
+                         "Attenzione, ci sono dei valori non validi \r\n- Prezzo HA: accetta numeri da "
+                         "-99.999.999.999.999,9999 a 99.999.999.999.999,9999, con al massimo 4 decimali (è stato "
+                         "scritto 1000000000000000)\r\n")});
   EXPECT_EQ(Count("TIPOLAVO"), 0);
 }
 
@@ -506,7 +520,7 @@ TEST_F(TipoLavoTest, ListDeletionRules) {
         d->reject();
       },
       [&] { list->navigator->BtnClick(plat::DbNavigator::nbEdit); });
-  EXPECT_TRUE(Shown().isEmpty()) << Shown().join('|').toStdString();  // nothing changed, nothing asked
+  EXPECT_TRUE(Shown().isEmpty());  // nothing changed, nothing asked
   EXPECT_EQ(Value("SELECT NOME FROM TIPOLAVO WHERE ID = 101").toString(), "TRATTAMENTO MECCANICO");
 }
 
