@@ -12,9 +12,11 @@
 #include <QEnterEvent>
 #include <QFile>
 #include <QJsonDocument>
+#include <QListWidget>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScreen>
 #include <QSettings>
 #include <QStandardPaths>
