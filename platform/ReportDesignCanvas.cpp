@@ -193,7 +193,7 @@ void DesignCanvas::mouseMoveEvent(QMouseEvent* e) {
     bool onGrip = false;
     for (int i = 0; i < d_->bands().size() && !onGrip; ++i) onGrip = gripRect(i).contains(at);
     setCursor(!sel.isNull() && rpt::OnGrip(sel, at, kGripPx) ? Qt::SizeFDiagCursor
-              : onGrip                                     ? Qt::SizeVerCursor
+              : onGrip                                        ? Qt::SizeVerCursor
                                                               : Qt::ArrowCursor);
     return;
   }

@@ -2,8 +2,8 @@
 
 #include <QComboBox>
 #include <QEvent>
-#include <QLabel>
 #include <QFileInfo>
+#include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -111,7 +111,7 @@ QStringList TfrmReportDesigner::pipelineColumns(const QString& pipeline) const {
 
 // Shown while dragging, allowed all the same: an item may well lie on a box.
 void TfrmReportDesigner::showOverlap(int band, int item) {
-  const bool shown = !overlapping_.isEmpty();
+  const bool wasShown = !overlapping_.isEmpty();
   overlapping_.clear();
   const rpt::Band* b = parsedBand(band);
   if (b && item >= 0 && item < int(b->items.size())) {
@@ -129,7 +129,7 @@ void TfrmReportDesigner::showOverlap(int band, int item) {
     names << (shown.isEmpty() ? rpt::ItemKindName(itemJson(band, k)) : shown);
   }
   if (!overlapping_.isEmpty()) overlapping_ << item;
-  if (shown || !names.isEmpty()) lbStato->setText(names.isEmpty() ? QString() : "Sovrapposto a: " + names.join(", "));
+  if (wasShown || !names.isEmpty()) lbStato->setText(names.isEmpty() ? QString() : "Sovrapposto a: " + names.join(", "));
   canvas->update();
 }
 
