@@ -1,7 +1,9 @@
 // The cultivation plan's import asks whose plan it is: the question stands in
 // front of the land browser and of the import's progress bar, and Enter, as a
 // person presses it, answers the question instead of stopping the import.
+#include <QGuiApplication>
 #include <QMessageBox>
+#include <QScreen>
 #include <QProgressDialog>
 #include <QTest>
 
@@ -72,6 +74,9 @@ TEST_F(Tour, ThePlanImportsQuestionIsInFrontAndEnterAnswersIt) {
     seen.defaultYes = box->defaultButton() == box->button(QMessageBox::Yes);
     auto* bar = qobject_cast<QProgressDialog*>(box->parentWidget());
     seen.onTheBar = bar && bar->isVisible() && bar->parentWidget() == &browser;
+    // The screen as a person sees it (under a window manager: QT_QPA_PLATFORM=xcb).
+    if (const QString keep = qEnvironmentVariable("SCREENCHECK_DIR"); !keep.isEmpty())
+      QGuiApplication::primaryScreen()->grabWindow(0).save(keep + "/plan-import-question.png");
     QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_Return);
     // Whatever had the key: the question does not stay open.
     if (QApplication::activeModalWidget() == box) box->reject();
