@@ -155,28 +155,6 @@ TEST_F(Tour, TheWeatherChartShowsTheStationsDay) {
   w.reject();
 }
 
-// The supervisor's other account is offered and the crop types and products
-// of account 100 are copied into it.
-TEST_F(Tour, TheCopyToTheAssociatedAccountHasSomethingToCopy) {
-  const int crops = accsql::Scalar("SELECT COUNT(*) FROM TIPO_COLTURA WHERE ACCOUNT = :ACCOUNT").toInt();
-  const int rules = accsql::Scalar("SELECT COUNT(*) FROM FITO_COLTURA WHERE ACCOUNT = :ACCOUNT").toInt();
-  ASSERT_GT(crops, 0);
-  ASSERT_GT(rules, 0);
-  msgs.clear();
-  msgs.dialogAnswers = {plat::mbYes};
-  msgs.inputs = {"200"};
-  QLabel progress;
-  EsportaFito(&progress);
-  const QStringList shown = msgs.texts();
-  ASSERT_GE(shown.size(), 3) << shown.join(" | ").toStdString();
-  EXPECT_TRUE(shown[1].endsWith("ACCOUNT DISPONIBILI :\r\n\r\n200-AZIENDA DEMO ASSOCIATA")) << shown[1].toStdString();
-  EXPECT_EQ(shown.last().toStdString(),
-            QString("Esportate %1 Colture nell'Account 200 CON SUCCESSO\r\nEsportati %2 Fito nell'Account 200 CON SUCCESSO")
-                .arg(crops)
-                .arg(rules)
-                .toStdString());
-}
-
 TEST_F(Tour, EveryModuleOpensWithAllItsTabsAndReportsNoError) {
   struct Case {
     int tag;
@@ -319,6 +297,29 @@ TEST_F(Tour, TheFieldWorkGridsShowTheirTextsWholeAndFollowTheWindowsWidth) {
     QCoreApplication::processEvents();
   }
   w.reject();
+}
+
+// The supervisor's other account is offered and the crop types and products
+// of account 100 are copied into it. Last of the tour: the copy rewrites
+// account 200's products, whose mark the tours above look for.
+TEST_F(Tour, TheCopyToTheAssociatedAccountHasSomethingToCopy) {
+  const int crops = accsql::Scalar("SELECT COUNT(*) FROM TIPO_COLTURA WHERE ACCOUNT = :ACCOUNT").toInt();
+  const int rules = accsql::Scalar("SELECT COUNT(*) FROM FITO_COLTURA WHERE ACCOUNT = :ACCOUNT").toInt();
+  ASSERT_GT(crops, 0);
+  ASSERT_GT(rules, 0);
+  msgs.clear();
+  msgs.dialogAnswers = {plat::mbYes};
+  msgs.inputs = {"200"};
+  QLabel progress;
+  EsportaFito(&progress);
+  const QStringList shown = msgs.texts();
+  ASSERT_GE(shown.size(), 3) << shown.join(" | ").toStdString();
+  EXPECT_TRUE(shown[1].endsWith("ACCOUNT DISPONIBILI :\r\n\r\n200-AZIENDA DEMO ASSOCIATA")) << shown[1].toStdString();
+  EXPECT_EQ(shown.last().toStdString(),
+            QString("Esportate %1 Colture nell'Account 200 CON SUCCESSO\r\nEsportati %2 Fito nell'Account 200 CON SUCCESSO")
+                .arg(crops)
+                .arg(rules)
+                .toStdString());
 }
 
 class TourEnvironment : public ::testing::Environment {
