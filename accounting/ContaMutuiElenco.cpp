@@ -243,9 +243,9 @@ bool TContaMutui::dbNavMLBeforeAction(int button) {
   if (plat::MessageDlg("SEI SICURO DI VOLER ELIMINARE " + descr + "?", plat::MsgType::Confirmation, plat::mbYesNo) !=
       plat::mbYes)
     return false;
-  if (!Guard([&] {
-    conta::EliminaPianoML(SQLMutuiSint.FieldByName("NUMERO_DOC_INTERNO").asString());
-  })) return false;
+  const conta::GruppoLetto letto = conta::GruppoLettoDa(SQLMutuiSint);
+  // Refused or not, the list shows the schedules as they are now.
+  Guard([&] { conta::EliminaPianoML(SQLMutuiSint.FieldByName("NUMERO_DOC_INTERNO").asString(), letto); });
   filtraMutuiSintML();
   return false;
 }

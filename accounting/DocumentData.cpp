@@ -176,15 +176,6 @@ int NumeraDocumento(plat::DbConnection& conn, plat::DbTransaction& tr, const QSt
   return docrows::ConfirmNumber(conn, tr, ndi);
 }
 
-int NumeroPrevisto(const QString& tipo, int azienda, int anno) {
-  if (tipo.isEmpty() || azienda <= 0) return 0;
-  const QVariant max = accsql::Scalar(
-      "SELECT MAX(NUMERO_DOC) FROM DOCUMENTI_GEST WHERE ACCOUNT = :ACCOUNT AND TIPO_DOC = :TIPO"
-      " AND (SESSIONALE = '' OR SESSIONALE IS NULL) AND AZIENDA = :AZ AND ANNO = :ANNO AND NUMERO_DOC > 0",
-      {{"TIPO", tipo}, {"AZ", azienda}, {"ANNO", anno}});
-  return max.isNull() ? 1 : max.toInt() + 1;
-}
-
 bool DocGiaInserito(const QString& tipo, int cliFor, int anno, const QString& numero, const QString& ndi) {
   bool ok = false;
   const int n = numero.trimmed().toInt(&ok);

@@ -184,11 +184,29 @@ QString SaveDelivery(const RaccoltaForm& f, int& rowId, const QVariantMap* read)
   }
 }
 
-bool DeleteDocument(const QString& raggruppamento) {
+bool DeleteDocument(const QString& raggruppamento, const QList<QVariantMap>* read) {
   return GuardOr(false, [&] {
-    raccoltarows::RemoveDocument(raggruppamento);
+    raccoltarows::RemoveDocument(raggruppamento, read);
     return true;
   });
+}
+
+QList<QVariantMap> RowsRead(const DbQuery& q, const QString& table, const QString& column, const QVariant& value) {
+  QList<QVariantMap> rows;
+  if (!q.Active() || !q.connection()) return rows;
+  const QStringList& tcols = q.connection()->tableColumns(table);
+  const int at = q.fieldIndex(column);
+  if (at < 0) return rows;
+  for (int src = 0; src < q.sourceRowCount(); ++src) {
+    if (q.sourceValueAt(src, at) != value) continue;
+    QVariantMap r;
+    for (int i = 0; i < q.FieldCount(); ++i) {
+      const QString f = q.fieldNames().at(i).toUpper();
+      if (f != "ACCOUNT" && tcols.contains(f)) r.insert(f, q.sourceValueAt(src, i));
+    }
+    rows << r;
+  }
+  return rows;
 }
 
 bool DeleteDisciplinare(DbQuery& q) {
