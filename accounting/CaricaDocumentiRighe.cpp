@@ -243,7 +243,6 @@ void TfrmCaricaDocumentiContabili::dbgDocDblClick() {
   ui->cbIva->setCurrentIndex(iv);
   SelectContaining(ui->cbUM, SQLDoc.FieldByName("UM").asString());
   SelectId(ui->cbOperatore, SQLDoc.FieldByName("OPERATORE").value());
-  ui->cbMovimentaMag->setChecked(SQLDoc.FieldByName("AZIONE").asString() != "NON MOVIMENTA");
   fgBlankProd = false;
   // One kind at a time, as when an item is chosen.
   for (QComboBox* cb : {ui->cbFitofarmaco, ui->cbFertilizzante, ui->cbArticolo}) cb->setCurrentIndex(0);
@@ -252,7 +251,6 @@ void TfrmCaricaDocumentiContabili::dbgDocDblClick() {
     ui->rbFito->setChecked(true);
     posizionaPannelli();
     SelectId(ui->cbFitofarmaco, SQLDoc.FieldByName("FITO").value());
-    ui->cbMovimentaMag->setChecked(docgest::MovimentaProdotto(tipo()));
   } else if (kind == "FERTI") {
     ui->rbFerti->setChecked(true);
     posizionaPannelli();
@@ -266,6 +264,9 @@ void TfrmCaricaDocumentiContabili::dbgDocDblClick() {
     ui->eDescrizionePersonalizzata->setVisible(true);
   }
   fgBlankProd = true;
+  // The line moves the stock as stored, whatever its item's card or type
+  // would propose: saved again, it must not leave or enter the stock.
+  ui->cbMovimentaMag->setChecked(SQLDoc.FieldByName("AZIONE").asString() != "NON MOVIMENTA");
   const QVariant sconto = SQLDoc.FieldByName("PERC_SCONTO").value();
   const double prezzoArt = SQLDoc.FieldByName("PREZZO_ART").asFloat();
   ui->eScontoPerc->setText(sconto.isNull() ? QString("0") : ftos(sconto));

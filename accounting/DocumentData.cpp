@@ -101,7 +101,9 @@ int ScriviRiga(const Testa& t, const Riga& r, int id, const Letti* letti) {
   row.quantitaArt = stof(r.qta);
   row.prezzoArt = stof(r.scontato);
   row.importoArt = iva.imponibile;
-  row.percSconto = r.sconto.trimmed().isEmpty() ? std::nullopt : std::optional(stof(r.sconto));
+  // A line stored without a discount shows "0": saved again, it stays without one.
+  const bool senzaSconto = r.sconto.trimmed().isEmpty() || (id > 0 && !row.percSconto && stof(r.sconto) == 0);
+  row.percSconto = senzaSconto ? std::nullopt : std::optional(stof(r.sconto));
   row.aliquotaIvaArt = iva.aliquota;
   row.impostaArt = iva.imposta;
   row.importoEImpostaArt = iva.totale;

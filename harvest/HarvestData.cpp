@@ -149,7 +149,11 @@ QString SaveDelivery(const RaccoltaForm& f, int& rowId, const QVariantMap* read)
       r = *stored;
     }
     auto positive = [](int v) { return v > 0 ? raccoltarows::Int(v) : std::nullopt; };
-    auto text = [](const QString& t) { return t.isNull() ? QString("") : t; };
+    // An empty text is stored as ''; left empty over a stored row's null, it stays null.
+    auto text = [&](const QString& t, const QString& stored) {
+      if (t.isEmpty() && rowId > 0 && stored.isNull()) return QString();
+      return t.isNull() ? QString("") : t;
+    };
     r.aziendaProprietaria = f.proprietaria;
     r.disciplinare = f.disciplinare;
     r.annoDisciplinare = positive(f.annoDisciplinare);
@@ -167,10 +171,10 @@ QString SaveDelivery(const RaccoltaForm& f, int& rowId, const QVariantMap* read)
     r.destinatarioProdotto = positive(f.destinatario);
     r.dataRaccolto = f.dataRaccolto;
     r.dataDoc = f.dataDoc;
-    r.numeroDoc = text(f.numeroDoc.trimmed());
+    r.numeroDoc = text(f.numeroDoc.trimmed(), r.numeroDoc);
     r.oraDoc = f.ora.left(5).trimmed().isEmpty() ? QString() : f.ora.left(5).trimmed();
-    r.tipoRaccolta = text(f.tipoRaccolta.trimmed());
-    r.note = text(f.note.trimmed());
+    r.tipoRaccolta = text(f.tipoRaccolta.trimmed(), r.tipoRaccolta);
+    r.note = text(f.note.trimmed(), r.note);
     r.id = rowId;
     raccoltarows::Write(r, rowId > 0 ? read : nullptr);
     rowId = r.id;
