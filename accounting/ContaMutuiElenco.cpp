@@ -229,9 +229,11 @@ void TContaMutui::btSpostaDateMLClick() {
   const QString q = "VUOI SPOSTARE LE RATE ?                    \r\n\r\n\tDi MESI \t" + QString::number(mesi) +
                     "\r\n\tDa Data \t" + dtos(da);
   if (plat::MessageDlg(q, plat::MsgType::Confirmation, plat::mbYesNo) != plat::mbYes) return;
-  if (!Guard([&] {
-    conta::SpostaDateML(SQLMutuoDett.FieldByName("NUMERO_DOC_INTERNO").asString(), mesi, da);
-  })) return;
+  const QString ndi = SQLMutuoDett.FieldByName("NUMERO_DOC_INTERNO").asString();
+  if (!Guard([&] { conta::SpostaDateML(ndi, mesi, da); })) return;
+  // The list reads the schedule as moved: a deletion that follows compares it with that.
+  filtraMutuiSintML();
+  if (SQLMutuiSint.Locate("NUMERO_DOC_INTERNO", ndi)) copiaMutuo();
   apriDettaglio();
   plat::ShowMessage("Spostamento Completato");
 }
