@@ -20,6 +20,7 @@
 #include "EditedRows.h"
 #include "Messages.h"
 #include "Modules.h"
+#include "Scadenziario.h"
 #include "VCLEdit.h"
 #include "VCLFill.h"
 #include "ui_CaricaDocumentiContabili.h"
@@ -227,10 +228,16 @@ void TfrmCaricaDocumentiContabili::insMod(const QString& operazione) {
       ui->eDescrizionePersonalizzata->text().trimmed().isEmpty() ? nome : ui->eDescrizionePersonalizzata->text();
   r.movimenta = ui->cbMovimentaMag->isChecked();
   const int id = modifica ? SQLDoc.FieldByName("ID").asInteger() : 0;
+  // A line saved again with its item and price as stored is no new price:
+  // the card keeps the last one it was given, maybe by a later document.
+  const char* itemCol = kind == Tipo::Articolo ? "ARTICOLO" : kind == Tipo::Ferti ? "FERTI" : "FITO";
+  const QVariant prezzoLetto = modifica ? SQLDoc.FieldByName("PREZZO_ART").value() : QVariant();
+  const bool stessoPrezzo = !prezzoLetto.isNull() && SQLDoc.FieldByName(itemCol).asInteger() == item &&
+                            scad::ToFixed4(prezzoLetto.toDouble()) == scad::ToFixed4(stof(r.scontato));
   const docgest::Letti letti = edited::ShownRows(SQLDoc, "DOCUMENTI_GEST");
   docgest::ScriviRiga(testa(), r, id, &letti);
   const double importo = stof(r.importo);
-  Guard([&] { docgest::AggiornaPrezzoScheda(kind, item, tipo(), stof(r.scontato), importo); });
+  if (!stessoPrezzo) Guard([&] { docgest::AggiornaPrezzoScheda(kind, item, tipo(), stof(r.scontato), importo); });
   filtraSQLDoc();
   ui->lbInsMod->setText(docgest::TestoStato(frmSTATO, operazione, nome, importo));
   resetCampiInserimentoMod();

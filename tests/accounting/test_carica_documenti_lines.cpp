@@ -60,6 +60,31 @@ TEST_F(CaricaDocumentiTest, ALineSavedAgainUnchangedStaysAsStored) {
   EXPECT_EQ(rows().join('\n').toStdString(), before.join('\n').toStdString()) << msgs.texts().join('|').toStdString();
 }
 
+// The card keeps its last price when an older line is saved again as it is;
+// a price typed on the line still becomes the card's.
+TEST_F(CaricaDocumentiTest, ALineSavedAgainUnchangedLeavesItsCardAlone) {
+  Exec("INSERT INTO DOCUMENTI_GEST (ID, ACCOUNT, ANNO, TIPO_DOC, NUMERO_DOC, NUMERO_DOC_INTERNO, DATA_DOC, AZIENDA,"
+       " CLI_FOR, CAUSALE, PAGAMENTO, ARTICOLO, DESCRIZIONE_ART, UM, QUANTITA_ART, PREZZO_ART, IMPORTO_ART,"
+       " ALIQUOTA_IVA_ART, IMPOSTA_ART, IMPORTO_E_IMPOSTA_ART, TOTALE_IMPONIBILE_DOC, TOTALE_IMPOSTA_DOC,"
+       " TOTALE_DOCUMENTO, AZIONE) VALUES (7101, 100, 2024, 'FATTURA FOR', 78, '7800', '2024-03-01', 1, 7,"
+       " 900, 4, 501, 'RIGA', 'BT', 2, 5, 10, 22, 2.2, 12.2, 10, 2.2, 12.2, '+ CARICO')");
+  auto cost = [&] { return testsupport::Scalar(main(), "SELECT COSTO FROM ARTICOLI WHERE ID = 501").toDouble(); };
+  ASSERT_EQ(cost(), 6);  // a later purchase's price
+  auto w = Open("MODIFICA", "7800");
+  auto* grid = C<plat::DbGrid>(w.get(), "dbgDoc");
+  ASSERT_TRUE(w->SQLDoc.Locate("ID", 7101));
+  emit grid->doubleClicked(grid->currentIndex());
+  C<QPushButton>(w.get(), "btModifica")->click();
+  EXPECT_EQ(cost(), 6) << msgs.texts().join('|').toStdString();
+
+  ASSERT_TRUE(w->SQLDoc.Locate("ID", 7101));
+  emit grid->doubleClicked(grid->currentIndex());
+  Type(C<QLineEdit>(w.get(), "ePrezzo"), "7");
+  C<QPushButton>(w.get(), "btModifica")->click();
+  EXPECT_DOUBLE_EQ(testsupport::Scalar(main(), "SELECT PREZZO_ART FROM DOCUMENTI_GEST WHERE ID = 7101").toDouble(), 7);
+  EXPECT_EQ(cost(), 7);
+}
+
 TEST_F(CaricaDocumentiTest, ItemsProposeUnitRatePriceAndWarehouse) {
   Exec("UPDATE FITOFARMACI SET ALIVA = NULL, COSTO = NULL WHERE ID = 503");
   seed::Add(main(), seed::Operator{.id = 601, .account = 100, .company = 1, .surname = "BIANCHI", .name = "LUCA",
