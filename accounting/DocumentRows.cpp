@@ -240,7 +240,9 @@ int ConfirmNumber(plat::DbConnection& conn, plat::DbTransaction& tr, const QStri
       // Another user numbered for the farm meanwhile: read again after it. A
       // row still held once the lock wait has run out is not waited for again.
       const QString e = err.text().toLower();
-      const bool conflict = e.contains("deadlock") || e.contains("conflict") || e.contains("lock");
+      // The engine's words, or the Italian the connection tells them in.
+      const bool conflict = e.contains("deadlock") || e.contains("conflict") || e.contains("lock") ||
+                            e.contains("in uso da un altro utente");
       if (!conflict || attempt >= 50 || waited.elapsed() >= plat::LockWaitSeconds() * 1000) throw;
       QThread::msleep(5);
     }
