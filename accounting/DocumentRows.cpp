@@ -103,29 +103,35 @@ void WriteAll(Db db, std::vector<DocumentRow>& rows) {
   for (DocumentRow& r : rows) WriteOne(db, r);
 }
 
-int NextNumber(Db db, const QString& tipoDoc, int azienda, int anno) {
-  QVariantMap p{{"TIPO", tipoDoc}, {"ANNO", anno}};
-  QString farm;
-  if (azienda > 0) {
+int GetNDocContabile(Db db, const QString& tipoDocumento, const QString& sessionale, int idAzienda,
+                     const QDate& dataDocumento) {
+  QVariantMap p{{"TIPO", tipoDocumento}, {"ANNO", dataDocumento.year()}};
+  QString where = " AND TIPO_DOC = :TIPO";
+  if (sessionale.trimmed().isEmpty()) {
+    where += " AND (SESSIONALE = '' OR SESSIONALE IS NULL)";
+  } else {
+    where += " AND SESSIONALE = :SES";
+    p.insert("SES", sessionale);
+  }
+  if (idAzienda > 0) {
     // Whoever numbers for this farm holds its row until the commit: a
     // second one waits, then fails with an update conflict (the row was
     // locked after its snapshot began) and reads the highest number again in
     // a new transaction. The farm's row is the farm's owner's to write.
     accsql::Scalar(db.conn, db.tr, "SELECT ID FROM AZIENDA WHERE ACCOUNT = :ACCOUNT AND ID = :AZ WITH LOCK",
-                   {{"AZ", azienda}});
-    farm = " AND AZIENDA = :AZ";
-    p.insert("AZ", azienda);
+                   {{"AZ", idAzienda}});
+    where += " AND AZIENDA = :AZ";
+    p.insert("AZ", idAzienda);
   }
   const QVariant max = accsql::Scalar(
       db.conn, db.tr,
-      "SELECT MAX(NUMERO_DOC) FROM DOCUMENTI_GEST WHERE ACCOUNT = :ACCOUNT AND TIPO_DOC = :TIPO"
-      " AND (SESSIONALE = '' OR SESSIONALE IS NULL)" + farm + " AND ANNO = :ANNO AND NUMERO_DOC > 0",
+      "SELECT MAX(NUMERO_DOC) FROM DOCUMENTI_GEST WHERE ACCOUNT = :ACCOUNT" + where + " AND ANNO = :ANNO AND NUMERO_DOC > 0",
       p);
   return max.isNull() ? 1 : max.toInt() + 1;
 }
 
-int Number(Db db, const QString& ndi, const QString& tipoDoc, int azienda, int anno) {
-  const int n = NextNumber(db, tipoDoc, azienda, anno);
+int Number(Db db, const QString& ndi, const QString& tipoDoc, int azienda, const QDate& data) {
+  const int n = GetNDocContabile(db, tipoDoc, QString(), azienda, data);
   std::vector<DocumentRow> rows = Read(db, " AND NUMERO_DOC_INTERNO = :NDI", {{"NDI", ndi}});
   for (DocumentRow& r : rows) r.numeroDoc = n;
   WriteAll(db, rows);
@@ -191,19 +197,20 @@ void SetTotals(std::vector<DocumentRow>& rows, double imponibile, double imposta
   }
 }
 
-int NextNumber(const QString& tipoDoc, int azienda, int anno) {
+int GetNDocContabile(const QString& tipoDocumento, const QString& sessionale, int idAzienda,
+                     const QDate& dataDocumento) {
   if (!MDBData->FDTransaction.Active()) {
     AtomicWork work;
-    const int n = NextNumber(Main(), tipoDoc, azienda, anno);
+    const int n = GetNDocContabile(Main(), tipoDocumento, sessionale, idAzienda, dataDocumento);
     work.commit();
     return n;
   }
-  return NextNumber(Main(), tipoDoc, azienda, anno);
+  return GetNDocContabile(Main(), tipoDocumento, sessionale, idAzienda, dataDocumento);
 }
 
 int Number(const QString& ndi, const QString& tipoDoc, int azienda, int anno) {
   AtomicWork work;
-  const int n = Number(Main(), ndi, tipoDoc, azienda, anno);
+  const int n = Number(Main(), ndi, tipoDoc, azienda, QDate(anno, 1, 1));
   work.commit();
   return n;
 }
@@ -222,7 +229,7 @@ int ConfirmNumber(plat::DbConnection& conn, plat::DbTransaction& tr, const QStri
         return 0;
       }
       const DocumentRow& head = rows.front();
-      const int n = Number(db, ndi, head.tipoDoc, head.azienda.value_or(0), head.dataDoc.year());
+      const int n = Number(db, ndi, head.tipoDoc, head.azienda.value_or(0), head.dataDoc);
       tr.Commit();
       return n;
     } catch (const plat::DbError& err) {
@@ -233,7 +240,9 @@ int ConfirmNumber(plat::DbConnection& conn, plat::DbTransaction& tr, const QStri
       // Another user numbered for the farm meanwhile: read again after it. A
       // row still held once the lock wait has run out is not waited for again.
       const QString e = err.text().toLower();
-      const bool conflict = e.contains("deadlock") || e.contains("conflict") || e.contains("lock");
+      // The engine's words, or the Italian the connection tells them in.
+      const bool conflict = e.contains("deadlock") || e.contains("conflict") || e.contains("lock") ||
+                            e.contains("in uso da un altro utente");
       if (!conflict || attempt >= 50 || waited.elapsed() >= plat::LockWaitSeconds() * 1000) throw;
       QThread::msleep(5);
     }

@@ -42,7 +42,7 @@ QString CreaFatturaTer(const TestaFatturaTer& t, const QList<RigaConteggio>& rig
   const totdoc::Totali tot = totdoc::Calcola(importi);
   docrows::DocumentRow head;
   head.tipoDoc = "FATTURA";
-  head.numeroDoc = docrows::NextNumber("FATTURA", t.aziendaChe, t.data.year());
+  head.numeroDoc = docrows::GetNDocContabile("FATTURA", QString(), t.aziendaChe, t.data);
   head.numeroDocInterno = ndi;
   head.dataDoc = t.data;
   head.anno = t.data.year();

@@ -4,6 +4,7 @@
 // disciplinari, correcting, cancelling and reactivating app weights, and
 // the plots the yield simulation runs over.
 #include <QDate>
+#include <QList>
 #include <QString>
 #include <QVariantMap>
 #include <vector>
@@ -33,7 +34,13 @@ bool IsDuplicateDelivery(plat::DbQuery& q, const RaccoltaForm& f);
 QString SaveDelivery(const RaccoltaForm& f, int& rowId, const QVariantMap* read = nullptr);
 
 // Deletes every row of the account's document; false with the error shown.
-bool DeleteDocument(const QString& raggruppamento);
+// read: the document's rows as the list read them (null: not compared); a
+// document another user changed since is kept and the user told.
+bool DeleteDocument(const QString& raggruppamento, const QList<QVariantMap>* read = nullptr);
+// The rows of the data set whose column holds value, each by the columns of
+// table it has: every row read, those its filter hides too.
+QList<QVariantMap> RowsRead(const plat::DbQuery& q, const QString& table, const QString& column,
+                            const QVariant& value);
 
 // The current disciplinare of q unless deliveries or inspection variants
 // use it ("ID movimentato..."); true when deleted.

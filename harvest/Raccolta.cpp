@@ -198,10 +198,10 @@ TfrmRaccolta::TfrmRaccolta(QWidget* parent)
                          plat::mbYesNo) != plat::mbYes)
       return;
     const int id = righe_.FieldByName("ID").asInteger();
-    const bool ok = RecordEditor::Guard([&] {
-      raccoltarows::Remove(id);
-    });
+    const QVariantMap read = edited::Shown(righe_, "RACCOLTA");
+    const bool ok = RecordEditor::Guard([&] { raccoltarows::Remove(id, read); });
     if (ok && id == rigaForm_) rigaForm_ = 0;
+    // Refused or not, the rows list shows the document as it is now.
     refreshRighe();
   });
   connect(btDoc, &QPushButton::clicked, this, [this] {
