@@ -7,8 +7,10 @@
 
 #include "AccountSql.h"
 #include "AtomicWork.h"
+#include "Codes.h"
 #include "DBData.h"
 #include "LockWait.h"
+#include "Session.h"
 
 namespace docrows {
 
@@ -104,24 +106,14 @@ void WriteAll(Db db, std::vector<DocumentRow>& rows) {
 }
 
 int NextNumber(Db db, const QString& tipoDoc, int azienda, int anno) {
-  QVariantMap p{{"TIPO", tipoDoc}, {"ANNO", anno}};
-  QString farm;
-  if (azienda > 0) {
-    // Whoever numbers for this farm holds its row until the commit: a
-    // second one waits, then fails with an update conflict (the row was
-    // locked after its snapshot began) and reads the highest number again in
-    // a new transaction. The farm's row is the farm's owner's to write.
-    accsql::Scalar(db.conn, db.tr, "SELECT ID FROM AZIENDA WHERE ACCOUNT = :ACCOUNT AND ID = :AZ WITH LOCK",
-                   {{"AZ", azienda}});
-    farm = " AND AZIENDA = :AZ";
-    p.insert("AZ", azienda);
-  }
-  const QVariant max = accsql::Scalar(
-      db.conn, db.tr,
-      "SELECT MAX(NUMERO_DOC) FROM DOCUMENTI_GEST WHERE ACCOUNT = :ACCOUNT AND TIPO_DOC = :TIPO"
-      " AND (SESSIONALE = '' OR SESSIONALE IS NULL)" + farm + " AND ANNO = :ANNO AND NUMERO_DOC > 0",
-      p);
-  return max.isNull() ? 1 : max.toInt() + 1;
+  // Taken while the account's row is held until the commit, as every new code:
+  // a second user numbering at once waits, then fails with an update conflict
+  // and reads the highest number again in a new transaction.
+  return codes::NextNumber(db.conn, db.tr, AccountUtente, Numbers(),
+                           {{"TIPO_DOC", tipoDoc},
+                            {"SESSIONALE", QString("")},
+                            {"AZIENDA", azienda > 0 ? QVariant(azienda) : QVariant()},
+                            {"ANNO", anno}});
 }
 
 int Number(Db db, const QString& ndi, const QString& tipoDoc, int azienda, int anno) {
@@ -135,6 +127,12 @@ int Number(Db db, const QString& ndi, const QString& tipoDoc, int azienda, int a
 }  // namespace
 
 std::vector<rowtable::Described> Tables() { return {Table().described()}; }
+
+const codes::Kind& Numbers() {
+  static const codes::Kind k{.name = "documento", .table = "DOCUMENTI_GEST", .column = "NUMERO_DOC", .shown = true,
+                             .group = true, .scope = {"TIPO_DOC", "SESSIONALE", "AZIENDA", "ANNO"}};
+  return k;
+}
 
 std::vector<DocumentRow> ReadDocument(const QString& ndi) {
   return Read(Main(), " AND NUMERO_DOC_INTERNO = :NDI", {{"NDI", ndi}});
@@ -194,6 +192,7 @@ void SetTotals(std::vector<DocumentRow>& rows, double imponibile, double imposta
 int NextNumber(const QString& tipoDoc, int azienda, int anno) {
   if (!MDBData->FDTransaction.Active()) {
     AtomicWork work;
+    codes::Hold(work);
     const int n = NextNumber(Main(), tipoDoc, azienda, anno);
     work.commit();
     return n;
@@ -203,6 +202,7 @@ int NextNumber(const QString& tipoDoc, int azienda, int anno) {
 
 int Number(const QString& ndi, const QString& tipoDoc, int azienda, int anno) {
   AtomicWork work;
+  codes::Hold(work);
   const int n = Number(Main(), ndi, tipoDoc, azienda, anno);
   work.commit();
   return n;

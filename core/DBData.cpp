@@ -3,6 +3,7 @@
 #include <atomic>
 
 #include "AccountBind.h"
+#include "Codes.h"
 #include "CoreQueries.h"
 #include "Session.h"
 
@@ -72,6 +73,7 @@ void TMDBData::addQuery(const QueryDecl& d) {
   q->setUpdateTable(d.updateTable);
   q->setOwnerWrites(d.ownerWrites);
   if (d.own) d.own(*q);
+  codes::TakeOnPost(*q, d.updateTable);
   q->setGeneratorName(d.generator);
   q->setRefreshAll(d.refreshAll);
   q->setBeforeRead(BindSessionAccount);

@@ -8,11 +8,13 @@
 #include "PlannedWorkRows.h"
 #include "AtomicWork.h"
 #include "CFP.h"
+#include "Codes.h"
 #include "DBData.h"
 #include "EditedRows.h"
 #include "HoursRows.h"
 #include "IdList.h"
 #include "LavoRules.h"
+#include "WorkCodes.h"
 
 using plat::DbQuery;
 
@@ -271,9 +273,14 @@ const QStringList kPlanShownColumns = {"TIPOLAVO",      "DATA_ESEC_PREVISTA", "D
                                        "AZIENDA_CHE_ESEGUE", "AZIENDA",       "TIPO_COLTURA", "OPERATORE_IDS",
                                        "ATTREZZATURA_IDS",   "TRATTRICE_IDS", "PODERI_IDS",   "NOTE"};
 
-QString SavePlannedWork(const PlanWork& w, const QList<QVariantMap>* read) {
+QString SavePlannedWork(const PlanWork& shown, const QList<QVariantMap>* read, QString* stored) {
+  PlanWork w = shown;
   try {
     AtomicWork work;
+    if (read && read->isEmpty()) {
+      codes::Hold(work);
+      w.code = codes::Keep(workcodes::Works(false), workcodes::kPrefix, w.code);
+    }
     if (read) edited::GroupUnchanged("LAVORAZIONI_PROG", "RAGGRUPPAMENTO", w.code, *read);
     // One place per checked estate, so a place with two checked estates counts twice.
     const QList<int> luoghi =
@@ -324,6 +331,7 @@ QString SavePlannedWork(const PlanWork& w, const QList<QVariantMap>* read) {
     }
     planrows::ReplaceGroup(w.code, rows);
     work.commit();
+    if (stored) *stored = w.code;
   } catch (const plat::RowChanged& ex) {
     return ex.text();
   } catch (const std::exception& ex) {
@@ -583,9 +591,14 @@ QList<QVariantMap> StoredWorkGroup(bool done, const QString& code) {
   return edited::StoredRows(WorkTable(done), "RAGGRUPPAMENTO", code, kWorkShownColumns);
 }
 
-bool SaveWorkGroup(bool done, const QString& code, const QVariantMap& cols, const QList<QVariantMap>& read) {
+bool SaveWorkGroup(bool done, QString& code, QVariantMap cols, const QList<QVariantMap>& read) {
   const QString table = WorkTable(done);
   AtomicWork work;
+  if (read.isEmpty()) {
+    codes::Hold(work);
+    code = codes::Keep(workcodes::Works(done), workcodes::kPrefix, code);
+    cols.insert("RAGGRUPPAMENTO", code);
+  }
   edited::GroupUnchanged(table, "RAGGRUPPAMENTO", code, read);
   const bool existed = GroupRowCount(table, code) > 0;
   if (done) {

@@ -65,8 +65,9 @@ extern const QStringList kPlanShownColumns;
 // Replaces the days of the group in one transaction; the error text, empty on
 // success (the old days stay on failure). read: the group's days as the
 // window read them (none for a new work); days another user stored since are
-// not replaced.
-QString SavePlannedWork(const PlanWork& w, const QList<QVariantMap>* read = nullptr);
+// not replaced. A new work keeps its code unless another user took it
+// meanwhile, then takes the next one: *stored is the code it was saved with.
+QString SavePlannedWork(const PlanWork& w, const QList<QVariantMap>* read = nullptr, QString* stored = nullptr);
 // Every day row of the group.
 void DeletePlannedGroup(const QString& code);
 
@@ -160,7 +161,8 @@ QList<QVariantMap> StoredWorkGroup(bool done, const QString& code);
 // Writes the columns on every day row of the group, or a new row when it has
 // none, in one transaction; true when rows were there. read: the rows as the
 // editor read them (none for a new operation): rows another user stored since
-// are refused with plat::RowChanged.
-bool SaveWorkGroup(bool done, const QString& code, const QVariantMap& cols, const QList<QVariantMap>& read);
+// are refused with plat::RowChanged. A new operation keeps code unless
+// another user took it meanwhile: code is then the next one, it was saved with.
+bool SaveWorkGroup(bool done, QString& code, QVariantMap cols, const QList<QVariantMap>& read);
 
 }  // namespace lavo

@@ -12,6 +12,7 @@
 #include <QShowEvent>
 
 #include "CFP.h"
+#include "Codes.h"
 #include "DBData.h"
 #include "DbQuery.h"
 #include "EditedRows.h"
@@ -304,12 +305,14 @@ void TfrmProgrammaRisorse::btInserisciLavorazioneClick() {
   const lavo::Area a = lavo::PlantationArea(w.tipoColtura, estates);
   w.superficie = a.surface;
   w.lunghezzaFilari = a.rowLength;
-  const QString err = lavo::SavePlannedWork(w, &letti_);
+  QString stored = w.code;
+  const QString err = lavo::SavePlannedWork(w, &letti_, &stored);
   if (!err.isEmpty()) {
     plat::ShowMessage(err);
     return;
   }
-  plat::ShowMessage(lavo::InsertedText(w.code));
+  codes::TellTaken(w.code, stored);
+  plat::ShowMessage(lavo::InsertedText(stored));
   letti_.clear();
   ui->lbInfo->setText("LAVORAZIONE INSERITA");
   // The next free code (the saved one is now taken): the code right after a
