@@ -233,7 +233,8 @@ int ConfirmNumber(plat::DbConnection& conn, plat::DbTransaction& tr, const QStri
       // Another user numbered for the farm meanwhile: read again after it. A
       // row still held once the lock wait has run out is not waited for again.
       const QString e = err.text().toLower();
-      const bool conflict = e.contains("deadlock") || e.contains("conflict") || e.contains("lock");
+      const bool conflict =
+          dynamic_cast<const codes::HeldMeanwhile*>(&err) || e.contains("deadlock") || e.contains("conflict") || e.contains("lock");
       if (!conflict || attempt >= 50 || waited.elapsed() >= plat::LockWaitSeconds() * 1000) throw;
       QThread::msleep(5);
     }

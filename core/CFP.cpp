@@ -2,7 +2,7 @@
 
 #include "AccountSql.h"
 #include "AtomicWork.h"
-#include "Codes.h"
+#include "CodeProposals.h"
 #include "DBData.h"
 #include "Guard.h"
 #include "Messages.h"
@@ -217,7 +217,9 @@ QString GetCodice(const QString& TableName, const QString& Prefisso, const QStri
   QStringList used;
   for (q.First(); !q.Eof(); q.Next()) used << q.Fields(0).asString();
   q.Close();
-  return codes::NextCode(Prefisso, used);
+  const QString code = codes::NextCode(Prefisso, used);
+  codes::NoteProposed(TableName, code);
+  return code;
 }
 
 bool EsisteUserNameUtente(const QString& userName) {

@@ -11,6 +11,7 @@
 #include "CFP.h"
 #include "DBData.h"
 #include "DbQuery.h"
+#include "EngineErrors.h"
 #include "LockWait.h"
 #include "Messages.h"
 #include "Session.h"
@@ -24,15 +25,6 @@ QList<Kind>& registry() {
   return kinds;
 }
 
-// The account's row was held by another user's work that has ended since this
-// transaction began (or was written by it): a new transaction sees its codes.
-// A row still held once the lock wait ran out is not waited for again.
-bool endedMeanwhile(const QString& text) {
-  const QString t = text.toLower();
-  if (t.contains("lock time-out")) return false;
-  return t.contains("update conflicts with concurrent update") || t.contains("deadlock") || t.contains("pk_account");
-}
-
 void requireWork(plat::DbTransaction& tr) {
   // Outside a transaction the hold would end with the statement.
   if (!tr.Active()) throw plat::DbError("Un nuovo codice si prende solo nel salvataggio del suo record");
@@ -43,6 +35,11 @@ bool isText(const QVariant& v) { return v.typeId() == QMetaType::QString || v.ty
 }  // namespace
 
 void Register(const Kind& kind) {
+  static const bool stepAdded = [] {
+    AddOwnedQueryStep([](plat::DbQuery& q, const QString& table) { TakeOnPost(q, table); });
+    return true;
+  }();
+  Q_UNUSED(stepAdded);
   QList<Kind>& kinds = registry();
   for (Kind& k : kinds)
     if (k.table == kind.table && k.column == kind.column) {
@@ -62,19 +59,6 @@ const Kind* Find(const QString& table, const QString& column) {
   return nullptr;
 }
 
-QString NextCode(const QString& prefix, const QStringList& used) {
-  // The numeric maximum, so that codes keep counting past 9999.
-  qlonglong top = 0;
-  for (const QString& code : used) {
-    if (!code.startsWith(prefix)) continue;
-    const QString tail = code.mid(prefix.size()).trimmed();
-    bool ok = false;
-    const qlonglong n = tail.toLongLong(&ok);
-    if (ok && n > top && !tail.startsWith('-') && !tail.startsWith('+')) top = n;
-  }
-  return prefix + QString::number(top + 1).rightJustified(4, '0');
-}
-
 QString PrefixOf(const Kind& kind, const QVariantMap& values) {
   if (!kind.prefixColumn.isEmpty()) {
     const QString v = values.value(kind.prefixColumn.toUpper()).toString().trimmed();
@@ -85,7 +69,29 @@ QString PrefixOf(const Kind& kind, const QVariantMap& values) {
 
 void Hold(plat::DbConnection& conn, plat::DbTransaction& tr, int account) {
   requireWork(tr);
-  accsql::HoldAccountRow(conn, tr, account);
+  // Run here rather than through the account's statements: only the engine's
+  // own words tell a holder that has ended from one that still holds.
+  QSqlQuery q(conn.db());
+  q.setForwardOnly(true);
+  const auto failed = [&q] {
+    const QSqlError e = q.lastError();
+    const QString engine = e.databaseText().isEmpty() ? e.text() : e.databaseText();
+    const QString t = engine.toLower();
+    if (!t.contains("lock time-out") &&
+        (t.contains("update conflicts with concurrent update") || t.contains("deadlock") || t.contains("pk_account")))
+      throw HeldMeanwhile(QString::fromUtf8("Dati in uso da un altro utente: nulla è stato salvato, riprovare più tardi."));
+    throw plat::DbError(plat::LockedRowText(engine));
+  };
+  q.prepare("SELECT ID FROM ACCOUNT WHERE ID = ? WITH LOCK");
+  q.addBindValue(account);
+  if (!q.exec()) failed();
+  if (q.next()) return;
+  q.finish();
+  // An account without its row yet: the row written is held as well.
+  q.prepare("INSERT INTO ACCOUNT (ID, CODICE, NOME, PASSWD) VALUES (?, ?, ?, ?)");
+  const QString n = QString::number(account);
+  for (const QVariant& v : {QVariant(account), QVariant(n), QVariant(n), QVariant(n)}) q.addBindValue(v);
+  if (!q.exec()) failed();
 }
 
 void Hold(AtomicWork& work) {
@@ -96,10 +102,8 @@ void Hold(AtomicWork& work) {
     try {
       Hold(MDBData->FDConnection, tr, AccountUtente);
       return;
-    } catch (const plat::DbError& e) {
-      if (!work.outermost() || !endedMeanwhile(e.text()) || attempt >= 50 ||
-          waited.elapsed() >= 2LL * plat::LockWaitSeconds() * 1000)
-        throw;
+    } catch (const HeldMeanwhile&) {
+      if (!work.outermost() || attempt >= 50 || waited.elapsed() >= 2LL * plat::LockWaitSeconds() * 1000) throw;
       tr.Rollback();
       tr.StartTransaction();
     }
@@ -216,6 +220,7 @@ void TakeOnPost(plat::DbQuery& q, const Kind& kind) {
     if (q.state() != plat::DbQuery::dsInsert || q.fieldIndex(kind.column) < 0) return write();
     const QVariant before = q.FieldByName(kind.column).value();
     const QString shown = q.FieldByName(kind.column).asString();
+    if (!TakenAtSave(kind.table, shown)) return write();
     QVariantMap values;
     if (!kind.prefixColumn.isEmpty() && q.fieldIndex(kind.prefixColumn) >= 0)
       values.insert(kind.prefixColumn.toUpper(), q.FieldByName(kind.prefixColumn).value());
@@ -229,6 +234,7 @@ void TakeOnPost(plat::DbQuery& q, const Kind& kind) {
       if (taken != shown) q.FieldByName(kind.column).setValue(taken);
       write();
       work.commit();
+      ForgetProposed(kind.table, shown);
     } catch (...) {
       // What the editor showed stays, for a save tried again.
       if (taken != shown && q.state() == plat::DbQuery::dsInsert) q.FieldByName(kind.column).setValue(before);

@@ -15,12 +15,13 @@
 #include <QStringList>
 #include <QVariantMap>
 
+#include "CodeProposals.h"
+#include "DbConnection.h"
+
 class AtomicWork;
 
 namespace plat {
-class DbConnection;
 class DbQuery;
-class DbTransaction;
 }  // namespace plat
 
 namespace codes {
@@ -48,17 +49,23 @@ struct Kind {
 };
 
 // Once per kind; a kind declared again replaces the earlier declaration.
+// The shared data sets made afterwards over its table take its codes at the
+// post (TakeOnPost).
 void Register(const Kind& kind);
 const QList<Kind>& Kinds();
 // The kind kept in table's column (any column when empty); null when none.
 const Kind* Find(const QString& table, const QString& column = {});
 
-// The next text code after the codes used: prefix and one more than the
-// highest number after it, at least four digits; codes whose tail is not a
-// number do not count.
-QString NextCode(const QString& prefix, const QStringList& used);
 // The prefix a record's code takes, from its values (by upper-case column).
 QString PrefixOf(const Kind& kind, const QVariantMap& values);
+
+// Another user's work held the account (or wrote its row) and has ended
+// since this transaction began: a new transaction counts what it stored. A
+// row still held when the lock wait ran out is a plain plat::DbError.
+class HeldMeanwhile : public plat::DbError {
+ public:
+  using plat::DbError::DbError;
+};
 
 // Holds the account's row for the rest of work. Call it before anything else
 // of the work: when another user's work held the account meanwhile, the work
@@ -97,8 +104,9 @@ QString TakenText(const QString& shown, const QString& taken);
 void TellTaken(const QString& shown, const QString& taken);
 
 // A shared data set over a table whose kind has one code per record: a new
-// row posted through it takes its code at the post (Keep, in a work that
-// holds the account), and the data set shows the code stored.
+// row posted through it with the code the program proposed takes its code at
+// the post (Keep, in a work that holds the account), and the data set shows
+// the code stored. A code typed or copied is written as it is.
 void TakeOnPost(plat::DbQuery& q, const QString& table);
 // The same for a kind given here.
 void TakeOnPost(plat::DbQuery& q, const Kind& kind);

@@ -455,7 +455,10 @@ QVariant TfrmAppezzamento::store(QString* code) {
   const bool inserting = q_.state() == DbQuery::dsInsert;
   if (inserting) {
     const QString shown = FieldText(q_, "CODICE");
-    const QString taken = codes::Keep(landcodes::Plot(), landcodes::Plot().prefix, shown);
+    // A code typed by the person is stored as typed.
+    const QString taken = codes::TakenAtSave("APPEZZAMENTO", shown)
+                              ? codes::Keep(landcodes::Plot(), landcodes::Plot().prefix, shown)
+                              : shown;
     if (taken != shown) {
       // The sub-plot named after the code follows it.
       if (FieldText(q_, "SUB") == shown) q_.FieldByName("SUB").setValue(taken);
@@ -477,11 +480,12 @@ void TfrmAppezzamento::showStored(const QVariant& id) {
 }
 
 void TfrmAppezzamento::riallineZoom() {
-  const QString shown = q_.state() == DbQuery::dsInsert ? FieldText(q_, "CODICE") : QString();
+  const bool inserting = q_.state() == DbQuery::dsInsert;
+  const QString shown = inserting ? FieldText(q_, "CODICE") : QString();
   QString taken = shown;
   if (Guard([&] {
         AtomicWork work;
-        if (!shown.isNull()) codes::Hold(work);
+        if (inserting) codes::Hold(work);
         const QVariant id = store(&taken);
         ZoomPodereLuogo(keyOf("PODERE"), keyOf("LUOGO"), keyOf("ZOOM"));
         work.commit();

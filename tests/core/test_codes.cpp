@@ -3,6 +3,10 @@
 // moment is waited for and counted, never given the same code.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <optional>
 
 #include "AccountSql.h"
@@ -27,6 +31,9 @@ class Codes : public testsupport::CoreTest {
  protected:
   void SetUp() override {
     CoreTest::SetUp();
+    if (HasFatalFailure()) return;
+    serve();
+    if (HasFatalFailure()) return;
     for (int acc : {100, 200}) {
       seed::Add(main(), seed::Place{.account = acc, .name = "Vigna Alta", .code = "LU0007"});
       seed::Add(main(), seed::Place{.account = acc, .name = "Poggio", .code = "LU0012"});
@@ -37,6 +44,12 @@ class Codes : public testsupport::CoreTest {
     plat::SetLockWaitSeconds(10);
     CoreTest::TearDown();
   }
+  // Moves the database where it is served from: embedded, it stays.
+  virtual void serve() {}
+  void anotherUsersSave();
+  void newRowOfADataSet();
+  void identifiers();
+
   // The account's places as "code name", joined by " | ".
   std::string stored(int account = 100) {
     QStringList out;
@@ -73,7 +86,7 @@ class Codes : public testsupport::CoreTest {
 // next code; given up, the other's code is ours. Where ours cannot start its
 // work again (past the lock wait, or inside a caller's work), it is told and
 // stores nothing, and a save tried again takes the next code.
-TEST_F(Codes, AnotherUsersSaveAtTheSameMomentIsWaitedForAndCounted) {
+void Codes::anotherUsersSave() {
   const struct Case {
     const char* name;
     OtherUser::End end;
@@ -128,7 +141,7 @@ TEST_F(Codes, AnotherUsersSaveAtTheSameMomentIsWaitedForAndCounted) {
 
 // An editor's data set that posts a new place: its code is taken at the
 // post. Shown by the editor, a code another user took meanwhile is told.
-TEST_F(Codes, ANewRowOfADataSetTakesItsCodeAtThePost) {
+void Codes::newRowOfADataSet() {
   for (const bool shown : {true, false}) {
     SCOPED_TRACE(shown ? "shown" : "not shown");
     Exec(main(), "DELETE FROM LUOGO WHERE ACCOUNT = 100 AND CODICE > 'LU0012'");
@@ -190,7 +203,7 @@ TEST_F(Codes, AShownCodeIsKeptWhileNoRecordOfTheAccountHasIt) {
 // Identifiers from a generator: past the generator, every stored row of any
 // account and the kind's first; two users taking one at once, while the
 // generator is behind the stored rows, get two.
-TEST_F(Codes, IdentifiersPassTheGeneratorAndEveryStoredRow) {
+void Codes::identifiers() {
   const codes::Kind kind{.name = "tipo di avviso", .table = "TIPO_ALERT", .column = "ID",
                          .generator = "GEN_TIPO_ALERT_ID", .first = 1071};
   const struct {
@@ -224,5 +237,49 @@ TEST_F(Codes, IdentifiersPassTheGeneratorAndEveryStoredRow) {
   EXPECT_EQ(ours, 1302);
   EXPECT_EQ(Scalar(main(), "SELECT COUNT(*) FROM TIPO_ALERT WHERE ID IN (1301, 1302)").toInt(), 2);
 }
+
+TEST_F(Codes, AnotherUsersSaveAtTheSameMomentIsWaitedForAndCounted) { anotherUsersSave(); }
+TEST_F(Codes, ANewRowOfADataSetTakesItsCodeAtThePost) { newRowOfADataSet(); }
+TEST_F(Codes, IdentifiersPassTheGeneratorAndEveryStoredRow) { identifiers(); }
+
+// The same with the database on the Firebird server, where the other user's
+// program is another attachment of the server's.
+class CodesServer : public Codes {
+ protected:
+  void SetUp() override {
+    if (qEnvironmentVariable("SOLVARTA_TEST_FB_HOST").isEmpty()) GTEST_SKIP() << "no Firebird server configured";
+    Codes::SetUp();
+  }
+  void TearDown() override {
+    Codes::TearDown();
+    if (!served.isEmpty()) QFile::remove(served);
+  }
+  void serve() override {
+    // A folder the server's own user can enter, the file it can write.
+    QString folder = qEnvironmentVariable("SOLVARTA_TEST_FB_DIR");
+    if (!QFileInfo(folder).isWritable()) {
+      folder = dir.filePath("server");
+      QDir().mkpath(folder);
+      QFile::setPermissions(dir.path(), QFileDevice::Permissions(0x7777));
+      QFile::setPermissions(folder, QFileDevice::Permissions(0x7777));
+    }
+    main().Disconnect();
+    served = folder + "/codes-" + QString::number(QCoreApplication::applicationPid()) + ".fdb";
+    QFile::remove(served);
+    ASSERT_TRUE(QFile::copy(mainPath, served)) << served.toStdString();
+    QFile::setPermissions(served, QFileDevice::Permissions(0x6666));
+    main().setParam("Server", qEnvironmentVariable("SOLVARTA_TEST_FB_HOST"));
+    main().setParam("Protocol", "TCPIP");
+    main().setParam("Port", "3050");
+    main().setParam("Database", served);
+    main().setParam("Password", qEnvironmentVariable("SOLVARTA_TEST_FB_PASSWORD"));
+    main().Connect();
+  }
+  QString served;
+};
+
+TEST_F(CodesServer, AnotherUsersSaveAtTheSameMomentIsWaitedForAndCounted) { anotherUsersSave(); }
+TEST_F(CodesServer, ANewRowOfADataSetTakesItsCodeAtThePost) { newRowOfADataSet(); }
+TEST_F(CodesServer, IdentifiersPassTheGeneratorAndEveryStoredRow) { identifiers(); }
 
 }  // namespace
