@@ -7,8 +7,10 @@
 
 #include "AccountSql.h"
 #include "AtomicWork.h"
+#include "Codes.h"
 #include "DBData.h"
 #include "LockWait.h"
+#include "Session.h"
 
 namespace docrows {
 
@@ -105,29 +107,14 @@ void WriteAll(Db db, std::vector<DocumentRow>& rows) {
 
 int GetNDocContabile(Db db, const QString& tipoDocumento, const QString& sessionale, int idAzienda,
                      const QDate& dataDocumento) {
-  QVariantMap p{{"TIPO", tipoDocumento}, {"ANNO", dataDocumento.year()}};
-  QString where = " AND TIPO_DOC = :TIPO";
-  if (sessionale.trimmed().isEmpty()) {
-    where += " AND (SESSIONALE = '' OR SESSIONALE IS NULL)";
-  } else {
-    where += " AND SESSIONALE = :SES";
-    p.insert("SES", sessionale);
-  }
-  if (idAzienda > 0) {
-    // Whoever numbers for this farm holds its row until the commit: a
-    // second one waits, then fails with an update conflict (the row was
-    // locked after its snapshot began) and reads the highest number again in
-    // a new transaction. The farm's row is the farm's owner's to write.
-    accsql::Scalar(db.conn, db.tr, "SELECT ID FROM AZIENDA WHERE ACCOUNT = :ACCOUNT AND ID = :AZ WITH LOCK",
-                   {{"AZ", idAzienda}});
-    where += " AND AZIENDA = :AZ";
-    p.insert("AZ", idAzienda);
-  }
-  const QVariant max = accsql::Scalar(
-      db.conn, db.tr,
-      "SELECT MAX(NUMERO_DOC) FROM DOCUMENTI_GEST WHERE ACCOUNT = :ACCOUNT" + where + " AND ANNO = :ANNO AND NUMERO_DOC > 0",
-      p);
-  return max.isNull() ? 1 : max.toInt() + 1;
+  // Taken while the account's row is held until the commit, as every new code:
+  // a second user numbering at once waits, then fails with an update conflict
+  // and reads the highest number again in a new transaction.
+  return codes::NextNumber(db.conn, db.tr, AccountUtente, Numbers(),
+                           {{"TIPO_DOC", tipoDocumento},
+                            {"SESSIONALE", sessionale.trimmed().isEmpty() ? QString("") : sessionale},
+                            {"AZIENDA", idAzienda > 0 ? QVariant(idAzienda) : QVariant()},
+                            {"ANNO", dataDocumento.year()}});
 }
 
 int Number(Db db, const QString& ndi, const QString& tipoDoc, int azienda, const QDate& data) {
@@ -141,6 +128,12 @@ int Number(Db db, const QString& ndi, const QString& tipoDoc, int azienda, const
 }  // namespace
 
 std::vector<rowtable::Described> Tables() { return {Table().described()}; }
+
+const codes::Kind& Numbers() {
+  static const codes::Kind k{.name = "documento", .table = "DOCUMENTI_GEST", .column = "NUMERO_DOC", .shown = true,
+                             .group = true, .scope = {"TIPO_DOC", "SESSIONALE", "AZIENDA", "ANNO"}};
+  return k;
+}
 
 std::vector<DocumentRow> ReadDocument(const QString& ndi) {
   return Read(Main(), " AND NUMERO_DOC_INTERNO = :NDI", {{"NDI", ndi}});
@@ -201,6 +194,7 @@ int GetNDocContabile(const QString& tipoDocumento, const QString& sessionale, in
                      const QDate& dataDocumento) {
   if (!MDBData->FDTransaction.Active()) {
     AtomicWork work;
+    codes::Hold(work);
     const int n = GetNDocContabile(Main(), tipoDocumento, sessionale, idAzienda, dataDocumento);
     work.commit();
     return n;
@@ -210,6 +204,7 @@ int GetNDocContabile(const QString& tipoDocumento, const QString& sessionale, in
 
 int Number(const QString& ndi, const QString& tipoDoc, int azienda, int anno) {
   AtomicWork work;
+  codes::Hold(work);
   const int n = Number(Main(), ndi, tipoDoc, azienda, QDate(anno, 1, 1));
   work.commit();
   return n;
@@ -241,8 +236,8 @@ int ConfirmNumber(plat::DbConnection& conn, plat::DbTransaction& tr, const QStri
       // row still held once the lock wait has run out is not waited for again.
       const QString e = err.text().toLower();
       // The engine's words, or the Italian the connection tells them in.
-      const bool conflict = e.contains("deadlock") || e.contains("conflict") || e.contains("lock") ||
-                            e.contains("in uso da un altro utente");
+      const bool conflict = dynamic_cast<const codes::HeldMeanwhile*>(&err) || e.contains("deadlock") ||
+                            e.contains("conflict") || e.contains("lock") || e.contains("in uso da un altro utente");
       if (!conflict || attempt >= 50 || waited.elapsed() >= plat::LockWaitSeconds() * 1000) throw;
       QThread::msleep(5);
     }

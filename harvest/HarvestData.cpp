@@ -8,6 +8,7 @@
 #include <QVariant>
 
 #include "AccountSql.h"
+#include "AtomicWork.h"
 #include "DBReport.h"
 #include "EditedRows.h"
 #include "EventRows.h"
@@ -113,6 +114,12 @@ void RegisterHarvestQueries() {
 
 namespace harvest {
 
+const codes::Kind& DocCodes() {
+  static const codes::Kind k{.name = "documento di consegna", .table = "RACCOLTA", .column = "RAGGRUPPAMENTO",
+                             .prefix = "R00", .group = true};
+  return k;
+}
+
 QString NewDocCode() {
   DbQuery q(&MDBData->FDConnection, nullptr);
   accsql::Prepare(
@@ -176,7 +183,13 @@ QString SaveDelivery(const RaccoltaForm& f, int& rowId, const QVariantMap* read)
     r.tipoRaccolta = text(f.tipoRaccolta.trimmed(), r.tipoRaccolta);
     r.note = text(f.note.trimmed(), r.note);
     r.id = rowId;
+    AtomicWork work;
+    if (f.nuovoDocumento && rowId <= 0) {
+      codes::Hold(work);
+      r.raggruppamento = codes::Keep(DocCodes(), DocCodes().prefix, r.raggruppamento);
+    }
     raccoltarows::Write(r, rowId > 0 ? read : nullptr);
+    work.commit();
     rowId = r.id;
     return {};
   } catch (const plat::RowChanged&) {

@@ -9,6 +9,7 @@
 #include <QVariantMap>
 #include <vector>
 
+#include "Codes.h"
 #include "HarvestRules.h"
 
 namespace plat {
@@ -21,6 +22,8 @@ namespace harvest {
 
 // The next free document code of the current account.
 QString NewDocCode();
+// The kind of the document codes ("R00" and four digits).
+const codes::Kind& DocCodes();
 
 // Duplicate of an insert: the same owner, harvester, harvest date, type,
 // disciplinare, number and quintals already in the list q.
@@ -29,6 +32,8 @@ bool IsDuplicateDelivery(plat::DbQuery& q, const RaccoltaForm& f);
 // Writes one row (a new one when rowId <= 0, else that row) and rewrites the
 // document-level columns on every row of the document, in one transaction.
 // Empty on success (rowId then holds the row); else the error text, nothing stored.
+// The first row of a new document keeps its code unless another user took it
+// meanwhile: it then takes the next one (never joins that user's document).
 // read: the row as the editor read it; a row another user stored since is not
 // overwritten (plat::RowChanged is thrown, nothing stored).
 QString SaveDelivery(const RaccoltaForm& f, int& rowId, const QVariantMap* read = nullptr);

@@ -208,14 +208,14 @@ TEST_F(DocumentRowsTest, NumbersRestartPerYearAndCompanyInTheEmptySeries) {
     EXPECT_EQ(docrows::GetNDocContabile("FATTURA", c.sessionale, c.azienda, QDate(c.anno, 12, 31)), c.next) << c.why;
 }
 
-// Two users numbering for one farm at once: the second is refused while the
-// first holds the farm, and then counts the first one's number.
-TEST_F(DocumentRowsTest, NumberingForAFarmWaitsForTheOneNumberingIt) {
+// Two users numbering at once: the second is refused while the first holds
+// the account, and then counts the first one's number.
+TEST_F(DocumentRowsTest, NumberingWaitsForTheOneNumberingTheAccount) {
   plat::SetLockWaitSeconds(1);
   plat::DbTransaction held(&other);
   held.StartTransaction();
   QSqlQuery hold(other.db());
-  ASSERT_TRUE(hold.exec("SELECT ID FROM AZIENDA WHERE ACCOUNT = 100 AND ID = 1 WITH LOCK") && hold.next());
+  ASSERT_TRUE(hold.exec("UPDATE OR INSERT INTO ACCOUNT (ID) VALUES (100) MATCHING (ID)"));
   ASSERT_TRUE(hold.exec("INSERT INTO DOCUMENTI_GEST (ACCOUNT, TIPO_DOC, AZIENDA, ANNO, NUMERO_DOC)"
                         " VALUES (100, 'FATTURA', 1, 2026, 7)"));
   EXPECT_THROW(docrows::GetNDocContabile("FATTURA", QString(), 1, QDate(2026, 1, 1)), plat::DbError);
