@@ -9,6 +9,7 @@
 #include "AtomicWork.h"
 #include "Codes.h"
 #include "DBData.h"
+#include "EngineErrors.h"
 #include "LockWait.h"
 #include "Session.h"
 
@@ -234,10 +235,7 @@ int ConfirmNumber(plat::DbConnection& conn, plat::DbTransaction& tr, const QStri
       }
       // Another user numbered for the farm meanwhile: read again after it. A
       // row still held once the lock wait has run out is not waited for again.
-      const QString e = err.text().toLower();
-      // The engine's words, or the Italian the connection tells them in.
-      const bool conflict = dynamic_cast<const codes::HeldMeanwhile*>(&err) || e.contains("deadlock") ||
-                            e.contains("conflict") || e.contains("lock") || e.contains("in uso da un altro utente");
+      const bool conflict = dynamic_cast<const codes::HeldMeanwhile*>(&err) || plat::IsRowInUse(err.text());
       if (!conflict || attempt >= 50 || waited.elapsed() >= plat::LockWaitSeconds() * 1000) throw;
       QThread::msleep(5);
     }
