@@ -180,6 +180,36 @@ TEST_F(AttendanceWindowTest, ClockingsListHoldsTheRowsOfTheJoinedStatement) {
   }
 }
 
+// A person reads one way in the clockings list (and so in its print, which
+// runs the same statement) and in the operator filters: surname, one blank,
+// name, whatever blanks the stored columns carry.
+TEST_F(AttendanceWindowTest, APersonIsWrittenSurnameBlankNameEverywhere) {
+  const struct {
+    const char* cognome;
+    const char* nome;
+  } stored[] = {{"ROSSI", "N"}, {"ROSSI ", " N"}};
+  for (const auto& c : stored) {
+    SCOPED_TRACE(std::string("'") + c.cognome + "' '" + c.nome + "'");
+    Exec(main(), "UPDATE OPERATORI SET COGNOME = ?, NOME = ? WHERE ID = 1 AND ACCOUNT = 100", {c.cognome, c.nome});
+    TfrmMainRisorseUmane w;
+    auto* g = C<QTableView>(&w, "dbgEventi");
+    ASSERT_GT(Rows(g), 0);
+    const int op = Col(g, "Operatore");
+    QStringList people;
+    for (int r = 0; r < Rows(g); ++r) people << Text(g, r, op);
+    people.removeDuplicates();
+    EXPECT_EQ(people, QStringList{"ROSSI N"});
+    for (const char* filter : {"cbOperatoreDET", "cbOperatore"}) {
+      auto* cb = C<QComboBox>(&w, filter);
+      QStringList rossi;
+      for (int i = 0; i < cb->count(); ++i)
+        if (cb->itemText(i).contains("ROSSI")) rossi << cb->itemText(i);
+      ASSERT_EQ(rossi.size(), 1) << filter;
+      EXPECT_TRUE(rossi[0].endsWith("ROSSI N") && !rossi[0].contains("  ")) << filter << ": " << rossi[0].toStdString();
+    }
+  }
+}
+
 // Whether the cell's text is painted in the colour asked, as the grid makes it
 // read on the cell's background.
 bool PaintedIn(QTableView* g, int row, int col, const QColor& wanted) {
