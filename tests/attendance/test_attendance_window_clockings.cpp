@@ -1,5 +1,7 @@
 // The clockings tab of both attendance windows: the events lists, their
 // painting, order and operator picker, and the presence boards.
+#include <functional>
+
 #include "AttendanceWindowFixture.h"
 
 using namespace attendance_window_test;
@@ -207,6 +209,45 @@ TEST_F(AttendanceWindowTest, APersonIsWrittenSurnameBlankNameEverywhere) {
       ASSERT_EQ(rossi.size(), 1) << filter;
       EXPECT_TRUE(rossi[0].endsWith("ROSSI N") && !rossi[0].contains("  ")) << filter << ": " << rossi[0].toStdString();
     }
+  }
+}
+
+// The month, the list's "Dal"/"al" and the presence chart's "Da Data"/"a Data"
+// hold one period: whichever a person sets, the others follow and the list is
+// read again; a period that is not a whole month shows no month.
+TEST_F(AttendanceWindowTest, TheClockingsTabHoldsOnePeriod) {
+  TfrmMainRisorseUmane w;
+  auto* g = C<QTableView>(&w, "dbgEventi");
+  auto* mese = C<QComboBox>(&w, "cbMeseDET");
+  auto type = [&](const char* picker, const QDate& d) {
+    auto* e = C<QDateEdit>(&w, picker);
+    e->setDate(d);
+    emit e->editingFinished();
+  };
+  const struct {
+    const char* what;
+    std::function<void()> act;
+    QDate from, to;
+    QString month;
+    int rows;
+  } steps[] = {
+      {"gennaio", [&] { mese->setCurrentIndex(0), emit mese->activated(0); }, {2028, 1, 1}, {2028, 1, 31}, "01- GEN", 0},
+      {"Da Data del grafico", [&] { type("dtpDaDataPR", {2028, 1, 10}); }, {2028, 1, 10}, {2028, 1, 31}, "", 0},
+      {"al della lista", [&] { type("dtpADataDET", {2028, 2, 29}); }, {2028, 1, 10}, {2028, 2, 29}, "", 3},
+      {"a Data del grafico", [&] { type("dtpADataPR", {2028, 2, 9}); }, {2028, 1, 10}, {2028, 2, 9}, "", 0},
+      {"un mese intero", [&] { type("dtpDaDataDET", {2028, 2, 1}), type("dtpADataDET", {2028, 2, 29}); },
+       {2028, 2, 1}, {2028, 2, 29}, "02- FEB", 3},
+      {"Presenze di Oggi", [&] { C<QPushButton>(&w, "Button4")->click(); }, kDay, kDay, "", 3},
+  };
+  for (const auto& s : steps) {
+    SCOPED_TRACE(s.what);
+    s.act();
+    EXPECT_EQ(C<QDateEdit>(&w, "dtpDaDataDET")->date(), s.from);
+    EXPECT_EQ(C<QDateEdit>(&w, "dtpADataDET")->date(), s.to);
+    EXPECT_EQ(C<QDateEdit>(&w, "dtpDaDataPR")->date(), s.from);
+    EXPECT_EQ(C<QDateEdit>(&w, "dtpADataPR")->date(), s.to);
+    EXPECT_EQ(mese->currentText(), s.month);
+    EXPECT_EQ(Rows(g), s.rows);
   }
 }
 
