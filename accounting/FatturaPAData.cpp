@@ -178,7 +178,7 @@ QString creaFE(const QString& nDocInterno) {
   return nf;
 }
 
-QString PercorsoFile(const QString& nf) { return QDir::toNativeSeparators(FilePath(nf)); }
+QString PercorsoFile(const QString& nf) { return QDir::toNativeSeparators(QDir::cleanPath(FilePath(nf))); }
 
 void RegistraNomeFile(const QString& nDocInterno, const QString& nf) {
   QString error;

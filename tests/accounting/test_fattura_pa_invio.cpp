@@ -405,7 +405,7 @@ TEST_F(FeTest, TheDocumentsTabSaysWhereTheFileWasWrittenAndListsIt) {
     bool written;
     QString xmlCell;  // what the XML column shows after
   } cases[] = {
-      {"scritta", nullptr, "Fattura elettronica salvata nel file:\r\n" + QDir::toNativeSeparators(CartellaFatture() + kNome),
+      {"scritta", nullptr, "Fattura elettronica salvata nel file:\r\n" + QDir::toNativeSeparators(QDir::cleanPath(CartellaFatture() + kNome)),
        true, kNome},
       {"senza regime", "UPDATE AZIENDA SET REGIME_FISCALE = NULL WHERE ID = 1 AND ACCOUNT = 100",
        "REGIME FISCALE non Presente nell'Anagrafica\r\n", false, ""},

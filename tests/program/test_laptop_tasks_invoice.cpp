@@ -95,7 +95,6 @@ TEST_F(EverydayTasksLaptop, MakeAnInvoiceAndPreviewIt) {
     ASSERT_TRUE(menu && menu->isVisible());
     for (QAction* a : menu->actions())
       if (a->objectName() == "miStampaDocumento") Person::Click(menu, menu->actionGeometry(a).center());
-    Person::Press(Qt::Key_Escape);
     // The electronic invoice: where its file was written, and the list's XML
     // column names it.
     script.When("QMessageBox", [&](QWidget* w) {
@@ -113,6 +112,7 @@ TEST_F(EverydayTasksLaptop, MakeAnInvoiceAndPreviewIt) {
     grid->runDrawHook(cell);
     xmlCell = cell.option.text;
     Grab(conta, "documenti-con-la-fattura-elettronica");
+    Person::Press(Qt::Key_Escape);
   });
   Person::Click(frmMainMenuSV->imgMod(111));
 
