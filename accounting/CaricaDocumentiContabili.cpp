@@ -538,6 +538,8 @@ void TfrmCaricaDocumentiContabili::btConfermaDocClick() {
     numeraSeNuovo();
     CaricaScadenziario(ndi);
     documentoScritto_ = confermato_ = ndi;
+    // The form empties next: the person is told which document it was.
+    plat::ShowMessage(docgest::MsgDocumentoSalvato(tipo(), ui->eNDoc->text(), ui->dtpDataDoc->date()));
   }
   // A fresh document.
   loading_ = true;

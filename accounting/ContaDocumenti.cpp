@@ -71,6 +71,9 @@ void TfrmMainContabilita::setupDocumenti() {
   // The send marks are instants: the whole date and time must read.
   const int istante = ui->dbgDoc->fontMetrics().horizontalAdvance("00/00/0000 00:00:00") + 16;
   for (int c : {8, 9}) ui->dbgDoc->setColumnWidthOf(c, std::max(ui->dbgDoc->columnWidthOf(c), istante));
+  // Before sending, the XML column names the file written.
+  ui->dbgDoc->setColumnWidthOf(
+      9, std::max(ui->dbgDoc->columnWidthOf(9), ui->dbgDoc->fontMetrics().horizontalAdvance("IT01234567890_M0000.xml") + 16));
   ui->dbgDoc->setOnDrawColumnCell([this](plat::GridCell& c) { dbgDocDrawColumnCell(c); });
   ui->dbNavDoc->setDataSource(&SQLDoc);
   // The window asks its own question before deleting.
@@ -300,6 +303,9 @@ void TfrmMainContabilita::dbgDocDrawColumnCell(plat::GridCell& cell) {
         conta::ColoreTinta(cell.value("ATR").toString() == "SI" ? conta::Tinta::Green : conta::Tinta::Red);
   } else if (title == "Tipo Documento" || title == "Totale") {
     cell.fontColor = conta::ColoreTinta(conta::TintaTipoDoc(cell.value("TIPO_DOC").toString()));
+  } else if (title == "XML" && cell.value("INVIATO_XML").isNull()) {
+    // Written but not sent yet: the file's name, where the sending day will stand.
+    cell.option.text = cell.value("NOME_FILE").toString();
   }
   cell.DefaultDrawColumnCell();
 }

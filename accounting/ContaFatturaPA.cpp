@@ -1,6 +1,7 @@
 // The documents tab's electronic-invoice actions on the list's current document.
 #include "FatturaPAData.h"
 #include "MainContabilita.h"
+#include "Messages.h"
 #include "RecordEditor.h"
 
 namespace {
@@ -14,6 +15,15 @@ QString TfrmMainContabilita::creaFE() {
   QString nf;
   if (!ndi.isEmpty()) RecordEditor::Guard([&] { nf = fe::creaFE(ndi); });
   return nf;
+}
+
+void TfrmMainContabilita::imgCreaFEClick() {
+  const QString ndi = CurrentNdi(SQLDoc);
+  const QString nf = creaFE();
+  // A refusal has said why already; a file written says where it is.
+  if (nf.isEmpty()) return;
+  filtraSQLDoc(ndi);
+  plat::ShowMessage("Fattura elettronica salvata nel file:\r\n" + fe::PercorsoFile(nf));
 }
 
 void TfrmMainContabilita::imgInviaASDIClick() {

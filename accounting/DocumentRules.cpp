@@ -208,6 +208,10 @@ QString MsgDocGiaInserito(const QString& tipo, const QString& cliFor, const QStr
          "\r\n" + "\t" + "INSERIMENTO INPOSSIBILE";
 }
 
+QString MsgDocumentoSalvato(const QString& tipo, const QString& numero, const QDate& data) {
+  return "Documento " + tipo + " nr. " + numero.trimmed() + " del " + data.toString("dd/MM/yyyy") + " salvato";
+}
+
 QString TestoOkkioMag(const QString& numeroDdt, bool registrato) {
   if (!registrato || numeroDdt.trimmed().isEmpty()) return "...";
   return "ATTENZIONE ALLO SCARICO MAGAZZINO: IL DDT N. " + numeroDdt + " E' GIA' STATO REGISTRATO";

@@ -117,6 +117,8 @@ struct RigaIva {
 // One line per rate, ascending, each rate's sums added.
 QString RiepilogoIva(const QList<RigaIva>& righe);
 QString MsgDocGiaInserito(const QString& tipo, const QString& cliFor, const QString& numero, int anno);
+// Told once a confirmed document is written, before the form empties.
+QString MsgDocumentoSalvato(const QString& tipo, const QString& numero, const QDate& data);
 // Warning over a reference delivery note already entered.
 QString TestoOkkioMag(const QString& numeroDdt, bool registrato);
 QString DomandaRipetuto(Tipo tipo, const QString& nome);

@@ -173,7 +173,34 @@ QString creaFE(const QString& nDocInterno) {
   }
   const QString nf = getNomeFileSDI(t.tipoDoc, t.anno, t.partitaIva, t.numero);
   // No file, no name: nothing must be mailed in its place.
-  return creaFatturaElettronica(nDocInterno, t.azienda, nf) ? nf : QString();
+  if (!creaFatturaElettronica(nDocInterno, t.azienda, nf)) return {};
+  RegistraNomeFile(nDocInterno, nf);
+  return nf;
+}
+
+QString PercorsoFile(const QString& nf) { return QDir::toNativeSeparators(QDir::cleanPath(FilePath(nf))); }
+
+void RegistraNomeFile(const QString& nDocInterno, const QString& nf) {
+  QString error;
+  try {
+    AtomicWork work;
+    std::vector<docrows::DocumentRow> rows = docrows::ReadDocument(nDocInterno);
+    bool changed = false;
+    for (docrows::DocumentRow& r : rows)
+      if (r.nomeFile != nf) {
+        r.nomeFile = nf;
+        changed = true;
+      }
+    if (!changed) return;
+    docrows::Write(rows);
+    work.commit();
+  } catch (const plat::DbError& e) {
+    error = e.text();
+  }
+  // The file stands; only the list will not show it.
+  if (!error.isEmpty())
+    plat::ShowMessage("Il file " + PercorsoFile(nf) + " è stato scritto,\r\nma il documento non lo ricorda:\r\n" +
+                      error);
 }
 
 plat::SmtpSettings PecSettings(QString* missing, QString* error) {

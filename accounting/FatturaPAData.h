@@ -34,6 +34,10 @@ Testata LeggiTestata(const QString& nDocInterno);
 // The file of the document: checks the farm's tax regime and the sent mark
 // (with their messages) and writes it; the name written, or empty.
 QString creaFE(const QString& nDocInterno);
+// The full path of an electronic invoice file, as the person reads it.
+QString PercorsoFile(const QString& nf);
+// Every line of the document keeps the name of its file, for the list to show.
+void RegistraNomeFile(const QString& nDocInterno, const QString& nf);
 
 // The six PEC options as SMTP settings; the "- ..." lines of the missing ones.
 // Port 465 is implicit TLS; any other port must offer STARTTLS.

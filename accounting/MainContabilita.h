@@ -48,7 +48,7 @@ class TfrmMainContabilita : public QDialog {
   void dbgDocDrawColumnCell(plat::GridCell& cell);
   // Electronic invoice of the current document: file, sending, agency form.
   QString creaFE();
-  void imgCreaFEClick() { creaFE(); }
+  void imgCreaFEClick();
   void imgInviaASDIClick();
   void StampaDocumentoModuloSDIClick();
 

@@ -10,6 +10,7 @@
 #include "InUse.h"
 #include "Messages.h"
 #include "Modules.h"
+#include "PersonName.h"
 #include "RowCheck.h"
 #include "VCLEdit.h"
 #include "Storage.h"
@@ -46,7 +47,7 @@ void PrepareEventsList(DbQuery& q, const EventsFilter& f, bool byPerson) {
   QString sql =
       "SELECT a.ID, a.TIPO_EVENTO, a.DATA_EVENTO, a.DATA_LAVORAZIONE, "
       "CASE WHEN a.DATA_ELIMINAZIONE IS NULL THEN 0 ELSE 1 END AS CANCELLED, te.NOME AS NOME_EVENTO, " +
-      QString(emp ? "op.COGNOME || '  ' || op.NOME" : "ut.NOME") +
+      (emp ? PersonNameSql("op") : QString("ut.NOME")) +
       " AS NOME_UTENTE, az.NOME_BREVE AS NOME_AZ, az.COLORE AS COLORE_AZ, lu.NOME AS NOME_LUOGO, "
       "tl.NOME AS NOME_LAVORO, CASE WHEN a.LAT IS NULL THEN 'MAN' ELSE 'AUT' END AS FONTE, a.MOLTIPLICATORE, "
       "a.NOTE, a.LUOGO, az.ID AS AZIENDA, dv.NOME_AZ_DOVE "
@@ -189,7 +190,7 @@ QString FirmsSQL(bool contractorsOnly) {
 QString PlacesSQL() { return "SELECT ID, NOME FROM LUOGO WHERE ACCOUNT = :ACCOUNT ORDER BY NOME"; }
 
 QString OperatorsSQL(bool ofFirm) {
-  return "SELECT ID, COGNOME || ' ' || NOME FROM OPERATORI WHERE ACCOUNT = :ACCOUNT" +
+  return "SELECT ID, " + PersonNameSql() + " FROM OPERATORI WHERE ACCOUNT = :ACCOUNT" +
          QString(ofFirm ? " AND AZIENDA = :AZIENDA" : "") + " ORDER BY COGNOME, NOME";
 }
 

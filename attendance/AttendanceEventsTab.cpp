@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
+#include <utility>
 
 #include "AttendanceBars.h"
 #include "AttendanceData.h"
@@ -54,16 +55,34 @@ void AttendanceEventsTab::connectFilter() {
   connect(ui->imgResetTIM, &QToolButton::clicked, this, &AttendanceEventsTab::imgResetEventiClick);
   connect(ui->imgRefreshTRAPP, &QToolButton::clicked, this, [this] { filtraEventi(); });
   connect(ui->btFiltraDET, &QPushButton::clicked, this, [this] { filtraEventi(); });
+  // One period for the list and the presence chart: the month, the list's
+  // pickers and the chart's pickers each set it whole.
   for (QComboBox* cb : {ui->cbMeseDET, ui->cbAnnoDET})
-    connect(cb, qOverload<int>(&QComboBox::activated), this,
-            [this] { att::MonthChosen(ui->cbMeseDET, ui->cbAnnoDET, ui->dtpDaDataDET, ui->dtpADataDET), filtraEventi(); });
+    connect(cb, qOverload<int>(&QComboBox::activated), this, [this] {
+      att::MonthChosen(ui->cbMeseDET, ui->cbAnnoDET, ui->dtpDaDataDET, ui->dtpADataDET);
+      ui->dtpDaDataPR->setDate(ui->dtpDaDataDET->date());
+      ui->dtpADataPR->setDate(ui->dtpADataDET->date());
+      filtraEventi();
+    });
   if (!employees_)
     for (QRadioButton* rb : {ui->rbTuttiDET, ui->rbValidiDET, ui->rbAnnullatiDET})
       connect(rb, &QRadioButton::clicked, this, [this] { filtraEventi(); });
-  connect(ui->dtpDaDataDET, &QDateEdit::editingFinished, this,
-          [this] { ui->dtpDaDataPR->setDate(ui->dtpDaDataDET->date()), filtraEventi(); });
-  connect(ui->dtpADataDET, &QDateEdit::editingFinished, this,
-          [this] { ui->dtpADataPR->setDate(ui->dtpADataDET->date()), filtraEventi(); });
+  for (auto [edited, other] : {std::pair{ui->dtpDaDataDET, ui->dtpDaDataPR}, std::pair{ui->dtpADataDET, ui->dtpADataPR},
+                                std::pair{ui->dtpDaDataPR, ui->dtpDaDataDET}, std::pair{ui->dtpADataPR, ui->dtpADataDET}})
+    connect(edited, &QDateEdit::editingFinished, this, [this, edited, other] {
+      other->setDate(edited->date());
+      showPeriodMonth();
+      filtraEventi();
+    });
+}
+
+void AttendanceEventsTab::showPeriodMonth() {
+  // A period that is not a whole month shows no month as if it were chosen.
+  const QDate from = ui->dtpDaDataDET->date(), to = ui->dtpADataDET->date();
+  if (from.day() == 1 && to == from.addMonths(1).addDays(-1) && ui->cbAnnoDET->findText(QString::number(from.year())) >= 0)
+    att::SelectMonth(ui->cbMeseDET, ui->cbAnnoDET, from);
+  else
+    ui->cbMeseDET->setCurrentIndex(-1);
 }
 
 void AttendanceEventsTab::imgResetEventiClick() {
@@ -170,6 +189,7 @@ void AttendanceEventsTab::addChart() {
 void AttendanceEventsTab::Button4Click() {
   const QDate today = AttendanceToday();
   for (QDateEdit* d : {ui->dtpDaDataPR, ui->dtpADataPR, ui->dtpDaDataDET, ui->dtpADataDET}) d->setDate(today);
+  showPeriodMonth();
   filtraEventi();
   updateChartTimbri();
 }

@@ -32,6 +32,7 @@ class AttendanceEventsTab : public QObject {
   const QList<att::ChartBarRow>& presenceRows() const { return presence_; }
 
  private:
+  void showPeriodMonth();
   Ui::TfrmAttendance* ui;
   bool employees_;
   att::ClockingsModel* clockings_;

@@ -8,6 +8,7 @@
 
 #include "AccountSql.h"
 #include "AttendanceRules.h"
+#include "PersonName.h"
 #include "VCLGrid.h"
 
 namespace att {
@@ -88,7 +89,7 @@ Clockings LoadClockings(const EventsFilter& f) {
   };
   if (emp) {
     for (const accsql::Row& r : accsql::Rows(
-             "SELECT op.ID_UTENTE_ACC_APP AS UTENTE, op.ID, op.COGNOME || '  ' || op.NOME AS NOME, op.AZIENDA "
+             "SELECT op.ID_UTENTE_ACC_APP AS UTENTE, op.ID, " + PersonNameSql("op") + " AS NOME, op.AZIENDA "
              "FROM OPERATORI op JOIN UTENTE ut ON ut.ID = op.ID_UTENTE_ACC_APP AND ut.ACCOUNT = op.ACCOUNT "
              "WHERE op.ACCOUNT = :ACCOUNT AND ut.TIPO_UTENTE = 'OPERATORE'"))
       users[r.value("UTENTE").toInt()].push_back({person(r.value("NOME")), company(r.value("AZIENDA")),

@@ -69,7 +69,10 @@ QString VarietaDiColturaSQL() {
 }
 
 QString DisciplinariDiVarietaSQL() {
-  return "SELECT ID, NOME FROM DISCIPLINARE WHERE ACCOUNT = :ACCOUNT AND VARIETA_COLTURA = :P0 ORDER BY NOME";
+  // Every year's specification of the variety is offered: the year reads
+  // beside the name, or two years' specifications of one name look alike.
+  return "SELECT ID, TRIM(NOME) || COALESCE(' ' || ANNO_DISCIPLINARE, '') FROM DISCIPLINARE"
+         " WHERE ACCOUNT = :ACCOUNT AND VARIETA_COLTURA = :P0 ORDER BY NOME, ANNO_DISCIPLINARE DESC";
 }
 
 QString RigheRaccoltaSQL(bool byDocument) {

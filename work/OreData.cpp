@@ -15,6 +15,7 @@
 #include "EditedRows.h"
 #include "HoursRows.h"
 #include "OreRules.h"
+#include "PersonName.h"
 
 using plat::DbQuery;
 
@@ -300,8 +301,7 @@ QString TipiLavoOreSQL(bool contractors) {
 QString OperatoriOreSQL(bool contractors) {
   return contractors ? "SELECT ID, NOME_BREVE FROM AZIENDA WHERE ACCOUNT = :ACCOUNT AND TIPO_AZIENDA = "
                        "'TERZISTA' ORDER BY NOME_BREVE"
-                     : "SELECT ID, TRIM(COALESCE(NOME, '') || ' ' || COALESCE(COGNOME, '')) FROM "
-                       "OPERATORI WHERE ACCOUNT = :ACCOUNT ORDER BY 2";
+                     : "SELECT ID, " + PersonNameSql() + " FROM OPERATORI WHERE ACCOUNT = :ACCOUNT ORDER BY 2";
 }
 
 QString AziendeDoveSQL() {

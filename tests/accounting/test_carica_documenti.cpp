@@ -64,9 +64,12 @@ TEST_F(CaricaDocumentiTest, OwnInvoiceFromTypeToConfirmation) {
   // The card takes the discounted price.
   EXPECT_DOUBLE_EQ(Value("SELECT PREZZO FROM ARTICOLI WHERE ID = 501").toDouble(), 9);
 
+  msgs.clear();
   msgs.dialogAnswers = {plat::mbYes};
   C<QPushButton>(w.get(), "btConfermaDoc")->click();
-  EXPECT_EQ(msgs.last(), "Vuoi inserire un nuovo Documento ?");
+  // The question, then which document was saved, with the number it got.
+  EXPECT_EQ(msgs.texts(), QStringList({"Vuoi inserire un nuovo Documento ?",
+                                       "Documento FATTURA nr. 1 del 15/03/2024 salvato"}));
   EXPECT_EQ(Doc(ndi, "NUMERO_DOC").toInt(), 1);
   EXPECT_EQ(rate(ndi), 3);
   EXPECT_EQ(w->property("documentoScritto").toString(), ndi);
@@ -132,8 +135,10 @@ TEST_F(CaricaDocumentiTest, ConfirmingWithoutLinesWritesNothing) {
   auto w = Open("INSERIMENTO");
   const QString ndi = C<QLineEdit>(w.get(), "eNDocInterno")->text();
   head(w.get(), "FATTURA");
+  msgs.clear();
   msgs.dialogAnswers = {plat::mbYes};
   C<QPushButton>(w.get(), "btConfermaDoc")->click();
+  EXPECT_EQ(msgs.texts(), QStringList{"Vuoi inserire un nuovo Documento ?"});  // no word of a save
   EXPECT_EQ(Value("SELECT COUNT(*) FROM DOCUMENTI_GEST WHERE NUMERO_DOC_INTERNO = ?", {ndi}).toInt(), 0);
   EXPECT_NE(C<QLineEdit>(w.get(), "eNDocInterno")->text(), ndi);
 }
@@ -273,6 +278,8 @@ TEST_F(CaricaDocumentiTest, HeadChangesClosingAndPaymentTerms) {
   EXPECT_EQ(Doc(ndi, "ANNO").toInt(), 2025);
   msgs.dialogAnswers = {plat::mbYes};
   C<QPushButton>(w.get(), "btConfermaDoc")->click();
+  // The document's own date and the number of its year.
+  EXPECT_EQ(msgs.last(), "Documento FATTURA nr. 1 del 02/01/2025 salvato");
   EXPECT_EQ(Doc(ndi, "NUMERO_DOC").toInt(), 1);
   EXPECT_EQ(rate(ndi), 3);
   w->close();  // the fresh, empty document: nothing happens

@@ -72,6 +72,8 @@ TEST_F(CaricaDocumentiTest, ConfirmingALineAnotherUserHoldsWritesNothing) {
   EXPECT_LT(t.elapsed(), 5000);
   EXPECT_TRUE(msgs.texts().join('\n').contains("Dati in uso da un altro utente: nulla è stato salvato"))
       << msgs.texts().join('|').toStdString();
+  // Nothing was saved: nothing may say it was.
+  EXPECT_FALSE(msgs.texts().join('\n').contains("Documento FATTURA nr.")) << msgs.texts().join('|').toStdString();
   held.Rollback();
   const QVariantList key{ndi};
   EXPECT_EQ(testsupport::Scalar(other, "SELECT MIN(NUMERO_DOC) FROM DOCUMENTI_GEST WHERE ACCOUNT = 100"
@@ -79,8 +81,10 @@ TEST_F(CaricaDocumentiTest, ConfirmingALineAnotherUserHoldsWritesNothing) {
   EXPECT_EQ(testsupport::Scalar(other, "SELECT COUNT(*) FROM SCADENZIARIO WHERE ACCOUNT = 100"
                                        " AND NUMERO_DOC_INTERNO = ?", key).toInt(), rateBefore);
   EXPECT_EQ(C<QLineEdit>(w.get(), "eNDocInterno")->text(), ndi);
+  msgs.clear();
   msgs.dialogAnswers = {plat::mbYes};
   C<QPushButton>(w.get(), "btConfermaDoc")->click();
+  EXPECT_EQ(msgs.last(), "Documento FATTURA nr. 1 del 15/03/2024 salvato");
   EXPECT_EQ(Doc(ndi, "NUMERO_DOC").toInt(), 1);
   EXPECT_EQ(rate(ndi), 3);
   plat::SetLockWaitSeconds(10);

@@ -13,6 +13,7 @@
 #include "FatturaPAData.h"
 #include "Installation.h"
 #include "MainContabilita.h"
+#include "RegisterAccounting.h"
 #include "Options.h"
 #include "Seed.h"
 #include "SmtpSink.h"
@@ -29,6 +30,8 @@ class FeTest : public testsupport::WebTest {
  protected:
   QString mainTemplate() const override { return "main-upgraded.fdb"; }
   void SetUp() override {
+    // The documents tab reads the data module's lists, whichever test ran before.
+    RegisterAccounting();
     WebTest::SetUp();
     for (int acc : {100, 200}) {
       const int o = acc == 100 ? 0 : 1000;
@@ -381,3 +384,70 @@ TEST_F(FeTest, TheDocumentsTabSendsItsCurrentDocumentAndThenRefusesChanges) {
   }
   FixContaToday({});
 }
+
+namespace {
+
+// "CREA FATTURA ELETTRONICA" on the list's current document: where the file
+// was written, or why it was not; the XML column names the file until the
+// document is sent.
+TEST_F(FeTest, TheDocumentsTabSaysWhereTheFileWasWrittenAndListsIt) {
+  FixContaToday(QDate(2024, 5, 25));
+  plat::DbConnection other("crea_fe_other");
+  testsupport::ConnectLocal(other, main().param("Database"));
+  auto recorded = [&](int account) {
+    return Scalar(other, "SELECT LIST(DISTINCT COALESCE(NOME_FILE, '-')) FROM DOCUMENTI_GEST"
+                         " WHERE ACCOUNT = ? AND NUMERO_DOC_INTERNO = '4711'", {account}).toString();
+  };
+  const struct {
+    const char* name;
+    const char* setup;
+    QString message;  // the start of the last text
+    bool written;
+    QString xmlCell;  // what the XML column shows after
+  } cases[] = {
+      {"scritta", nullptr, "Fattura elettronica salvata nel file:\r\n" + QDir::toNativeSeparators(QDir::cleanPath(CartellaFatture() + kNome)),
+       true, kNome},
+      {"senza regime", "UPDATE AZIENDA SET REGIME_FISCALE = NULL WHERE ID = 1 AND ACCOUNT = 100",
+       "REGIME FISCALE non Presente nell'Anagrafica\r\n", false, ""},
+      {"già inviata", "UPDATE DOCUMENTI_GEST SET INVIATO_XML = '20.05.2024' WHERE ACCOUNT = 100",
+       "Documento già inviato \r\nall'AGENZIA delle ENTRATE.", false, "20/05/2024"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QFile::remove(CartellaFatture() + kNome);
+    Exec(main(), "UPDATE DOCUMENTI_GEST SET NOME_FILE = NULL, INVIATO_XML = NULL");
+    Exec(main(), "UPDATE AZIENDA SET REGIME_FISCALE = 'RF01'");
+    if (c.setup) Exec(main(), c.setup);
+    TfrmMainContabilita w;
+    w.show();
+    w.findChild<QTabWidget*>("PageControl1")->setCurrentWidget(w.findChild<QWidget*>("tsDocumenti"));
+    ASSERT_TRUE(w.SQLDoc.Locate("NUMERO_DOC_INTERNO", "4711"));
+    auto* crea = w.findChild<QToolButton*>("imgCreaFE");
+    ASSERT_NE(crea, nullptr);
+    msgs.clear();
+    crea->click();
+    ASSERT_FALSE(msgs.texts().isEmpty());
+    EXPECT_TRUE(msgs.last().startsWith(c.message)) << msgs.last().toStdString();
+    EXPECT_EQ(msgs.texts().size(), 1) << msgs.texts().join('|').toStdString();
+    EXPECT_EQ(QFile::exists(CartellaFatture() + kNome), c.written);
+    EXPECT_EQ(recorded(100), c.written ? QString(kNome) : QString("-"));
+    EXPECT_EQ(recorded(200), "-");
+    // The row stays the current one and shows what became of it.
+    auto* grid = w.findChild<plat::DbGrid*>("dbgDoc");
+    ASSERT_EQ(w.SQLDoc.FieldByName("NUMERO_DOC_INTERNO").asString(), "4711");
+    int xml = -1;
+    for (int i = 0; i < grid->columnCount(); ++i)
+      if (grid->Columns(i).title() == "XML") xml = i;
+    ASSERT_GE(xml, 0);
+    plat::GridCell cell = grid->cellAt(grid->currentIndex().row(), xml);
+    grid->runDrawHook(cell);
+    if (c.xmlCell.isEmpty())
+      EXPECT_EQ(cell.option.text, "");
+    else
+      EXPECT_TRUE(cell.option.text.startsWith(c.xmlCell)) << cell.option.text.toStdString();
+  }
+  other.Disconnect();
+  FixContaToday({});
+}
+
+}  // namespace

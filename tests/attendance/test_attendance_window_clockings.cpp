@@ -1,5 +1,7 @@
 // The clockings tab of both attendance windows: the events lists, their
 // painting, order and operator picker, and the presence boards.
+#include <functional>
+
 #include "AttendanceWindowFixture.h"
 
 using namespace attendance_window_test;
@@ -177,6 +179,75 @@ TEST_F(AttendanceWindowTest, ClockingsListHoldsTheRowsOfTheJoinedStatement) {
     rows.sort();
     listed.sort();
     EXPECT_EQ(listed, rows);
+  }
+}
+
+// A person reads one way in the clockings list (and so in its print, which
+// runs the same statement) and in the operator filters: surname, one blank,
+// name, whatever blanks the stored columns carry.
+TEST_F(AttendanceWindowTest, APersonIsWrittenSurnameBlankNameEverywhere) {
+  const struct {
+    const char* cognome;
+    const char* nome;
+  } stored[] = {{"ROSSI", "N"}, {"ROSSI ", " N"}};
+  for (const auto& c : stored) {
+    SCOPED_TRACE(std::string("'") + c.cognome + "' '" + c.nome + "'");
+    Exec(main(), "UPDATE OPERATORI SET COGNOME = ?, NOME = ? WHERE ID = 1 AND ACCOUNT = 100", {c.cognome, c.nome});
+    TfrmMainRisorseUmane w;
+    auto* g = C<QTableView>(&w, "dbgEventi");
+    ASSERT_GT(Rows(g), 0);
+    const int op = Col(g, "Operatore");
+    QStringList people;
+    for (int r = 0; r < Rows(g); ++r) people << Text(g, r, op);
+    people.removeDuplicates();
+    EXPECT_EQ(people, QStringList{"ROSSI N"});
+    for (const char* filter : {"cbOperatoreDET", "cbOperatore"}) {
+      auto* cb = C<QComboBox>(&w, filter);
+      QStringList rossi;
+      for (int i = 0; i < cb->count(); ++i)
+        if (cb->itemText(i).contains("ROSSI")) rossi << cb->itemText(i);
+      ASSERT_EQ(rossi.size(), 1) << filter;
+      EXPECT_TRUE(rossi[0].endsWith("ROSSI N") && !rossi[0].contains("  ")) << filter << ": " << rossi[0].toStdString();
+    }
+  }
+}
+
+// The month, the list's "Dal"/"al" and the presence chart's "Da Data"/"a Data"
+// hold one period: whichever a person sets, the others follow and the list is
+// read again; a period that is not a whole month shows no month.
+TEST_F(AttendanceWindowTest, TheClockingsTabHoldsOnePeriod) {
+  TfrmMainRisorseUmane w;
+  auto* g = C<QTableView>(&w, "dbgEventi");
+  auto* mese = C<QComboBox>(&w, "cbMeseDET");
+  auto type = [&](const char* picker, const QDate& d) {
+    auto* e = C<QDateEdit>(&w, picker);
+    e->setDate(d);
+    emit e->editingFinished();
+  };
+  const struct {
+    const char* what;
+    std::function<void()> act;
+    QDate from, to;
+    QString month;
+    int rows;
+  } steps[] = {
+      {"gennaio", [&] { mese->setCurrentIndex(0), emit mese->activated(0); }, {2028, 1, 1}, {2028, 1, 31}, "01- GEN", 0},
+      {"Da Data del grafico", [&] { type("dtpDaDataPR", {2028, 1, 10}); }, {2028, 1, 10}, {2028, 1, 31}, "", 0},
+      {"al della lista", [&] { type("dtpADataDET", {2028, 2, 29}); }, {2028, 1, 10}, {2028, 2, 29}, "", 3},
+      {"a Data del grafico", [&] { type("dtpADataPR", {2028, 2, 9}); }, {2028, 1, 10}, {2028, 2, 9}, "", 0},
+      {"un mese intero", [&] { type("dtpDaDataDET", {2028, 2, 1}), type("dtpADataDET", {2028, 2, 29}); },
+       {2028, 2, 1}, {2028, 2, 29}, "02- FEB", 3},
+      {"Presenze di Oggi", [&] { C<QPushButton>(&w, "Button4")->click(); }, kDay, kDay, "", 3},
+  };
+  for (const auto& s : steps) {
+    SCOPED_TRACE(s.what);
+    s.act();
+    EXPECT_EQ(C<QDateEdit>(&w, "dtpDaDataDET")->date(), s.from);
+    EXPECT_EQ(C<QDateEdit>(&w, "dtpADataDET")->date(), s.to);
+    EXPECT_EQ(C<QDateEdit>(&w, "dtpDaDataPR")->date(), s.from);
+    EXPECT_EQ(C<QDateEdit>(&w, "dtpADataPR")->date(), s.to);
+    EXPECT_EQ(mese->currentText(), s.month);
+    EXPECT_EQ(Rows(g), s.rows);
   }
 }
 

@@ -71,7 +71,7 @@ class RaccoltaEditorTest : public HarvestTest {
     ASSERT_TRUE(Choose(f.cbDestinatarioRaccolto, harvest::Id4(9003) + "-DITTA 2"));
     ASSERT_TRUE(Choose(f.cbTipoColtura, harvest::Id4(9001) + "-VITE PROVA"));
     ASSERT_TRUE(Choose(f.cbVarietaColtura, harvest::Id4(9001) + "-PROVA N."));
-    ASSERT_TRUE(Choose(f.cbDisciplinare, harvest::Id4(9001) + "- DOC PROVA"));
+    ASSERT_TRUE(Choose(f.cbDisciplinare, harvest::Id4(9001) + "- DOC PROVA 2024"));
     ASSERT_TRUE(Choose(f.cbTipoRaccolta, "MANUALE"));
   }
 };
@@ -180,6 +180,33 @@ TEST_F(RaccoltaEditorTest, MissingDataDuplicatesAndDocumentRewrite) {
                                            "(è stato scritto «1,2,3»)\r\n"));
   EXPECT_EQ(f.lbUltimoInsMod->text(), before);
   EXPECT_EQ(Count("RACCOLTA", "ACCOUNT = 100"), 2);
+}
+
+// Two years' specifications of one name read apart in the list; the delivery
+// is booked on the year chosen.
+TEST_F(RaccoltaEditorTest, SpecificationsOfOneNameReadApartByTheirYear) {
+  for (auto [id, year] : {std::pair{9102, 2025}, std::pair{9103, 2026}})
+    seed::Add(main(), seed::Disciplinare{.id = id, .account = 100, .name = "SANGIOVESE IGT COLLI", .cropType = 9001,
+        .variety = 9001, .year = year, .yield = 100, .price = 10});
+  DbQuery& d = data->Q("SQLDisciplinare");
+  d.Close();
+  CustomOpenQuery(d);
+  TfrmRaccolta f;
+  f.show();
+  Head(f);
+  QStringList items;
+  for (int i = 1; i < f.cbDisciplinare->count(); ++i) items << f.cbDisciplinare->itemText(i);
+  EXPECT_EQ(items, QStringList({harvest::Id4(9001) + "- DOC PROVA 2024",
+                                harvest::Id4(9103) + "- SANGIOVESE IGT COLLI 2026",
+                                harvest::Id4(9102) + "- SANGIOVESE IGT COLLI 2025"}));
+  ASSERT_TRUE(Choose(f.cbDisciplinare, harvest::Id4(9103) + "- SANGIOVESE IGT COLLI 2026"));
+  EXPECT_EQ(f.eAnno->text(), "2026");
+  Click(f.clbLuoghi, Find(f.clbLuoghi, 9001));
+  f.eNDoc->setText("15");
+  f.eQli->setText("10");
+  ASSERT_TRUE(f.Salva("INSERIMENTO")) << msgs.texts().join("|").toStdString();
+  EXPECT_EQ(Count("RACCOLTA", "ACCOUNT = 100 AND DISCIPLINARE = 9103"), 1);
+  EXPECT_EQ(Count("RACCOLTA", "ACCOUNT = 100 AND DISCIPLINARE = 9102"), 0);
 }
 
 TEST_F(RaccoltaEditorTest, DoubleClickOnTheWeightCopiesIt) {
@@ -311,7 +338,7 @@ TEST_F(RaccoltaEditorScreen, ChoosingCropAndVarietyKeepsTheWindowAndWhatIsInSigh
       {"raccoglie", [&] { Choose(f.cbAziCheRaccoglie, harvest::Id4(9001) + "-D0"); }},
       {"coltura", [&] { Choose(f.cbTipoColtura, harvest::Id4(9001) + "-VITE PROVA"); }},
       {"varieta", [&] { Choose(f.cbVarietaColtura, harvest::Id4(9001) + "-PROVA N."); }},
-      {"disciplinare", [&] { Choose(f.cbDisciplinare, harvest::Id4(9001) + "- DOC PROVA"); }},
+      {"disciplinare", [&] { Choose(f.cbDisciplinare, harvest::Id4(9001) + "- DOC PROVA 2024"); }},
       {"tipo raccolta", [&] { Choose(f.cbTipoRaccolta, "MANUALE"); }},
       {"varieta senza disciplinare", [&] { Choose(f.cbVarietaColtura, harvest::Id4(9002) + "-SENZA"); }},
   };
@@ -389,7 +416,7 @@ TEST_F(RaccoltaEditorTest, ChangingARowOfAnOpenedDocument) {
   EXPECT_EQ(f.lbUltimoInsMod->text(), "NESSUNA MODIFICA EFFETTUATA");
   EXPECT_EQ(f.eQli->text(), "20,00");
   EXPECT_EQ(f.eNDoc->text(), "15");
-  EXPECT_EQ(f.cbDisciplinare->currentText(), harvest::Id4(9001) + "- DOC PROVA");
+  EXPECT_EQ(f.cbDisciplinare->currentText(), harvest::Id4(9001) + "- DOC PROVA 2024");
   EXPECT_EQ(f.eAnno->text(), "2024");
   EXPECT_EQ(f.righe().RecordCount(), 2);
   EXPECT_EQ(f.righe().FieldByName("ID").asInteger(), second);
@@ -515,7 +542,7 @@ TEST_F(RaccoltaRowsTest, TheRowSelectedIsTheRowShownAndTheRowChanged) {
     EXPECT_EQ(f.righe().FieldByName("ID").asInteger(), merlot);
     EXPECT_EQ(f.eQli->text(), "44,00");
     EXPECT_EQ(f.cbVarietaColtura->currentText(), harvest::Id4(9005) + "-MERLOT");
-    EXPECT_EQ(f.cbDisciplinare->currentText(), harvest::Id4(9005) + "- DOC MERLOT");
+    EXPECT_EQ(f.cbDisciplinare->currentText(), harvest::Id4(9005) + "- DOC MERLOT 2024");
     ASSERT_EQ(f.clbAppezza->count(), 1);
     EXPECT_TRUE(f.clbAppezza->itemText(0).startsWith(harvest::Id4(9012)));
 

@@ -27,7 +27,7 @@ TEST_F(EverydayTasksLaptop, EnterADayOfHoursForAnOperator) {
       // The hours list and the place lists say what they are.
       for (const char* heading : {"lbLuoghi", "lbPoderi", "lbAppezza"}) EXPECT_TRUE(C<QLabel>(ed, heading)->isVisible());
       EXPECT_EQ(C<QDateEdit>(ed, "dtpData")->text(), QDate::currentDate().toString("dd/MM/yyyy"));
-      Person::Choose(C<QComboBox>(ed, "cbOperatore"), "MARIO", "MARIO ROSSI");
+      Person::Choose(C<QComboBox>(ed, "cbOperatore"), "ROSSI", "ROSSI MARIO");
       Person::Choose(C<QComboBox>(ed, "cbTipoLavo"), "POTATURA", "POTATURA SECCA");
       Person::Choose(C<QComboBox>(ed, "cbAziendaDove"), "POGGIO", "POGGIOAL");
       auto* places = C<QListWidget>(ed, "clbLuoghi");

@@ -1,4 +1,7 @@
 // An invoice made and previewed on a laptop as a person does.
+#include <QFile>
+#include <QFileInfo>
+
 #include "LaptopTasksFixture.h"
 
 using namespace laptop_tasks_test;
@@ -22,7 +25,7 @@ TEST_F(EverydayTasksLaptop, MakeAnInvoiceAndPreviewIt) {
   const QString all200 = Rows("DOCUMENTI_GEST", 200) + Rows("SCADENZIARIO", 200) + Rows("ARTICOLI", 200);
   const QString articoli = Rows("ARTICOLI", 100);
   const QString data = today.toString("dd/MM/yyyy");
-  QString ndi;
+  QString ndi, feMessage, xmlCell;
   // What the preview shows: the report's rows.
   auto previewed = [&](QWidget* preview, const QString& name) {
     OnScreen(preview);
@@ -67,6 +70,8 @@ TEST_F(EverydayTasksLaptop, MakeAnInvoiceAndPreviewIt) {
           << C<QPlainTextEdit>(ed, "reScadenze")->toPlainText().toStdString();
       Grab(ed, "fattura-prima-della-conferma");
       script.Answer("Vuoi inserire un nuovo Documento ?", "Sì");
+      // Before the form empties, the person is told which invoice was saved.
+      script.Answer(QString("Documento FATTURA nr. %1 del %2 salvato").arg(numero).arg(data), "OK");
       Person::Click(C<QPushButton>(ed, "btConfermaDoc"));
       EXPECT_NE(C<QLineEdit>(ed, "eNDocInterno")->text(), ndi);  // a fresh document
       Grab(ed, "dopo-la-conferma");
@@ -90,6 +95,23 @@ TEST_F(EverydayTasksLaptop, MakeAnInvoiceAndPreviewIt) {
     ASSERT_TRUE(menu && menu->isVisible());
     for (QAction* a : menu->actions())
       if (a->objectName() == "miStampaDocumento") Person::Click(menu, menu->actionGeometry(a).center());
+    // The electronic invoice: where its file was written, and the list's XML
+    // column names it.
+    script.When("QMessageBox", [&](QWidget* w) {
+      feMessage = static_cast<QMessageBox*>(w)->text();
+      Grab(w, "fattura-elettronica-scritta");
+    });
+    Person::Click(C<QToolButton>(conta, "imgCreaFE"));
+    int xml = -1;
+    for (int i = 0; i < grid->columnCount(); ++i)
+      if (grid->Columns(i).title() == "XML") xml = i;
+    ASSERT_GE(xml, 0);
+    ASSERT_TRUE(grid->currentIndex().isValid());
+    EXPECT_EQ(grid->model()->index(grid->currentIndex().row(), 3).data().toString(), QString::number(numero));
+    plat::GridCell cell = grid->cellAt(grid->currentIndex().row(), xml);
+    grid->runDrawHook(cell);
+    xmlCell = cell.option.text;
+    Grab(conta, "documenti-con-la-fattura-elettronica");
     Person::Press(Qt::Key_Escape);
   });
   Person::Click(frmMainMenuSV->imgMod(111));
@@ -125,6 +147,19 @@ TEST_F(EverydayTasksLaptop, MakeAnInvoiceAndPreviewIt) {
   EXPECT_NEAR(Value("SELECT SUM(IMPORTO_RATA) FROM SCADENZIARIO WHERE ACCOUNT = 100 AND NUMERO_DOC_INTERNO = ?", {ndi})
                   .toDouble(),
               145.6, 0.005);
+
+  // The file is where the message says, and the document keeps its name.
+  const QString prefix = "Fattura elettronica salvata nel file:\r\n";
+  ASSERT_TRUE(feMessage.startsWith(prefix)) << feMessage.toStdString();
+  const QString path = feMessage.mid(prefix.size());
+  EXPECT_TRUE(QFileInfo(path).isAbsolute()) << path.toStdString();
+  EXPECT_TRUE(QFile::exists(path)) << path.toStdString();
+  const QString nome = QFileInfo(path).fileName();
+  EXPECT_TRUE(nome.endsWith(QString("%1.xml").arg(numero, 4, 10, QChar('0')))) << nome.toStdString();
+  EXPECT_EQ(xmlCell, nome);
+  EXPECT_EQ(Value("SELECT LIST(DISTINCT NOME_FILE) FROM DOCUMENTI_GEST WHERE NUMERO_DOC_INTERNO = ?", {ndi}).toString(),
+            nome);
+  QFile::remove(path);
 }
 
 }  // namespace
