@@ -77,7 +77,9 @@ QPalette fromScheme(const Scheme& s) {
   p.setColor(QPalette::ToolTipBase, base);
   p.setColor(QPalette::ToolTipText, text);
   p.setColor(QPalette::PlaceholderText, dark ? text.darker(160) : text.lighter(250));
-  p.setColor(QPalette::Link, dark ? highlight.lighter(130) : highlight.darker(120));
+  // Links keep the style's own accent, made for its window.
+  const QColor accent(s.highlight);
+  p.setColor(QPalette::Link, dark ? accent.lighter(130) : accent.darker(120));
   p.setColor(QPalette::BrightText, Qt::red);
   p.setColor(QPalette::Light, button.lighter(130));
   p.setColor(QPalette::Midlight, button.lighter(115));

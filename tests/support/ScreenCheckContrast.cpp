@@ -15,6 +15,7 @@
 #include <QItemSelectionModel>
 
 #include "Contrast.h"
+#include "DbGrid.h"
 #include "ScreenCheckParts.h"
 
 namespace testsupport::screen_check {
@@ -165,6 +166,17 @@ void Contrast(QWidget* window, const QImage& img, const std::function<void(const
         if (v->isColumnHidden(col)) continue;
         const QModelIndex idx = m->index(row, col);
         if (m->data(idx, Qt::DisplayRole).toString().trimmed().isEmpty()) continue;
+        // A grid's painting rule may show a picture in place of the text: its
+        // colours are its own, as a button's picture's are.
+        if (auto* g = qobject_cast<plat::DbGrid*>(v); g && g->hasDrawHook()) {
+          plat::GridCell drawn = g->cellAt(row, col);
+          try {
+            g->runDrawHook(drawn);
+          } catch (...) {
+            // The grid paints the plain text then.
+          }
+          if (!drawn.icon.isNull() || drawn.option.text.trimmed().isEmpty()) continue;
+        }
         const QRect cell = v->visualRect(idx);
         if (!area.contains(cell)) continue;
         const QRect inside = ShownRect(v->viewport(), window, cell.adjusted(2, 2, -2, -2)).intersected(img.rect());
