@@ -39,6 +39,9 @@ class ShiftEscFilter : public QObject {
 
 void DarkGrid(plat::DbGrid* grid) {
   QPalette p = grid->palette();
+  // In a light style the grid keeps the style's colours: a dark island in
+  // a light window, and its texts, would stand apart from every other list.
+  if (p.color(QPalette::Window).lightness() >= 128) return;
   p.setColor(QPalette::Base, QColor(48, 48, 52));
   p.setColor(QPalette::AlternateBase, QColor(58, 58, 62));
   p.setColor(QPalette::Text, Qt::white);

@@ -15,7 +15,8 @@ int ComboId(const QComboBox* cb);
 // the hover style while the mouse is over the button, the normal one
 // otherwise. The file shown is kept in the property "pictureFile".
 void HoverIcon(QToolButton* button, const QString& code);
-// A dark grid, for the white and coloured texts of the lists.
+// A dark grid, for the white and coloured texts of the lists, in a dark
+// style; in a light one the grid keeps the style's colours.
 void DarkGrid(plat::DbGrid* grid);
 // Shift+Esc empties the choice of a lookup list.
 void ClearOnShiftEsc(QComboBox* cb);

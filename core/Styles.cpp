@@ -7,6 +7,7 @@
 #include <QStyle>
 #include <QStyleFactory>
 #include <QStyleOption>
+#include <memory>
 
 #include "Contrast.h"
 
@@ -43,8 +44,24 @@ QString& current() {
   return c;
 }
 
+// The selection's colour, darkened until white reads on the selected row at
+// 4.5:1 where the letters' anti-aliased strokes fall short of their pen, and
+// under the hover tint; the hue stays the style's.
+QColor SelectionColour(const QColor& highlight) { return plat::LegibleOn(highlight, Qt::white, 5.5); }
+
+// Qt's own Windows colours, with a selection white reads on.
+QPalette WindowsPalette(const QStyle* st) {
+  QPalette p = st->standardPalette();
+  for (auto group : {QPalette::Active, QPalette::Inactive}) {
+    p.setColor(group, QPalette::Highlight, SelectionColour(p.color(group, QPalette::Highlight)));
+    p.setColor(group, QPalette::HighlightedText, Qt::white);
+  }
+  return p;
+}
+
 QPalette fromScheme(const Scheme& s) {
-  const QColor window(s.window), base(s.base), text(s.text), button(s.button), highlight(s.highlight);
+  const QColor window(s.window), base(s.base), text(s.text), button(s.button);
+  const QColor highlight = SelectionColour(QColor(s.highlight));
   const bool dark = window.lightness() < 128;
   QPalette p;
   p.setColor(QPalette::Window, window);
@@ -60,7 +77,9 @@ QPalette fromScheme(const Scheme& s) {
   p.setColor(QPalette::ToolTipBase, base);
   p.setColor(QPalette::ToolTipText, text);
   p.setColor(QPalette::PlaceholderText, dark ? text.darker(160) : text.lighter(250));
-  p.setColor(QPalette::Link, dark ? highlight.lighter(130) : highlight.darker(120));
+  // Links keep the style's own accent, made for its window.
+  const QColor accent(s.highlight);
+  p.setColor(QPalette::Link, dark ? accent.lighter(130) : accent.darker(120));
   p.setColor(QPalette::BrightText, Qt::red);
   p.setColor(QPalette::Light, button.lighter(130));
   p.setColor(QPalette::Midlight, button.lighter(115));
@@ -73,9 +92,32 @@ QPalette fromScheme(const Scheme& s) {
   return p;
 }
 
-// Fusion outlines check boxes, radio buttons and fields a shade off the
-// window's colour: on a dark window they all but vanish. Their outline is
-// drawn again in a shade that stands out at 3:1.
+// The outline of a box or field that stands out at 3:1 on its window, a
+// little over as an anti-aliased edge shows less than its pen. Tab pages
+// and buttons are painted a shade lighter than the window on a dark style:
+// the outline must stand out there too. A focused field keeps the
+// highlight it is given, as strong.
+QColor OutlineColour(const QStyleOption* o, bool focusedField) {
+  const QColor window = o->palette.color(QPalette::Window);
+  const bool dark = window.lightness() < 128;
+  const QColor behind = dark ? o->palette.color(QPalette::Light) : window;
+  const QColor start = focusedField ? o->palette.color(QPalette::Highlight) : window.darker(140);
+  return plat::LegibleOn(plat::LegibleOn(start, window, 3.6), behind, 3.6);
+}
+
+void DrawOutline(QPainter* p, const QRect& r, const QColor& pen) {
+  p->save();
+  p->setRenderHint(QPainter::Antialiasing, true);
+  p->setPen(pen);
+  p->setBrush(Qt::NoBrush);
+  p->drawRoundedRect(QRectF(r).adjusted(0.5, 0.5, -0.5, -0.5), 2, 2);
+  p->restore();
+}
+
+// Both Fusion and the Windows style outline check boxes, radio buttons and
+// fields, combo boxes and spin boxes a shade off the window's colour: on a
+// dark window, and on a light one, they all but vanish. Their outline is
+// drawn again in a shade that stands out.
 class VisibleOutlines : public QProxyStyle {
  public:
   using QProxyStyle::QProxyStyle;
@@ -83,26 +125,35 @@ class VisibleOutlines : public QProxyStyle {
     QProxyStyle::drawPrimitive(pe, o, p, w);
     const bool box = pe == PE_IndicatorCheckBox, radio = pe == PE_IndicatorRadioButton, field = pe == PE_FrameLineEdit;
     if (!(box || radio || field) || !(o->state & State_Enabled)) return;
-    // Tab pages and buttons are painted a shade lighter than the window on a
-    // dark style: the outline must stand out there too. A little over 3:1,
-    // as an anti-aliased circle's edge shows less than its pen.
-    const QColor window = o->palette.color(QPalette::Window);
-    const bool dark = window.lightness() < 128;
-    const QColor behind = dark ? o->palette.color(QPalette::Light) : window;
-    // A focused field keeps the highlight Fusion gives it, as strong.
-    const QColor start = field && (o->state & State_HasFocus) ? o->palette.color(QPalette::Highlight) : window.darker(140);
+    const QColor pen = OutlineColour(o, field && (o->state & State_HasFocus));
+    if (field) return DrawOutline(p, o->rect, pen);
     p->save();
-    p->setRenderHint(QPainter::Antialiasing, radio || field);
-    p->setPen(plat::LegibleOn(plat::LegibleOn(start, window, 3.6), behind, 3.6));
+    p->setRenderHint(QPainter::Antialiasing, radio);
+    p->setPen(pen);
     p->setBrush(Qt::NoBrush);
-    if (box) {
+    if (box)
       p->drawRect(o->rect.adjusted(0, 0, -1, -1));
-    } else if (radio) {
+    else
       p->drawEllipse(QRectF(o->rect).adjusted(0.5, 0.5, -0.5, -0.5));
-    } else {
-      p->drawRoundedRect(QRectF(o->rect).adjusted(0.5, 0.5, -0.5, -0.5), 2, 2);
-    }
     p->restore();
+  }
+
+  void drawComplexControl(ComplexControl cc, const QStyleOptionComplex* o, QPainter* p, const QWidget* w) const override {
+    QProxyStyle::drawComplexControl(cc, o, p, w);
+    if (!(o->state & State_Enabled)) return;
+    bool framed = false;
+    if (const auto* combo = qstyleoption_cast<const QStyleOptionComboBox*>(o); combo && cc == CC_ComboBox)
+      framed = combo->frame;
+    else if (const auto* spin = qstyleoption_cast<const QStyleOptionSpinBox*>(o); spin && cc == CC_SpinBox)
+      framed = spin->frame;
+    if (framed) DrawOutline(p, o->rect, OutlineColour(o, o->state & State_HasFocus));
+  }
+
+  int styleHint(StyleHint hint, const QStyleOption* o, const QWidget* w, QStyleHintReturn* r) const override {
+    // A list of choices opens below its field: the entries never move under
+    // the pointer that opened it.
+    if (hint == SH_ComboBox_Popup) return 0;
+    return QProxyStyle::styleHint(hint, o, w, r);
   }
 };
 
@@ -119,6 +170,11 @@ bool IsVisualStyle(const QString& name) { return VisualStyleNames().contains(nam
 QPalette VisualStylePalette(const QString& name) {
   auto it = schemes().constFind(name);
   if (it != schemes().constEnd()) return fromScheme(*it);
+  if (name == "Windows") {
+    // Qt's Windows style's own colours, whatever style is in force now.
+    const std::unique_ptr<QStyle> windows(QStyleFactory::create("Windows"));
+    if (windows) return WindowsPalette(windows.get());
+  }
   if (QStyle* st = QApplication::style()) return st->standardPalette();
   return QPalette();
 }
@@ -126,9 +182,8 @@ QPalette VisualStylePalette(const QString& name) {
 bool ApplyVisualStyle(const QString& name) {
   if (!IsVisualStyle(name)) return false;
   const bool native = name == "Windows";
-  if (QStyle* st = QStyleFactory::create(native ? "Windows" : "Fusion"))
-    QApplication::setStyle(native ? st : new VisibleOutlines(st));
-  QApplication::setPalette(native ? QApplication::style()->standardPalette() : VisualStylePalette(name));
+  if (QStyle* st = QStyleFactory::create(native ? "Windows" : "Fusion")) QApplication::setStyle(new VisibleOutlines(st));
+  QApplication::setPalette(VisualStylePalette(name));
   current() = name;
   return true;
 }

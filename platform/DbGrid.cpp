@@ -174,10 +174,10 @@ void GridCell::DefaultDrawColumnCell() {
   if (!icon.isNull() && iconRect.isValid()) painter->drawPixmap(iconRect, icon);
   const bool selected = option.state & QStyle::State_Selected;
   // A record's colour (a company's) keeps its hue but must read on the cell,
-  // the selection included.
-  const QColor pen = fontColor.isValid()
-                         ? LegibleText(fontColor, CellBackground(option))
-                         : option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text);
+  // the selection and a background the hook chose included.
+  const QColor wanted =
+      fontColor.isValid() ? fontColor : option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text);
+  const QColor pen = LegibleText(wanted, CellBackground(option));
   const QRect tr = textRect.adjusted(3, 0, -3, 0);
   painter->save();
   painter->setFont(option.font);

@@ -25,7 +25,7 @@ QColor CellBackground(const QStyleOptionViewItem& o) {
 }
 
 QColor LegibleText(const QColor& wanted, const QColor& behind) {
-  return ContrastRatio(wanted, behind) >= 3.0 ? wanted : LegibleOn(wanted, behind, 4.5);
+  return ContrastRatio(wanted, behind) >= 4.5 ? wanted : LegibleOn(wanted, behind, 5.2);
 }
 
 void LegibleItemDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const {

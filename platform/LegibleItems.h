@@ -11,9 +11,10 @@ namespace plat {
 // background, the alternate row or the view's base.
 QColor CellBackground(const QStyleOptionViewItem& option);
 
-// The colour a record asks for while it reads on behind (3:1); otherwise the
-// nearest that reads well (4.5:1): a focus frame or a hover tint over the
-// cell must not push a changed colour back under.
+// The colour a record asks for while it reads on behind (4.5:1); otherwise
+// the same hue made lighter or darker until it reads a good deal better than
+// that: a letter's anti-aliased strokes, a focus frame or a hover tint over
+// the cell must not push a changed colour back under. A red stays a red.
 QColor LegibleText(const QColor& wanted, const QColor& behind);
 
 // Paints each cell with the colour its item asks for when it reads on the

@@ -6,6 +6,9 @@
 #include <QBarSeries>
 #include <QBarSet>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QSpinBox>
 #include <QChart>
 #include <QChartView>
 #include <QHeaderView>
@@ -28,6 +31,7 @@
 #include <functional>
 
 #include "ElidedLabel.h"
+#include "LegibleItems.h"
 #include "ScreenCheck.h"
 #include "ScreenFit.h"
 #include "Styles.h"
@@ -370,6 +374,99 @@ TEST(ScreenCheck, ColoursAreMeasuredOnlyUnderTheProgramsStyleInForce) {
   }
   QApplication::setStyle(qtStyle);
   QApplication::setPalette(qtPalette);
+}
+
+// Under the program's style: the frames of combo boxes, spin boxes and date
+// fields and the texts of grid cells, the chosen row's included, are
+// measured as the line edits' are; a faint frame or a colour that does not
+// read is reported, the style's own and a colour made legible pass.
+TEST(ScreenCheck, CombosSpinBoxesDateFieldsAndGridCellsAreMeasured) {
+  struct PutBackQtsLook {
+    const QString style = QApplication::style()->name();
+    const QPalette palette = QApplication::palette();
+    ~PutBackQtsLook() {
+      QApplication::setStyle(style);
+      QApplication::setPalette(palette);
+    }
+  } putBack;
+  ASSERT_TRUE(ApplyVisualStyle("Onyx Blue"));
+  const char* faint = "border: 1px solid #3d4858";
+  auto grid = [](QWidget* w, const QColor& colour, bool legible, int chosen, const char* selection = nullptr) {
+    auto* v = new QTableView(w);
+    v->setObjectName("dbgProva");
+    auto* m = new QStandardItemModel(3, 1, v);
+    for (int r = 0; r < 3; ++r) {
+      auto* it = new QStandardItem("SALDO CLIENTE");
+      if (colour.isValid()) it->setForeground(colour);
+      m->setItem(r, 0, it);
+    }
+    v->setModel(m);
+    if (legible) plat::MakeLegible(v);
+    if (selection) v->setStyleSheet(QString("QTableView { selection-background-color: %1; }").arg(selection));
+    v->setGeometry(10, 10, 400, 150);
+    v->setColumnWidth(0, 200);
+    v->setSelectionBehavior(QAbstractItemView::SelectRows);
+    if (chosen >= 0) v->selectRow(chosen);
+    else v->setCurrentIndex({});
+  };
+  const Case cases[] = {
+      {"a combo box as the style frames it",
+       [](QWidget* w) { (new QComboBox(w))->setGeometry(10, 10, 160, 26); }, "QComboBox", ""},
+      {"a combo box with a faint frame",
+       [&](QWidget* w) {
+         auto* c = new QComboBox(w);
+         c->setStyleSheet(QString("QComboBox { %1; }").arg(faint));
+         c->setGeometry(10, 10, 160, 26);
+       },
+       "QComboBox", "cornice del campo poco visibile"},
+      {"a spin box as the style frames it", [](QWidget* w) { (new QSpinBox(w))->setGeometry(10, 10, 100, 26); },
+       "QSpinBox", ""},
+      {"a spin box with a faint frame",
+       [&](QWidget* w) {
+         auto* sb = new QSpinBox(w);
+         sb->setStyleSheet(QString("QSpinBox { %1; }").arg(faint));
+         sb->setGeometry(10, 10, 100, 26);
+       },
+       "QSpinBox", "cornice del campo poco visibile"},
+      {"a date field with its calendar, as the style frames it",
+       [](QWidget* w) {
+         auto* d = new QDateEdit(QDate(2026, 5, 4), w);
+         d->setCalendarPopup(true);
+         d->setGeometry(10, 10, 130, 26);
+       },
+       "QDateEdit", ""},
+      {"a date field with a faint frame",
+       [&](QWidget* w) {
+         auto* d = new QDateEdit(QDate(2026, 5, 4), w);
+         d->setStyleSheet(QString("QDateEdit { %1; }").arg(faint));
+         d->setGeometry(10, 10, 130, 26);
+       },
+       "QDateEdit", "cornice del campo poco visibile"},
+      {"the chosen row in the style's colours", [&](QWidget* w) { grid(w, {}, false, 1); }, "dbgProva", ""},
+      {"pure red painted as asked on the grid",
+       [&](QWidget* w) { grid(w, QColor("#ff0000"), false, -1); }, "dbgProva", "testo di cella poco leggibile (riga 0"},
+      {"white on a pale selection",
+       [&](QWidget* w) { grid(w, {}, false, 0, "#7aa7e6"); }, "dbgProva",
+       "testo di cella poco leggibile nella riga scelta (riga 0"},
+      {"pure red made legible, the chosen row included",
+       [&](QWidget* w) { grid(w, QColor("#ff0000"), true, 0); }, "dbgProva", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QWidget w;
+    w.resize(500, 200);
+    c.build(&w);
+    w.show();
+    QStringList reasons;
+    for (const testsupport::ScreenFault& f : testsupport::ScreenFaults(&w))
+      if (f.widget == c.widget && f.reason.contains(" poco ")) reasons << f.reason;
+    if (*c.reason == 0) {
+      EXPECT_EQ(reasons.join(" | ").toStdString(), "");
+    } else {
+      ASSERT_FALSE(reasons.isEmpty());
+      EXPECT_TRUE(reasons[0].startsWith(QString::fromUtf8(c.reason))) << reasons[0].toStdString();
+    }
+  }
 }
 
 // A window opening past the screen's free area: larger than it, or with its

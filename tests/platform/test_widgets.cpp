@@ -125,7 +125,7 @@ TEST_F(GridTest, PainterHookReadsThePaintedRowAndAFailingRuleStillDraws) {
 }
 
 // Company colours (dark red, navy, dark green) painted on the dark grid base:
-// the text keeps legible, light cells are left as they are.
+// the text reads at 4.5:1, light cells are left as they are.
 TEST_F(GridTest, AColourHookStillPaintsTextThatReadsOnTheCell) {
   const struct {
     QColor base, font;
@@ -148,7 +148,7 @@ TEST_F(GridTest, AColourHookStillPaintsTextThatReadsOnTheCell) {
     double best = 1;
     for (int y = 0; y < img.height(); ++y)
       for (int x = 0; x < img.width(); ++x) best = std::max(best, plat::ContrastRatio(img.pixelColor(x, y), c.base));
-    EXPECT_GE(best, 3.0) << c.font.name().toStdString() << " on " << c.base.name().toStdString();
+    EXPECT_GE(best, 4.5) << c.font.name().toStdString() << " on " << c.base.name().toStdString();
     if (plat::ContrastRatio(c.font, c.base) >= 3)
       EXPECT_EQ(plat::LegibleOn(c.font, c.base), c.font) << "a readable colour stays as it is";
   }
@@ -170,8 +170,9 @@ TEST(Contrast, LegibleColoursKeepTheirHue) {
   EXPECT_NEAR(plat::ContrastRatio(Qt::white, Qt::white), 1.0, 0.01);
 }
 
-// A plain grid that colours its items: the text reads on the background each
-// cell really paints, and a colour that already reads stays as it is.
+// A plain grid that colours its items: the text reads (4.5:1) on the
+// background each cell really paints, and a colour that already reads stays
+// as it is.
 TEST(LegibleItems, PlainGridTextReadsOnWhatTheCellPaints) {
   const QColor none;
   const struct {
@@ -209,8 +210,8 @@ TEST(LegibleItems, PlainGridTextReadsOnWhatTheCellPaints) {
     QApplication::processEvents();
     const QImage img = g.viewport()->grab(g.visualItemRect(it)).toImage().convertToFormat(QImage::Format_RGB32);
     const QColor behind = testsupport::BackgroundOf(img);
-    EXPECT_GE(testsupport::PaintedContrast(img), 3.0) << c.what << " behind " << behind.name().toStdString();
-    if (plat::ContrastRatio(c.foreground.isValid() ? c.foreground : c.text, behind) >= 3) {
+    EXPECT_GE(testsupport::PaintedContrast(img), 4.5) << c.what << " behind " << behind.name().toStdString();
+    if (plat::ContrastRatio(c.foreground.isValid() ? c.foreground : c.text, behind) >= 4.5) {
       bool kept = false;
       for (int y = 0; y < img.height() && !kept; ++y)
         for (int x = 0; x < img.width() && !kept; ++x) kept = img.pixelColor(x, y) == c.foreground;

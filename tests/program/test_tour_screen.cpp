@@ -1,7 +1,7 @@
 // The tour's windows as a person sees them, on the screen of each size and
-// with each font the run gives: texts, pictures and numbers readable, in the
-// default and a dark style, choices that keep an editor whole, names at
-// their columns' full width.
+// with each font the run gives: texts, pictures and numbers readable (a
+// chosen row in every grid), in the default, a dark and a light style,
+// choices that keep an editor whole, names at their columns' full width.
 #include "TourFixture.h"
 
 #include "DbGrid.h"
@@ -9,6 +9,23 @@
 #include "Widgets.h"
 
 namespace tour_test {
+
+namespace {
+
+// A person picks a row before reading it: every grid that lets one be chosen
+// shows a chosen row among those the check reads (its first in sight, unless
+// one is chosen already), without moving the record it stands on.
+void ChooseARowInEveryGrid(QWidget* window) {
+  for (QTableView* v : window->findChildren<QTableView*>()) {
+    if (!v->isVisible() || !v->model() || !v->selectionModel() || v->selectionMode() == QAbstractItemView::NoSelection)
+      continue;
+    const int first = v->rowAt(0);
+    if (first < 0 || v->selectionModel()->hasSelection()) continue;
+    v->selectionModel()->select(v->model()->index(first, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  }
+}
+
+}  // namespace
 
 // What each window paints, as a person sees it: the main window, every module
 // with each of its tabs, and what a double click on each list's first row
@@ -18,6 +35,7 @@ QStringList Tour::screenTour(const QStringList& known) {
   QList<testsupport::ScreenFault> faults;
   QStringList windows;
   auto check = [&](QWidget* w) {
+    ChooseARowInEveryGrid(w->window());
     for (const testsupport::ScreenFault& f : testsupport::ScreenFaults(w) + testsupport::ScreenFaultsAtMinimumSize(w))
       if (!faults.contains(f)) faults << f;
   };
@@ -63,7 +81,17 @@ namespace {
 // Faults seen and left to work under way elsewhere; each entry is
 // "window / control: reason" up to its first quote or parenthesis.
 // Temporary: emptied as that work is merged.
-const QStringList kKnownScreenFaults = {};
+// The home's charts keep the texts of the style they were made in when
+// another is chosen while the program runs (the tour's light style).
+const QStringList kKnownScreenFaults = {
+    "TfrmMainMenuSV / dbcSuperfici: legenda poco leggibile",
+    "TfrmMainMenuSV / dbcRaccolto: etichette dell'asse poco leggibile",
+    "TfrmMainMenuSV / dbcAlertScadenze: etichette dell'asse poco leggibile",
+    "TfrmMainMenuSV / dbcMonitoraggi: etichette dell'asse poco leggibile",
+    "TfrmMainMenuSV / dbcCostiRicavi: etichette dell'asse poco leggibile",
+    "TfrmMainMenuSV / dbcCostiRicavi: legenda poco leggibile",
+    "TfrmMainMenuSV / dbcBilancio: legenda poco leggibile",
+};
 
 // The screen tests run on the screen of each size and with each font the
 // test run gives (a suite named "...Screen"), on the same installation.
@@ -73,13 +101,17 @@ TEST_F(TourScreen, EveryWindowShowsItsTextsPicturesAndNumbersReadably) {
   EXPECT_EQ(screenTour(kKnownScreenFaults).join("\n").toStdString(), "");
 }
 
-// The same windows in a dark style of another hue: texts, boxes and frames
-// read on its backgrounds as they do on the default one.
-TEST_F(TourScreen, InTheCarbonStyleEveryWindowReadsAsInTheDefaultOne) {
-  ASSERT_TRUE(ApplyVisualStyle("Carbon"));
-  const QStringList faults = screenTour(kKnownScreenFaults);
-  ApplyVisualStyle("Onyx Blue");
-  EXPECT_EQ(faults.join("\n").toStdString(), "");
+// The same windows in a dark style of another hue and in a light one:
+// texts, boxes, frames and chosen rows read on their backgrounds as they do
+// on the default one.
+TEST_F(TourScreen, InADarkAndALightStyleEveryWindowReadsAsInTheDefaultOne) {
+  for (const char* style : {"Carbon", "Light"}) {
+    SCOPED_TRACE(style);
+    ASSERT_TRUE(ApplyVisualStyle(style));
+    const QStringList faults = screenTour(kKnownScreenFaults);
+    ApplyVisualStyle("Onyx Blue");
+    EXPECT_EQ(faults.join("\n").toStdString(), "");
+  }
 }
 
 // Where each named control of window shows, while it shows. Controls of the

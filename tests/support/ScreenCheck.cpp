@@ -43,6 +43,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTabBar>
@@ -159,7 +160,13 @@ void LayOut(QWidget* window) {
 bool ProgramStyleInForce() {
   const QString name = CurrentVisualStyle();
   if (name.isEmpty()) return false;
-  if (name == "Windows") return QApplication::style()->name().compare("windows", Qt::CaseInsensitive) == 0;
+  if (name == "Windows") {
+    // The program wraps Qt's Windows style in its own outlines.
+    const QStyle* st = QApplication::style();
+    const auto* proxy = qobject_cast<const QProxyStyle*>(st);
+    if (!proxy) return false;
+    return proxy->baseStyle()->name().compare("windows", Qt::CaseInsensitive) == 0;
+  }
   return QApplication::palette().color(QPalette::Window) == VisualStylePalette(name).color(QPalette::Window);
 }
 

@@ -39,9 +39,11 @@ QSize WindowRoom(const QWidget* w);
 // whose minimum size exceeds the room on its screen, or that opens larger
 // than that room or with its frame (its title bar) outside the screen; charts with a series outside its axes' range, axis or legend
 // texts under 3:1 contrast, several series with neither legend nor labels.
-// On the grab: texts under 4.5:1 against what is painted behind them, check
-// and radio boxes and fields' frames under 3:1 (enabled controls only, while
-// one of the program's styles is in force).
+// On the grab: texts under 4.5:1 against what is painted behind them (grid
+// cells' texts included, on the selected row as on the others), check and
+// radio boxes and the frames of fields, combo boxes, spin boxes and date
+// fields under 3:1 (enabled controls only, while one of the program's styles
+// is in force).
 QList<ScreenFault> ScreenFaults(QWidget* w, bool grab = true);
 
 // Whether windows are painted now with one of the program's styles: the name

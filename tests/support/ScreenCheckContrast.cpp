@@ -1,6 +1,8 @@
 // Texts, boxes and fields' frames as they read on what is painted behind them.
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QHash>
 #include <QImage>
 #include <QLabel>
@@ -9,8 +11,11 @@
 #include <QSet>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QTableView>
+#include <QItemSelectionModel>
 
 #include "Contrast.h"
+#include "DbGrid.h"
 #include "ScreenCheckParts.h"
 
 namespace testsupport::screen_check {
@@ -68,8 +73,8 @@ QRect IndicatorRect(const QAbstractButton* b) {
 }  // namespace
 
 // Texts and controls as they read on what is painted behind them: a text at
-// 4.5:1 at least, a check box's or radio button's box and a field's frame at
-// 3:1. Measured on the grab; disabled controls are left out, as they ask
+// 4.5:1 at least (a grid cell's included), a check box's or radio button's
+// box and a field's frame (a combo box's, a spin box's) at 3:1. Measured on the grab; disabled controls are left out, as they ask
 // nothing of the person.
 void Contrast(QWidget* window, const QImage& img, const std::function<void(const QWidget*, const QString&)>& fault) {
   auto measure = [&](const QWidget* c, const QRect& inC, const QColor& behind, double least, const QString& what) {
@@ -109,13 +114,14 @@ void Contrast(QWidget* window, const QImage& img, const std::function<void(const
     if (const QRect box = IndicatorRect(b); box.isValid())
       measure(b, box, behindOf(b, b->rect()), 3.0, "casella");
   }
-  for (QLineEdit* e : window->findChildren<QLineEdit*>()) {
-    if (!Visible(e, window) || !e->isEnabled() || !e->hasFrame() || PartOfQtControl(e) || !e->parentWidget()) continue;
-    // The frame against what lies round the field.
+  // A field's frame against what lies round it: line edits, combo boxes,
+  // spin boxes and date fields alike.
+  auto frame = [&](const QWidget* e) {
+    if (!Visible(e, window) || !e->isEnabled() || PartOfQtControl(e) || !e->parentWidget()) return;
     const QRect round = QRect(e->geometry().adjusted(-4, -4, 4, 4)).intersected(e->parentWidget()->rect());
     const QRect r = ShownRect(e->parentWidget(), window, round).intersected(img.rect());
     const QRect field = ShownRect(e, window, e->rect());
-    if (r.width() < 3 || r.height() < 3 || !field.isValid()) continue;
+    if (r.width() < 3 || r.height() < 3 || !field.isValid()) return;
     QHash<QRgb, int> count;
     for (int y = r.top(); y <= r.bottom(); ++y)
       for (int x = r.left(); x <= r.right(); ++x)
@@ -124,7 +130,7 @@ void Contrast(QWidget* window, const QImage& img, const std::function<void(const
     int n = -1;
     for (auto it = count.cbegin(); it != count.cend(); ++it)
       if (it.value() > n) n = it.value(), behind = it.key();
-    if (n <= 0) continue;
+    if (n <= 0) return;
     // Only the frame's ring, not the text inside.
     double best = 1;
     QColor line;
@@ -138,6 +144,56 @@ void Contrast(QWidget* window, const QImage& img, const std::function<void(const
       fault(e, QString("cornice del campo poco visibile (%1 su %2, contrasto %3:1)")
                    .arg(line.name(), QColor(behind).name())
                    .arg(best, 0, 'f', 1));
+  };
+  for (QLineEdit* e : window->findChildren<QLineEdit*>())
+    if (e->hasFrame()) frame(e);
+  for (QComboBox* c : window->findChildren<QComboBox*>())
+    if (c->hasFrame()) frame(c);
+  for (QAbstractSpinBox* sb : window->findChildren<QAbstractSpinBox*>())
+    if (sb->hasFrame()) frame(sb);
+
+  // Grid texts on what each cell paints behind them, the selected row's and
+  // a record's own colours included; the first cell under 4.5:1 per grid.
+  for (QTableView* v : window->findChildren<QTableView*>()) {
+    if (!Visible(v, window) || !v->isEnabled() || !v->model()) continue;
+    const QAbstractItemModel* m = v->model();
+    const QRect area = v->viewport()->rect();
+    const int first = v->rowAt(0);
+    if (first < 0) continue;
+    bool found = false;
+    for (int row = first; row < m->rowCount() && row < first + 12 && !found; ++row)
+      for (int col = 0; col < m->columnCount() && !found; ++col) {
+        if (v->isColumnHidden(col)) continue;
+        const QModelIndex idx = m->index(row, col);
+        if (m->data(idx, Qt::DisplayRole).toString().trimmed().isEmpty()) continue;
+        // A grid's painting rule may show a picture in place of the text: its
+        // colours are its own, as a button's picture's are.
+        if (auto* g = qobject_cast<plat::DbGrid*>(v); g && g->hasDrawHook()) {
+          plat::GridCell drawn = g->cellAt(row, col);
+          try {
+            g->runDrawHook(drawn);
+          } catch (...) {
+            // The grid paints the plain text then.
+          }
+          if (!drawn.icon.isNull() || drawn.option.text.trimmed().isEmpty()) continue;
+        }
+        const QRect cell = v->visualRect(idx);
+        if (!area.contains(cell)) continue;
+        const QRect inside = ShownRect(v->viewport(), window, cell.adjusted(2, 2, -2, -2)).intersected(img.rect());
+        if (inside.width() < 6 || inside.height() < 6) continue;
+        const QColor behind(MostCommon(img, inside));
+        double ratio = 1;
+        const QColor ink = MostContrasting(img, inside, behind, &ratio);
+        // A cell that paints nothing at all is reported as such.
+        if (ratio < 1.05 || ratio >= 4.5) continue;
+        found = true;
+        const bool selected = v->selectionModel() && v->selectionModel()->isSelected(idx);
+        fault(v, QString("testo di cella poco leggibile%1 (riga %2, \"%3\": %4 su %5, contrasto %6:1)")
+                     .arg(selected ? " nella riga scelta" : "")
+                     .arg(row)
+                     .arg(m->headerData(col, Qt::Horizontal).toString(), ink.name(), behind.name())
+                     .arg(ratio, 0, 'f', 1));
+      }
   }
 }
 
