@@ -1,5 +1,6 @@
 #include "RegisterAccounting.h"
 
+#include "AccountingEditors.h"
 #include "ArticoliRules.h"
 #include "CaricaDocumentiContabili.h"
 #include "ContaRules.h"
@@ -12,6 +13,7 @@ void RegisterAccounting() {
   SetModuleOpener("TfrmMainContabilita", [](QWidget* owner) { OpenForm<TfrmMainContabilita>(nullptr, owner); });
   SetModuleFactory("TfrmCaricaDocumentiContabili",
                    [](QWidget* owner) -> QDialog* { return new TfrmCaricaDocumentiContabili(owner); });
+  RegisterAccountingEditors();
   static bool declared = false;
   if (declared) return;
   declared = true;

@@ -1,6 +1,7 @@
 #include "RegisterHarvest.h"
 
 #include "HarvestData.h"
+#include "HarvestEditors.h"
 #include "YieldData.h"
 #include "MainRaccolta.h"
 #include "Modules.h"
@@ -10,4 +11,5 @@ void RegisterHarvest() {
   RegisterHarvestQueries();
   RegisterYieldQueries();
   SetModuleOpener("TfrmMainRaccolta", [](QWidget* owner) { OpenForm<TfrmMainRaccolta>(nullptr, owner); });
+  RegisterHarvestEditors();
 }

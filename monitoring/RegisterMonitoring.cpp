@@ -5,6 +5,7 @@
 #include "DBReport.h"
 #include "DBData.h"
 #include "MainAlert.h"
+#include "MonitoringEditors.h"
 #include "Meteo.h"
 #include "SegnalazioniAPP.h"
 #include "SegnalazioniMappaRules.h"
@@ -29,4 +30,5 @@ void RegisterMonitoring() {
         delete frmCVisivoValutazione;
         delete frmControlloVisivo;
       });
+  RegisterMonitoringEditors();
 }

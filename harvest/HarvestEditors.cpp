@@ -1,0 +1,81 @@
+// The harvest window's editors, opened as a person opens them: the window on
+// the tab of the record's list, the record chosen, then the list's navigator.
+#include "HarvestEditors.h"
+
+#include <QVariant>
+
+#include "EditorCatalogue.h"
+#include "MainRaccolta.h"
+
+using editors::RegisterEditor;
+
+namespace {
+
+QWidget* harvestOn(QWidget* owner, const char* page) {
+  auto* w = new TfrmMainRaccolta(owner);
+  w->show();
+  editors::ShowPage(w, page);
+  return w;
+}
+
+// The harvest window on page with the record chosen in grid; null when the grid does not list it.
+QWidget* harvestOn(QWidget* owner, const char* page, const char* grid, const QVariant& key) {
+  QWidget* w = harvestOn(owner, page);
+  if (editors::ChooseRow(w, grid, key)) return w;
+  delete w;
+  return nullptr;
+}
+
+}  // namespace
+
+void RegisterHarvestEditors() {
+  // A line of a delivery document; the whole document goes from the list.
+  RegisterEditor({
+      .name = "Consegna del raccolto",
+      .window = "TfrmRaccolta",
+      .modules = {"TfrmMainRaccolta"},
+      .writes = {{"RACCOLTA"}},
+      .open = [](QWidget* owner, const QVariant& key) { return harvestOn(owner, "tsRaccolto", "dbgRaccolta", key); },
+      .edit = "dbNavRaccolta/nbEdit",
+      .save = "btModifica",
+      .remove = "Button4",
+      .removeInEditor = true,
+      .note = "eNote",
+  });
+  RegisterEditor({
+      .name = "Documento di consegna",
+      .window = "TfrmRaccolta",
+      .writes = {{"RACCOLTA", "RAGGRUPPAMENTO"}},
+      .open =
+          [](QWidget* owner, const QVariant& code) -> QWidget* {
+        QWidget* w = harvestOn(owner, "tsRaccolto");
+        if (editors::ChooseRow(w, "dbgRaccolta", code, "RAGGRUPPAMENTO")) return w;
+        delete w;
+        return nullptr;
+      },
+      .remove = "dbNavRaccolta/nbDelete",
+  });
+  RegisterEditor({
+      .name = "Disciplinare di produzione",
+      .window = "TfrmDisciplinare",
+      .writes = {{"DISCIPLINARE"}},
+      .open = [](QWidget* owner, const QVariant& key) { return harvestOn(owner, "tsDisciplinare", "dbgDisciplinare", key); },
+      .edit = "dbNavDisciplinare/nbEdit",
+      .save = "btConferma",
+      .remove = "dbNavDisciplinare/nbDelete",
+      .openNew = [](QWidget* owner) { return harvestOn(owner, "tsDisciplinare"); },
+      .insert = "dbNavDisciplinare/nbInsert",
+  });
+  RegisterEditor({
+      .name = "Verifica del disciplinare",
+      .window = "TfrmDisciplinareVAR",
+      .writes = {{"DISCIPLINARE_VAR"}},
+      .open =
+          [](QWidget* owner, const QVariant& key) { return harvestOn(owner, "tsDisciplinareVAR", "dbgDisciplinareVAR", key); },
+      .edit = "dbNavDisciplinareVAR/nbEdit",
+      .save = "btConferma",
+      .remove = "dbNavDisciplinareVAR/nbDelete",
+      .openNew = [](QWidget* owner) { return harvestOn(owner, "tsDisciplinareVAR"); },
+      .insert = "dbNavDisciplinareVAR/nbInsert",
+  });
+}
