@@ -7,18 +7,24 @@
 // the tests start the real program this way; "wait" prints the same and keeps
 // running (the tests end it with a signal). SOLVARTA_OPEN_AFTER_START=N then
 // opens module N as its icon does and prints "OPENED=<window>" once the
-// module's window is shown.
+// module's window is shown. SOLVARTA_MESSAGES=log writes every message to the
+// log instead of showing it and answers every question with its safest
+// choice: the tests read what a person would have been told.
 #include <QApplication>
+#include <QDebug>
 #include <QSqlQuery>
 #include <QTextStream>
+#include <QThread>
 #include <QTimer>
 #include <exception>
+#include <unistd.h>
 
 #include "AppSetup.h"
 #include "Application.h"
 #include "CFP.h"
 #include "DBData.h"
 #include "DBReport.h"
+#include "EngineErrors.h"
 #include "EngineLock.h"
 #include "Guard.h"
 #include "Installation.h"
@@ -63,9 +69,46 @@ void ReportStartAndQuit(bool quit) {
   if (quit) frmMainMenuSV->close();
 }
 
+// Messages written to the log and questions answered with their safest choice.
+class LoggedMessages : public plat::IMessages {
+ public:
+  void ShowMessage(const QString& text) override { qInfo().noquote() << "Messaggio:" << text; }
+  int MessageDlg(const QString& text, plat::MsgType, int buttons) override {
+    qInfo().noquote() << "Messaggio:" << text;
+    if ((buttons & ~plat::mbOK) == 0) return plat::mbOK;
+    return (buttons & plat::mbNo) ? plat::mbNo : plat::mbCancel;
+  }
+  bool InputQuery(const QString&, const QString& prompt, QString&) override {
+    qInfo().noquote() << "Messaggio:" << prompt;
+    return false;
+  }
+  QString OpenFileDialog(const QString& title, const QString&, const QString&) override {
+    qInfo().noquote() << "Messaggio:" << title;
+    return {};
+  }
+  QString SaveFileDialog(const QString& title, const QString&, const QString&) override {
+    qInfo().noquote() << "Messaggio:" << title;
+    return {};
+  }
+};
+
+// Until the main window is up, the first database file met damaged, or on a
+// disk that is full or cannot be written, ends the program with one message:
+// nothing more is read from it or written to it.
+void EndStartAtFileFault(plat::FileFault, const QString& message) {
+  static bool ending = false;
+  if (ending || QThread::currentThread() != QCoreApplication::instance()->thread()) return;
+  ending = true;
+  plat::ShowMessage(message);
+  plat::EndProcessNow(1);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Chromium cannot start its sandbox as root and would end the whole program
+  // at the first web view: as root the web views run without it.
+  if (::geteuid() == 0) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
   // First of all: it may start the process again.
   plat::PreferLargePages(argv);
   // Web pages in embedded browsers share one GL context with the windows.
@@ -74,6 +117,8 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName("Solvarta");
   QApplication::setApplicationVersion(SOLVARTA_VERSION);
   SetupUserInterface(app);
+  LoggedMessages logged;
+  if (qEnvironmentVariable("SOLVARTA_MESSAGES") == "log") plat::SetDefaultMessages(&logged);
   StartupArgs = app.arguments().mid(1);
 
   const InstallConfig& cfg = Installation();
@@ -104,6 +149,7 @@ int main(int argc, char** argv) {
     return 1;
   }
 
+  plat::SetFileFaultHandler(EndStartAtFileFault);
   bool connected = false;
   Guard([&] { connected = frmMainMenuSV->TryConnection(SupervisorID); });
   if (!connected) {
@@ -120,13 +166,20 @@ int main(int argc, char** argv) {
   SplashStep("Campisola 5 ...", 50);
   SplashStep("Campisola 6 ...", 60);
 
+  bool initialised = true;
   Guard([&] {
-    frmMainMenuSV->FormInitialization();
+    initialised = frmMainMenuSV->FormInitialization();
   }, "Errore ", [&] {
     // The main database is connected: the program can still be used.
     delete frmSplashScreen;
   });
+  if (!initialised) {
+    FreeStartupObjects();
+    return 1;
+  }
   frmMainMenuSV->show();
+  // From here each window says what failed and the person goes on.
+  plat::SetFileFaultHandler({});
   // The database client and the web engine may install their own handlers.
   app.catchTermination();
   const QString exitAfter = qEnvironmentVariable("SOLVARTA_EXIT_AFTER_START");

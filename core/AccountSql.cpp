@@ -264,8 +264,7 @@ void HoldAccountRow() {
   } catch (const plat::DbError& e) {
     // Another user wrote the row meanwhile, and holds it or held it.
     if (!e.text().contains("PK_ACCOUNT")) throw;
-    throw plat::DbError(QString::fromUtf8("Dati in uso da un altro utente: nulla è stato salvato, riprovare più tardi.\n(") +
-                        e.text() + ")");
+    throw plat::DbError(QString::fromUtf8("Dati in uso da un altro utente: nulla è stato salvato, riprovare più tardi."));
   }
 }
 

@@ -227,6 +227,24 @@ void Upgrader::Run(int lastVersion) {
 
 }  // namespace
 
+int StoredSchemaVersion(plat::DbConnection& c) {
+  DbQuery q(&c, nullptr);
+  q.setSQL("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'VERSIONE_DB'");
+  q.Open();
+  if (q.Fields(0).asInteger() == 0) return 0;
+  q.setSQL("SELECT MAX(VERSIONE) FROM VERSIONE_DB");
+  q.Open();
+  return q.Fields(0).isNull() ? 0 : q.Fields(0).asInteger();
+}
+
+QString NewerSchemaMessage(int storedVersion) {
+  if (storedVersion <= kCurrentSchemaVersion || storedVersion == kSchemaResetVersion) return {};
+  return QString("Il database è stato aggiornato da una versione più recente del programma (versione del database "
+                 "%1, versione del programma %2): aggiornare il programma")
+      .arg(storedVersion)
+      .arg(kCurrentSchemaVersion);
+}
+
 void UpdateDatabaseSchema() { UpdateDatabaseSchemaUpTo(kCurrentSchemaVersion); }
 
 void UpdateDatabaseSchemaUpTo(int lastVersion) {

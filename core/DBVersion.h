@@ -9,6 +9,15 @@ inline constexpr int kCurrentSchemaVersion = 44;
 // A log standing at this version is emptied and every step runs again.
 inline constexpr int kSchemaResetVersion = 195;
 
+namespace plat { class DbConnection; }
+
+// The version a main database's log has reached, read without writing
+// anything; 0 for a database without a log.
+int StoredSchemaVersion(plat::DbConnection& c);
+// The refusal of a database a newer program has upgraded (this program would
+// write into a schema it does not know); empty when this program can use it.
+QString NewerSchemaMessage(int storedVersion);
+
 // Brings the main database of MDBData->FDConnection to the current schema
 // version; statements that fail are logged and the upgrade goes on.
 void UpdateDatabaseSchema();

@@ -116,8 +116,8 @@ class TfrmMainMenuSV : public QMainWindow {
   // Shows a new login dialog modally; true when it closed with OK.
   bool Login();
   // Municipalities, demonstration and storage databases, schema upgrade,
-  // report module, styles and shared queries.
-  void FormInitialization();
+  // report module, styles and shared queries; false when the program must end.
+  bool FormInitialization();
 
   // The account's row as TryConnection read it.
   AccountRow accountRow;

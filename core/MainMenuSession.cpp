@@ -9,6 +9,7 @@
 #include "DBData.h"
 #include "DBReport.h"
 #include "DBVersion.h"
+#include "EngineErrors.h"
 #include "Guard.h"
 #include "Installation.h"
 #include "LocalSettings.h"
@@ -121,6 +122,16 @@ QString supervisorName(TMDBData& d, const QString& supervisor) {
   }
 }
 
+// A database file cut short is refused before anything reads or writes it.
+bool usable(plat::DbConnection& c) {
+  if (!c.Connected()) return true;
+  const QString damaged = plat::DamagedDatabaseText(c);
+  if (damaged.isEmpty()) return true;
+  c.Disconnect();
+  plat::ShowMessage(damaged);
+  return false;
+}
+
 struct CursorGuard {
   CursorGuard() { QApplication::setOverrideCursor(Qt::BusyCursor); }
   ~CursorGuard() { QApplication::restoreOverrideCursor(); }
@@ -138,6 +149,7 @@ bool TfrmMainMenuSV::TryConnection(const QString& supervisor) {
   SetFixedConnection(d.FDConnACCOUNTDB, cfg, cfg.accountsDbPath());
   if (!d.FDConnACCOUNTDB.TryConnect(&accountsError))
     SplashText("Fallita connessione al DB Account: " + accountsError);
+  if (!usable(d.FDConnACCOUNTDB)) return false;
 
   if (supervisorMode) {
     const CommandLine cl = ParseCommandLine(StartupArgs);
@@ -193,10 +205,23 @@ bool TfrmMainMenuSV::TryConnection(const QString& supervisor) {
     plat::ShowMessage("Fallita connessione  DB: \r\n" + err);
     return false;
   }
+  if (!usable(d.FDConnection)) return false;
+  // A program older than the database would write into a schema it does not know.
+  QString newer;
+  try {
+    newer = NewerSchemaMessage(StoredSchemaVersion(d.FDConnection));
+  } catch (const DbError& e) {
+    newer = "Fallita connessione  DB: \r\n" + e.text();
+  }
+  if (!newer.isEmpty()) {
+    d.FDConnection.Disconnect();
+    plat::ShowMessage(newer);
+    return false;
+  }
   return true;
 }
 
-void TfrmMainMenuSV::FormInitialization() {
+bool TfrmMainMenuSV::FormInitialization() {
   TMDBData& d = *MDBData;
   const InstallConfig& cfg = Installation();
 
@@ -208,6 +233,7 @@ void TfrmMainMenuSV::FormInitialization() {
   QString err;
   SetFixedConnection(d.FDConnectionCOMUNI, cfg, cfg.comuniDbPath());
   if (!d.FDConnectionCOMUNI.TryConnect(&err)) SplashText("Fallita connessione al FDConnectionCOMUNI: " + err);
+  if (!usable(d.FDConnectionCOMUNI)) return false;
 
   fgDemoStation = false;
   bool hubsKnown = true;
@@ -221,11 +247,13 @@ void TfrmMainMenuSV::FormInitialization() {
   if (hubsKnown && UseDemoStation(hubs, ReadOption("StazioneDemo"))) {
     SetFixedConnection(d.FDConnectionDEMO, cfg, cfg.demoMainDbPath());
     if (!d.FDConnectionDEMO.TryConnect(&err)) SplashText("Fallita connessione al FDConnectionDEMO: " + err);
+    if (!usable(d.FDConnectionDEMO)) return false;
     fgDemoStation = true;
   }
 
   SetStorageConnection(d.FDConnectionSTORAGE, accountRow, cfg, fgDemoStation);
   if (!d.FDConnectionSTORAGE.TryConnect(&err)) SplashText("Fallita connessione al FDConnectionSTORAGE: " + err);
+  if (!usable(d.FDConnectionSTORAGE)) return false;
 
   UpdateAccountsDatabaseSchema();
   Guard([&] { UpdateDatabaseSchema(); });
@@ -252,4 +280,5 @@ void TfrmMainMenuSV::FormInitialization() {
 
   const QVariant style = ReadOption("StileForm");
   if (!style.isNull() && style.toString() != "Onyx Blue") ApplyVisualStyle(style.toString());
+  return true;
 }

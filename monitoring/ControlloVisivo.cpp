@@ -302,7 +302,15 @@ void TfrmControlloVisivo::OpenFormValutazione(QWidget* component) {
   const int id = component->property("tag").toInt();
   int luogo = 0, azienda = 0;
   QString nomeLuogo = " DEMO", nomeAzienda = " DEMO";
-  {
+  if (fgDemoStation && component->property("idAzienda").isValid()) {
+    // A demonstration tile stands for a farm of the demonstration account: in
+    // that account its place and company are the work's, so that the work
+    // editor offers them; another account's rows are never named by them.
+    if (AccountUtente == 100) {
+      luogo = component->property("idLuogo").toInt();
+      azienda = component->property("idAzienda").toInt();
+    }
+  } else {
     DbQuery q(&MDBData->FDConnection, nullptr);
     accsql::Prepare(q, "SELECT LUOGO, AZIENDA FROM HARDWARE WHERE ACCOUNT = :ACCOUNT AND ID = :ID");
     q.ParamByName("ID").setValue(id);
@@ -438,6 +446,8 @@ void TfrmControlloVisivo::buildTile(const TileRow& r, const QPoint& at) {
   img->setProperty("tag", r.id);
   img->setToolTip(r.title);
   if (r.demo) {
+    img->setProperty("idAzienda", r.azienda);
+    img->setProperty("idLuogo", r.luogo);
     // The farm's picture from the demonstration account's storage.
     const QString path = getFileNameEPathImgDB(100, "PODERE", r.azienda, r.id, "png", "IMG1");
     if (!QFile::exists(path)) getFileFromSTORAGE(QFileInfo(path).fileName(), path, "DEMO STATION");

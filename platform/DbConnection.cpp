@@ -1,9 +1,9 @@
 #include "DbConnection.h"
+#include "EngineErrors.h"
 #include "LockWait.h"
 
 #include <ibase.h>
 
-#include <QDir>
 #include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -60,47 +60,6 @@ namespace plat {
 
 void SetLockWaitSeconds(int seconds) { g_lockWait = seconds; }
 int LockWaitSeconds() { return g_lockWait; }
-
-QString FileFailureText(const QString& engineText) {
-  static const QRegularExpression fileRe(R"re(for file "([^"]+)")re");
-  static const QRegularExpression readOnlyRe(R"(no permission for read-write access to database (.+)$)",
-                                             QRegularExpression::MultilineOption);
-  const auto has = [&](const char* s) { return engineText.contains(QLatin1String(s), Qt::CaseInsensitive); };
-  QString file = fileRe.match(engineText).captured(1);
-  if (const auto m = readOnlyRe.match(engineText); m.hasMatch()) file = m.captured(1).trimmed();
-  const QString named = file.isEmpty() ? QString("del programma") : "«" + QDir::toNativeSeparators(file) + "»";
-  if (has("No space left on device") || has("Disk quota exceeded"))
-    return "Il disco che contiene il database " + named +
-           " è pieno: l'operazione è stata annullata e nulla è stato salvato. Liberare spazio sul disco, poi "
-           "ripeterla.";
-  if (has("no permission for read-write access") || has("read-only database") || has("Read-only file system"))
-    return "Il database " + named +
-           " è in sola lettura: il programma non può scriverci e nulla è stato salvato. Controllare che il file "
-           "e la sua cartella siano scrivibili da questo utente (e che il disco non sia protetto dalla "
-           "scrittura), poi avviare di nuovo il programma.";
-  if (!has("I/O error during")) return {};
-  if (has("No such file or directory"))
-    return "Il database " + named +
-           " non esiste: controllare la cartella dei dati nella configurazione del programma o ripristinare il "
-           "file da una copia di sicurezza.";
-  if (has("Permission denied"))
-    return "Il database " + named +
-           " non si può aprire: questo utente non ha il permesso di leggerlo e scriverlo. Chiedere "
-           "all'amministratore di dare i permessi al file e alla sua cartella.";
-  return "Errore di lettura o scrittura sul database " + named +
-         ": nulla è stato salvato. Controllare il disco, poi ripetere l'operazione.";
-}
-
-QString LockedRowText(const QString& engineText) {
-  if (const QString file = FileFailureText(engineText); !file.isEmpty()) return file;
-  static const QRegularExpression lock("lock time-out on wait transaction|update conflicts with concurrent update|"
-                                       "lock conflict on no wait transaction|^deadlock",
-                                       QRegularExpression::CaseInsensitiveOption |
-                                           QRegularExpression::MultilineOption);
-  if (engineText.startsWith("Dati in uso da un altro utente") || !lock.match(engineText).hasMatch())
-    return engineText;
-  return "Dati in uso da un altro utente: nulla è stato salvato, riprovare più tardi.\n(" + engineText + ")";
-}
 
 DbConnection::DbConnection(const QString& name) : name_(name) {
   QSqlDatabase::addDatabase("QIBASE", name_);
@@ -164,8 +123,7 @@ bool DbConnection::TryConnect(QString* error) {
   if (!d.open()) {
     if (error) {
       const QSqlError e = d.lastError();
-      *error = e.databaseText().isEmpty() ? e.text() : e.databaseText();
-      if (const QString file = FileFailureText(*error); !file.isEmpty()) *error = file;
+      *error = EngineErrorText(e.databaseText().isEmpty() ? e.text() : e.databaseText(), path);
     }
     return false;
   }
@@ -237,10 +195,10 @@ qlonglong DbConnection::lastGeneratedId(const QString& generator) const {
 
 void DbConnection::noteGeneratedId(const QString& generator, qlonglong id) { lastIds_[generator.toUpper()] = id; }
 
-static void throwIfFailed(bool ok, const QSqlDatabase& d) {
+static void throwIfFailed(bool ok, const DbConnection& c) {
   if (!ok) {
-    const QSqlError e = d.lastError();
-    throw DbError(LockedRowText(e.databaseText().isEmpty() ? e.text() : e.databaseText()));
+    const QSqlError e = c.db().lastError();
+    throw DbError(EngineErrorText(e.databaseText().isEmpty() ? e.text() : e.databaseText(), c.param("Database")));
   }
 }
 
@@ -248,7 +206,7 @@ void DbTransaction::StartTransaction() {
   if (active_) return;
   if (!conn_->Connected()) throw DbError("Connessione al database non attiva");
   QSqlDatabase d = conn_->db();
-  throwIfFailed(d.transaction(), d);
+  throwIfFailed(d.transaction(), *conn_);
   active_ = true;
 }
 
@@ -256,14 +214,14 @@ void DbTransaction::Commit() {
   if (!active_) return;
   QSqlDatabase d = conn_->db();
   active_ = false;
-  throwIfFailed(d.commit(), d);
+  throwIfFailed(d.commit(), *conn_);
 }
 
 void DbTransaction::Rollback() {
   if (!active_) return;
   QSqlDatabase d = conn_->db();
   active_ = false;
-  throwIfFailed(d.rollback(), d);
+  throwIfFailed(d.rollback(), *conn_);
 }
 
 void DbTransaction::RollbackRetaining() {

@@ -366,6 +366,7 @@ class DbRowReader {
   std::unique_ptr<QSqlQuery> q_;
   QSqlRecord rec_;
   QList<int> padded_;
+  QString database_;  // named by an error that does not name its file
 };
 
 // Whether q's statement returns a row, read without opening q.

@@ -14,6 +14,7 @@ DbRowReader::DbRowReader(const DbQuery& query) {
   query.ensureOpen("lettura");
   q_ = std::make_unique<QSqlQuery>(query.conn_->db());
   q_->setForwardOnly(true);
+  database_ = query.conn_->param("Database");
   QVariantList values;
   const QString sql = query.boundStatement(values);
   query.bindAndExec(*q_, sql, values);
@@ -32,7 +33,7 @@ bool DbRowReader::next(QVariantList& r) {
     // without this the list would look complete.
     const QSqlError e = q_->lastError();
     q_->finish();
-    if (e.isValid()) throw DbError(dbquery::driverText(e));
+    if (e.isValid()) throw DbError(dbquery::driverText(e, database_));
     return false;
   }
   const int nf = rec_.count();

@@ -143,9 +143,10 @@ QVariant DbQuery::paramValueForAccount() const {
 }
 
 void DbQuery::bindAndExec(QSqlQuery& q, const QString& sql, const QVariantList& values) const {
-  if (!q.prepare(sql)) throw DbError(driverText(q.lastError()));
+  const QString database = conn_ ? conn_->param("Database") : QString();
+  if (!q.prepare(sql)) throw DbError(driverText(q.lastError(), database));
   for (int i = 0; i < values.size(); ++i) q.bindValue(i, values[i]);
-  if (!q.exec()) throw DbError(driverText(q.lastError()));
+  if (!q.exec()) throw DbError(driverText(q.lastError(), database));
 }
 
 void DbQuery::ensureOpen(const char* what) const {

@@ -5,12 +5,12 @@
 #include <QSqlError>
 #include <QTime>
 
-#include "LockWait.h"
+#include "EngineErrors.h"
 
 namespace plat::dbquery {
 
-QString driverText(const QSqlError& e) {
-  return LockedRowText(e.databaseText().isEmpty() ? e.text() : e.databaseText());
+QString driverText(const QSqlError& e, const QString& database) {
+  return EngineErrorText(e.databaseText().isEmpty() ? e.text() : e.databaseText(), database);
 }
 
 int compareValues(const QVariant& a, const QVariant& b) {

@@ -32,8 +32,9 @@ int compareValues(const QVariant& a, const QVariant& b);
 // or (partial) by their start.
 bool sameValue(const QVariant& a, const QVariant& b, bool caseInsensitive, bool partial);
 
-// The server's message, with a row another user holds said plainly.
-QString driverText(const QSqlError& e);
+// The server's message as a person reads it (EngineErrorText); database
+// names the file when the message does not.
+QString driverText(const QSqlError& e, const QString& database = {});
 
 // The server pads CHAR values (CASE results, literals) with blanks.
 inline bool isPaddedText(const QSqlField& f) { return f.typeID() == 452; }

@@ -1,5 +1,7 @@
 #include "DbScript.h"
 
+#include "EngineErrors.h"
+
 #include <QFile>
 #include <QRegularExpression>
 #include <QSqlError>
@@ -76,7 +78,10 @@ bool DbScript::ExecuteStatement(const QString& sql, QString* error) {
   if (!q.exec(sql)) {
     if (error) {
       const QSqlError e = q.lastError();
-      *error = e.databaseText().isEmpty() ? e.text() : e.databaseText();
+      // The engine's own words go to the upgrade's log; a failing file is told
+      // as every other statement tells it.
+      const QString engine = e.databaseText().isEmpty() ? e.text() : e.databaseText();
+      *error = FileFaultOf(engine) == FileFault::None ? engine : EngineErrorText(engine, conn_->param("Database"));
     }
     return false;
   }

@@ -182,7 +182,7 @@ QList<PlanLine> LoadPlannedWork(const PlanFilter& f) {
       "SELECT R.RAGGRUPPAMENTO, R.DATA_ESEC_PREVISTA, R.DATA_INS, R.DATA_FINE, R.GG_PREV, R.AZIENDA,"
       " R.AZIENDA_CHE_ESEGUE, R.NOTE, AD.NOME_BREVE, AD.COLORE, AC.NOME_BREVE, AC.COLORE, T.NOME, R.SUPERFICIE,"
       " R.TUTTI_APZ, R.NOME_PODERI, R.LUOGHI_IDS, R.PODERI_IDS, R.APPEZZAMENTI_IDS, R.OPERATORE_IDS,"
-      " R.ATTREZZATURA_IDS, R.TRATTRICE_IDS, R.TIPOLAVO, R.TIPO_COLTURA"
+      " R.ATTREZZATURA_IDS, R.TRATTRICE_IDS, R.TIPOLAVO, R.TIPO_COLTURA, R.ID"
       " FROM LAVORAZIONI_PROG R JOIN AZIENDA AD ON AD.ID = R.AZIENDA AND AD.ACCOUNT = R.ACCOUNT"
       " JOIN AZIENDA AC ON AC.ID = R.AZIENDA_CHE_ESEGUE AND AC.ACCOUNT = R.ACCOUNT"
       " JOIN TIPOLAVO T ON T.ID = R.TIPOLAVO AND T.ACCOUNT = R.ACCOUNT"
@@ -237,8 +237,23 @@ QList<PlanLine> LoadPlannedWork(const PlanFilter& f) {
     l.nomeAtr = atr.value(FirstId(l.attrezzaturaIds));
     const int tr = FirstId(l.trattriceIds);
     l.nomeTrattrice = tratt.value(tr);
+    // A line without a group code stands for its one row.
+    if (l.raggruppamento.isEmpty()) l.read << edited::Stored("LAVORAZIONI_PROG", q.Fields(24).asInteger());
     out << l;
   }
+  // Every day of each work listed, every column, as read now: a delete
+  // compares them with what is stored when it runs.
+  QHash<QString, QList<QVariantMap>> days;
+  for (accsql::Row& r : accsql::Rows(
+           "SELECT * FROM LAVORAZIONI_PROG P WHERE P.ACCOUNT = :ACCOUNT AND EXISTS (SELECT 1 FROM LAVORAZIONI_PROG R"
+           " WHERE R.ACCOUNT = P.ACCOUNT AND R.RAGGRUPPAMENTO = P.RAGGRUPPAMENTO"
+           " AND R.DATA_ESEC_PREVISTA BETWEEN :DA AND :A) ORDER BY P.ID",
+           RangeParams(f.from, f.to))) {
+    r.remove("ACCOUNT");
+    days[r.value("RAGGRUPPAMENTO").toString()] << r;
+  }
+  for (PlanLine& l : out)
+    if (!l.raggruppamento.isEmpty()) l.read = days.value(l.raggruppamento);
   return out;
 }
 
@@ -267,14 +282,12 @@ QList<int> IdsOf(const QString& sql, const QList<int>& poderi) {
 
 }  // namespace
 
-const QStringList kPlanShownColumns = {"TIPOLAVO",      "DATA_ESEC_PREVISTA", "DATA_FINE",  "GG_PREV",
-                                       "AZIENDA_CHE_ESEGUE", "AZIENDA",       "TIPO_COLTURA", "OPERATORE_IDS",
-                                       "ATTREZZATURA_IDS",   "TRATTRICE_IDS", "PODERI_IDS",   "NOTE"};
-
-QString SavePlannedWork(const PlanWork& w, const QList<QVariantMap>* read) {
+QString SavePlannedWork(const PlanWork& w, const QList<QVariantMap>* read, const PlanChosen* opened) {
   try {
     AtomicWork work;
     if (read) edited::GroupUnchanged("LAVORAZIONI_PROG", "RAGGRUPPAMENTO", w.code, *read);
+    const QStringList keep =
+        read && !read->isEmpty() && opened ? KeptPlanColumns(*opened, w) : QStringList();
     // One place per checked estate, so a place with two checked estates counts twice.
     const QList<int> luoghi =
         w.poderi.isEmpty() ? QList<int>{}
@@ -286,8 +299,10 @@ QString SavePlannedWork(const PlanWork& w, const QList<QVariantMap>* read) {
                                        " ORDER BY ID",
                                        w.poderi);
     const int days = PlanDays(w.from, w.to);
-    auto idText = [](const QVariant& v) {
-      return v.isNull() || v.toInt() <= 0 ? QVariant(QMetaType::fromType<QString>()) : QVariant(FormatIdList4({v.toInt()}));
+    auto chosen = [](const QVariant& v) { return !v.isNull() && v.toInt() > 0; };
+    // A tractor or machine not chosen is none: no count, no id.
+    auto idText = [&](const QVariant& v) {
+      return chosen(v) ? QVariant(FormatIdList4({v.toInt()})) : QVariant(QMetaType::fromType<QString>());
     };
     planrows::PlannedRow day = planrows::FromColumns(
         {{"RAGGRUPPAMENTO", w.code},
@@ -300,9 +315,9 @@ QString SavePlannedWork(const PlanWork& w, const QList<QVariantMap>* read) {
          {"TIPOLAVO", w.tipoLavo},
          {"OPERATORI", 1},
          {"OPERATORE_IDS", FormatIdList4({w.operatore})},
-         {"TRATTRICE", 1},
+         {"TRATTRICE", chosen(w.trattrice) ? 1 : 0},
          {"TRATTRICE_IDS", idText(w.trattrice)},
-         {"ATTREZZATURA", 1},
+         {"ATTREZZATURA", chosen(w.attrezzatura) ? 1 : 0},
          {"ATTREZZATURA_IDS", idText(w.attrezzatura)},
          {"PODERI", qlonglong(w.poderi.size())},
          {"PODERI_IDS", FormatIdList4(w.poderi)},
@@ -322,7 +337,7 @@ QString SavePlannedWork(const PlanWork& w, const QList<QVariantMap>* read) {
       day.DATA_ESEC_PREVISTA = w.from.addDays(i);
       rows.push_back(day);
     }
-    planrows::ReplaceGroup(w.code, rows);
+    planrows::SetGroupDays(w.code, rows, keep);
     work.commit();
   } catch (const plat::RowChanged& ex) {
     return ex.text();
@@ -332,7 +347,22 @@ QString SavePlannedWork(const PlanWork& w, const QList<QVariantMap>* read) {
   return {};
 }
 
-void DeletePlannedGroup(const QString& code) { planrows::RemoveGroup(code); }
+void DeletePlannedGroup(const QString& code, const QList<QVariantMap>& read) {
+  AtomicWork work;
+  if (code.trimmed().isEmpty()) {
+    // A line without a group code is its own rows.
+    QList<int> ids;
+    for (const QVariantMap& r : read) {
+      edited::Unchanged("LAVORAZIONI_PROG", r.value("ID").toInt(), r, plat::RowChanged::Deleting);
+      ids << r.value("ID").toInt();
+    }
+    planrows::RemoveRows(ids);
+  } else {
+    edited::GroupUnchanged("LAVORAZIONI_PROG", "RAGGRUPPAMENTO", code, read, plat::RowChanged::Deleting);
+    planrows::RemoveGroup(code);
+  }
+  work.commit();
+}
 
 Area PlantationArea(int tipoColtura, const QList<int>& poderi) {
   Area a;
@@ -498,8 +528,13 @@ QString GroupDaysSQL(const QString& table, const QStringList& columns) {
          " WHERE ACCOUNT = :ACCOUNT AND RAGGRUPPAMENTO = :R ORDER BY ID";
 }
 
-void DeletePlannedProducts(const QString& code) {
+QList<QVariantMap> ReadPlannedProducts(const QString& code) {
+  return edited::StoredRows("LAVO_PROG_PRODOTTI", "LAVO_RAGGRUPPAMENTO", code, {});
+}
+
+void DeletePlannedProducts(const QString& code, const QList<QVariantMap>& read) {
   AtomicWork work;
+  edited::GroupUnchanged("LAVO_PROG_PRODOTTI", "LAVO_RAGGRUPPAMENTO", code, read, plat::RowChanged::Deleting);
   accsql::Exec("DELETE FROM LAVO_PROG_PRODOTTI WHERE ACCOUNT = :ACCOUNT AND LAVO_RAGGRUPPAMENTO = :R",
                {{"R", code}});
   work.commit();
@@ -583,6 +618,35 @@ QList<QVariantMap> StoredWorkGroup(bool done, const QString& code) {
   return edited::StoredRows(WorkTable(done), "RAGGRUPPAMENTO", code, kWorkShownColumns);
 }
 
+namespace {
+
+// The columns written on one stored row of a work: a work of several day rows
+// keeps each row's day, moved as far as its first day moved; an id list left
+// empty stays as it was stored (null or empty text).
+template <class Row>
+QVariantMap ColumnsForRow(const QVariantMap& cols, const Row& r, const QVariant& firstDay, bool severalDays) {
+  QVariantMap c = cols;
+  if (severalDays)
+    c["DATA_ESEC_PREVISTA"] = r.DATA_ESEC_PREVISTA.toDate().addDays(
+        firstDay.toDate().daysTo(cols.value("DATA_ESEC_PREVISTA").toDate()));
+  const std::pair<const char*, QVariant> lists[] = {
+      {"OPERATORE_IDS", r.OPERATORE_IDS}, {"ATTREZZATURA_IDS", r.ATTREZZATURA_IDS}, {"TRATTRICE_IDS", r.TRATTRICE_IDS}};
+  for (const auto& [name, stored] : lists)
+    if (c.contains(name) && c.value(name).toString().isEmpty() && stored.toString().isEmpty()) c.remove(name);
+  return c;
+}
+
+template <class Row, class Set, class Write>
+void WriteGroupRows(std::vector<Row>& rows, const QVariantMap& cols, Set set, Write write) {
+  const QVariant firstDay = rows.empty() ? QVariant() : rows.front().DATA_ESEC_PREVISTA;
+  for (Row& r : rows) {
+    set(r, ColumnsForRow(cols, r, firstDay, rows.size() > 1));
+    write(r);
+  }
+}
+
+}  // namespace
+
 bool SaveWorkGroup(bool done, const QString& code, const QVariantMap& cols, const QList<QVariantMap>& read) {
   const QString table = WorkTable(done);
   AtomicWork work;
@@ -591,17 +655,15 @@ bool SaveWorkGroup(bool done, const QString& code, const QVariantMap& cols, cons
   if (done) {
     auto rows = hours::ReadContractorGroup(code);
     if (rows.empty()) hours::Insert(hours::ContractorFromColumns(cols));
-    for (hours::ContractorRow& r : rows) {
-      hours::SetColumns(r, cols);
-      hours::Update(r);
-    }
+    WriteGroupRows(
+        rows, cols, [](hours::ContractorRow& r, const QVariantMap& c) { hours::SetColumns(r, c); },
+        [](const hours::ContractorRow& r) { hours::Update(r); });
   } else {
     auto rows = planrows::ReadGroup(code);
     if (rows.empty()) planrows::Insert(planrows::FromColumns(cols));
-    for (planrows::PlannedRow& r : rows) {
-      planrows::SetColumns(r, cols);
-      planrows::Update(r);
-    }
+    WriteGroupRows(
+        rows, cols, [](planrows::PlannedRow& r, const QVariantMap& c) { planrows::SetColumns(r, c); },
+        [](const planrows::PlannedRow& r) { planrows::Update(r); });
   }
   work.commit();
   return existed;

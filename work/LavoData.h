@@ -12,6 +12,8 @@
 #include <QVariantMap>
 #include <optional>
 
+#include "LavoRules.h"
+
 namespace lavo {
 
 // Ids: 0 when not chosen.
@@ -45,30 +47,30 @@ struct PlanLine {
   QDate dataInizio, dataFine;
   int ggPrev = 0, azienda = 0, aziendaChe = 0, tipoLavo = 0, tipoColtura = 0;
   qint64 superficie = 0;
+  QList<QVariantMap> read;  // every column of each of its day rows, as the list read them
 };
 // Lines whose days touch the period, the latest day first. Id lists are
 // matched element by element; a multi-id row shows the names of its first ids.
 QList<PlanLine> LoadPlannedWork(const PlanFilter& f);
 
 // A planned work as the planning window writes it.
-struct PlanWork {
+struct PlanWork : PlanChosen {
   QString code;
-  int aziendaChe = 0, aziendaDove = 0, tipoColtura = 0, tipoLavo = 0, operatore = 0;
-  QVariant trattrice, attrezzatura;  // null or the id
-  QDate from, to;
-  QList<int> poderi;
+  int aziendaChe = 0, tipoLavo = 0;
   QString tuttiApz, nomePoderi, note;
   qint64 superficie = 0, lunghezzaFilari = 0;
 };
-// The columns the planning window shows of a planned work's days.
-extern const QStringList kPlanShownColumns;
-// Replaces the days of the group in one transaction; the error text, empty on
+// Sets the days of the group in one transaction; the error text, empty on
 // success (the old days stay on failure). read: the group's days as the
 // window read them (none for a new work); days another user stored since are
-// not replaced.
-QString SavePlannedWork(const PlanWork& w, const QList<QVariantMap>* read = nullptr);
-// Every day row of the group.
-void DeletePlannedGroup(const QString& code);
+// not replaced. opened: the choices the window showed when it opened the
+// work: what they decide and the window does not show stays as stored.
+QString SavePlannedWork(const PlanWork& w, const QList<QVariantMap>* read = nullptr,
+                        const PlanChosen* opened = nullptr);
+// Every day row of the line's planned work, as the list read them; a group
+// another user changed, added a day to or deleted since is not deleted
+// (plat::RowChanged).
+void DeletePlannedGroup(const QString& code, const QList<QVariantMap>& read);
 
 struct Area {
   qint64 surface = 0, rowLength = 0;
@@ -123,8 +125,12 @@ std::optional<WorkTypeTraits> TipoLavoTraits(int id);
 QStringList AnniImpianto(int azienda);
 // The days of a work group (R) in table, their columns then ID, by ID.
 QString GroupDaysSQL(const QString& table, const QStringList& columns);
-// The product rows of a planned work group, in one transaction.
-void DeletePlannedProducts(const QString& code);
+// The product rows of a planned work group, every column, as stored now.
+QList<QVariantMap> ReadPlannedProducts(const QString& code);
+// The product rows of a planned work group, in one transaction; rows another
+// user changed, added or deleted since they were read refuse it
+// (plat::RowChanged) and stay.
+void DeletePlannedProducts(const QString& code, const QList<QVariantMap>& read);
 
 // What the work editor reads of the rows it names.
 // The company's operators, employed or not.

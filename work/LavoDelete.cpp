@@ -4,6 +4,7 @@
 
 #include "AccountSql.h"
 #include "AtomicWork.h"
+#include "EditedRows.h"
 #include "Guard.h"
 #include "HoursRows.h"
 #include "Messages.h"
@@ -16,9 +17,23 @@ struct Invoiced {
   QString documents;
 };
 
+// The tables of a work's rows and the column holding its code.
+const std::pair<const char*, const char*> kWorkTables[] = {{"LAVORAZIONI", "RAGGRUPPAMENTO"},
+                                                           {"ORE_OPERATORI", "LAVO_RAGGRUPPAMENTO"},
+                                                           {"LAVO_PRODOTTI", "LAVO_RAGGRUPPAMENTO"},
+                                                           {"MOVI_PRODOTTI", "RAGGRUPPA_DOC"}};
+
 }  // namespace
 
-bool deleteLavorazioneAndConnected(const QString& RaggruppaValue) {
+WorkRowsRead ReadLavorazioneAndConnected(const QString& RaggruppaValue) {
+  WorkRowsRead read;
+  const QString code = RaggruppaValue.trimmed();
+  if (code.isEmpty()) return read;
+  for (const auto& [table, column] : kWorkTables) read.insert(table, edited::StoredRows(table, column, code, {}));
+  return read;
+}
+
+bool deleteLavorazioneAndConnected(const QString& RaggruppaValue, const WorkRowsRead& read) {
   const QString code = RaggruppaValue.trimmed();
   // Hours entered without a work carry no code: an empty one names no work.
   if (code.isEmpty()) return true;
@@ -27,6 +42,9 @@ bool deleteLavorazioneAndConnected(const QString& RaggruppaValue) {
   const bool done = Guard([&] {
     try {
       AtomicWork work;
+      // Rows another user changed, added or deleted since the person was asked stay, every one.
+      for (const auto& [table, column] : kWorkTables)
+        edited::GroupUnchanged(table, column, code, read.value(table), plat::RowChanged::Deleting);
       // Invoiced hours stay where they are; any left under the code refuse the
       // whole delete (an invoice written meanwhile is seen here too).
       hours::DeleteEmployees(" AND LAVO_RAGGRUPPAMENTO = :R AND NDOC_INT_TER IS NULL", key);

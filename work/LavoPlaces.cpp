@@ -46,7 +46,7 @@ LavoPlaces::LavoPlaces(Ui::TfrmLavorazione* ui, QObject* parent)
   });
   connect(poderi_, &QListWidget::itemChanged, this, [this] { poderiChanged(); });
   connect(plots_, &QListWidget::itemChanged, this, [this] {
-    showSums();
+    setAreaAndFilariLength();
     if (changed) changed();
   });
 }
@@ -85,7 +85,7 @@ void LavoPlaces::fillEstatesAndPlots() {
   if (!places.isEmpty()) FillListBoxItems(poderi_, "PODERE", az, IdsCsv(places), anno, crop);
   const QList<int> estates = poderi();
   if (!estates.isEmpty()) FillListBoxItems(plots_, "APPEZZAMENTO", az, IdsCsv(estates), anno, crop);
-  showSums();
+  setAreaAndFilariLength();
 }
 
 void LavoPlaces::poderiChanged() {
@@ -96,7 +96,7 @@ void LavoPlaces::poderiChanged() {
     if (!estates.isEmpty())
       FillListBoxItems(plots_, "APPEZZAMENTO", QString::number(azienda()), IdsCsv(estates), cbAnnoImp_->currentText(),
                        QString::number(coltura()));
-    showSums();
+    setAreaAndFilariLength();
   }
   if (changed) changed();
 }
@@ -115,7 +115,7 @@ void LavoPlaces::load(int az, int crop, const QList<int>& places, const QList<in
     if (!estates.isEmpty()) FillListBoxItems(plots_, "APPEZZAMENTO", dove, IdsCsv(estates), "", coltura);
     TickIds(plots_, plots);
   }
-  showSums();
+  setAreaAndFilariLength();
 }
 
 void LavoPlaces::clearLists() {
@@ -129,7 +129,7 @@ void LavoPlaces::clearSums() {
   lbFilari_->setText("0");
 }
 
-void LavoPlaces::showSums() {
+void LavoPlaces::setAreaAndFilariLength() {
   const QList<int> plots = IdsOfItems(plotItems());
   if (plots.isEmpty()) {
     clearSums();

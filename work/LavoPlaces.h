@@ -34,7 +34,7 @@ class LavoPlaces : public QObject {
   void load(int azienda, int coltura, const QList<int>& luoghi, const QList<int>& poderi, const QList<int>& plots);
   void clearLists();
   void clearSums();
-  void showSums();
+  void setAreaAndFilariLength();
 
   QList<int> luoghi() const;
   QList<int> poderi() const;

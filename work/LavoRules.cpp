@@ -1,5 +1,7 @@
 #include "LavoRules.h"
 
+#include <algorithm>
+
 #include <QLocale>
 
 #include "VCLGrid.h"
@@ -57,6 +59,37 @@ QString CostLabel(double total) {
 }
 
 int PlanDays(const QDate& from, const QDate& to) { return int(from.daysTo(to)) + 1; }
+
+PlanPeriod PlanPeriodOf(const QList<PlanDayRow>& rows) {
+  PlanPeriod p;
+  int firstGg = 0;
+  for (const PlanDayRow& r : rows) {
+    if (!r.day.isValid()) continue;
+    if (!p.from.isValid() || r.day < p.from) {
+      p.from = r.day;
+      firstGg = r.ggPrev;
+    }
+    if (!p.to.isValid() || r.day > p.to) p.to = r.day;
+  }
+  if (p.from.isValid() && firstGg > 1) p.to = std::max(p.to, p.from.addDays(firstGg - 1));
+  return p;
+}
+
+QStringList KeptPlanColumns(const PlanChosen& opened, const PlanChosen& now) {
+  QStringList keep{"PRODOTTI", "PRODOTTI_IDS"};
+  if (opened.from == now.from && opened.to == now.to) keep << "DATA_INS";
+  auto same = [](const QVariant& a, const QVariant& b) {
+    return a.isNull() ? b.isNull() : !b.isNull() && a.toInt() == b.toInt();
+  };
+  const QSet<int> a(opened.poderi.begin(), opened.poderi.end()), b(now.poderi.begin(), now.poderi.end());
+  if (opened.aziendaDove == now.aziendaDove && opened.tipoColtura == now.tipoColtura && a == b)
+    keep << "PODERI" << "PODERI_IDS" << "NOME_PODERI" << "TUTTI_APZ" << "LUOGHI" << "LUOGHI_IDS" << "APPEZZAMENTI"
+         << "APPEZZAMENTI_IDS" << "SUPERFICIE" << "LUNGHEZZA_FILARI";
+  if (opened.operatore == now.operatore) keep << "OPERATORI" << "OPERATORE_IDS";
+  if (same(opened.trattrice, now.trattrice)) keep << "TRATTRICE" << "TRATTRICE_IDS";
+  if (same(opened.attrezzatura, now.attrezzatura)) keep << "ATTREZZATURA" << "ATTREZZATURA_IDS";
+  return keep;
+}
 
 PlanDates FixDates(QDate from, QDate to, bool firstClosed, const QDate& today) {
   if (firstClosed && to < from) to = from;

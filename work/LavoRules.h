@@ -62,6 +62,33 @@ struct Estates {
 Estates ChooseEstates(const QStringList& checkedNames, int listed);
 inline const char* kNoEstate = "NON hai INSERITO quali PODERI vuoi Lavorare";
 
+// The first and last day of a planned work from its day rows: each row's day
+// and the days its work lasts (the planning window writes a row per day, the
+// work editor one row for the whole work).
+struct PlanDayRow {
+  QDate day;
+  int ggPrev = 0;
+};
+struct PlanPeriod {
+  QDate from, to;
+};
+PlanPeriod PlanPeriodOf(const QList<PlanDayRow>& rows);
+
+// What a person chooses in the planning window that decides columns it does
+// not show.
+struct PlanChosen {
+  QDate from, to;
+  int aziendaDove = 0, tipoColtura = 0, operatore = 0;
+  QVariant trattrice, attrezzatura;  // null or the id
+  QList<int> poderi;
+};
+// The stored columns a save of an opened planned work keeps as they are: what
+// the window does not show follows from choices it shows (the plots, places
+// and area of the estates, several operators or machines behind the first
+// one shown, the day it was entered), so it stays while those choices stay;
+// the products it never shows stay always.
+QStringList KeptPlanColumns(const PlanChosen& opened, const PlanChosen& now);
+
 // Row length in metres: the measured one, or 3070 m per hectare of vines when
 // no row piece is measured.
 qint64 RowLength(double surface, double measured);

@@ -452,17 +452,27 @@ bool TfrmLavorazione::CanClose() {
   if (!m.insert || !ui->btInserisciLavorazione->isEnabled()) return true;
   const QString code = ui->eRaggruppamento->text();
   if (lavo::GroupRowCount(writeTable(), code) > 0) return true;
+  // What is recorded under the code as the person is asked: a row another
+  // user changes or adds meanwhile makes the deletion refuse, and stays.
+  WorkRowsRead done;
+  QList<QVariantMap> products;
+  if (!Guard([&] {
+        if (fgLavo)
+          done = ReadLavorazioneAndConnected(code);
+        else
+          products = lavo::ReadPlannedProducts(code);
+      }))
+    return false;
   const int r = plat::MessageDlg(
       "Sei SICURO di voler cancellare\r\nTUTTE GLI ARCHIVI DI QUESTA LAVORAZIONE?\r\n- Ore dipendenti\r\n"
       "- Quantità pFrodotti\r\n- Raccolta",
       plat::MsgType::Confirmation, plat::mbYesNo);
   if (r != plat::mbYes) return false;
-  if (fgLavo) {
-    // A refusal has told why; the entry is abandoned all the same.
-    deleteLavorazioneAndConnected(code);
-  } else {
-    lavo::DeletePlannedProducts(code);
-  }
+  // A refusal has told why; the entry is abandoned all the same.
+  if (fgLavo)
+    deleteLavorazioneAndConnected(code, done);
+  else
+    Guard([&] { lavo::DeletePlannedProducts(code, products); });
   return true;
 }
 

@@ -34,6 +34,7 @@
 #include "LavoData.h"
 #include "LavoPrints.h"
 #include "LavoRules.h"
+#include "Lavorazione.h"
 #include "Messages.h"
 #include "Modules.h"
 #include "RecordEditor.h"
@@ -104,7 +105,7 @@ TfrmOperativita::TfrmOperativita(QWidget* parent) : QDialog(parent), ui(new Ui::
   const QList<QPair<QToolButton*, QString>> icons = {
       {ui->imgRefreshChart, "118_"}, {ui->imgResetChart, "116_"}, {ui->imgResetFiltro, "116_"},
       {ui->imgResetLE, "116_"},      {ui->imgRisorseU, "102_"},   {ui->imgTerzisti, "110_"},
-      {ui->imgStampaLavo, "Stampa_"}, {ui->imgStampaPR, "Stampa_"}};
+      {ui->imgStampaLavo, "Stampa_"}, {ui->imgStampaPR, "Stampa_"}, {ui->imgLavorazione, "103_"}};
   for (const auto& [button, prefix] : icons) {
     button->setProperty("iconPrefix", prefix);
     setHoverIcon(button, false);
@@ -176,6 +177,7 @@ TfrmOperativita::TfrmOperativita(QWidget* parent) : QDialog(parent), ui(new Ui::
   connect(ui->imgResetLE, &QToolButton::clicked, this, [this] { ResetLavo(); });
   connect(ui->imgRisorseU, &QToolButton::clicked, this, [this] { openHours(false); });
   connect(ui->imgTerzisti, &QToolButton::clicked, this, [this] { openHours(true); });
+  connect(ui->imgLavorazione, &QToolButton::clicked, this, [this] { openDoneWork(); });
   connect(ui->imgStampaLavo, &QToolButton::clicked, this, [this] {
     QMenu menu(this);
     menu.addAction("- Registro Lavorazioni", this, [this] { RegistroLavorazioni1Click(); });
@@ -428,6 +430,18 @@ void TfrmOperativita::openHours(bool contractors) {
   ResetLavo();
 }
 
+void TfrmOperativita::openDoneWork() {
+  // A done work in the work editor; closed unsaved, what was recorded under
+  // its code goes with it.
+  TfrmLavorazione frm(this);
+  frm.setWindowTitle("Inserimento Lavorazione EFFETTUATA da LAVORAZIONI");
+  frm.frmSTATO = "INSERIMENTO LAVO";
+  frm.fgLavo = true;
+  frm.fgLavoPROG = false;
+  frm.exec();
+  ResetLavo();
+}
+
 // ---- work types
 
 void TfrmOperativita::FillTipoLavo() {
@@ -445,8 +459,12 @@ void TfrmOperativita::FillTipoLavo() {
   g->setHorizontalHeaderLabels({"Descrizione", "Lavorazione", "Trattrice", "Attrezzatura", "Veloc. Ha", "Ore Ha",
                                 "Costo Ha", "Prezzo HA", "Prezzo Ora", "% Iva", "Colore"});
   g->setRowCount(q.RecordCount());
+  tipiLetti_.clear();
   int r = 0;
   for (q.First(); !q.Eof(); q.Next(), ++r) {
+    QVariantMap read;
+    for (int c = 0; c < 12; ++c) read.insert(q.Fields(c).fieldName().toUpper(), q.Fields(c).value());
+    tipiLetti_.insert(q.Fields(0).asInteger(), read);
     for (int c = 1; c < 12; ++c) {
       const QVariant v = q.Fields(c).value();
       // Hours per hectare are a time of day to the server: shown as hours and minutes.
@@ -503,7 +521,9 @@ void TfrmOperativita::tipoLavoDelete() {
   }
   // The hub's rule: a type still named by hours, done or planned work stays.
   const QString nome = ui->dbgTipoLavo->item(ui->dbgTipoLavo->currentRow(), 0)->text();
-  if (inuse::DeleteRecord({"TIPOLAVO", id, "Il Tipo Lavorazione " + nome, {}, {}, [id] { tipolavorows::Remove(id); }}))
+  // The type as the list read it: one another user changed since stays.
+  if (inuse::DeleteRecord(
+          {"TIPOLAVO", id, "Il Tipo Lavorazione " + nome, {}, tipiLetti_.value(id), [id] { tipolavorows::Remove(id); }}))
     FillTipoLavo();
 }
 
@@ -606,7 +626,8 @@ void TfrmOperativita::lavoProgDelete() {
   if (plat::MessageDlg(lavo::DeleteQuestion(l->nomeLavo, l->nomeAzChe, l->nomeAzDove), plat::MsgType::Confirmation,
                        plat::mbYesNo) != plat::mbYes)
     return;
-  Guard([&] { lavo::DeletePlannedGroup(l->raggruppamento); });
+  // The work as the list read it: one another user changed since stays.
+  Guard([&] { lavo::DeletePlannedGroup(l->raggruppamento, l->read); });
   FiltraLavorazioniProg();
 }
 

@@ -3,7 +3,9 @@
 // Gantt of planned or done work, the list of done work and the work prints.
 #include <QDate>
 #include <QDialog>
+#include <QHash>
 #include <QList>
+#include <QVariantMap>
 
 #include "LavoData.h"
 
@@ -49,6 +51,8 @@ class TfrmOperativita : public QDialog {
   void RegistroLavorazioni1Click(const QString& pdf = {});
   void StampaLavorazione(const QString& mode, const QString& pdf = {});
   void openHours(bool contractors);
+  // The work editor on a new done work.
+  void openDoneWork();
   const QList<lavo::DoneLine>& doneLines() const { return done_; }
   const QList<lavo::PlanLine>& planLines() const { return plan_; }
 
@@ -71,6 +75,7 @@ class TfrmOperativita : public QDialog {
   Ui::TfrmOperativita* ui;
   QList<lavo::DoneLine> done_;
   QList<lavo::PlanLine> plan_;
+  QHash<int, QVariantMap> tipiLetti_;  // each work type's columns as the list read them, by ID
   bool started_ = false;
   bool analysisShown_ = false;
 };

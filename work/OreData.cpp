@@ -73,6 +73,9 @@ QString SaveHours(const HoursEntry& e, int modifyId, const QVariantMap* read) {
   const QString refusal = InsModRefusal(e.chi > 0, e.tipoLavo > 0, !e.in.trimmed().isEmpty() && !e.out.trimmed().isEmpty(),
                                         !e.luoghi.isEmpty() && !e.poderi.isEmpty() && !e.appezzamenti.isEmpty());
   if (!refusal.isEmpty()) return refusal;
+  // A time that is no time of day is never stored as none.
+  if (const QString impossible = ImpossibleTimes(e.in, e.out, e.in2, e.out2); !impossible.isEmpty())
+    return impossible + "\r\n" + (modifyId ? "Modifica" : "Inserimento") + " Impossibile.";
   const QString action = modifyId ? "MODIFICA: " : "INSERIMENTO: ";
   const QString h1 = PairHours(e.in, e.out), h2 = PairHours(e.in2, e.out2);
   if (h1.isEmpty() || (!e.in2.isEmpty() && h2.isEmpty()))
@@ -126,8 +129,14 @@ QString SaveHours(const HoursEntry& e, int modifyId, const QVariantMap* read) {
       r.NOME_LUOGHI = PlaceNames(e.luoghi);
       r.OPERATORI = persons;
       r.ORE_GIORNO_TOT = QTime(day.minutes / 60, day.minutes % 60);
-      r.ORE_GIORNO_ALL_TOT_S = AllPersonsText(day.minutes, persons);
-      r.ORE_GIORNO_ALL_TOT_DT = AllPersonsSpan(day.minutes, persons);
+      // The crew's hours as stored stay when they are the same hours (the
+      // upgrade wrote them as "hh:mm"): a save that changes no hour rewrites none.
+      const int crew = day.minutes * persons;
+      auto same = [&](const QVariant& stored) {
+        return modifyId && stored.toString().contains(':') && SpanMinutes(stored.toString()) == crew;
+      };
+      if (!same(r.ORE_GIORNO_ALL_TOT_S)) r.ORE_GIORNO_ALL_TOT_S = AllPersonsText(day.minutes, persons);
+      if (!same(r.ORE_GIORNO_ALL_TOT_DT)) r.ORE_GIORNO_ALL_TOT_DT = AllPersonsSpan(day.minutes, persons);
     };
     if (!e.contractors) {
       common(emp);

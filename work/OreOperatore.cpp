@@ -6,6 +6,7 @@
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QHash>
 #include <QLocale>
 #include <QTableView>
 #include <QTimer>
@@ -34,6 +35,19 @@ namespace {
 using ore::HoursListModel;
 using ore::HoursRow;
 const QStringList kTimeEdits = {"eIN", "eOUT", "eIN2", "eOUT2", "eINMattSTD", "eOUTMattSDR", "eINPomSTD", "eOUTPomSDR"};
+// Each time edit as the window names it: the row's label and the column's.
+QString FieldCaption(const QString& edit) {
+  static const QHash<QString, QString> captions = {
+      {"eIN", "IN"},
+      {"eOUT", "OUT"},
+      {"eIN2", "IN 2"},
+      {"eOUT2", "OUT 2"},
+      {"eINMattSTD", "IN standard mattina"},
+      {"eOUTMattSDR", "OUT standard mattina"},
+      {"eINPomSTD", "IN standard pomeriggio"},
+      {"eOUTPomSDR", "OUT standard pomeriggio"}};
+  return captions.value(edit, edit);
+}
 const QStringList kOrigins = {" Tutti", " UF  Da Ufficio", " UX  Corretta da Uff.", " AP  Da APP",
                               " MA  Manuale da APP", " XXX  Mancante"};
 
@@ -308,8 +322,17 @@ bool TfrmOreOperatore::formatDigit(QLineEdit* edit, QKeyEvent* k) {
   const bool all = !edit->text().isEmpty() && edit->selectedText() == edit->text();
   const ore::KeyResult r = ore::TypeTimeKey(edit->text(), all, ch);
   edit->setText(r.text);
+  if (r.impossible) TellImpossible(edit);
   if (r.moveNext) focusNextPrevChild(true);
   return true;
+}
+
+void TfrmOreOperatore::TellImpossible(QLineEdit* edit) {
+  // Told once for what stands in the field: leaving it again to press a
+  // button leaves the telling to that button.
+  if (told_.first == edit && told_.second == edit->text()) return;
+  told_ = {edit, edit->text()};
+  plat::ShowMessage(ore::ImpossibleTime(FieldCaption(edit->objectName()), edit->text()));
 }
 
 void TfrmOreOperatore::editExit(QLineEdit* edit) {
@@ -329,6 +352,7 @@ void TfrmOreOperatore::LeaveTime(QLineEdit* edit) {
   out->setText(r.out);
   hours->setText(r.hours);
   if (!r.message.isEmpty()) plat::ShowMessage(r.message);
+  if (r.impossible) TellImpossible(edit);
   if (r.refocus) QTimer::singleShot(0, edit, [edit] { edit->setFocus(); });
   calcola();
 }
@@ -639,6 +663,13 @@ void TfrmOreOperatore::LeaveStandard(QLineEdit* edit) {
     if (edits[i] != edit) continue;
     const int half = i < 3 ? 0 : 3;
     const QString t = ore::CompleteTimeText(edit->text());
+    if (!t.isEmpty() && !ore::EntryValid(t)) {
+      // Kept as typed and told; the stored standard stays until a time is typed.
+      edit->setText(t);
+      TellImpossible(edit);
+      QTimer::singleShot(0, edit, [edit] { edit->setFocus(); });
+      return;
+    }
     const QString in = i == half ? t : std_[half], out = i == half ? std_[half + 1] : t;
     if (ore::EntryValid(t) && ore::ParseTime(out) < ore::ParseTime(in)) {
       plat::ShowMessage("Ora ORA OUT maggiore di ORA IN\r\nDigitazione NON VALIDA");

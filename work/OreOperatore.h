@@ -3,6 +3,7 @@
 // the entry panel on the left, the period's rows and totals on the right.
 #include <QDialog>
 #include <QList>
+#include <QPair>
 #include <QString>
 #include <memory>
 
@@ -60,6 +61,8 @@ class TfrmOreOperatore : public QDialog {
   bool formatDigit(QLineEdit* edit, QKeyEvent* k);  // every key in a time edit
   void editExit(QLineEdit* edit);                   // leaving a time edit
   void LeaveTime(QLineEdit* edit);
+  // A time edit holding no time of day: the person is told, the text stays.
+  void TellImpossible(QLineEdit* edit);
   void calcola();
   void DayLabels();
   void Clear();
@@ -86,5 +89,6 @@ class TfrmOreOperatore : public QDialog {
   QString std_[6];
   ore::HoursListModel* list_ = nullptr;
   int sortCol_ = -1;
+  QPair<QLineEdit*, QString> told_;  // the last impossible time told, and where
   bool sortDesc_ = false;
 };

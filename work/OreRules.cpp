@@ -44,7 +44,7 @@ KeyResult TypeTimeKey(const QString& text, bool allSelected, QChar key) {
   if (back) return {text.left(text.size() - 1)};
   if (key == ':' && (text.isEmpty() || text.contains(':'))) return {text};
   if (text.size() >= 5) {
-    if (!EntryValid(text)) return {QString()};
+    if (!EntryValid(text)) return {text, false, true};
     return {text, true};
   }
   if (text.size() == 2 && key != ':' && !text.contains(':')) return {text + ':' + key};
@@ -81,9 +81,12 @@ PairResult LeavePairTime(const QString& in, const QString& out, bool leavingIn) 
   }
   edited = CompleteTimeText(edited);
   if (!EntryValid(edited)) {
-    edited.clear();
+    // Never emptied: the person is told and corrects what was typed.
+    r.impossible = true;
     r.refocus = true;
-  } else if (EntryValid(r.in) && EntryValid(r.out) && ParseTime(r.out) < ParseTime(r.in)) {
+    return r;
+  }
+  if (EntryValid(r.in) && EntryValid(r.out) && ParseTime(r.out) < ParseTime(r.in)) {
     r.message = "Ora ORA OUT maggiore di ORA IN\r\nDigitazione NON VALIDA";
     edited.clear();
     r.refocus = true;
@@ -93,6 +96,20 @@ PairResult LeavePairTime(const QString& in, const QString& out, bool leavingIn) 
   if (r.in.isEmpty()) r.out.clear();
   r.hours = PairHours(r.in, r.out);
   return r;
+}
+
+QString ImpossibleTime(const QString& field, const QString& text) {
+  return "Ora impossibile nel campo " + field + ": " + text.trimmed() +
+         "\r\nScrivere un'ora da 00:00 a 23:59 (ore da 0 a 23, minuti da 0 a 59).";
+}
+
+QString ImpossibleTimes(const QString& in, const QString& out, const QString& in2, const QString& out2) {
+  const QString texts[] = {in, out, in2, out2};
+  const char* fields[] = {"IN", "OUT", "IN 2", "OUT 2"};
+  for (int i = 0; i < 4; ++i)
+    if (!texts[i].trimmed().isEmpty() && !EntryValid(CompleteTimeText(texts[i])))
+      return ImpossibleTime(fields[i], CompleteTimeText(texts[i]));
+  return {};
 }
 
 int TextMinutes(const QString& hhmm) {

@@ -16,6 +16,7 @@ QTime ParseTime(const QString& text);
 struct KeyResult {
   QString text;            // the edit's text afterwards
   bool moveNext = false;   // the focus goes to the next control
+  bool impossible = false; // the full edit holds no time of day: say so, keep it
 };
 KeyResult TypeTimeKey(const QString& text, bool allSelected, QChar key);
 
@@ -29,8 +30,16 @@ struct PairResult {
   QString hours;     // "hh:mm" or empty
   QString message;   // non-empty: show it, the edited time was cleared
   bool refocus = false;
+  bool impossible = false;  // the edited time is no time of day: kept as typed, to be told
 };
 PairResult LeavePairTime(const QString& in, const QString& out, bool leavingIn);
+
+// The refusal of a text that is no time of day, naming the field as the
+// window shows it ("IN", "OUT 2").
+QString ImpossibleTime(const QString& field, const QString& text);
+// The four times of a day (IN, OUT, IN 2, OUT 2): the refusal of the first
+// one typed that is no time of day, empty when every one is a time or empty.
+QString ImpossibleTimes(const QString& in, const QString& out, const QString& in2, const QString& out2);
 
 // Hours of a pair as "hh:mm"; empty when a time is missing or invalid or exit < entry.
 QString PairHours(const QString& in, const QString& out);

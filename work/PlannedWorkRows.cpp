@@ -57,12 +57,46 @@ int RemoveGroup(const QString& raggruppamento) {
   return TheTable().remove(" AND RAGGRUPPAMENTO = :RAGGR", {{"RAGGR", raggruppamento}});
 }
 
-void ReplaceGroup(const QString& raggruppamento, const std::vector<PlannedRow>& rows) {
+void SetGroupDays(const QString& raggruppamento, const std::vector<PlannedRow>& rows, const QStringList& keep) {
   AtomicWork work;
-  RemoveGroup(raggruppamento);
-  Table<PlannedRow>::Inserter in(TheTable());
-  for (const PlannedRow& r : rows) in.insert(r);
+  const Table<PlannedRow>& t = TheTable();
+  std::vector<PlannedRow> stored = ReadGroup(raggruppamento);
+  QVariantMap kept;
+  if (!stored.empty()) {
+    const QVariantMap first = t.values(stored.front());
+    for (const QString& k : keep) kept.insert(k, first.value(k));
+  }
+  std::vector<bool> used(stored.size(), false);
+  Table<PlannedRow>::Inserter in(t);
+  for (const PlannedRow& r : rows) {
+    QVariantMap cols = t.values(r);
+    cols.remove("ID");
+    size_t i = 0;
+    while (i < stored.size() && (used[i] || stored[i].DATA_ESEC_PREVISTA.toDate() != r.DATA_ESEC_PREVISTA.toDate())) ++i;
+    if (i < stored.size()) {
+      // The day's own row: its key and what is kept stay.
+      used[i] = true;
+      for (const QString& k : keep) cols.remove(k);
+      t.assign(stored[i], cols);
+      t.update(stored[i]);
+    } else {
+      PlannedRow n = r;
+      n.ID = QVariant();
+      t.assign(n, kept);
+      in.insert(n);
+    }
+  }
+  QList<int> gone;
+  for (size_t i = 0; i < stored.size(); ++i)
+    if (!used[i]) gone << stored[i].ID.toInt();
+  RemoveRows(gone);
   work.commit();
+}
+
+int RemoveRows(const QList<int>& ids) {
+  int n = 0;
+  for (int id : ids) n += TheTable().remove(" AND ID = :ID", {{"ID", id}});
+  return n;
 }
 
 }  // namespace planrows

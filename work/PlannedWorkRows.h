@@ -3,7 +3,9 @@
 // value with every column once, named as the column. The planning windows
 // fill rows (or column values by name) and hand them over; a value its column
 // cannot hold is refused before anything is written.
+#include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVariantMap>
 #include <vector>
@@ -35,7 +37,12 @@ void Insert(const PlannedRow& r);
 int Update(const PlannedRow& r);
 // The operation's rows deleted; how many.
 int RemoveGroup(const QString& raggruppamento);
-// The operation's rows replaced by these, in one work.
-void ReplaceGroup(const QString& raggruppamento, const std::vector<PlannedRow>& rows);
+// The operation's days set to these rows (one a day), in one work: a day
+// already stored keeps its row, its ID and the stored columns named in keep;
+// a new day is a new row taking the kept columns from the first stored row;
+// a stored day no longer among them is deleted.
+void SetGroupDays(const QString& raggruppamento, const std::vector<PlannedRow>& rows, const QStringList& keep = {});
+// Rows deleted by ID (a planned line without a group code); how many.
+int RemoveRows(const QList<int>& ids);
 
 }  // namespace planrows

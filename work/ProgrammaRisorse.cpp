@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QResizeEvent>
+#include <QSet>
 #include <QShowEvent>
 
 #include "CFP.h"
@@ -130,41 +131,51 @@ void TfrmProgrammaRisorse::Start() {
     visualizzaComponenti();
     return;
   }
-  lavo::PlanFilter f{QDate(1900, 1, 1), QDate(9999, 12, 31)};
-  const QString code = ui->eRaggruppamento->text();
+  const QString code = ui->eRaggruppamento->text().trimmed();
   // Read before what the window shows: a change in between refuses the save, never slips through.
-  letti_ = edited::StoredRows("LAVORAZIONI_PROG", "RAGGRUPPAMENTO", code, lavo::kPlanShownColumns);
-  const QList<lavo::PlanLine> lines = lavo::LoadPlannedWork(f);
-  auto it = std::find_if(lines.begin(), lines.end(),
-                         [&](const lavo::PlanLine& l) { return l.raggruppamento == code; });
-  if (it == lines.end()) {
+  letti_ = code.isEmpty() ? QList<QVariantMap>{} : edited::StoredRows("LAVORAZIONI_PROG", "RAGGRUPPAMENTO", code, {});
+  if (letti_.isEmpty()) {
     plat::ShowMessage("Lavorazione NON Trovata");
     visualizzaComponenti();
     return;
   }
-  setKey(ui->cbTipoLavo, it->tipoLavo);
-  ui->dtpDaData->setDate(it->dataInizio);
-  ui->dtpAData->setDate(it->dataFine);
-  ui->eGG->setText(QString::number(it->ggPrev));
-  setKey(ui->cbAzCHE, it->aziendaChe);
-  aziendaCheChanged();
-  auto firstId = [](const QString& list) {
-    const QString s = list.section(',', 0, 0).remove('"').trimmed();
+  // The work's days are its rows' days: the day it was entered may be another.
+  QList<lavo::PlanDayRow> days;
+  for (const QVariantMap& r : letti_)
+    days << lavo::PlanDayRow{r.value("DATA_ESEC_PREVISTA").toDate(), r.value("GG_PREV").toInt()};
+  const lavo::PlanPeriod period = lavo::PlanPeriodOf(days);
+  QVariantMap first = letti_.front();
+  for (const QVariantMap& r : letti_)
+    if (r.value("DATA_ESEC_PREVISTA").toDate() == period.from) {
+      first = r;
+      break;
+    }
+  auto firstId = [](const QVariant& list) {
+    const QString s = list.toString().section(',', 0, 0).remove('"').trimmed();
     return s.isEmpty() ? -1 : s.toInt();
   };
-  setKey(ui->cbOperatore, firstId(it->operatoreIds));
-  setKey(ui->cbATR, firstId(it->attrezzaturaIds));
-  setKey(ui->cbTrattrice, firstId(it->trattriceIds));
-  setKey(ui->cbAzDOVE, it->azienda);
+  setKey(ui->cbTipoLavo, first.value("TIPOLAVO").toInt());
+  ui->dtpDaData->setDate(period.from);
+  ui->dtpAData->setDate(period.to);
+  ui->eGG->setText(QString::number(lavo::PlanDays(period.from, period.to)));
+  setKey(ui->cbAzCHE, first.value("AZIENDA_CHE_ESEGUE").toInt());
+  aziendaCheChanged();
+  setKey(ui->cbOperatore, firstId(first.value("OPERATORE_IDS")));
+  setKey(ui->cbATR, firstId(first.value("ATTREZZATURA_IDS")));
+  setKey(ui->cbTrattrice, firstId(first.value("TRATTRICE_IDS")));
+  setKey(ui->cbAzDOVE, first.value("AZIENDA").toInt());
   aziendaDoveChanged();
-  setKey(ui->cbColtura, it->tipoColtura);
+  setKey(ui->cbColtura, first.value("TIPO_COLTURA").toInt());
   colturaChanged();
-  const QStringList podIds = it->poderiIds.split(',', Qt::SkipEmptyParts);
   QSet<int> checked;
-  for (const QString& p : podIds) checked.insert(p.trimmed().remove('"').toInt());
+  for (const QString& p : first.value("PODERI_IDS").toString().split(',', Qt::SkipEmptyParts))
+    checked.insert(p.trimmed().remove('"').toInt());
   for (int i = 0; i < ui->clbPoderi->count(); ++i)
     ui->clbPoderi->setChecked(i, checked.contains(ui->clbPoderi->itemText(i).section('-', 0, 0).toInt()));
-  if (!it->note.isEmpty()) ui->eNote->setText(it->note);
+  const QString note = first.value("NOTE").toString();
+  if (!note.isEmpty()) ui->eNote->setText(note);
+  opened_ = work();
+  storedArea_ = {qRound64(first.value("SUPERFICIE").toDouble()), qRound64(first.value("LUNGHEZZA_FILARI").toDouble())};
   UpdatePlantationArea();
   visualizzaComponenti();
 }
@@ -248,9 +259,32 @@ QList<int> TfrmProgrammaRisorse::checkedEstates(QStringList* names) const {
   return ids;
 }
 
+lavo::PlanWork TfrmProgrammaRisorse::work(QStringList* names) const {
+  lavo::PlanWork w;
+  w.code = ui->eRaggruppamento->text();
+  w.aziendaChe = keyOf(ui->cbAzCHE);
+  w.aziendaDove = keyOf(ui->cbAzDOVE);
+  w.tipoColtura = keyOf(ui->cbColtura);
+  w.tipoLavo = keyOf(ui->cbTipoLavo);
+  w.operatore = keyOf(ui->cbOperatore);
+  if (keyOf(ui->cbTrattrice) > 0) w.trattrice = keyOf(ui->cbTrattrice);
+  if (keyOf(ui->cbATR) > 0) w.attrezzatura = keyOf(ui->cbATR);
+  w.from = ui->dtpDaData->date();
+  w.to = ui->dtpAData->date();
+  w.poderi = checkedEstates(names);
+  w.note = ui->eNote->text();
+  return w;
+}
+
 void TfrmProgrammaRisorse::UpdatePlantationArea() {
   const QList<int> estates = checkedEstates();
   lavo::Area a;
+  // The work opened shows its stored area while its land stays as it was.
+  if (opened_ && lavo::KeptPlanColumns(*opened_, work()).contains("SUPERFICIE")) {
+    ui->lbSuperficie->setText(Thousands(storedArea_.surface));
+    ui->lbmFilari->setText(Thousands(storedArea_.rowLength));
+    return;
+  }
   if (keyOf(ui->cbAzDOVE) > 0 && keyOf(ui->cbColtura) > 0 && !estates.isEmpty())
     a = lavo::PlantationArea(keyOf(ui->cbColtura), estates);
   ui->lbSuperficie->setText(Thousands(a.surface));
@@ -280,37 +314,26 @@ void TfrmProgrammaRisorse::btInserisciLavorazioneClick() {
     return;
   }
   QStringList names;
-  const QList<int> estates = checkedEstates(&names);
+  lavo::PlanWork w = work(&names);
   const lavo::Estates e = lavo::ChooseEstates(names, ui->clbPoderi->count());
   if (!e.error.isEmpty()) {
     plat::ShowMessage(e.error);
     return;
   }
-  lavo::PlanWork w;
-  w.code = ui->eRaggruppamento->text();
-  w.aziendaChe = keyOf(ui->cbAzCHE);
-  w.aziendaDove = keyOf(ui->cbAzDOVE);
-  w.tipoColtura = keyOf(ui->cbColtura);
-  w.tipoLavo = keyOf(ui->cbTipoLavo);
-  w.operatore = keyOf(ui->cbOperatore);
-  if (keyOf(ui->cbTrattrice) > 0) w.trattrice = keyOf(ui->cbTrattrice);
-  if (keyOf(ui->cbATR) > 0) w.attrezzatura = keyOf(ui->cbATR);
-  w.from = ui->dtpDaData->date();
-  w.to = ui->dtpAData->date();
-  w.poderi = estates;
   w.tuttiApz = e.tuttiApz;
   w.nomePoderi = e.nomePoderi;
-  w.note = ui->eNote->text();
-  const lavo::Area a = lavo::PlantationArea(w.tipoColtura, estates);
+  const lavo::Area a = lavo::PlantationArea(w.tipoColtura, w.poderi);
   w.superficie = a.surface;
   w.lunghezzaFilari = a.rowLength;
-  const QString err = lavo::SavePlannedWork(w, &letti_);
+  const QString err = lavo::SavePlannedWork(w, &letti_, opened_ ? &*opened_ : nullptr);
   if (!err.isEmpty()) {
     plat::ShowMessage(err);
     return;
   }
   plat::ShowMessage(lavo::InsertedText(w.code));
+  // What comes next is a new work.
   letti_.clear();
+  opened_.reset();
   ui->lbInfo->setText("LAVORAZIONE INSERITA");
   // The next free code (the saved one is now taken): the code right after a
   // changed work may belong to another planned work, which a further save would replace.

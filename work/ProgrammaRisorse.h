@@ -5,6 +5,10 @@
 #include <QList>
 #include <QVariantMap>
 #include <QString>
+#include <QStringList>
+#include <optional>
+
+#include "LavoData.h"
 
 namespace Ui {
 class TfrmProgrammaRisorse;
@@ -41,12 +45,18 @@ class TfrmProgrammaRisorse : public QDialog {
   void clearResources();
   void showPictures();
   QList<int> checkedEstates(QStringList* names = nullptr) const;
+  // The work as the controls hold it; names: the checked estates' names.
+  lavo::PlanWork work(QStringList* names = nullptr) const;
   static int keyOf(const QComboBox* cb);
   static void setKey(QComboBox* cb, int key);
 
   Ui::TfrmProgrammaRisorse* ui;
   bool started_ = false;
-  // The work's days as this window read them (none for a new work): its save
-  // refuses days another user stored since.
+  // The work's days as this window read them, every column (none for a new
+  // work): its save refuses days another user stored since.
   QList<QVariantMap> letti_;
+  // What the window showed of the work it opened, and the stored area and row
+  // length: what those choices decide stays while they stay.
+  std::optional<lavo::PlanChosen> opened_;
+  lavo::Area storedArea_;
 };

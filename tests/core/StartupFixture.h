@@ -97,6 +97,26 @@ inline QString lineValue(const QString& out, const QString& key) {
   return QString("<missing %1>").arg(key);
 }
 
+// A small file system of its own (a RAM disk), for a disk that is read-only or
+// full. Mounting needs root, as the CI has it.
+class RamDisk {
+ public:
+  RamDisk(const QString& path, qint64 bytes) : path_(path) {
+    QDir().mkpath(path);
+    mounted_ = ::geteuid() == 0 &&
+               QProcess::execute("mount", {"-t", "tmpfs", "-o", QString("size=%1").arg(bytes), "tmpfs", path}) == 0;
+  }
+  ~RamDisk() {
+    if (mounted_) QProcess::execute("umount", {"-l", path_});
+  }
+  bool mounted() const { return mounted_; }
+  bool remount(const QString& options) { return QProcess::execute("mount", {"-o", "remount," + options, path_}) == 0; }
+
+ private:
+  QString path_;
+  bool mounted_ = false;
+};
+
 class StartupProgram : public ::testing::Test {
  protected:
   void SetUp() override {

@@ -85,25 +85,34 @@ TEST_F(StartupProgram, EndsNormallyOnSigterm) {
   EXPECT_TRUE(out.contains("ENDED")) << out.toStdString();
 }
 
-// A small file system of its own (a RAM disk), for a disk that is read-only or
-// full. Mounting needs root, as the CI has it.
-class RamDisk {
- public:
-  RamDisk(const QString& path, qint64 bytes) : path_(path) {
-    QDir().mkpath(path);
-    mounted_ = ::geteuid() == 0 &&
-               QProcess::execute("mount", {"-t", "tmpfs", "-o", QString("size=%1").arg(bytes), "tmpfs", path}) == 0;
+// Run as root without being told to leave the web engine's sandbox off, the
+// program opens the field dashboard with its web view and keeps running.
+TEST_F(StartupProgram, AWebViewOpenedAsRootLeavesTheProgramRunning) {
+  if (::geteuid() != 0) GTEST_SKIP() << "the web engine's sandbox refuses only root";
+  env.remove("QTWEBENGINE_DISABLE_SANDBOX");
+  env.insert("SOLVARTA_EXIT_AFTER_START", "wait");
+  env.insert("SOLVARTA_OPEN_AFTER_START", "106");
+  QProcess p;
+  p.setProcessEnvironment(env);
+  p.setWorkingDirectory(dir.path());
+  p.start(buildPath("solvarta"), {"--supervisor=7", "--account=100"});
+  ASSERT_TRUE(p.waitForStarted(10000));
+  QByteArray out;
+  QElapsedTimer t;
+  t.start();
+  while (!out.contains("OPENED=") && t.elapsed() < 120000 && p.state() == QProcess::Running) {
+    p.waitForReadyRead(200);
+    out += p.readAllStandardOutput();
   }
-  ~RamDisk() {
-    if (mounted_) QProcess::execute("umount", {"-l", path_});
-  }
-  bool mounted() const { return mounted_; }
-  bool remount(const QString& options) { return QProcess::execute("mount", {"-o", "remount," + options, path_}) == 0; }
-
- private:
-  QString path_;
-  bool mounted_ = false;
-};
+  EXPECT_TRUE(out.contains("OPENED=TfrmControlloVisivo")) << out.toStdString() << p.readAllStandardError().toStdString();
+  // The web engine's processes start with the view and its page.
+  EXPECT_FALSE(p.waitForFinished(5000)) << p.readAllStandardError().toStdString();
+  p.terminate();
+  const bool ended = p.waitForFinished(30000);
+  if (!ended) p.kill();
+  EXPECT_TRUE(ended);
+  EXPECT_EQ(p.exitCode(), 0);
+}
 
 // Starts the program and reads its log until the message shown (it waits for
 // the user) holds `text`; then the desktop ends it.

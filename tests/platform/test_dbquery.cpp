@@ -82,7 +82,7 @@ TEST_F(DbQueryTest, AnErrorWhileReadingRowsIsAnErrorNotAShortList) {
     c.Open();
     FAIL() << "opened with " << c.RecordCount() << " rows";
   } catch (const DbError& e) {
-    EXPECT_TRUE(e.text().contains("overflow", Qt::CaseInsensitive)) << e.text().toStdString();
+    EXPECT_TRUE(e.text().startsWith("Numero troppo grande per il campo")) << e.text().toStdString();
   }
   EXPECT_FALSE(c.Active());
   // The connection stays usable.

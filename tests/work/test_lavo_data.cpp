@@ -100,11 +100,14 @@ TEST_F(LavoDataTest, DeletingAGroupLeavesTheOtherAccount) {
   ASSERT_EQ(lavo::SavePlannedWork(Plan("L000005", QDate(2026, 6, 1), QDate(2026, 6, 5))), "");
   workseed::Planned(200, {{"ID", 900}, {"RAGGRUPPAMENTO", "L000005"}, {"DATA_ESEC_PREVISTA", "2026-06-02"},
       {"AZIENDA", 9}, {"AZIENDA_CHE_ESEGUE", 9}, {"TIPOLAVO", 210}, {"OPERATORE_IDS", "0093"}});
-  lavo::DeletePlannedGroup("L000005");
+  const QList<lavo::PlanLine> lines = lavo::LoadPlannedWork({QDate(2026, 6, 1), QDate(2026, 6, 30)});
+  ASSERT_EQ(lines.size(), 1);
+  EXPECT_EQ(lines[0].read.size(), 5);
+  lavo::DeletePlannedGroup("L000005", lines[0].read);
   EXPECT_EQ(Count("ACCOUNT = 100"), 0);
   EXPECT_EQ(Count("ACCOUNT = 200 AND RAGGRUPPAMENTO = 'L000005'"), 1);
   // A code with a quote is a value, not part of the statement.
-  lavo::DeletePlannedGroup("L0' OR ''='");
+  lavo::DeletePlannedGroup("L0' OR ''='", {});
   EXPECT_EQ(Count("ACCOUNT = 200"), 1);
 }
 

@@ -102,7 +102,7 @@ TEST_F(LavoDeleteTest, TheWorkGoesWithItsRowsAndNothingElse) {
          {c.invoice ? QVariant(c.invoice) : QVariant(QMetaType::fromType<int>())});
     const QStringList before = Seen();
     msgs.clear();
-    EXPECT_EQ(deleteLavorazioneAndConnected(c.code), !c.refused);
+    EXPECT_EQ(deleteLavorazioneAndConnected(c.code, ReadLavorazioneAndConnected(c.code)), !c.refused);
     QStringList expected;
     for (const QString& row : before)
       if (!(c.deleted && row.section('|', 1, 1) == "100" && row.section('|', 2, 2) == c.code)) expected << row;

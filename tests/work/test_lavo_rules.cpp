@@ -30,6 +30,28 @@ TEST(LavoRules, ColoursOfNamesAndPalette) {
   EXPECT_EQ(SourceColour("TRATTAMENTI"), QColor(255, 255, 0));
 }
 
+// A planned work's days come from its rows, whatever day it was entered on.
+TEST(LavoRules, PlannedPeriodFromTheDayRows) {
+  const QDate d(2026, 6, 10);
+  struct Case {
+    const char* what;
+    QList<PlanDayRow> rows;
+    QDate from, to;
+  } cases[] = {
+      {"a row a day, in any order", {{d.addDays(2), 3}, {d, 3}, {d.addDays(1), 3}}, d, d.addDays(2)},
+      {"one row standing for three days", {{d, 3}}, d, d.addDays(2)},
+      {"one row of one day", {{d, 1}}, d, d},
+      {"days without a count", {{d, 0}, {d.addDays(4), 0}}, d, d.addDays(4)},
+      {"no rows", {}, QDate(), QDate()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const PlanPeriod p = PlanPeriodOf(c.rows);
+    EXPECT_EQ(p.from, c.from);
+    EXPECT_EQ(p.to, c.to);
+  }
+}
+
 TEST(LavoRules, PeriodStarts) {
   struct Case {
     QDate today, done, planned;

@@ -20,6 +20,8 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTextEdit>
@@ -208,6 +210,102 @@ TEST_F(LavoWindowTest, PlanningWindowChangesAGroup) {
   missing.setGroupCode("L000099");
   missing.Start();
   EXPECT_EQ(msgs.last(), "Lavorazione NON Trovata");
+}
+
+// A planned work another writer left (entered two days before its first day,
+// on one of its estate's two plots, for two operators, with a product) opened
+// in the planning window: a change writes what it changes and every other
+// column of every day stays as stored, each day in its own row; read from a
+// second connection, account 200's row under the same code untouched.
+TEST_F(LavoWindowTest, APlannedWorkKeepsWhatItsChangeDoesNotTouch) {
+  seed::Add(main(), seed::Plot{.id = 24, .account = 100, .code = "D", .name = "A24", .company = 1, .estate = 12,
+      .place = 7, .cropType = 3, .area = 5000});
+  const QVariantMap stored{{"RAGGRUPPAMENTO", "L000004"}, {"AZIENDA", 1}, {"AZIENDA_CHE_ESEGUE", 1},
+      {"DATA_INS", "2026-06-22"}, {"DATA_FINE", "2026-06-26"}, {"GG_PREV", 3}, {"TIPO_COLTURA", 3},
+      {"TIPOLAVO", 110}, {"OPERATORI", 2}, {"OPERATORE_IDS", "0003,0004"}, {"TRATTRICE", 0}, {"TRATTRICE_IDS", ""},
+      {"ATTREZZATURA", 0}, {"ATTREZZATURA_IDS", ""}, {"PODERI", 1}, {"PODERI_IDS", "0012"}, {"NOME_PODERI", "NORD"},
+      {"TUTTI_APZ", "PARZIALE-1-2"}, {"LUOGHI", 1}, {"LUOGHI_IDS", "0007"}, {"APPEZZAMENTI", 1},
+      {"APPEZZAMENTI_IDS", "0021"}, {"PRODOTTI", 1}, {"PRODOTTI_IDS", "0005"}, {"SUPERFICIE", 15000},
+      {"LUNGHEZZA_FILARI", 4600}};
+  using Changes = QMap<int, QVariantMap>;  // by row ID; an empty map: the row is gone
+  const QVariantMap moreLand{{"PODERI", 2}, {"PODERI_IDS", "0012,0013"}, {"NOME_PODERI", "TUTTI I PODERI"},
+      {"TUTTI_APZ", "TUTTI-2-2"}, {"LUOGHI", 2}, {"LUOGHI_IDS", "0007,0007"}, {"APPEZZAMENTI", 3},
+      {"APPEZZAMENTI_IDS", "0021,0022,0024"}, {"SUPERFICIE", 30000}, {"LUNGHEZZA_FILARI", 9210}};
+  const QVariantMap shorter{{"DATA_INS", "2026-06-24"}, {"DATA_FINE", "2026-06-25"}, {"GG_PREV", 2}};
+  struct Case {
+    const char* what;
+    std::function<void(TfrmProgrammaRisorse&)> change;
+    Changes changes;
+  };
+  const Case cases[] = {
+      {"only the note",
+       [](TfrmProgrammaRisorse& f) { f.findChild<QLineEdit*>("eNote")->setText("DA RIVEDERE"); },
+       {{41, {{"NOTE", "DA RIVEDERE"}}}, {42, {{"NOTE", "DA RIVEDERE"}}}, {43, {{"NOTE", "DA RIVEDERE"}}}}},
+      {"nothing", [](TfrmProgrammaRisorse&) {}, {}},
+      {"the other estate checked too",
+       [](TfrmProgrammaRisorse& f) { f.findChild<plat::CheckListBox*>("clbPoderi")->setChecked(1, true); },
+       {{41, moreLand}, {42, moreLand}, {43, moreLand}}},
+      {"one day less",
+       [](TfrmProgrammaRisorse& f) {
+         f.findChild<QDateEdit*>("dtpAData")->setDate(QDate(2026, 6, 25));
+         f.datesClosed(false);
+       },
+       {{41, shorter}, {42, shorter}, {43, {}}}},
+  };
+  plat::DbConnection other("lavo_window_other");
+  testsupport::ConnectLocal(other, mainPath);
+  auto rows = [&] {
+    QMap<int, QVariantMap> out;
+    QSqlQuery q(other.db());
+    other.db().transaction();
+    EXPECT_TRUE(q.exec("SELECT * FROM LAVORAZIONI_PROG ORDER BY ID"));
+    const QSqlRecord rec = q.record();
+    while (q.next()) {
+      QVariantMap r;
+      for (int i = 0; i < rec.count(); ++i) r.insert(rec.fieldName(i), q.value(i).toString());
+      out.insert(q.value(rec.indexOf("ID")).toInt(), r);
+    }
+    other.db().commit();
+    return out;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Exec(main(), "DELETE FROM LAVORAZIONI_PROG");
+    for (int day = 0; day < 3; ++day) {
+      QVariantMap r = stored;
+      r.insert("ID", 41 + day);
+      r.insert("DATA_ESEC_PREVISTA", QDate(2026, 6, 24).addDays(day));
+      workseed::Planned(100, r);
+    }
+    workseed::Planned(200, {{"ID", 900}, {"RAGGRUPPAMENTO", "L000004"}, {"DATA_ESEC_PREVISTA", "2026-06-25"},
+        {"AZIENDA", 9}, {"AZIENDA_CHE_ESEGUE", 9}, {"TIPOLAVO", 210}, {"OPERATORE_IDS", "0093"}});
+    const QMap<int, QVariantMap> before = rows();
+    TfrmProgrammaRisorse frm;
+    frm.frmSTATO = "MODIFICA";
+    frm.setGroupCode("L000004");
+    frm.Start();
+    // The work's own days, the first operator of its two, its stored area.
+    EXPECT_EQ(frm.findChild<QDateEdit*>("dtpDaData")->date(), QDate(2026, 6, 24));
+    EXPECT_EQ(frm.findChild<QDateEdit*>("dtpAData")->date(), QDate(2026, 6, 26));
+    EXPECT_EQ(frm.findChild<QLineEdit*>("eGG")->text(), "3");
+    EXPECT_EQ(frm.findChild<QComboBox*>("cbOperatore")->currentText(), "Mario ROS");
+    EXPECT_EQ(frm.findChild<QLabel*>("lbSuperficie")->text(), "15.000");
+    c.change(frm);
+    msgs.clear();
+    frm.btInserisciLavorazioneClick();
+    EXPECT_EQ(msgs.last(), "INSERITA la Lavorazione  L000004\r\nInserimento Concluso");
+    QMap<int, QVariantMap> expected = before;
+    for (auto it = c.changes.begin(); it != c.changes.end(); ++it) {
+      if (it->isEmpty()) expected.remove(it.key());
+      for (auto col = it->begin(); col != it->end(); ++col) expected[it.key()][col.key()] = col->toString();
+    }
+    const QMap<int, QVariantMap> after = rows();
+    EXPECT_EQ(after.keys(), expected.keys());
+    for (auto it = expected.begin(); it != expected.end(); ++it)
+      for (auto col = it->begin(); col != it->end(); ++col)
+        EXPECT_EQ(after.value(it.key()).value(col.key()).toString(), col->toString()) << it.key() << " " << col.key().toStdString();
+  }
+  other.Disconnect();
 }
 
 // A change of a planned work that fails on one of its days: the window says

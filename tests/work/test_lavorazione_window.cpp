@@ -510,6 +510,51 @@ TEST_F(LavorazioneWindowTest, EditLoadsSeveralOperatorsAndUpdatesTheRow) {
   EXPECT_FALSE(View(empty).cbTipoLavo->isEnabled());
 }
 
+// A planned work the planning window wrote, a row a day with no machine, opened
+// in the work editor: a note changes the note; moving the work a day moves
+// each day a day; the lists of no machine and no tractor stay as stored.
+TEST_F(LavorazioneWindowTest, EditKeepsEachDayOfAWorkAndItsEmptyLists) {
+  struct Case {
+    const char* what;
+    QDate from, to;  // the period set, null: left as loaded
+    const char* days;
+  } cases[] = {{"a note", {}, {}, "2026-07-01,2026-07-02,2026-07-03"},
+               {"a day later", QDate(2026, 7, 2), QDate(2026, 7, 4), "2026-07-02,2026-07-03,2026-07-04"}};
+  plat::DbConnection other("lavorazione_window_other");
+  testsupport::ConnectLocal(other, mainPath);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Exec(main(), "DELETE FROM LAVORAZIONI_PROG");
+    for (int day = 0; day < 3; ++day)
+      workseed::Planned(100, {{"ID", 1 + day}, {"RAGGRUPPAMENTO", "L000005"},
+          {"DATA_ESEC_PREVISTA", QDate(2026, 7, 1).addDays(day)}, {"DATA_FINE", "2026-07-03"}, {"GG_PREV", 3},
+          {"AZIENDA_CHE_ESEGUE", 1}, {"AZIENDA", 1}, {"TIPO_COLTURA", 3}, {"TIPOLAVO", 110}, {"OPERATORI", 1},
+          {"OPERATORE_IDS", "0003"}, {"TRATTRICE", 0}, {"TRATTRICE_IDS", ""}, {"ATTREZZATURA", 0},
+          {"ATTREZZATURA_IDS", ""}, {"LUOGHI_IDS", "0007"}, {"PODERI_IDS", "0012"}, {"APPEZZAMENTI_IDS", "0021"}});
+    TfrmLavorazione f;
+    f.frmSTATO = "MODIFICA LAVO PROG";
+    f.setRaggruppamento("L000005");
+    f.Start();
+    if (c.from.isValid()) {
+      SetPeriod(f, c.from, c.to);
+      // The work's own operator looks booked on its days: another one takes it.
+      Choose(View(f).cbRes[0], "BIANCHI");
+    }
+    View(f).eNote->setText("DA RIVEDERE");
+    ASSERT_TRUE(View(f).btInserisciLavorazione->isEnabled());
+    msgs.clear();
+    f.btInserisciLavorazioneClick();
+    EXPECT_EQ(msgs.last(), "MODIFICATA la Lavorazione  L000005\r\nInserimento Concluso");
+    EXPECT_EQ(Scalar(other, "SELECT LIST(DATA_ESEC_PREVISTA, ',') FROM (SELECT DATA_ESEC_PREVISTA FROM"
+                            " LAVORAZIONI_PROG WHERE ACCOUNT = 100 ORDER BY ID)").toString(),
+              c.days);
+    EXPECT_EQ(Scalar(other, "SELECT COUNT(*) FROM LAVORAZIONI_PROG WHERE ACCOUNT = 100 AND NOTE = 'DA RIVEDERE'"
+                            " AND TRATTRICE_IDS = '' AND ATTREZZATURA_IDS = ''").toInt(),
+              3);
+  }
+  other.Disconnect();
+}
+
 TEST_F(LavorazioneWindowTest, EditingAGroupThatBooksEveryOperator) {
   workseed::Planned(100, {{"ID", 1}, {"RAGGRUPPAMENTO", "L000005"}, {"DATA_ESEC_PREVISTA", "2026-07-01"},
       {"GG_PREV", 1}, {"AZIENDA_CHE_ESEGUE", 1}, {"AZIENDA", 1}, {"TIPO_COLTURA", 3}, {"TIPOLAVO", 110},

@@ -33,17 +33,20 @@ TEST(OreTimeText, TypingAndCompletion) {
     const QString done = CompleteTimeText(typed);
     EXPECT_EQ(EntryValid(done) ? done : QString(), c.completed);
   }
-  // keys 8,3,0 give 83:0, leaving completes to 83:00 which is then cleared
+  // keys 8,3,0 give 83:0, leaving completes to 83:00, which is no time: kept and told
   EXPECT_EQ(CompleteTimeText("83:0"), "83:00");
   const PairResult r = LeavePairTime("83:0", "", true);
-  EXPECT_EQ(r.in, "");
+  EXPECT_EQ(r.in, "83:00");
+  EXPECT_TRUE(r.impossible);
   EXPECT_TRUE(r.refocus);
 }
 
 TEST(OreTimeText, FullEditDropsOrMovesOn) {
   EXPECT_EQ(TypeTimeKey("08:30", false, '1').text, "08:30");
   EXPECT_TRUE(TypeTimeKey("08:30", false, '1').moveNext);
-  EXPECT_EQ(TypeTimeKey("99:99", false, '1').text, "");
+  EXPECT_EQ(TypeTimeKey("99:99", false, '1').text, "99:99");
+  EXPECT_TRUE(TypeTimeKey("99:99", false, '1').impossible);
+  EXPECT_FALSE(TypeTimeKey("99:99", false, '1').moveNext);
   EXPECT_EQ(TypeTimeKey("08:30", true, '9').text, "9");
   EXPECT_EQ(TypeTimeKey("08:3", false, '\b').text, "08:");
 }

@@ -102,7 +102,9 @@ TEST_F(OreWindowTest, TimeTypingAndExitBeforeEntry) {
   Type(in, "0830");
   EXPECT_EQ(in->text(), "08:30");
   Type(in, "830");
-  EXPECT_EQ(in->text(), "");
+  EXPECT_EQ(in->text(), "83:00");
+  EXPECT_EQ(msgs.last(), ore::ImpossibleTime("IN", "83:00"));
+  in->clear();
   Type(out, "12");  // exit without entry is dropped
   EXPECT_EQ(out->text(), "");
   Type(in, "14");
@@ -111,6 +113,50 @@ TEST_F(OreWindowTest, TimeTypingAndExitBeforeEntry) {
   EXPECT_TRUE(msgs.texts().contains("Ora ORA OUT maggiore di ORA IN\r\nDigitazione NON VALIDA"));
   Type(in, "1a4.");  // letters dropped, "." becomes ":"
   EXPECT_EQ(in->text(), "14:00");
+}
+
+// A time that is no time of day typed as the second exit: told with the
+// field's name, kept as typed, and nothing is stored with it, not even after
+// leaving the field again; corrected, the whole day goes in.
+TEST_F(OreWindowTest, AnImpossibleTimeIsToldKeptAndNeverStored) {
+  struct Case {
+    const char* keys;
+    const char* shown;
+  } cases[] = {{"2500", "25:00"}, {"9999", "99:99"}, {"2360", "23:60"}, {"24", "24:00"}, {"25001", "25:00"}};
+  plat::DbConnection other("ore_window_impossible");
+  testsupport::ConnectLocal(other, main().param("Database"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    auto w = Open("RISORSE UMANE");
+    Choose(w.get(), 10, 110);
+    Type(C<QLineEdit>(w.get(), "eIN"), "0730");
+    Type(C<QLineEdit>(w.get(), "eOUT"), "1200");
+    Type(C<QLineEdit>(w.get(), "eIN2"), "1300");
+    msgs.clear();
+    auto* out2 = C<QLineEdit>(w.get(), "eOUT2");
+    Type(out2, c.keys);
+    EXPECT_EQ(out2->text(), c.shown);
+    EXPECT_EQ(C<QLineEdit>(w.get(), "eIN2")->text(), "13:00");
+    EXPECT_EQ(msgs.texts(), QStringList{ore::ImpossibleTime("OUT 2", c.shown)});
+    // The person clicks the button: the field is left once more, then the insert.
+    QFocusEvent leave(QEvent::FocusOut);
+    QApplication::sendEvent(out2, &leave);
+    C<QPushButton>(w.get(), "btInserisci")->click();
+    EXPECT_EQ(msgs.texts().size(), 2) << msgs.texts().join(" | ").toStdString();
+    EXPECT_EQ(msgs.last(), ore::ImpossibleTime("OUT 2", c.shown) + "\r\nInserimento Impossibile.");
+    EXPECT_EQ(out2->text(), c.shown);
+    EXPECT_EQ(C<QLineEdit>(w.get(), "eIN2")->text(), "13:00");
+    EXPECT_EQ(Scalar(other, "SELECT COUNT(*) FROM ORE_OPERATORI").toInt(), 0);
+
+    Type(out2, "1630");
+    C<QPushButton>(w.get(), "btInserisci")->click();
+    EXPECT_EQ(Scalar(other, "SELECT ACCOUNT || '|' || ORA_IN || '|' || ORA_OUT || '|' || ORA_IN2 || '|' || ORA_OUT2"
+                            " || '|' || ORE_GIORNO_TOT || '|' || COSTO_GG FROM ORE_OPERATORI")
+                  .toString(),
+              "100|07:30:00.0000|12:00:00.0000|13:00:00.0000|16:30:00.0000|08:00:00.0000|100.0000");
+    Exec(main(), "DELETE FROM ORE_OPERATORI");
+  }
+  other.Disconnect();
 }
 
 // Tab and Enter go from time to time, past the computed hours; Escape closes.
@@ -157,6 +203,12 @@ TEST_F(OreWindowTest, FreshWindowRefusesKeysWithNothingChosen) {
   EXPECT_EQ(MCFP->GetOptionFromDatabase("eINMattSTD").toString(), "07:00");
   EXPECT_EQ(MCFP->GetOptionFromDatabase("eOreMatSTD").toString(), "05:00");
   EXPECT_EQ(MCFP->GetOptionFromDatabase("eOUTPomSDR").toString(), "17:00");
+  // A standard time that is no time of day is told and kept; the stored one stays.
+  msgs.clear();
+  Type(C<QLineEdit>(w.get(), "eINMattSTD"), "25");
+  EXPECT_EQ(C<QLineEdit>(w.get(), "eINMattSTD")->text(), "25:00");
+  EXPECT_EQ(msgs.texts(), QStringList{ore::ImpossibleTime("IN standard mattina", "25:00")});
+  EXPECT_EQ(MCFP->GetOptionFromDatabase("eINMattSTD").toString(), "07:00");
   AccountUtente = 200;
   EXPECT_EQ(MCFP->GetOptionFromDatabase("eINMattSTD").toString(), "06:00");
   AccountUtente = 100;

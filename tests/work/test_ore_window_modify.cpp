@@ -3,6 +3,8 @@
 // button.
 #include "OreWindowFixture.h"
 
+#include <QSqlRecord>
+
 using namespace ore_window_test;
 
 namespace {
@@ -119,6 +121,59 @@ TEST_F(OreWindowTest, ModifyActsOnTheRowReachedByKeysOrMouse) {
   modify();
   EXPECT_EQ(msgs.last(), ore::kDuplicateModify);
   EXPECT_EQ(rows(), after);
+}
+
+// A day entered in the editor whose crew hours the start-up upgrade wrote as
+// "hh:mm", modified with nothing changed: every column stays as stored, but
+// the day a contractor's row was last saved (read from a second connection).
+TEST_F(OreWindowTest, AnUnchangedModifyOfAnUpgradedRowChangesNothing) {
+  struct Case {
+    const char* mode;
+    const char* table;
+    int chi;
+    QStringList stamped;
+  } cases[] = {{"RISORSE UMANE", "ORE_OPERATORI", 10, {}}, {"TERZISTI", "LAVORAZIONI", 30, {"DATA_INS"}}};
+  plat::DbConnection other("ore_window_upgraded");
+  testsupport::ConnectLocal(other, main().param("Database"));
+  auto row = [&](const QString& table) {
+    QVariantMap r;
+    QSqlQuery q(other.db());
+    other.db().transaction();
+    EXPECT_TRUE(q.exec("SELECT * FROM " + table + " WHERE ACCOUNT = 100"));
+    const QSqlRecord rec = q.record();
+    if (q.next())
+      for (int i = 0; i < rec.count(); ++i) r.insert(rec.fieldName(i), q.value(i));
+    other.db().commit();
+    return r;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode);
+    {
+      auto w = Open(c.mode);
+      Choose(w.get(), c.chi, 110);
+      Times(w.get(), "8", "12", "13", "17");
+      C<QPushButton>(w.get(), "btInserisci")->click();
+    }
+    Exec(main(), QString("UPDATE %1 SET ORE_GIORNO_ALL_TOT_S = '08:00', ORE_GIORNO_ALL_TOT_DT = '08:00'").arg(c.table));
+    // A contractor's day saved three days ago.
+    for (const QString& col : c.stamped)
+      Exec(main(), QString("UPDATE %1 SET %2 = DATEADD(-3 DAY TO %2)").arg(c.table, col));
+    const QVariantMap before = row(c.table);
+    ASSERT_FALSE(before.isEmpty());
+    auto w = Open(c.mode);
+    C<QCheckBox>(w.get(), "cbTutti")->setChecked(true);
+    ASSERT_EQ(C<QTableView>(w.get(), "dbg")->model()->rowCount(), 1);
+    msgs.dialogAnswers = {plat::mbYes};
+    msgs.clear();
+    C<QPushButton>(w.get(), "btModifica")->click();
+    EXPECT_EQ(msgs.texts(), QStringList{"Vuoi MODIFICARE il record selezionato"});
+    const QVariantMap after = row(c.table);
+    for (auto it = before.begin(); it != before.end(); ++it)
+      if (!c.stamped.contains(it.key()))
+        EXPECT_EQ(after.value(it.key()).toString(), it.value().toString()) << it.key().toStdString();
+    for (const QString& col : c.stamped) EXPECT_EQ(after.value(col).toDate(), QDate::currentDate());
+  }
+  other.Disconnect();
 }
 
 // Another user holds the day being corrected: the window says so within the
