@@ -47,6 +47,21 @@ QWidget* documentLine(QWidget* owner, const QVariant& id) {
   return w;
 }
 
+// The document's head, written to every line; with a line, the line's own.
+QList<editors::Control> documentControls(bool line) {
+  QList<editors::Control> c = {{"dtpDataDoc", "DOCUMENTI_GEST.DATA_DOC"},
+                               {"eNDoc", "DOCUMENTI_GEST.NUMERO_DOC"},
+                               {"eNumeroDDT", "DOCUMENTI_GEST.DDT_RIF"},
+                               {"dtpDataDDT", "DOCUMENTI_GEST.DATA_DDT_RIF"},
+                               {"eNote", "DOCUMENTI_GEST.NOTE"}};
+  if (line)
+    c << editors::Control{"ePrezzo", "DOCUMENTI_GEST.PREZZO_ART"} << editors::Control{"eQta", "DOCUMENTI_GEST.QUANTITA_ART"};
+  else
+    c << editors::Control{"ePrezzo", {}, "il prezzo di una nuova riga, da cui si ricava il prezzo scontato"}
+      << editors::Control{"eQta", {}, "la quantità di una nuova riga, che si aggiunge con Inserisci"};
+  return c;
+}
+
 }  // namespace
 
 void RegisterAccountingEditors() {
@@ -65,6 +80,7 @@ void RegisterAccountingEditors() {
       .note = "eNote",
       .openNew = [](QWidget* owner) { return accountingOn(owner, "tsDocumenti"); },
       .insert = "dbNavDoc/nbInsert",
+      .controls = documentControls(false),
   });
   RegisterEditor({
       .name = "Riga di un documento",
@@ -73,6 +89,7 @@ void RegisterAccountingEditors() {
       .open = documentLine,
       .save = "btModifica",
       .remove = "Button3",
+      .controls = documentControls(true),
   });
   RegisterEditor({
       .name = "Articolo",
@@ -81,8 +98,14 @@ void RegisterAccountingEditors() {
       .open = [](QWidget* owner, const QVariant& key) { return accountingOn(owner, "Articoli", "dbgArticoli", key); },
       .save = "btInserisciArticolo",
       .remove = "dbNavArticoli/nbDelete",
+      .note = "eNoteART",
       .openNew = [](QWidget* owner) { return accountingOn(owner, "Articoli"); },
       .insert = "btNuovoArt",
+      .controls = {{"ePrezzoArt", "ARTICOLI.PREZZO"},
+                   {"eCostoArt", "ARTICOLI.COSTO"},
+                   {"cbCategoriaART", "ARTICOLI.CATEGORIA"},
+                   {"eNoteART", "ARTICOLI.NOTE"},
+                   {"eDescARTF", {}, "la ricerca nella lista"}},
   });
   RegisterEditor({
       .name = "Causale",
@@ -91,6 +114,7 @@ void RegisterAccountingEditors() {
       .open = [](QWidget* owner, const QVariant& key) { return accountingOn(owner, "tsCausali", "dbgCausali", key); },
       .save = "btModificaCausale",
       .remove = "dbNavCausali/nbDelete",
+      .controls = {{"eDescCausale", "CAUSALI.DESCRIZIONE"}},
   });
   RegisterEditor({
       .name = "Assegnazione di carburante agricolo",
@@ -102,6 +126,10 @@ void RegisterAccountingEditors() {
       .note = "eNoteBA",
       .openNew = [](QWidget* owner) { return accountingOn(owner, "tsBenzineAgricole"); },
       .insert = "btNuovoBA",
+      .controls = {{"eQtaBA", "BENZINE.QTA_ASSEGNATA"},
+                   {"eNumeroDocBA", "BENZINE.NUMERO_DOC"},
+                   {"dtpDataDocBA", "BENZINE.DATA_DOC"},
+                   {"eNoteBA", "BENZINE.NOTE"}},
   });
   RegisterEditor({
       .name = "Mutuo, leasing o affitto",
@@ -115,6 +143,7 @@ void RegisterAccountingEditors() {
       .remove = "dbNavML/nbDelete",
       .openNew = [](QWidget* owner) { return accountingOn(owner, "tsMutuiLeasing"); },
       .insert = "btNuovoML",
+      .controls = {{"eDescML", "PIANO_FINANZIARIO.DESCRIZIONE"}},
   });
   RegisterEditor({
       .name = "Condizione di pagamento",

@@ -19,10 +19,12 @@ class QWidget;
 namespace editors {
 
 // The rows of one record in a table: those whose column `key` holds the
-// record's key (its row id, or a group such as RAGGRUPPAMENTO).
+// record's key (its row id, or a group such as RAGGRUPPAMENTO), or, with
+// `from`, that column of the record's own row.
 struct Rows {
   QString table;
   QString key = "ID";
+  QString from;
 };
 
 // A column a save writes even when nothing was changed, and why.
@@ -32,10 +34,12 @@ struct Stamp {
 
 // A control a person types in that no field link ties to its column: the
 // column it holds ("TABLE.COLUMN"), or, with no column, why it holds none.
+// `row` picks, by a condition, the one row of the record that holds it.
 struct Control {
   QString name;
   QString column;
   QString reason;
+  QString row;
 };
 
 struct Editor {
@@ -52,7 +56,9 @@ struct Editor {
   // stored record: the editor itself, or a list on the record's row from
   // which `edit` opens the editor. Owned by the caller.
   std::function<QWidget*(QWidget* owner, const QVariant& key)> open;
-  QString edit;    // pressed in the opened window; "" when it is the editor
+  // Pressed in the opened window: it opens the editor, or starts editing in
+  // the window itself; "" when the window is the editor as it opens.
+  QString edit;
   QString save;    // pressed in the editor
   QString remove;  // pressed to delete the record; "" when it has no delete
   bool removeInEditor = false;  // remove is in the editor, not in the opened window

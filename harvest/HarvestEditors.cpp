@@ -26,6 +26,8 @@ QWidget* harvestOn(QWidget* owner, const char* page, const char* grid, const QVa
   return nullptr;
 }
 
+const QString kFiltro = "il periodo della lista";
+
 }  // namespace
 
 void RegisterHarvestEditors() {
@@ -35,12 +37,22 @@ void RegisterHarvestEditors() {
       .window = "TfrmRaccolta",
       .modules = {"TfrmMainRaccolta"},
       .writes = {{"RACCOLTA"}},
+      .stamps = {{"RESE", "*", "le rese del raccolto, ricalcolate"}},
       .open = [](QWidget* owner, const QVariant& key) { return harvestOn(owner, "tsRaccolto", "dbgRaccolta", key); },
       .edit = "dbNavRaccolta/nbEdit",
       .save = "btModifica",
       .remove = "Button4",
       .removeInEditor = true,
       .note = "eNote",
+      .controls = {{"dtpDataRaccolto", "RACCOLTA.DATA_RACCOLTO"},
+                   {"dtpDataConsegna", "RACCOLTA.DATA_DOC"},
+                   {"eNDoc", "RACCOLTA.NUMERO_DOC"},
+                   {"eOraConsegna", "RACCOLTA.ORA_DOC"},
+                   {"eBabo", "RACCOLTA.GRADI_BABO"},
+                   {"eQli", "RACCOLTA.QLI_CONSEGNATI"},
+                   {"eNote", "RACCOLTA.NOTE"},
+                   {"eQliTOT", {}, "il totale dei quintali del documento, calcolato"},
+                   {"eAvgBabo", {}, "la media dei gradi Babo del documento, calcolata"}},
   });
   RegisterEditor({
       .name = "Documento di consegna",
@@ -54,11 +66,13 @@ void RegisterHarvestEditors() {
         return nullptr;
       },
       .remove = "dbNavRaccolta/nbDelete",
+      .controls = {{"dtpDaRAC", {}, kFiltro}, {"dtpARAC", {}, kFiltro}},
   });
   RegisterEditor({
       .name = "Disciplinare di produzione",
       .window = "TfrmDisciplinare",
       .writes = {{"DISCIPLINARE"}},
+      .stamps = {{"RESE", "*", "le rese del raccolto, ricalcolate"}},
       .open = [](QWidget* owner, const QVariant& key) { return harvestOn(owner, "tsDisciplinare", "dbgDisciplinare", key); },
       .edit = "dbNavDisciplinare/nbEdit",
       .save = "btConferma",
@@ -70,12 +84,16 @@ void RegisterHarvestEditors() {
       .name = "Verifica del disciplinare",
       .window = "TfrmDisciplinareVAR",
       .writes = {{"DISCIPLINARE_VAR"}},
+      .stamps = {{"RESE", "*", "le rese del raccolto, ricalcolate"}},
       .open =
           [](QWidget* owner, const QVariant& key) { return harvestOn(owner, "tsDisciplinareVAR", "dbgDisciplinareVAR", key); },
       .edit = "dbNavDisciplinareVAR/nbEdit",
       .save = "btConferma",
       .remove = "dbNavDisciplinareVAR/nbDelete",
+      .note = "eNote",
       .openNew = [](QWidget* owner) { return harvestOn(owner, "tsDisciplinareVAR"); },
       .insert = "dbNavDisciplinareVAR/nbInsert",
+      .controls = {{"dtpDataVerifica", "DISCIPLINARE_VAR.DATA_VERIFICA"},
+                   {"dtpDataVerbale", "DISCIPLINARE_VAR.DATA_VERBALE"}},
   });
 }

@@ -48,6 +48,7 @@ void RegisterLandEditors() {
       .remove = "dbNavLuogo/nbDelete",
       .openNew = browser,
       .insert = "dbNavLuogo/nbInsert",
+      .controls = {{"eCoord", {}, "le coordinate incollate da una mappa, scritte in LAT e LNG"}},
   });
   RegisterEditor({
       .name = "Podere",
@@ -58,6 +59,7 @@ void RegisterLandEditors() {
       .edit = "DBNavPodere/nbEdit",
       .save = "Button2",
       .remove = "DBNavPodere/nbDelete",
+      .note = "eNote",
       .openNew = browser,
       .insert = "DBNavPodere/nbInsert",
   });
@@ -70,8 +72,13 @@ void RegisterLandEditors() {
       .edit = "DBNavAppezzamento/nbEdit",
       .save = "Button2",
       .remove = "DBNavAppezzamento/nbDelete",
+      .note = "eNote",
       .openNew = browser,
       .insert = "DBNavAppezzamento/nbInsert",
+      .controls = {{"dtpDataFineImpianto", "APPEZZAMENTO.DATA_FINE_IMPIANTO"},
+                   {"dtpDataPrimoPag", "APPEZZAMENTO.DATA_PRIMO_PAG"},
+                   {"dtpDataScadContratto", "APPEZZAMENTO.DATA_SCAD_CONTR_MUTUO"},
+                   {"dtpDataVendita", "APPEZZAMENTO.DATA_VENDITA"}},
   });
   // Row pieces open from their list's double click only.
   RegisterEditor({
@@ -86,13 +93,17 @@ void RegisterLandEditors() {
       .name = "Azienda terzista",
       .window = "TfrmAzienda",
       .modules = {"TfrmAziendaTerzista", "TfrmAziendeTerzistiList"},
-      .writes = {{"AZIENDA"}},
+      .writes = {{"AZIENDA"}, {"UTENTE", "ID", "ID_UTENTE_ACC_APP"}},
       .records = "TIPO_AZIENDA = 'TERZISTA'",
       .open = [](QWidget* owner, const QVariant& key) { return onRow(MakeAziendaList(owner, true), "dbgTerzisti", key); },
       .edit = "navTerzisti/nbEdit",
       .save = "Button2",
       .openNew = [](QWidget* owner) -> QWidget* { return MakeAziendaList(owner, true); },
       .insert = "navTerzisti/nbInsert",
+      .controls = {{"eUtenteAPP", "UTENTE.EMAIL"},
+                   {"ePwdAPP", "UTENTE.PASSWD"},
+                   {"dtpDataAttivaAPP", "UTENTE.DATA_ATTIVAZIONE_APP"},
+                   {"dtpDataSospAPP", "UTENTE.DATA_SOSPENSIONE_APP"}},
   });
   RegisterEditor({
       .name = "Tipo di coltura",
@@ -129,5 +140,6 @@ void RegisterLandEditors() {
       .modules = {"TfrmOrdinaMateriali"},
       .openNew = [](QWidget* owner) { return editors::Opener(owner, [](QWidget* o) { OpenModule("TfrmOrdinaMateriali", o); }); },
       .insert = "btApri",
+      .controls = {{"eMLunghezzaFilari", {}, "metri di filare per il calcolo del filo, che non si salva"}},
   });
 }

@@ -40,14 +40,17 @@ void RegisterMonitoringEditors() {
       .edit = "navAlert/nbEdit",
       .save = "btConferma",
       .remove = "navAlert/nbDelete",
+      .note = "mNote",
       .openNew = [](QWidget* owner) { return alertsOn(owner, "tsAlert"); },
       .insert = "navAlert/nbInsert",
+      .controls = {{"dtpDataScadenza", "ALERT.DATA_SCADENZA"}},
   });
   RegisterEditor({
       .name = "Tipo di alert",
       .window = "TfrmMainAlert",
       .writes = {{"TIPO_ALERT"}},
       .open = [](QWidget* owner, const QVariant& key) { return alertsOn(owner, "tsTipoAlert", "dbgTipoAlert", key); },
+      .edit = "dbNavTipoAlert/nbEdit",
       .save = "btConfermaTA",
       .remove = "dbNavTipoAlert/nbDelete",
       .openNew = [](QWidget* owner) { return alertsOn(owner, "tsTipoAlert"); },
@@ -59,6 +62,8 @@ void RegisterMonitoringEditors() {
       .writes = {{"SENSORI"}},
       .open =
           [](QWidget* owner, const QVariant& key) { return alertsOn(owner, "tsConfiguraSensori", "dbgSensori", key); },
+      .edit = "dbNavSensori/nbEdit",
       .save = "btConfermaSens",
+      .controls = {{"dtpDaDataSens", "SENSORI.DA_GG_MESE"}, {"dtpADataSens", "SENSORI.A_GG_MESE"}},
   });
 }

@@ -32,6 +32,33 @@ QWidget* registerOn(QWidget* owner, const char* tab, const char* grid, const QVa
   return nullptr;
 }
 
+// The day, the total quantity and the note a treatment's editor types in.
+QList<editors::Control> treatmentControls(const QString& table) {
+  return {{"dtpData", table + ".DATA"}, {"eFitoQtaTOT", table + ".QTA_TOT"}, {"eNote2", table + ".NOTE2"}};
+}
+
+// The document's head, written to every line, and the line being typed.
+QList<editors::Control> documentControls() {
+  return {{"dtpDataDoc", "DOCUMENTI_GEST.DATA_DOC"},
+          {"eNDoc", "DOCUMENTI_GEST.NUMERO_DOC"},
+          {"eNumeroDDT", "DOCUMENTI_GEST.DDT_RIF"},
+          {"dtpDataDDT", "DOCUMENTI_GEST.DATA_DDT_RIF"},
+          {"eNote", "DOCUMENTI_GEST.NOTE"},
+          {"ePrezzo", {}, "il prezzo di un nuovo articolo, da cui si ricava il prezzo scontato della riga"},
+          {"eQta", {}, "la quantità di una nuova riga, che si aggiunge con Inserisci"}};
+}
+
+// The register's opening brings the products up to date once a day, and says when.
+const editors::Stamp kDailyUpdate{"OPZIONI", "*", "il giorno dell'aggiornamento dei prodotti, all'apertura del registro"};
+
+// A treatment's save runs its checks again and writes what they found.
+QList<editors::Stamp> treatmentStamps(const QString& table) {
+  return {kDailyUpdate,
+          {table, "NOTE", "l'esito dei controlli, rifatti al salvataggio"},
+          {table, "CTRL_RICHIESTI", "i controlli rifatti al salvataggio"},
+          {table, "CTRL_NON_VALUTABILI", "i controlli rifatti al salvataggio"}};
+}
+
 }  // namespace
 
 void RegisterRegisterEditors() {
@@ -40,6 +67,7 @@ void RegisterRegisterEditors() {
       .window = "TfrmTrattamentiProgram",
       .modules = {"TfrmTrattamentiProgram"},
       .writes = {{"TRATTAMENTI"}},
+      .stamps = treatmentStamps("TRATTAMENTI"),
       .open =
           [](QWidget* owner, const QVariant& key) -> QWidget* {
         // The list starts at the year's beginning: a person moves it back to the treatment's day.
@@ -55,6 +83,7 @@ void RegisterRegisterEditors() {
       .note = "eNote2",
       .openNew = [](QWidget* owner) { return registerOn(owner, "tsTrattamenti"); },
       .insert = "DBNavTrattamenti/nbInsert",
+      .controls = treatmentControls("TRATTAMENTI"),
   });
   RegisterEditor({
       .name = "Trattamento programmato",
@@ -62,6 +91,10 @@ void RegisterRegisterEditors() {
       .writes = {{"TRATTAMENTI_PROG"}},
       // The list shows the planned treatments of a crop type and a model.
       .records = "TIPO_COLTURA IS NOT NULL AND TIPO_TRATTAMENTO IS NOT NULL",
+      .stamps = treatmentStamps("TRATTAMENTI_PROG") +
+                QList<editors::Stamp>{{"TRATTAMENTI_PROG", "PDF_ATR_HA", "i PDF del trattamento, rifatti al salvataggio"},
+                                      {"TRATTAMENTI_PROG", "PDF_HA_ATR", "i PDF del trattamento, rifatti al salvataggio"},
+                                      {"TRATTAMENTI_PROG", "PDF_QTA_LUOGO", "i PDF del trattamento, rifatti al salvataggio"}},
       .open =
           [](QWidget* owner, const QVariant& key) { return registerOn(owner, "tsTrattamentiProg", "dbgTrattProgram", key); },
       .edit = "DBNavTP/nbEdit",
@@ -70,6 +103,7 @@ void RegisterRegisterEditors() {
       .note = "eNote2",
       .openNew = [](QWidget* owner) { return registerOn(owner, "tsTrattamentiProg"); },
       .insert = "DBNavTP/nbInsert",
+      .controls = treatmentControls("TRATTAMENTI_PROG"),
   });
   RegisterEditor({
       .name = "Conferma del trattamento programmato",
@@ -77,38 +111,63 @@ void RegisterRegisterEditors() {
       .modules = {"TfrmConfermaTRProgrammato"},
       .writes = {{"TRATTAMENTI_PROG"}},
       .records = "TIPO_COLTURA IS NOT NULL AND TIPO_TRATTAMENTO IS NOT NULL",
+      .stamps = {kDailyUpdate, {"TRATTAMENTI", "*", "i trattamenti effettuati che la conferma crea"}},
       .open =
           [](QWidget* owner, const QVariant& key) { return registerOn(owner, "tsTrattamentiProg", "dbgTrattProgram", key); },
       .edit = "btInsTrattamentoDaTP",
       .save = "btInserisciModifica",
+      .controls = {{"dtpData", {}, "il giorno dei trattamenti effettuati che la conferma crea"}},
   });
   RegisterEditor({
       .name = "Prodotto fitosanitario",
       .window = "TfrmFitoColtura",
       .modules = {"TfrmFitoColtura"},
-      .writes = {{"FITOFARMACI"}},
-      .open = [](QWidget* owner, const QVariant& key) { return registerOn(owner, "tsFito", "DBGFito", key); },
+      .writes = {{"FITO_COLTURA"}, {"FITOFARMACI", "NUMERO_REGISTRAZIONE", "FITO_NREG"}},
+      .stamps = {kDailyUpdate, {"FITOFARMACI", "COSTO_CON_IVA", "ricalcolato dal costo e dall'IVA"}},
+      .open =
+          [](QWidget* owner, const QVariant& key) {
+            return registerOn(owner, "tsFito", "DBGFito", key, "ID_FITO_COLTURA");
+          },
       .edit = "DBNavFito/nbEdit",
       .save = "btInsMod",
       .remove = "DBNavFito/nbDelete",
+      .controls = {{"eFasce", "FITO_COLTURA.FASCE_DI_RISPETTO"},
+                   {"eMetri", "FITOFARMACI.M_DA_CORPI_IDRICI"},
+                   {"eRientro", "FITO_COLTURA.TEMPO_DI_RIENTRO"},
+                   {"eCopertura", "FITO_COLTURA.TEMPO_DI_COPERTURA"},
+                   {"eCarenza", "FITO_COLTURA.INTERVALLO_SICUREZZA"},
+                   {"eDoseMin", "FITO_COLTURA.DOSE_HA_MIN"},
+                   {"eDoseMax", "FITO_COLTURA.DOSE_HA_MAX"},
+                   {"eDoseHL", "FITO_COLTURA.DOSE_HL_MAX"},
+                   {"eNMax", "FITO_COLTURA.N_MAX_INTERVENTI_ANNO"},
+                   {"eMaxConsec", "FITO_COLTURA.MAX_CONSECUTIVI"},
+                   {"eNoteLimiti", "FITO_COLTURA.NOTE_LIMITI_USO"},
+                   {"eCosto", "FITOFARMACI.COSTO"},
+                   {"eRicarico", "FITOFARMACI.PERC_RICARICO"},
+                   {"eGiacenza", "FITOFARMACI.GIACENZA_INIZIALE"}},
   });
   RegisterEditor({
       .name = "Fertilizzante",
       .window = "TfrmFertilizzanti",
       .modules = {"TfrmFertilizzanti"},
       .writes = {{"FERTILIZZANTI"}},
+      .stamps = {kDailyUpdate},
       .open = [](QWidget* owner, const QVariant& key) { return registerOn(owner, "tsFertilizzanti", "dbgFerti", key); },
       .edit = "DBNavFerti/nbEdit",
       .save = "btConferma",
       .remove = "DBNavFerti/nbDelete",
+      .note = "eNote",
       .openNew = [](QWidget* owner) { return registerOn(owner, "tsFertilizzanti"); },
       .insert = "DBNavFerti/nbInsert",
+      .controls = {{"cbProduttore", "FERTILIZZANTI.PRODUTTORE"}},
   });
   RegisterEditor({
       .name = "Modello di trattamento",
       .window = "TfrmMainQDC",
       .writes = {{"TIPO_TRATTAMENTO"}},
+      .stamps = {kDailyUpdate},
       .open = [](QWidget* owner, const QVariant& key) { return registerOn(owner, "tsModelli", "dbgModelli", key); },
+      .edit = "DBNavTipoAlert/nbEdit",
       .save = "DBNavTipoAlert/nbPost",
       .remove = "DBNavTipoAlert/nbDelete",
   });
@@ -117,6 +176,7 @@ void RegisterRegisterEditors() {
       .window = "TfrmCaricaDocumentiContabili",
       .writes = {{"DOCUMENTI_GEST", "NUMERO_DOC_INTERNO"}},
       .records = "FITO IS NOT NULL OR FERTI IS NOT NULL",
+      .stamps = {kDailyUpdate},
       .open =
           [](QWidget* owner, const QVariant& key) {
             return registerOn(owner, "tsMoviProd", "dbgDoc", key, "NUMERO_DOC_INTERNO");
@@ -124,5 +184,6 @@ void RegisterRegisterEditors() {
       .edit = "dbNavDoc/nbEdit",
       .save = "btConfermaDoc",
       .note = "eNote",
+      .controls = documentControls(),
   });
 }

@@ -33,6 +33,19 @@ QWidget* hubOnCrop(QWidget* owner, const QString& query, const QString& table, c
 
 QWidget* hub(QWidget* owner) { return new TfrmAnagrafiche(owner); }
 
+const QString kCoordinates = "le coordinate incollate da una mappa, scritte in Lat e Lng";
+
+// Each of the five phases is one row of the crop type: its name and its last day.
+QList<editors::Control> phaseControls() {
+  QList<editors::Control> c;
+  for (int i = 1; i <= 5; ++i) {
+    const QString row = "ORDINAMENTO = " + QString::number(i);
+    c << editors::Control{"eF" + QString::number(i), "FASI_FENOLOGICHE.NOME", {}, row}
+      << editors::Control{"dtpADataF" + QString::number(i), "FASI_FENOLOGICHE.A_GG_MESE", {}, row};
+  }
+  return c;
+}
+
 }  // namespace
 
 void RegisterRegistryEditors() {
@@ -47,18 +60,31 @@ void RegisterRegistryEditors() {
       .remove = "DBNavTipoLavo/nbDelete",
       .openNew = hub,
       .insert = "DBNavTipoLavo/nbInsert",
+      .controls = {{"eLunghezzaFilari", {}, "metri di filare per ettaro, da cui si ricavano ore e velocità"}},
   });
   RegisterEditor({
       .name = "Operatore",
       .window = "TfrmOperatori",
       .modules = {"TfrmOperatori"},
-      .writes = {{"OPERATORI"}},
+      .writes = {{"OPERATORI"}, {"UTENTE", "ID", "ID_UTENTE_ACC_APP"}},
       .open = [](QWidget* owner, const QVariant& key) { return hubOn(owner, "SQLOperatori", key); },
       .edit = "DBNavOperatori/nbEdit",
       .save = "Button2",
       .remove = "DBNavOperatori/nbDelete",
+      .note = "DBEdit10",
       .openNew = hub,
       .insert = "DBNavOperatori/nbInsert",
+      .controls = {{"eLUN", "OPERATORI.LUN"},
+                   {"eMAR", "OPERATORI.MAR"},
+                   {"eMER", "OPERATORI.MER"},
+                   {"eGIO", "OPERATORI.GIO"},
+                   {"eVEN", "OPERATORI.VEN"},
+                   {"eSAB", "OPERATORI.SAB"},
+                   {"eDOM", "OPERATORI.DOM"},
+                   {"eUtenteAPP", "UTENTE.EMAIL"},
+                   {"ePwdAPP", "UTENTE.PASSWD"},
+                   {"dtpDataAttivaAPP", "UTENTE.DATA_ATTIVAZIONE_APP"},
+                   {"dtpDataSospAPP", "UTENTE.DATA_SOSPENSIONE_APP"}},
   });
   RegisterEditor({
       .name = "Cliente o fornitore",
@@ -69,6 +95,7 @@ void RegisterRegistryEditors() {
       .edit = "DBNavCliFor/nbEdit",
       .save = "btConferma",
       .remove = "DBNavCliFor/nbDelete",
+      .note = "mNote",
       .openNew = hub,
       .insert = "DBNavCliFor/nbInsert",
   });
@@ -81,6 +108,7 @@ void RegisterRegistryEditors() {
       .edit = "DBNavAttrezzatura/nbEdit",
       .save = "Button2",
       .remove = "DBNavAttrezzatura/nbDelete",
+      .note = "DBEdit10",
       .openNew = hub,
       .insert = "DBNavAttrezzatura/nbInsert",
   });
@@ -93,8 +121,10 @@ void RegisterRegistryEditors() {
       .edit = "DBNavHdw/nbEdit",
       .save = "btConferma",
       .remove = "DBNavHdw/nbDelete",
+      .note = "reNote",
       .openNew = hub,
       .insert = "DBNavHdw/nbInsert",
+      .controls = {{"eCoord", {}, kCoordinates}},
   });
   // The device register the alert list opens on the device of an alert.
   RegisterEditor({
@@ -109,6 +139,8 @@ void RegisterRegistryEditors() {
       },
       .edit = "btApri",
       .save = "btConferma",
+      .note = "eNote",
+      .controls = {{"mMemo", {}, "il testo dei file meteo e delle immagini che il pulsante crea"}},
   });
   RegisterEditor({
       .name = "Avversità",
@@ -124,7 +156,7 @@ void RegisterRegistryEditors() {
       .name = "Azienda",
       .window = "TfrmAzienda",
       .modules = {"TfrmAzienda"},
-      .writes = {{"AZIENDA"}},
+      .writes = {{"AZIENDA"}, {"UTENTE", "ID", "ID_UTENTE_ACC_APP"}},
       .records = "TIPO_AZIENDA = 'PROPRIA'",
       .open = [](QWidget* owner, const QVariant& key) { return hubOn(owner, "SQLAzienda", key); },
       .edit = "DBNavAziende/nbEdit",
@@ -132,6 +164,10 @@ void RegisterRegistryEditors() {
       .remove = "DBNavAziende/nbDelete",
       .openNew = hub,
       .insert = "DBNavAziende/nbInsert",
+      .controls = {{"eUtenteAPP", "UTENTE.EMAIL"},
+                   {"ePwdAPP", "UTENTE.PASSWD"},
+                   {"dtpDataAttivaAPP", "UTENTE.DATA_ATTIVAZIONE_APP"},
+                   {"dtpDataSospAPP", "UTENTE.DATA_SOSPENSIONE_APP"}},
   });
   // The phases of one crop type, edited together.
   RegisterEditor({
@@ -152,6 +188,7 @@ void RegisterRegistryEditors() {
       .edit = "DBNavFasiF/nbEdit",
       .save = "btInsMod",
       .remove = "DBNavFasiF/nbDelete",
+      .controls = phaseControls(),
   });
   // A machine's documents, from the machine's editor.
   RegisterEditor({
@@ -168,5 +205,6 @@ void RegisterRegistryEditors() {
       .remove = "DBNavAttrezzatura/nbEdit>DBNavDoc/nbDelete",
       .openNew = hub,
       .insert = "DBNavAttrezzatura/nbEdit>DBNavDoc/nbInsert",
+      .controls = {{"dtpDataScadDocumento", "DOCUMENTI.DATA_SCADENZA"}},
   });
 }

@@ -66,6 +66,33 @@ QWidget* hoursOn(QWidget* owner, bool employees, const QVariant& id) {
   return d;
 }
 
+const QString kPeriodo = "il periodo della lista";
+
+// The day's total hours, worked out again and written as the program writes them.
+QList<editors::Stamp> dayTotals(const QString& table) {
+  return {{table, "ORE_GIORNO_ALL_TOT_DT", "il totale del giorno, ricalcolato"},
+          {table, "ORE_GIORNO_ALL_TOT_S", "il totale del giorno, ricalcolato"}};
+}
+
+// A day's hours: its day, persons and two shifts; the list's period apart.
+QList<editors::Control> hoursControls(const QString& table, const QString& day) {
+  return {{"dtpData", table + "." + day},        {"seNPersone", table + ".OPERATORI"},
+          {"eIN", table + ".ORA_IN"},            {"eOUT", table + ".ORA_OUT"},
+          {"eIN2", table + ".ORA_IN2"},          {"eOUT2", table + ".ORA_OUT2"},
+          {"dtpDa", {}, kPeriodo},               {"dtpA", {}, kPeriodo}};
+}
+
+// A work's first and last day and its note, on every row of its group.
+QList<editors::Control> workControls() {
+  // One row per day: the first day is the first row's.
+  const QString first =
+      "DATA_ESEC_PREVISTA = (SELECT MIN(p.DATA_ESEC_PREVISTA) FROM LAVORAZIONI_PROG p"
+      " WHERE p.ACCOUNT = LAVORAZIONI_PROG.ACCOUNT AND p.RAGGRUPPAMENTO = LAVORAZIONI_PROG.RAGGRUPPAMENTO)";
+  return {{"dtpDaData", "LAVORAZIONI_PROG.DATA_ESEC_PREVISTA", {}, first},
+          {"dtpAData", "LAVORAZIONI_PROG.DATA_FINE"},
+          {"eNote", "LAVORAZIONI_PROG.NOTE"}};
+}
+
 }  // namespace
 
 void RegisterWorkEditors() {
@@ -74,19 +101,23 @@ void RegisterWorkEditors() {
       .window = "TfrmOreOperatore",
       .modules = {"TfrmOreOperatore"},
       .writes = {{"ORE_OPERATORI"}},
+      .stamps = dayTotals("ORE_OPERATORI"),
       .open = [](QWidget* owner, const QVariant& id) { return hoursOn(owner, true, id); },
       .save = "btModifica",
       .remove = "btCancella",
       .openNew = [](QWidget* owner) -> QWidget* { return hoursEditor(owner, true); },
+      .controls = hoursControls("ORE_OPERATORI", "DATA"),
   });
   RegisterEditor({
       .name = "Ore di un terzista",
       .window = "TfrmOreOperatore",
       .writes = {{"LAVORAZIONI"}},
+      .stamps = dayTotals("LAVORAZIONI"),
       .open = [](QWidget* owner, const QVariant& id) { return hoursOn(owner, false, id); },
       .save = "btModifica",
       .remove = "btCancella",
       .openNew = [](QWidget* owner) -> QWidget* { return hoursEditor(owner, false); },
+      .controls = hoursControls("LAVORAZIONI", "DATA_ESEC_PREVISTA"),
   });
   RegisterEditor({
       .name = "Lavorazione",
@@ -102,6 +133,7 @@ void RegisterWorkEditors() {
       },
       .save = "btInserisciLavorazione",
       .note = "eNote",
+      .controls = workControls(),
   });
   RegisterEditor({
       .name = "Lavorazione programmata",
@@ -115,5 +147,7 @@ void RegisterWorkEditors() {
       .note = "eNote",
       .openNew = [](QWidget* owner) -> QWidget* { return new TfrmOperativita(owner); },
       .insert = "btProgInsert",
+      .controls = workControls() + QList<editors::Control>{{"dtpDaDataChart", {}, kPeriodo},
+                                                           {"dtpADataChart", {}, kPeriodo}},
   });
 }

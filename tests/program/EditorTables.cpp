@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QDateTimeEdit>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -19,6 +20,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTextEdit>
+#include <QTest>
 #include <QTimer>
 #include <iostream>
 
@@ -175,7 +177,9 @@ QVariantList EditorTable::keys(const editors::Editor& e) {
 QMap<QString, QList<Row>> EditorTable::rowsOf(const editors::Editor& e, const QVariant& key) {
   QMap<QString, QList<Row>> all;
   for (const editors::Rows& rows : e.writes) {
-    QSqlQuery q = run(third, "SELECT * FROM " + rows.table + " WHERE ACCOUNT = 100 AND " + rows.key + " = ? ORDER BY 1",
+    const QString own = e.writes.first().table + " WHERE ACCOUNT = 100 AND " + e.writes.first().key + " = ?";
+    const QString match = rows.from.isEmpty() ? QString(" = ?") : " IN (SELECT " + rows.from + " FROM " + own + ")";
+    QSqlQuery q = run(third, "SELECT * FROM " + rows.table + " WHERE ACCOUNT = 100 AND " + rows.key + match + " ORDER BY 1",
                       {key});
     // Once per statement: the driver reads the catalogue at every record().
     const QSqlRecord rec = q.record();
@@ -265,8 +269,8 @@ bool EditorTable::withEditor(const editors::Editor& e, const QVariant& key, cons
     ADD_FAILURE() << e.name.toStdString() << ": " << err.text().toStdString();
   }
   if (!w) {
-    ADD_FAILURE() << e.name.toStdString() << ": non si apre su " << key.toString().toStdString() << " | "
-                  << messages().toStdString();
+    // The list does not show the record as it opens (another year or period).
+    fault(table_, "apertura", "non si apre su " + key.toString() + " | " + messages());
     return false;
   }
   w->show();
@@ -276,6 +280,8 @@ bool EditorTable::withEditor(const editors::Editor& e, const QVariant& key, cons
   std::function<void(QWidget*, int)> next = [&](QWidget* in, int i) {
     if (i == steps.size()) return act(in);
     if (!pressInto(in, steps[i], [&](QWidget* m) { next(m, i + 1); })) {
+      // The last press may start editing in the window itself.
+      if (i + 1 == steps.size() && editors::FindPath(in, steps[i])) return act(in);
       ADD_FAILURE() << e.name.toStdString() << ": " << steps[i].toStdString() << " non apre l'editor su "
                     << key.toString().toStdString() << " | " << messages().toStdString();
       opened = false;
@@ -283,18 +289,35 @@ bool EditorTable::withEditor(const editors::Editor& e, const QVariant& key, cons
   };
   next(w, 0);
   delete w.data();
+  // A change the windows left pending in a shared list would reach the next
+  // opening: said, then dropped so that the next case starts as stored.
+  QStringList pending;
+  for (const QString& name : MDBData->queryNames()) {
+    plat::DbQuery& q = MDBData->Q(name);
+    if (!q.modified()) continue;
+    for (int i = 0; i < q.FieldCount(); ++i)
+      if (q.isFieldModified(i)) {
+        pending << name + "." + q.fieldNames()[i];
+        break;
+      }
+    q.Cancel();
+  }
+  if (!pending.isEmpty())
+    fault(table_, "modifica in sospeso",
+          "chiusa la finestra, resta una modifica non salvata in " + pending.join(", ") + " | " + messages());
   return opened;
 }
 
-const KnownFault* EditorTable::known(const char* table, const QString& editor, const QString& where) const {
+const KnownFault* EditorTable::known(const char* table, const QString& editor, const QStringList& where) const {
   for (const KnownFault& f : KnownFaults())
-    if (qstrcmp(f.table, table) == 0 && editor == QString::fromUtf8(f.editor) && where == QString::fromUtf8(f.where))
+    if (qstrcmp(f.table, table) == 0 && (qstrcmp(f.editor, "*") == 0 || editor == QString::fromUtf8(f.editor)) &&
+        where.contains(QString::fromUtf8(f.where)))
       return &f;
   return nullptr;
 }
 
-void EditorTable::fault(const char* table, const QString& where, const QString& what) {
-  if (const KnownFault* f = known(table, editor().name, where)) {
+void EditorTable::fault(const char* table, const QString& where, const QString& what, const QStringList& alias) {
+  if (const KnownFault* f = known(table, editor().name, QStringList{where} + alias)) {
     shownFaults_.insert(QString::fromUtf8(f->where));
     std::cout << "[ GUASTO NOTO ] " << editor().name.toStdString() << " / " << where.toStdString() << ": "
               << what.toStdString() << " (" << f->reason << ")" << std::endl;
@@ -322,6 +345,7 @@ namespace {
 
 void key(QWidget* target, const QChar c) {
   QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+  // A spin or date field takes its keys in its own line.
   QCoreApplication::sendEvent(target, &press);
   QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
   QCoreApplication::sendEvent(target, &release);
@@ -335,6 +359,18 @@ void focus(QWidget* w, QEvent::Type type) {
 }  // namespace
 
 void Type(QWidget* control, const QString& text) {
+  if (qobject_cast<QDateTimeEdit*>(control)) {
+    // A date's digits, from its first part on after a click in the field:
+    // the field moves on to the next part by itself.
+    QTest::mouseClick(control, Qt::LeftButton, {}, QPoint(4, control->height() / 2));
+    control->setFocus(Qt::TabFocusReason);
+    focus(control, QEvent::FocusIn);
+    for (const QChar c : text)
+      if (c.isDigit()) key(control, c);
+    focus(control, QEvent::FocusOut);
+    control->clearFocus();
+    return;
+  }
   control->setFocus(Qt::TabFocusReason);
   focus(control, QEvent::FocusIn);
   if (auto* e = qobject_cast<QLineEdit*>(control)) {
@@ -348,7 +384,13 @@ void Type(QWidget* control, const QString& text) {
   } else if (auto* c = qobject_cast<QComboBox*>(control); c && c->lineEdit()) {
     c->lineEdit()->selectAll();
   }
-  for (const QChar c : text) key(control, c);
+  // A long text goes in as one paste would; a short one key by key, as typed.
+  if (text.size() > 64) {
+    QKeyEvent paste(QEvent::KeyPress, 0, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(control, &paste);
+  } else {
+    for (const QChar c : text) key(control, c);
+  }
   focus(control, QEvent::FocusOut);
   control->clearFocus();
 }
@@ -419,6 +461,7 @@ QList<Field> FieldsOf(const editors::Editor& e, QWidget* editor) {
         f.problem = "dichiarato senza colonna né motivo";
       }
       f.reason = declared->reason;
+      f.row = declared->row;
     } else if (source && !field.isEmpty() && !source->updateTable().isEmpty()) {
       f.table = source->updateTable().toUpper();
       f.column = field.toUpper();

@@ -28,6 +28,12 @@ class YesMessages : public plat::ScriptedMessages {
     log.append({"dialog", text, type, buttons});
     return buttons & plat::mbYes ? plat::mbYes : plat::mbOK;
   }
+  // A question that asks for a value is answered with the value it offers.
+  bool InputQuery(const QString& caption, const QString& prompt, QString& value) override {
+    log.append({"input", caption + "|" + prompt, plat::MsgType::Custom, 0});
+    (void)value;
+    return true;
+  }
 };
 
 // One process's demonstration installation, made once: every test copies its main database.
@@ -44,9 +50,9 @@ using Row = QVariantMap;
 
 // A fault another engineer is mending: the tables report it and go on.
 struct KnownFault {
-  const char* table;   // "invariato", "digitati", "cancellazioni"
-  const char* editor;
-  const char* where;   // the field (caption or control) or the table.column
+  const char* table;   // "catalogo", "invariato", "digitati", "cancellazioni"
+  const char* editor;  // "*": a shared control's fault, in every editor
+  const char* where;   // the control, the table.column, or a control's class and a case
   const char* reason;
 };
 const QList<KnownFault>& KnownFaults();
@@ -81,9 +87,10 @@ class EditorTable : public ::testing::TestWithParam<std::string> {
   bool press(QWidget* window, const QString& path);
 
   // A fault on the list: reported and counted, not failed.
-  const KnownFault* known(const char* table, const QString& editor, const QString& where) const;
-  // Fails with what, unless a known fault of table covers editor and where.
-  void fault(const char* table, const QString& where, const QString& what);
+  const KnownFault* known(const char* table, const QString& editor, const QStringList& where) const;
+  // Fails with what, unless a known fault of table covers the editor and
+  // where (or one of its other names: a kind of control and a case).
+  void fault(const char* table, const QString& where, const QString& what, const QStringList& alias = {});
   // Known faults of this editor and table that did not show: they are mended.
   void checkKnownFaultsShown(const char* table);
 
@@ -100,6 +107,7 @@ class EditorTable : public ::testing::TestWithParam<std::string> {
   plat::DbConnection userA{"utente-a"};
   plat::DbConnection third{"terzo"};
   const editors::Editor* editor_ = nullptr;
+  const char* table_ = "";  // the table of cases running, for its faults
   QSet<QString> shownFaults_;
 };
 
@@ -108,6 +116,7 @@ struct Field {
   QPointer<QWidget> control;
   QString name, caption;
   QString table, column;  // empty when it holds none (reason says why)
+  QString row;            // the condition of the one row that holds it; "" every row
   QString reason;
   QString problem;        // neither bound nor declared, or declared wrong
 };

@@ -77,8 +77,10 @@ class EditorFields : public EditorTable {};
 // caption beside it, and what the entry names is there.
 TEST_P(EditorFields, EveryTypedControlHoldsItsColumnAndShowsItsCaption) {
   const editors::Editor& e = editor();
+  table_ = "catalogo";
   const QVariantList ks = keys(e);
-  if (!e.writes.isEmpty()) EXPECT_FALSE(ks.isEmpty()) << "nessun record dimostrativo da aprire";
+  if (!e.writes.isEmpty() && ks.isEmpty())
+    fault("catalogo", "dimostrazione", "nessun record dimostrativo: le tabelle lo aprono solo nuovo");
   QStringList names;
   const bool opened = withEditor(e, ks.value(0), [&](QWidget* ed) {
     for (const edtables::Field& f : edtables::FieldsOf(e, ed)) {
@@ -93,7 +95,7 @@ TEST_P(EditorFields, EveryTypedControlHoldsItsColumnAndShowsItsCaption) {
         EXPECT_TRUE(third.tableColumns(f.table).contains(f.column))
             << f.name.toStdString() << ": " << f.table.toStdString() << "." << f.column.toStdString()
             << " non è una colonna";
-        EXPECT_FALSE(f.caption.isEmpty()) << f.name.toStdString() << ": nessuna etichetta accanto";
+        if (f.caption.isEmpty()) fault("catalogo", f.name, "nessuna etichetta accanto: un rifiuto non può nominarlo");
       }
     }
     EXPECT_NE(editors::FindPath(ed, e.save), nullptr) << "nessun pulsante " << e.save.toStdString();
@@ -102,6 +104,7 @@ TEST_P(EditorFields, EveryTypedControlHoldsItsColumnAndShowsItsCaption) {
   });
   EXPECT_TRUE(opened);
   (void)names;
+  checkKnownFaultsShown("catalogo");
 }
 
 INSTANTIATE_TEST_SUITE_P(Editors, EditorFields, ::testing::ValuesIn(edtables::EditorNames()),

@@ -42,13 +42,21 @@ bool Same(const QVariant& a, const QVariant& b) {
   return a == b || a.toString().trimmed() == b.toString().trimmed();
 }
 
+// A value as the failure shows it: a figure with all its digits, a null as such.
+QString Text(const QVariant& v) {
+  if (v.isNull()) return "(null)";
+  if (v.typeId() == QMetaType::Double) return QString::number(v.toDouble(), 'g', 17);
+  return "\"" + v.toString() + "\"";
+}
+
 TEST_P(UnchangedSave, LeavesEveryColumnOfEveryRowItWritesAsItWas) {
   const editors::Editor& e = editor();
   if (e.save.isEmpty() || e.writes.isEmpty()) GTEST_SKIP() << "non salva";
+  table_ = "invariato";
   QElapsedTimer clock;
   clock.start();
   const QVariantList ks = keys(e);
-  EXPECT_FALSE(ks.isEmpty()) << "nessun record dimostrativo da salvare";
+  if (ks.isEmpty()) fault("invariato", "dimostrazione", "nessun record dimostrativo da salvare");
   // A stamp of column "*" stands for rows the save adds or removes in its table.
   auto stamped = [&](const QString& table, const QString& column) {
     for (const editors::Stamp& s : e.stamps)
@@ -100,7 +108,7 @@ TEST_P(UnchangedSave, LeavesEveryColumnOfEveryRowItWritesAsItWas) {
           }
           if (!Same(c.value(), v) && !stamped(t.key(), c.key()))
             fault("invariato", t.key() + "." + c.key(),
-                  QString("su %1: %2 prima, %3 dopo").arg(key.toString(), c.value().toString(), v.toString()));
+                  QString("su %1: %2 prima, %3 dopo").arg(key.toString(), Text(c.value()), Text(v)));
         }
     }
     const QMap<QString, int> countsAfter = counts();
