@@ -10,6 +10,7 @@
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -22,7 +23,9 @@
 #include <QTextEdit>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <iostream>
+#include <stdexcept>
 
 #include "DbEdits.h"
 
@@ -39,9 +42,20 @@ QTemporaryDir& Demo() {
   static QTemporaryDir demo;
   static const bool made = [] {
     const QString data = demo.filePath("data");
-    QDir().mkpath(data);
-    testsupport::CopyTemplate(demo, "comuni.fdb", "data/COMUNI.FDB");
-    db::MakeDemo(data, demo.filePath("config/solvarta.ini"));
+    // The run's installation (CTest's make_demo) is copied: the engine opens
+    // a file for one process. A process started by hand makes its own.
+    const QDir run(QDir(SOLVARTA_TEMPLATES).filePath("demo/data"));
+    const QStringList files = {"db_clienti/100/100-main.fdb", "COMUNI.FDB"};
+    if (std::all_of(files.begin(), files.end(), [&](const QString& f) { return run.exists(f); })) {
+      for (const QString& f : files) {
+        const QString to = QDir(data).filePath(f);
+        QDir().mkpath(QFileInfo(to).path());
+        if (!QFile::copy(run.filePath(f), to)) throw std::runtime_error(("copia mancata: " + to).toStdString());
+        QFile::setPermissions(to, QFile::ReadOwner | QFile::WriteOwner);
+      }
+    } else {
+      db::MakeDemo(data, demo.filePath("config/solvarta.ini"));
+    }
     return true;
   }();
   (void)made;

@@ -222,8 +222,9 @@ TEST_P(TypedValues, EachValueIsStoredAsTypedOrRefusedNamingItsField) {
     fault("digitati", t.field->name,
           (unchanged ? "ignorato senza avviso: " : "cambiato senza avviso: ") + seen + " | " + messages(), alias);
   };
-  // Fields typed together on one opening of the editor and saved once; what
-  // cannot be told apart so is typed again alone.
+  // Fields typed together on one opening of the editor and saved once. A
+  // field refused by name holds the others back: they are typed again
+  // together without it. What still cannot be told apart is typed alone.
   std::function<void(QList<Trial>)> run = [&](QList<Trial> trials) {
     if (trials.isEmpty()) return;
     for (Trial& t : trials) t.was = storedTexts(e, *t.field, key);
@@ -242,13 +243,14 @@ TEST_P(TypedValues, EachValueIsStoredAsTypedOrRefusedNamingItsField) {
     for (Trial& t : trials) {
       t.stored = storedTexts(e, *t.field, key);
       if (asTyped(t)) continue;
-      // Alone, or cut or changed as it was typed: its own fault. Otherwise
-      // another field may have caused it: typed again alone.
-      if (trials.size() == 1 || !ShownAsTyped(t.column, t.shown, t.c.typed))
+      // Alone, refused by name, or cut or changed as it was typed: its own
+      // outcome. Otherwise another field may have caused it: typed again.
+      if (trials.size() == 1 || named(*t.field) || !ShownAsTyped(t.column, t.shown, t.c.typed))
         report(t);
       else
         again << t;
     }
+    if (again.size() < trials.size()) return run(again);
     for (const Trial& t : again) run({t});
   };
   for (const QList<Trial>& round : rounds) run(round);
