@@ -3,6 +3,8 @@
 // navigator; a document's lines in the document editor's own list.
 #include "AccountingEditors.h"
 
+#include <QAbstractButton>
+#include <QDate>
 #include <QVariant>
 
 #include "CaricaDocumentiContabili.h"
@@ -27,6 +29,18 @@ QWidget* accountingOn(QWidget* owner, const char* page, const char* grid, const 
                       const QString& keyColumn = "ID") {
   QWidget* w = accountingOn(owner, page);
   if (editors::ChooseRow(w, grid, key, keyColumn)) return w;
+  // A document of another period, or not an accounting one: the list moved
+  // to its day, then every kind of document shown, as a person does.
+  if (QString(grid) == "dbgDoc") {
+    const QDate day = editors::ValueOf("DOCUMENTI_GEST", "DATA_DOC", key, keyColumn).toDate();
+    if (day.isValid()) {
+      editors::PickDate(w, "dtpADataDOC", day.addDays(1));
+      editors::PickDate(w, "dtpDaDataDOC", day);
+      if (editors::ChooseRow(w, grid, key, keyColumn)) return w;
+      if (auto* all = w->findChild<QAbstractButton*>("tsTipoDoc"); all && all->isChecked()) all->click();
+      if (editors::ChooseRow(w, grid, key, keyColumn)) return w;
+    }
+  }
   delete w;
   return nullptr;
 }

@@ -2,6 +2,8 @@
 // the tab of the record's list, the record chosen, then the list's navigator.
 #include "HarvestEditors.h"
 
+#include <QComboBox>
+#include <QDate>
 #include <QVariant>
 
 #include "EditorCatalogue.h"
@@ -18,9 +20,28 @@ QWidget* harvestOn(QWidget* owner, const char* page) {
   return w;
 }
 
+// The list moved to the record as a person moves it: the deliveries' period
+// to its document's day, the rules' year to its year.
+void showRecordOf(TfrmMainRaccolta* w, const char* grid, const QVariant& key) {
+  if (QString(grid) == "dbgRaccolta") {
+    const QDate day = editors::ValueOf("RACCOLTA", "DATA_DOC", key).toDate();
+    if (!day.isValid()) return;
+    editors::PickDate(w, "dtpARAC", day.addDays(1));
+    editors::PickDate(w, "dtpDaRAC", day);
+  } else if (QString(grid) == "dbgDisciplinare") {
+    const QString year = editors::ValueOf("DISCIPLINARE", "ANNO_DISCIPLINARE", key).toString();
+    const int at = w->cbAnnoDisc->findText(year);
+    if (at < 0) return;
+    w->cbAnnoDisc->setCurrentIndex(at);
+    emit w->cbAnnoDisc->activated(at);
+  }
+}
+
 // The harvest window on page with the record chosen in grid; null when the grid does not list it.
 QWidget* harvestOn(QWidget* owner, const char* page, const char* grid, const QVariant& key) {
-  QWidget* w = harvestOn(owner, page);
+  auto* w = static_cast<TfrmMainRaccolta*>(harvestOn(owner, page));
+  if (editors::ChooseRow(w, grid, key)) return w;
+  showRecordOf(w, grid, key);
   if (editors::ChooseRow(w, grid, key)) return w;
   delete w;
   return nullptr;

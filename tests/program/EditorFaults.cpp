@@ -52,6 +52,8 @@ const QList<KnownFault>& KnownFaults() {
       {"invariato", "Mutuo, leasing o affitto", "PIANO_FINANZIARIO", "un salvataggio senza modifiche la cambia"},
       {"invariato", "Documento di una attrezzatura", "dimostrazione", "la dimostrazione non ha documenti"},
       {"invariato", "Alert", "dimostrazione", "la dimostrazione non ha alert inseriti a mano"},
+      // ---- un nuovo record rifiutato
+      {"nuovo", "Tipo di alert", "modifica in sospeso", "rifiutato il nuovo tipo, chiudere la finestra lascia l'inserimento in sospeso nella lista condivisa"},
       // ---- le cancellazioni con un altro utente
       {"cancellazioni", "Luogo", "LUOGO", "la cancellazione non confronta il record letto: cancella quello cambiato da un altro utente"},
       {"cancellazioni", "Luogo", "LUOGO (cancellato)", "la cancellazione di un record già cancellato da un altro utente non lo dice"},

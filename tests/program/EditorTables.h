@@ -50,7 +50,7 @@ using Row = QVariantMap;
 
 // A fault another engineer is mending: the tables report it and go on.
 struct KnownFault {
-  const char* table;   // "catalogo", "invariato", "digitati", "cancellazioni"
+  const char* table;   // "catalogo", "invariato", "digitati", "nuovo", "cancellazioni"
   const char* editor;  // "*": a shared control's fault, in every editor
   const char* where;   // the control, the table.column, or a control's class and a case
   const char* reason;

@@ -259,6 +259,56 @@ TEST_P(TypedValues, EachValueIsStoredAsTypedOrRefusedNamingItsField) {
             << clock.elapsed() << " ms" << std::endl;
 }
 
+// A new record refused (a text too long for its column, letters in a number,
+// or what the record still lacks) stays in its editor: the window open, every
+// field showing what was typed, and no row written.
+TEST_P(TypedValues, ARefusedNewRecordStaysInTheEditorWithWhatWasTyped) {
+  const editors::Editor& e = editor();
+  if (!e.openNew || e.save.isEmpty() || e.writes.isEmpty()) GTEST_SKIP() << "non inserisce";
+  table_ = "nuovo";
+  const editors::Rows& own = e.writes.first();
+  const QString count = "SELECT COUNT(*) FROM " + own.table + " WHERE ACCOUNT = 100";
+  const int before = stored(count).toInt();
+  msgs.clear();
+  struct Typed {
+    QPointer<QWidget> control;
+    QString name, shown;
+  };
+  QList<Typed> typed;
+  bool open = false;
+  withEditor(e, QVariant(), [&](QWidget* ed) {
+    QPointer<QWidget> window(ed);
+    bool text = false, number = false;
+    for (const Field& f : edtables::FieldsOf(e, ed)) {
+      if (f.table != own.table || !f.problem.isEmpty() || !f.row.isEmpty()) continue;
+      const Column c = columnOf(f.table, f.column);
+      QString value;
+      if (c.kind == Column::Text && c.chars > 0 && !text) value = Repeat(c.chars + 1), text = true;
+      else if ((c.kind == Column::Whole || c.kind == Column::Decimal) && !number) value = "12a", number = true;
+      if (value.isEmpty()) continue;
+      edtables::Type(f.control, value);
+      typed << Typed{f.control, f.name, edtables::Shown(f.control)};
+    }
+    if (typed.isEmpty()) return;
+    press(ed, e.save);
+    open = window && window->isVisible();
+    for (Typed& t : typed) {
+      if (!open || !t.control) continue;
+      if (edtables::Shown(t.control) != t.shown)
+        fault("nuovo", t.name,
+              "rifiutato il nuovo record, il campo non mostra più quanto scritto: \"" + t.shown.left(20) + "\" ora \"" +
+                  edtables::Shown(t.control).left(20) + "\" | " + messages());
+    }
+  });
+  if (typed.isEmpty()) GTEST_SKIP() << "nessun campo di testo o numero nel nuovo record";
+  const int after = stored(count).toInt();
+  // Accepted, what it stored is the other test's; refused, it must say so and stay.
+  if (after == before && messages().isEmpty()) fault("nuovo", "nuovo", "il nuovo record non è salvato e non dice perché");
+  if (after == before && !open)
+    fault("nuovo", "nuovo", "rifiutato il nuovo record, l'editor si chiude e perde quanto scritto | " + messages());
+  checkKnownFaultsShown("nuovo");
+}
+
 INSTANTIATE_TEST_SUITE_P(Editors, TypedValues, ::testing::ValuesIn(edtables::EditorNames()), edtables::ParamName);
 
 }  // namespace
