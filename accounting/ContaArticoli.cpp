@@ -206,6 +206,8 @@ void ContaArticoli::btNuovoArtClick() {
 }
 
 void ContaArticoli::btInserisciArticoloClick() {
+  // What the limited edits' columns cannot take as typed, by their labels.
+  if (reg::RejectInvalidEdits(this)) return;
   const QString mancante = conta::ArticoloMancante(ui->eCodiceArt->text(), ui->eDescArt->text(),
                                                    ui->cbIva->currentText(), ui->cbUM->currentText());
   if (!mancante.isEmpty()) {

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <utility>
 
 #include "AccountSql.h"
 #include "AtomicWork.h"
@@ -15,6 +16,7 @@
 #include "ContaWidgets.h"
 #include "DBData.h"
 #include "DbGrid.h"
+#include "EditedRows.h"
 #include "Guard.h"
 #include "MainContabilita.h"
 #include "Messages.h"
@@ -58,8 +60,11 @@ ContaBenzine::ContaBenzine(QWidget* parent)
   ui->cbUMBA->setCurrentIndex(1);
   reg::InstallFloatKeyFilter(ui->eQtaBA);
   reg::InstallDigitKeyFilter(ui->eNumeroDocBA);
-  // The quantity takes what its column holds, and says so.
-  plat::LimitToColumn(ui->eQtaBA, MDBData->FDConnection, "BENZINE", "QTA_ASSEGNATA");
+  // Each edit says what its column holds; the save refuses, by the edit's
+  // label, what the column cannot take as typed.
+  for (const auto& [edit, column] : {std::pair{ui->eQtaBA, "QTA_ASSEGNATA"}, std::pair{ui->eNumeroDocBA, "NUMERO_DOC"},
+                                     std::pair{ui->eNoteBA, "NOTE"}})
+    plat::LimitToColumn(edit, MDBData->FDConnection, "BENZINE", column);
   ui->tsVediDocBA->setOn(true);
   connect(ui->tsVediDocBA, &QAbstractButton::toggled, this, [this](bool on) {
     ui->lbVediDocBA->setText(on ? "Vedi Documenti" : "Nascondi Documenti");
@@ -95,10 +100,10 @@ ContaBenzine::ContaBenzine(QWidget* parent)
         plat::MessageDlg("Eliminare il record?", plat::MsgType::Confirmation, plat::mbYesNo) != plat::mbYes)
       return false;
     const int id = SQLBenzine.FieldByName("ID").asInteger();
+    const QVariantMap read = edited::Read(SQLBenzine, "BENZINE");
     if (SQLBenzine.state() != plat::DbQuery::dsBrowse) SQLBenzine.Cancel();
-    AtomicWork work;
-    benzinerows::Remove(id);
-    work.commit();
+    // Refused or not, the list shows the allowances as they are now.
+    Guard([&] { benzinerows::Remove(id, read); });
     SQLBenzine.Refresh();
     copiaBA();
     return false;
@@ -170,6 +175,7 @@ void ContaBenzine::btNuovoBAClick() {
 }
 
 void ContaBenzine::btInserisciBAClick() {
+  if (reg::RejectInvalidEdits(this)) return;
   conta::AssegnazioneInput in;
   in.azienda = conta::ComboId(ui->cbAziendaBA);
   in.prodotto = ui->cbProdottoBA->currentText();

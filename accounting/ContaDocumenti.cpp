@@ -4,7 +4,6 @@
 #include <tuple>
 
 #include <QComboBox>
-#include <QCursor>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -103,7 +102,7 @@ void TfrmMainContabilita::setupDocumenti() {
   connect(ui->imgInviaASDI, &QToolButton::clicked, this, [this] { imgInviaASDIClick(); });
   pmStampaDoc->addAction("- Riepilogo Documenti", this, [this] { MenuItem7Click(); })->setObjectName("MenuItem7");
   connect(ui->imgStampaDoc, &QToolButton::clicked, this,
-          [this] { pmStampaDoc->popup(QCursor::pos() - QPoint(180, 50)); });
+          [this] { plat::PopupAt(pmStampaDoc, ui->imgStampaDoc); });
 }
 
 void TfrmMainContabilita::openDocumenti() {
@@ -206,10 +205,11 @@ bool TfrmMainContabilita::dbNavDocBeforeAction(int button) {
     conta::DocInfo d{SQLDoc.FieldByName("TIPO_DOC").asString(), SQLDoc.FieldByName("NUMERO_DOC").asString(),
                      DateText(SQLDoc.FieldByName("DATA_DOC").value()), SQLDoc.FieldByName("NOME_CLIFOR").asString(),
                      SQLDoc.FieldByName("NOME_AZ").asString()};
+    const conta::GruppoLetto letto = conta::GruppoLettoDa(SQLDoc);
     if (plat::MessageDlg(conta::DomandaCancellaDocumento(d), plat::MsgType::Confirmation, plat::mbYesNo) !=
         plat::mbYes)
       return false;
-    Guard([&] { conta::EliminaDocumento(ndi); });
+    Guard([&] { conta::EliminaDocumento(ndi, letto); });
   } else if (auto factory = GetModuleFactory("TfrmCaricaDocumentiContabili")) {
     // The document editor belongs to its own files; it is opened by name.
     std::unique_ptr<QDialog> dlg(factory(this));

@@ -1,7 +1,6 @@
 #include "ContaLavorazioni.h"
 
 #include <QComboBox>
-#include <QCursor>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -98,7 +97,7 @@ ContaLavorazioni::ContaLavorazioni(QWidget* parent)
                   [this] { RiepilogoLavorazioniconDettaglioLavori1Click(); })
       ->setObjectName("RiepilogoLavorazioniconDettaglioLavori1");
   connect(ui->imgStampaTER, &QToolButton::clicked, this,
-          [this] { pmStampaTER->popup(QCursor::pos() - QPoint(180, 50)); });
+          [this] { plat::PopupAt(pmStampaTER, ui->imgStampaTER); });
 }
 
 ContaLavorazioni::~ContaLavorazioni() = default;

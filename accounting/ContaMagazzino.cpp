@@ -2,7 +2,6 @@
 
 #include <QAction>
 #include <QComboBox>
-#include <QCursor>
 #include <QEvent>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -95,7 +94,7 @@ ContaMagazzino::ContaMagazzino(plat::DbQuery* articoli, QWidget* parent)
   conta::HoverIcon(ui->imgStampaMag, "Stampa");
   conta::HoverIcon(ui->imgResetMag, "116");
   connect(ui->imgStampaMag, &QToolButton::clicked, this,
-          [this] { pmStampaMag->popup(QCursor::pos() - QPoint(150, 150)); });
+          [this] { plat::PopupAt(pmStampaMag, ui->imgStampaMag); });
 }
 
 ContaMagazzino::~ContaMagazzino() = default;

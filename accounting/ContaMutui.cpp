@@ -2,7 +2,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QCursor>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -183,7 +182,7 @@ TContaMutui::TContaMutui(QWidget* parent)
   auto* menu = new QMenu("STAMPA RIEPILOGO MUTUI - LEASING", this);
   menu->addAction("- Mutui Selezionati", this, [this] { miMutuiClick(); });
   menu->addAction("- Dettagliato Mutuo Selezionato", this, [this] { miDettMutuoSelClick(); });
-  connect(ui->imgStampaML, &QToolButton::clicked, this, [menu] { menu->popup(QCursor::pos() - QPoint(250, 150)); });
+  connect(ui->imgStampaML, &QToolButton::clicked, this, [this, menu] { plat::PopupAt(menu, ui->imgStampaML); });
 }
 
 TContaMutui::~TContaMutui() { delete ui; }

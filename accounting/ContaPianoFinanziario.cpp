@@ -7,7 +7,6 @@
 #include <QChart>
 #include <QChartView>
 #include <QComboBox>
-#include <QCursor>
 #include <QLineEdit>
 #include <QMenu>
 #include <QRadioButton>
@@ -84,7 +83,7 @@ TContaPianoFinanziario::TContaPianoFinanziario(QWidget* parent)
   auto* menu = new QMenu("STAMPA RIEPILOGO PIANO FINANZIARIO", this);
   menu->addAction("- Riepilogo Mensile", this, [this] { miStampaPFMeseClick(); });
   menu->addAction("- Riepilogo Dettagliato", this, [this] { miStampaPFDETTClick(); });
-  connect(ui->imgStampaPF, &QToolButton::clicked, this, [menu] { menu->popup(QCursor::pos() - QPoint(250, 150)); });
+  connect(ui->imgStampaPF, &QToolButton::clicked, this, [this, menu] { plat::PopupAt(menu, ui->imgStampaPF); });
 }
 
 TContaPianoFinanziario::~TContaPianoFinanziario() { delete ui; }

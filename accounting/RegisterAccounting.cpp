@@ -3,8 +3,10 @@
 #include "AccountingEditors.h"
 #include "ArticoliRules.h"
 #include "CaricaDocumentiContabili.h"
+#include "Codes.h"
 #include "ContaRules.h"
 #include "DBData.h"
+#include "DocumentRows.h"
 #include "MainContabilita.h"
 #include "Modules.h"
 #include "VCLEdit.h"
@@ -17,6 +19,7 @@ void RegisterAccounting() {
   static bool declared = false;
   if (declared) return;
   declared = true;
+  codes::Register(docrows::Numbers());
   QVariantMap articoli;
   const QString articoliSql = conta::ArticoliSQL({}, articoli);
   // Every instalment of the account until the window sets its period.

@@ -27,6 +27,7 @@
 #include "TimesheetExport.h"
 #include "VCLEdit.h"
 #include "VCLFill.h"
+#include "Widgets.h"
 
 namespace {
 
@@ -179,7 +180,7 @@ void AttendancePrintBox::build() {
     auto* imgEXC = Icon(box, "imgEXC", "Excel", "EXC");
     row->addWidget(imgEXC);
     connect(imgEXC, &QToolButton::clicked, this, [this, imgEXC] {
-      pmExcel_->popup(imgEXC->mapToGlobal(QPoint(0, imgEXC->height())) - QPoint(320, 100));
+      plat::PopupAt(pmExcel_, imgEXC);
     });
     // Hours tab icons.
     QWidget* hours = child<QWidget>("tsEntrateUscite");
@@ -191,9 +192,9 @@ void AttendancePrintBox::build() {
     bar->addStretch();
     if (auto* l = qobject_cast<QBoxLayout*>(hours->layout())) l->insertLayout(0, bar);
     connect(imgStampaInOut, &QToolButton::clicked, this,
-            [this, imgStampaInOut] { pmStampaInOut_->popup(imgStampaInOut->mapToGlobal(QPoint(0, 0))); });
+            [this, imgStampaInOut] { plat::PopupAt(pmStampaInOut_, imgStampaInOut); });
     connect(imgEXCInOut, &QToolButton::clicked, this, [this, imgEXCInOut] {
-      pmExcel_->popup(imgEXCInOut->mapToGlobal(QPoint(0, imgEXCInOut->height())) - QPoint(200, 100));
+      plat::PopupAt(pmExcel_, imgEXCInOut);
     });
   } else {
     heading(pmStampa_, "            ORE TERZISTI");
@@ -207,7 +208,7 @@ void AttendancePrintBox::build() {
     entry(pmStampa_, "- Credenziali Utente APP", [this] { CredenzialiUtenteAPP1Click(); });
   }
   connect(imgStampa, &QToolButton::clicked, this,
-          [this, imgStampa] { pmStampa_->popup(imgStampa->mapToGlobal(QPoint(0, imgStampa->height()))); });
+          [this, imgStampa] { plat::PopupAt(pmStampa_, imgStampa); });
   // Events tab.
   QWidget* events = child<QWidget>("TabSheet2");
   auto* image1 = Icon(events, "Image1", "Stampa", nullptr);

@@ -2,6 +2,7 @@
 
 #include "AccountSql.h"
 #include "AtomicWork.h"
+#include "CodeProposals.h"
 #include "DBData.h"
 #include "Guard.h"
 #include "Messages.h"
@@ -17,13 +18,22 @@ using plat::DbQuery;
 bool CustomCommit(DbQuery& SQLToCommit) {
   plat::DbTransaction& main = MDBData->FDTransaction;
   plat::DbTransaction* own = SQLToCommit.transaction();
+  // A refused value keeps the record as typed only when it was all there
+  // was to write: rows the caller wrote before it go with the rollback.
+  const bool alone = !main.Active() && (!own || own == &main || !own->Active());
+  bool refused = false;
   const bool stored = Guard(
       [&] {
         if (!main.Active()) main.StartTransaction();
         // The pending change is written inside the transaction, before anything
         // is committed: a row that fails to post takes the others with it.
         if (own && own != &main && !own->Active()) own->StartTransaction();
-        if (SQLToCommit.modified()) SQLToCommit.Post();
+        try {
+          if (SQLToCommit.modified()) SQLToCommit.Post();
+        } catch (const plat::ValueRangeError&) {
+          refused = alone;
+          throw;
+        }
         if (own && own != &main) own->Commit();
         main.Commit();
       },
@@ -34,6 +44,9 @@ bool CustomCommit(DbQuery& SQLToCommit) {
           main.Rollback();
         } catch (const DbError&) {
         }
+        // A value refused wrote nothing: the record keeps what the person
+        // typed, new row included, to be put right and saved again.
+        if (refused) return;
         // What the data set shows must be what the database holds.
         if (SQLToCommit.modified()) SQLToCommit.Cancel();
         SQLToCommit.Refresh();
@@ -198,8 +211,8 @@ int getTempID(const QString& generatore) {
 }
 
 QString GetCodice(const QString& TableName, const QString& Prefisso, const QString& NField) {
-  // The numeric maximum, so that codes keep counting past 9999; codes whose
-  // tail is not a number are not counted.
+  // The code an editor shows; the record takes its own at the save (Codes.h),
+  // this one when still free.
   DbQuery& q = MDBData->SQL;
   q.Close();
   const QString field = plat::CheckIdent(NField);
@@ -213,15 +226,12 @@ QString GetCodice(const QString& TableName, const QString& Prefisso, const QStri
   }
   if (!Prefisso.isEmpty()) q.ParamByName("PREFISSO").setAsString(Prefisso);
   q.Open();
-  qlonglong counter = 0;
-  for (q.First(); !q.Eof(); q.Next()) {
-    const QString tail = q.Fields(0).asString().mid(Prefisso.size()).trimmed();
-    bool ok = false;
-    const qlonglong n = tail.toLongLong(&ok);
-    if (ok && n > counter && !tail.startsWith('-') && !tail.startsWith('+')) counter = n;
-  }
+  QStringList used;
+  for (q.First(); !q.Eof(); q.Next()) used << q.Fields(0).asString();
   q.Close();
-  return Prefisso + QString::number(counter + 1).rightJustified(4, '0');
+  const QString code = codes::NextCode(Prefisso, used);
+  codes::NoteProposed(TableName, code);
+  return code;
 }
 
 bool EsisteUserNameUtente(const QString& userName) {

@@ -26,6 +26,9 @@ inline Qt::WindowState FormSize = Qt::WindowNoState;
 
 // ---- wrappers (CustomOpenQuery is in Session.h)
 // Each shows "Errore " + the error text on failure and returns false.
+// CustomCommit: a failed save is rolled back and the data set read again,
+// except a value refused when the record was all there was to write: the
+// record stays as the person typed it.
 bool CustomCommit(plat::DbQuery& SQLToCommit);
 bool CustomCommitTransaction(plat::DbTransaction& TRS);
 bool CustomRollBackTransaction(plat::DbTransaction& TRS);

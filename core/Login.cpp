@@ -225,6 +225,8 @@ TfrmLogin::TfrmLogin(QWidget* parent) : QDialog(parent) {
   ePassword = new QLineEdit(this);
   ePassword->setObjectName("ePassword");
   ePassword->setEchoMode(QLineEdit::Password);
+  // Enter in the password logs in, as OK does.
+  ePassword->setProperty(plat::kEnterConfirms, true);
   Image1 = new plat::ImageBox(this);
   Image1->setObjectName("Image1");
   Image1->setFixedSize(24, 24);
@@ -342,6 +344,7 @@ void TfrmLogin::FormShow() {
 
   if (Installation().noVersionCheck()) {
     setAggiornamentiStuff("ON");
+    imgOK->hide();
     lbAgg->setText("VERSIONE NON VERIFICATA - NOVER.TXT");
     setTextColour(lbAgg, kRed);
     lbAgg->show();
@@ -385,6 +388,8 @@ void TfrmLogin::CheckVersion() {
   const VersionVerdict v = DecideVersion(GetComputerNetName(), published, local);
   setAggiornamentiStuff(v.ready ? "ON" : "OFF");
   lbAgg->setText(v.text);
+  // Nothing was verified: no tick that says it was.
+  if (published == "ND") imgOK->hide();
 }
 
 bool TfrmLogin::downloadVersion(const QString& fileName, const QString& localFile) {

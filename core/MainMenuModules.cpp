@@ -255,7 +255,8 @@ void TfrmMainMenuSV::GridPanel1MouseUp(Qt::MouseButton button, Qt::KeyboardModif
 
 void TfrmMainMenuSV::imgMod200MouseUp(Qt::MouseButton button, const QPoint& globalPos) {
   if (button != Qt::LeftButton) return;
-  pmHelp->popup(globalPos - QPoint(200, 50));
+  (void)globalPos;
+  plat::PopupAt(pmHelp, imgMod200);
 }
 
 void TfrmMainMenuSV::pmHelpPopup() {

@@ -81,8 +81,6 @@ class CaseValidator : public QValidator {
 
 void forceCase(QLineEdit* edit, bool upper) { edit->setValidator(new CaseValidator(edit, upper)); }
 
-int fieldTypeOf(plat::DbEdit* e) { return e->link() ? e->link()->fieldType() : QMetaType::UnknownType; }
-
 }  // namespace
 
 void InstallFloatKeyFilter(QLineEdit* edit) { edit->installEventFilter(new KeyFilter(edit, true)); }
@@ -117,19 +115,24 @@ QString InvalidValueLines(DbQuery& q, const QHash<QString, QString>& labels) {
 }
 
 bool RejectInvalidEdits(QWidget* form) {
-  bool found = false;
-  for (plat::DbEdit* e : form->findChildren<plat::DbEdit*>()) {
-    if (!e->dataSource() || !e->dataSource()->modified()) continue;
-    const int type = fieldTypeOf(e);
-    if (type == QMetaType::QString || type == QMetaType::QByteArray || type == QMetaType::UnknownType) continue;
-    bool ok = false;
-    plat::FieldValueFromText(e->text(), type, &ok);
-    if (ok) continue;
-    // The edit's own check: its message, then the stored value back.
-    emit e->editingFinished();
-    found = true;
+  QString lines;
+  for (QLineEdit* e : form->findChildren<QLineEdit*>()) {
+    if (auto* bound = qobject_cast<plat::DbEdit*>(e)) {
+      const QString refusal = bound->refusal();
+      if (!refusal.isEmpty())
+        lines += "- " + bound->dataSource()->fieldCaption(bound->dataField()) + ": " + refusal + "\r\n";
+      continue;
+    }
+    bool limited = false;
+    const plat::TypedText typed = plat::ReadLimitedEdit(e, &limited);
+    if (!limited || typed.refusal.isEmpty()) continue;
+    QString caption = plat::ControlCaption(e);
+    if (caption.isEmpty()) caption = !e->placeholderText().isEmpty() ? e->placeholderText() : e->accessibleName();
+    lines += "- " + caption + ": " + typed.refusal + "\r\n";
   }
-  return found;
+  if (lines.isEmpty()) return false;
+  ShowInvalidValues(lines);
+  return true;
 }
 
 void ShowMissingInfo(const QString& lines) {

@@ -88,9 +88,10 @@ bool StoreGalleryPicture(const QString& source, const QString& gallery, const QS
 QString GalleryChoiceFolder(const QString& sub);
 
 // ---- closing
-// Data-aware edits of the window whose text is not a value of their field
-// (a number pasted with letters): each shows its message and gets its
-// stored value back. True when one was found.
+// The edits of the window whose text their column cannot take as typed (a
+// bound edit's refused text, a limited edit's text: LimitToColumn) in one
+// invalid-values box, "- caption: why" each; the texts stay as typed. True
+// when one was found.
 bool RejectInvalidEdits(QWidget* form);
 
 // The error box of a record that cannot be stored yet; the window stays open.

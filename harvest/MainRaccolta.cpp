@@ -1,6 +1,5 @@
 #include "MainRaccolta.h"
 
-#include <QCursor>
 #include <QEvent>
 #include <QDate>
 #include <QMenu>
@@ -25,6 +24,7 @@
 #include "VCLGrid.h"
 #include "YieldRules.h"
 #include "ui_MainRaccolta.h"
+#include "Widgets.h"
 
 using plat::DbQuery;
 
@@ -212,7 +212,7 @@ TfrmMainRaccolta::TfrmMainRaccolta(QWidget* parent)
   menu->addAction("- Documenti e Tipo Uve", this,
                   [this] { StampaDocRaccolto("DocumentiRaccoltaConDisciplinare.rtm"); });
   connect(imgStampaRac, &QToolButton::clicked, this,
-          [menu] { menu->popup(QCursor::pos() - QPoint(180, 50)); });
+          [this, menu] { plat::PopupAt(menu, imgStampaRac); });
 
   // ---- app weights
   dbgQta->setDataSource(&qta_);
@@ -417,8 +417,12 @@ void TfrmMainRaccolta::EliminaDocumento() {
                     rac_.FieldByName("DATA_DOC").asDate().toString("dd/MM/yyyy") + "\r\n" + " - Destinatario " +
                     rac_.FieldByName("NOME_AZ_DESTIN").asString() + "\r\n" + "dell'Azienda " +
                     rac_.FieldByName("NOME_AZ_PROP").asString() + " ?";
+  const QVariant rag = rac_.FieldByName("RAGGRUPPAMENTO").value();
+  const QList<QVariantMap> read = harvest::RowsRead(rac_, "RACCOLTA", "RAGGRUPPAMENTO", rag);
   if (plat::MessageDlg(q, plat::MsgType::Confirmation, plat::mbYesNo) != plat::mbYes) return;
-  if (harvest::DeleteDocument(rac_.FieldByName("RAGGRUPPAMENTO").asString())) FiltraRaccolta();
+  harvest::DeleteDocument(rag.toString(), &read);
+  // Refused or not, the list shows the deliveries as they are now.
+  FiltraRaccolta();
 }
 
 void TfrmMainRaccolta::showPeso() {

@@ -3,7 +3,6 @@
 #include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
-#include <QCursor>
 #include <QDate>
 #include <QDateTimeAxis>
 #include <QLineEdit>
@@ -35,6 +34,7 @@
 #include "Storage.h"
 #include "VCLEdit.h"
 #include "YieldData.h"
+#include "Widgets.h"
 
 using harvest::Chosen;
 using harvest::FillItems;
@@ -155,18 +155,18 @@ void TfrmMainRaccolta::setupRese() {
   auto* copy = new QMenu("DUPLICA  DISCIPLINARE", this);
   copy->addAction("- Selezionato", this, [this] { DuplicaDisciplinare("SELEZIONATO"); });
   copy->addAction("- Tutti i Disciplinari dell'ANNO", this, [this] { DuplicaDisciplinare("TUTTI"); });
-  connect(imgUtility, &QToolButton::clicked, this, [copy] { copy->popup(QCursor::pos() - QPoint(0, 150)); });
+  connect(imgUtility, &QToolButton::clicked, this, [this, copy] { plat::PopupAt(copy, imgUtility); });
   auto* daDisc = new QMenu("STAMPA RESE SU DISCIPLINARE", this);
   daDisc->addAction("- Da Disciplinare", this, [this] { StampaDaDisciplinare(); });
   daDisc->addAction("- Con Variazioni Appezzamento", this, [this] { StampaReseConVAR("APPEZZAMENTO"); });
   daDisc->addAction("- Con Variazioni Podere", this, [this] { StampaReseConVAR("PODERE"); });
   connect(imgStampaDaDisc, &QToolButton::clicked, this,
-          [daDisc] { daDisc->popup(QCursor::pos() - QPoint(180, 50)); });
+          [this, daDisc] { plat::PopupAt(daDisc, imgStampaDaDisc); });
   auto* suRac = new QMenu("STAMPA RESE SU RACCOLTO", this);
   suRac->addAction("- Rese Sintetiche", this, [this] { ReseSintetico("NORMALE"); });
   suRac->addAction("- Rese Sintetiche con VARIAZIONI", this, [this] { ReseSintetico("CON VARIAZIONI"); });
   suRac->addAction("- Confronto Rese - Disciplinare", this, [this] { ReseSuDisciplinare("STAMPA"); });
-  connect(imgStampaSuRac, &QToolButton::clicked, this, [suRac] { suRac->popup(QCursor::pos() - QPoint(180, 50)); });
+  connect(imgStampaSuRac, &QToolButton::clicked, this, [this, suRac] { plat::PopupAt(suRac, imgStampaSuRac); });
 }
 
 void TfrmMainRaccolta::stampa(const QString& templateName, const QString& pipeline, DbQuery& q, const QString& pdf) {

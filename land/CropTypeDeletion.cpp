@@ -27,6 +27,16 @@ QStringList galleryPictures(int tipoColtura) {
   return files;
 }
 
+// The crop type's rows of a table as the person read them: the shared list's
+// when it shows this crop type's rows, else as stored when the deletion began.
+QList<QVariantMap> groupAsRead(const char* list, const char* table, int tipoColtura) {
+  DbQuery& shown = MDBData->Q(list);
+  if (shown.Active() && shown.hasParam("tipocolturaID") &&
+      shown.ParamByName("tipocolturaID").value.toInt() == tipoColtura)
+    return edited::ShownRows(shown, table);
+  return edited::StoredRows(table, "TIPO_COLTURA", tipoColtura, {});
+}
+
 }  // namespace
 
 bool DeleteCropType(DbQuery& tipi) {
@@ -34,6 +44,7 @@ bool DeleteCropType(DbQuery& tipi) {
   const int id = tipi.FieldByName("ID").asInteger();
   const QString nome = tipi.FieldByName("NOME").asString();
   const QVariantMap read = edited::Read(tipi, "TIPO_COLTURA");
+  QList<QVariantMap> varieties, phases;
 
   // A crop type belongs to no company: its pictures are named with company 0.
   DbQuery record(&MDBData->FDConnection, &MDBData->FDTransaction);
@@ -54,13 +65,18 @@ bool DeleteCropType(DbQuery& tipi) {
       plat::ShowMessage(inuse::kBusy);
       return;
     }
+    varieties = groupAsRead("SQLVarietaColt", "VARIETA_COLTURA", id);
+    phases = groupAsRead("SQLFasiFenologiche", "FASI_FENOLOGICHE", id);
     allowed = true;
   }) || !allowed)
     return false;
 
   // The owner's check of the row as read comes last, after the rows that
-  // hang on it: a refusal undoes them all.
-  const auto deleteRows = [id, &read] {
+  // hang on it: a refusal undoes them all. Varieties and phases another user
+  // changed, deleted or added since they were read keep the crop type too.
+  const auto deleteRows = [id, &read, &varieties, &phases] {
+    landrows::DependantsUnchanged("FASI_FENOLOGICHE", "TIPO_COLTURA", id, phases);
+    landrows::DependantsUnchanged("VARIETA_COLTURA", "TIPO_COLTURA", id, varieties);
     landrows::RemovePhasesOf(id);
     landrows::RemoveVarietiesOf(id);
     landrows::RemoveCropType(id, read);

@@ -10,6 +10,8 @@ class DbQuery;
 // with the in-use message while plots, treatments or works name it; otherwise,
 // after one question, it goes with its phases, varieties, documents, their
 // alerts and its pictures in one transaction, unless another user changed or
-// deleted it since tipi read it (told, and kept). tipi is not read again.
+// deleted it since tipi read it, or changed, deleted or added one of its
+// varieties or phases since the lists showed them (told, and kept). tipi is
+// not read again.
 // True when it went.
 bool DeleteCropType(plat::DbQuery& tipi);

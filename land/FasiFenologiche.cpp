@@ -1,6 +1,7 @@
 #include "FasiFenologiche.h"
 
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QComboBox>
 #include <QFrame>
 #include <QLabel>
@@ -8,16 +9,19 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <algorithm>
 
 #include "CFP.h"
 #include "Coltura.h"
 #include "DBData.h"
 #include "LandWindowsData.h"
 #include "RegistryEdit.h"
+#include "RowCheck.h"
 #include "ScreenFit.h"
 #include "Messages.h"
 #include "Storage.h"
 #include "VCLFill.h"
+#include "Widgets.h"
 #include "ui_FasiFenologiche.h"
 
 using namespace reg;
@@ -73,6 +77,16 @@ void TfrmFasiFenologiche::FormShow() {
   Guard([&] {
     FillCB3Fields(cbTipoColtura, "TIPO_COLTURA", "ID", "NOME", "", "TRATTAMENTI = 'TRUE'", "");
   });
+  // Room for what a save writes in the label, so that the window does not
+  // grow when it is written: a crop's name as long as its combo shows one;
+  // a longer one ends in "…", whole in the label's tip.
+  const QFontMetrics fm = lbUltimoInsMod->fontMetrics();
+  int room = fm.horizontalAdvance(lbUltimoInsMod->text());
+  for (int i = 0; i < cbTipoColtura->count(); ++i)
+    for (const char* done : {"Ultima MOD: ", "Ultimo INS: "})
+      room = std::max(room, fm.horizontalAdvance(done + cbTipoColtura->itemText(i)));
+  const int most = fm.horizontalAdvance("Ultima MOD: ") + plat::kComboShortChars * fm.horizontalAdvance(QLatin1Char('X'));
+  lbUltimoInsMod->setMinimumWidth(std::min(room, most));
   cal_ = PhaseCalendar();
   const int id = idColturaSTR.trimmed().toInt();
   idColturaSTR.clear();
@@ -89,12 +103,16 @@ void TfrmFasiFenologiche::FormShow() {
 
 void TfrmFasiFenologiche::LoadCalendar(int tipoColtura) {
   cal_ = PhaseCalendar();
+  read_.clear();
   Guard([&] {
-    cal_ = CalendarFromRows(cal_.year, LoadPhaseRows(tipoColtura));
+    cal_ = CalendarFromRows(cal_.year, LoadPhaseRows(tipoColtura, &read_));
   });
   idColturaSTR = QString::number(tipoColtura);
   cal_.panel(1).shown = true;
+  saved_ = PhaseRowsToSave(cal_);
 }
+
+bool TfrmFasiFenologiche::unsaved() const { return !idColturaSTR.isEmpty() && PhaseRowsToSave(cal_) != saved_; }
 
 void TfrmFasiFenologiche::ShowCalendar() {
   showingCalendar_ = true;
@@ -121,8 +139,9 @@ void TfrmFasiFenologiche::UpdateSalva() {
 
 void TfrmFasiFenologiche::cbTipoColturaSelect() {
   const QString chosen = cbTipoColtura->currentText();
-  if (plat::MessageDlg(kSaveQuestion, plat::MsgType::Confirmation, plat::mbYesNo) == plat::mbYes &&
-      !idColturaSTR.isEmpty() && !SaveCalendar()) {
+  // Only a calendar changed since it was loaded or saved has something to save.
+  if (unsaved() && plat::MessageDlg(kSaveQuestion, plat::MsgType::Confirmation, plat::mbYesNo) == plat::mbYes &&
+      !SaveCalendar()) {
     // The calendar that could not be stored stays on screen.
     SelectItemById(cbTipoColtura, idColturaSTR.toInt());
     return;
@@ -186,11 +205,21 @@ bool TfrmFasiFenologiche::SaveCalendar() {
     ShowInvalidValues(invalid);
     return false;
   }
-  const QString error = SavePhaseRows(tipoColtura, rows);
+  QString error;
+  try {
+    error = SavePhaseRows(tipoColtura, read_, rows);
+  } catch (const plat::RowChanged& e) {
+    // Another user's calendar stays; choosing the crop type again reads it.
+    plat::ShowMessage(e.text());
+    return false;
+  }
   if (!error.isEmpty()) {
     plat::ShowMessage("Errore nell'Inserimento Fasi Fenologiche:\r\n" + error);
     return false;
   }
+  // The calendar as now stored, with the identifiers of the phases added.
+  LoadCalendar(tipoColtura);
+  ShowCalendar();
   if (frmSTATO == "MODIFICA") {
     plat::ShowMessage("MODIFICATO FF " + loadedItem_ + "\r\n" + "Modifica Concluso");
     lbUltimoInsMod->setText("Ultima MOD: " + loadedItem_);
@@ -209,7 +238,7 @@ bool TfrmFasiFenologiche::AskAndSave() {
 }
 
 bool TfrmFasiFenologiche::CancelQuery() {
-  AskAndSave();
+  if (unsaved()) AskAndSave();
   return true;
 }
 

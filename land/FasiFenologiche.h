@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <QVariantMap>
 #include <array>
 #include <memory>
 
@@ -28,6 +29,7 @@ inline constexpr int kPhasePanels = 10;
 
 struct PhasePanel {
   bool shown = false;
+  int id = 0;  // the stored phase it shows; 0 for a new one
   QString nome;
   QDate da;
   QDate a;
@@ -50,6 +52,8 @@ struct PhaseRow {
   QString nome;
   QString da;
   QString a;
+  int id = 0;  // the stored row; 0 for a new one
+  bool operator==(const PhaseRow&) const = default;
 };
 
 // "dd/mm" as a day of the year; 29/02 of a year without it is the last day
@@ -76,12 +80,15 @@ QList<PhaseRow> PhaseRowsToSave(const PhaseCalendar& c);
 // What a save would refuse, as lines; empty when the rows can be written.
 QString InvalidPhaseRows(int tipoColtura, const QList<PhaseRow>& rows);
 
-// The stored phases of one of the account's crop types, by their start day.
-QList<PhaseRow> LoadPhaseRows(int tipoColtura);
-// Replaces the stored calendar of the crop type with the rows, deleting and
-// inserting in one transaction: on failure the previous calendar stays.
-// Empty on success, else the database's error text.
-QString SavePhaseRows(int tipoColtura, const QList<PhaseRow>& rows);
+// The stored phases of one of the account's crop types, by their start day;
+// read, when given, takes them as stored (ID and every column) for the save.
+QList<PhaseRow> LoadPhaseRows(int tipoColtura, QList<QVariantMap>* read = nullptr);
+// Makes the stored calendar of the crop type the rows, in one transaction: a
+// row with an id is written in place, a new one added, a stored one left out
+// deleted; on failure the previous calendar stays. Empty on success, else the
+// database's error text. Throws plat::RowChanged, writing nothing, when the
+// stored phases are no longer read (another user saved or deleted them).
+QString SavePhaseRows(int tipoColtura, const QList<QVariantMap>& read, const QList<PhaseRow>& rows);
 
 // ---- the window
 class TfrmFasiFenologiche : public RecordEditor {
@@ -115,9 +122,13 @@ class TfrmFasiFenologiche : public RecordEditor {
   void ShowCalendar();
   void UpdateSalva();
   bool AskAndSave();
+  // Whether the calendar on screen differs from the one loaded or saved last.
+  bool unsaved() const;
 
   std::unique_ptr<Ui::TfrmFasiFenologiche> ui;
   PhaseCalendar cal_;
+  QList<QVariantMap> read_;  // the crop type's phases as stored when loaded or saved
+  QList<PhaseRow> saved_;    // what a save of the calendar as loaded or saved would write
   QString loadedItem_;  // the crop item the calendar on screen was loaded for
   bool showingCalendar_ = false;
 

@@ -6,6 +6,7 @@
 #include "AtomicWork.h"
 #include "CFP.h"
 #include "DBData.h"
+#include "EditedRows.h"
 #include "FasiFenologiche.h"
 #include "LandRegistryRows.h"
 #include "RegistryEdit.h"
@@ -48,6 +49,7 @@ PhaseCalendar CalendarFromRows(int year, const QList<PhaseRow>& rows) {
     PhasePanel& p = c.panels[i];
     p.shown = true;
     p.nome = rows[i].nome;
+    p.id = rows[i].id;
     const QDate da = PhaseDay(year, rows[i].da, false), a = PhaseDay(year, rows[i].a, true);
     p.da = da.isValid() ? da : c.firstDay();
     p.a = a.isValid() ? a : c.lastDay();
@@ -106,7 +108,7 @@ QList<PhaseRow> PhaseRowsToSave(const PhaseCalendar& c) {
   QList<PhaseRow> rows;
   for (int k = 1; k <= kPhasePanels; ++k) {
     const PhasePanel& p = c.panel(k);
-    if (p.shown) rows.append({k, p.nome.trimmed(), ddmm(p.da), ddmm(p.a)});
+    if (p.shown) rows.append({k, p.nome.trimmed(), ddmm(p.da), ddmm(p.a), p.id});
   }
   return rows;
 }
@@ -122,18 +124,17 @@ QString InvalidPhaseRows(int tipoColtura, const QList<PhaseRow>& rows) {
   return s;
 }
 
-QList<PhaseRow> LoadPhaseRows(int tipoColtura) {
+QList<PhaseRow> LoadPhaseRows(int tipoColtura, QList<QVariantMap>* read) {
   QList<PhaseRow> rows;
+  if (read) read->clear();
   if (tipoColtura <= 0) return rows;
-  DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-  accsql::Prepare(
-      q,
-      "SELECT ORDINAMENTO, NOME, DA_GG_MESE, A_GG_MESE FROM FASI_FENOLOGICHE"
-      " WHERE ACCOUNT = :ACCOUNT AND TIPO_COLTURA = :TC ORDER BY ORDINAMENTO, ID");
-  q.ParamByName("TC").setAsInteger(tipoColtura);
-  q.Open();
-  for (q.First(); !q.Eof(); q.Next())
-    rows.append({q.Fields(0).asInteger(), q.Fields(1).asString(), q.Fields(2).asString(), q.Fields(3).asString()});
+  const QList<QVariantMap> stored = edited::StoredRows("FASI_FENOLOGICHE", "TIPO_COLTURA", tipoColtura, {});
+  if (read) *read = stored;
+  for (const QVariantMap& r : stored)
+    rows.append({r.value("ORDINAMENTO").toInt(), r.value("NOME").toString(), r.value("DA_GG_MESE").toString(),
+                 r.value("A_GG_MESE").toString(), r.value("ID").toInt()});
+  std::stable_sort(rows.begin(), rows.end(),
+                   [](const PhaseRow& x, const PhaseRow& y) { return x.ordinamento < y.ordinamento; });
   // By the start read in the leap year 2020, as the shared list orders them;
   // sorted here so that one malformed day cannot make the whole read fail.
   std::stable_sort(rows.begin(), rows.end(), [](const PhaseRow& x, const PhaseRow& y) {
@@ -144,17 +145,20 @@ QList<PhaseRow> LoadPhaseRows(int tipoColtura) {
   return rows;
 }
 
-QString SavePhaseRows(int tipoColtura, const QList<PhaseRow>& rows) {
+QString SavePhaseRows(int tipoColtura, const QList<QVariantMap>& read, const QList<PhaseRow>& rows) {
   try {
     std::vector<landrows::CropPhaseRow> stored;
     for (const PhaseRow& r : rows)
-      stored.push_back({.ORDINAMENTO = r.ordinamento,
+      stored.push_back({.id = r.id > 0 ? QVariant(r.id) : QVariant(),
+                        .ORDINAMENTO = r.ordinamento,
                         .NOME = r.nome.isEmpty() ? QVariant() : QVariant(r.nome),
                         .DA_GG_MESE = r.da,
                         .A_GG_MESE = r.a});
     AtomicWork work;
-    landrows::ReplacePhases(tipoColtura, std::move(stored));
+    landrows::WritePhases(tipoColtura, read, std::move(stored));
     work.commit();
+  } catch (const plat::RowChanged&) {
+    throw;
   } catch (const DbError& e) {
     return e.text();
   }

@@ -52,7 +52,18 @@ TfrmFilare::~TfrmFilare() = default;
 
 void TfrmFilare::FormShow() {
   showSpacings();
+  shown_ = input();
   eNViti->setFocus();
+}
+
+FilarePieceInput TfrmFilare::input() const {
+  FilarePieceInput in;
+  in.piante = eNViti->text();
+  in.distViti = eDistViti->text();
+  in.distFilari = eDistFilari->text();
+  in.distPali = eDistPali->text();
+  in.testate = FieldNumber(q_, "TESTATE").value_or(0);
+  return in;
 }
 
 void TfrmFilare::showSpacings() {
@@ -71,12 +82,10 @@ void TfrmFilare::showSpacings() {
 void TfrmFilare::eNVitiExit() {
   if (q_.state() != DbQuery::dsInsert && q_.state() != DbQuery::dsEdit) return;
   showSpacings();
-  FilarePieceInput in;
-  in.piante = eNViti->text();
-  in.distViti = eDistViti->text();
-  in.distFilari = eDistFilari->text();
-  in.distPali = eDistPali->text();
-  in.testate = FieldNumber(q_, "TESTATE").value_or(0);
+  const FilarePieceInput in = input();
+  // A stored piece left as it was keeps its figures: rows made by the place's
+  // series count their stakes and area another way.
+  if (q_.state() == DbQuery::dsEdit && in == shown_) return;
   const QString missing = FilarePieceMissing(in);
   if (!missing.isEmpty()) {
     plat::ShowMessage(FilarePieceMissingMessage(missing));

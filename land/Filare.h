@@ -24,7 +24,8 @@ class TfrmFilare : public RecordEditor {
   QLineEdit *eDistViti, *eDistFilari, *eDistPali;
 
  public slots:
-  // Leaving the plant count: the piece is recomputed from the plot's spacings.
+  // Leaving the plant count: the piece is recomputed from the plot's spacings,
+  // unless plants, heads and plot are still those it was shown with.
   void eNVitiExit();
 
  protected:
@@ -33,7 +34,9 @@ class TfrmFilare : public RecordEditor {
 
  private:
   void showSpacings();
+  FilarePieceInput input() const;
   std::unique_ptr<Ui::TfrmFilare> ui;
+  FilarePieceInput shown_;  // what the stored figures were worked out from
   plat::DbQuery& q_;
   plat::DbQuery plots_;  // the account's plots with their spacings
 };

@@ -11,6 +11,7 @@
 struct FilarePieceInput {
   QString piante, distViti, distFilari, distPali;  // as the edits hold them; spacings in cm
   int testate = 0;
+  bool operator==(const FilarePieceInput&) const = default;
 };
 struct FilarePiece {
   double lunghezza = 0, area = 0;

@@ -1,6 +1,10 @@
 #include "LandRegistryRows.h"
 
+#include <QSet>
+
+#include "AccountSql.h"
 #include "DbQuery.h"
+#include "EditedRows.h"
 #include "OwnedDataSet.h"
 #include "RowColumns.h"
 
@@ -186,15 +190,25 @@ void OwnCropTypes(plat::DbQuery& q) { rowtable::OwnKeyedAsRead(q, CropTypes()); 
 
 // ---------------------------------------------------------------- phases
 
-void ReplacePhases(int tipoColtura, std::vector<CropPhaseRow> rows) {
+void WritePhases(int tipoColtura, const QList<QVariantMap>& read, std::vector<CropPhaseRow> rows) {
   const auto& t = Phases();
+  QSet<int> kept;
   for (CropPhaseRow& r : rows) {
-    r.id = QVariant();
     r.TIPO_COLTURA = tipoColtura;
     t.check(r);
+    if (!Table<CropPhaseRow>::isNew(r.id)) kept.insert(r.id.toInt());
   }
-  RemovePhasesOf(tipoColtura);
-  for (CropPhaseRow& r : rows) t.insert(r);
+  edited::GroupUnchanged(t.name(), "TIPO_COLTURA", tipoColtura, read);
+  for (const QVariantMap& r : read)
+    if (const int id = r.value("ID").toInt(); !kept.contains(id)) t.remove(" AND ID = :ID", {{"ID", id}});
+  for (CropPhaseRow& r : rows) {
+    if (Table<CropPhaseRow>::isNew(r.id)) {
+      r.id = QVariant();
+      t.insert(r);
+    } else if (t.update(r) != 1) {
+      throw plat::RowChanged(plat::RowChanged::Deleted, plat::RowChanged::Saving);
+    }
+  }
 }
 
 int RemovePhasesOf(int tipoColtura) {
@@ -202,6 +216,17 @@ int RemovePhasesOf(int tipoColtura) {
 }
 
 void OwnPhases(plat::DbQuery& q) { rowtable::OwnKeyedAsRead(q, Phases()); }
+
+// ---------------------------------------------------------------- rows that hang on a record
+
+void DependantsUnchanged(const QString& table, const QString& groupColumn, int record,
+                         const QList<QVariantMap>& read) {
+  try {
+    edited::GroupUnchanged(table, groupColumn, record, read, plat::RowChanged::Deleting);
+  } catch (const plat::RowChanged&) {
+    throw plat::RowChanged(plat::RowChanged::Changed, plat::RowChanged::Deleting);
+  }
+}
 
 // ---------------------------------------------------------------- row pieces
 
@@ -215,12 +240,43 @@ int RemovePlaceRowPieces(int luogo, const QString& nome) {
   return RowPieces().remove(" AND LUOGO = :LUOGO AND NOME = :NOME", {{"LUOGO", luogo}, {"NOME", nome}});
 }
 
+QList<QVariantMap> PlaceRowPiecesOf(int luogo, const QString& nome) {
+  QList<QVariantMap> rows;
+  for (QVariantMap r : accsql::Rows("SELECT * FROM SUBFILARE WHERE ACCOUNT = :ACCOUNT AND LUOGO = :LUOGO AND NOME = :NOME"
+                                    " ORDER BY ID",
+                                    {{"LUOGO", luogo}, {"NOME", nome}})) {
+    r.remove("ACCOUNT");
+    rows << r;
+  }
+  return rows;
+}
+
+void RemovePlaceRowPieces(int luogo, const QString& nome, const QList<QVariantMap>& read) {
+  using plat::RowChanged;
+  const int now = accsql::Scalar("SELECT COUNT(*) FROM SUBFILARE WHERE ACCOUNT = :ACCOUNT AND LUOGO = :LUOGO AND"
+                                 " NOME = :NOME",
+                                 {{"LUOGO", luogo}, {"NOME", nome}})
+                      .toInt();
+  // The whole series gone is a deletion; one piece gone, changed or added a change.
+  if (now == 0 && !read.isEmpty()) throw RowChanged(RowChanged::Deleted, RowChanged::Deleting);
+  if (now != read.size()) throw RowChanged(RowChanged::Changed, RowChanged::Deleting);
+  for (const QVariantMap& r : read) {
+    try {
+      edited::Unchanged("SUBFILARE", r.value("ID").toInt(), r, RowChanged::Deleting);
+    } catch (const RowChanged&) {
+      throw RowChanged(RowChanged::Changed, RowChanged::Deleting);
+    }
+  }
+  RemovePlaceRowPieces(luogo, nome);
+}
+
 void OwnRowPieces(plat::DbQuery& q) { rowtable::OwnKeyedAsRead(q, RowPieces()); }
 
 // ---------------------------------------------------------------- varieties
 
 int InsertVariety(const QVariantMap& cols) { return rowtable::InsertColumns(Varieties(), cols); }
 int RemoveVariety(int id) { return Varieties().remove(" AND ID = :ID", {{"ID", id}}); }
+void RemoveVariety(int id, const QVariantMap& read) { rowtable::RemoveAsRead(Varieties(), id, read); }
 
 int RemoveVarietiesOf(int tipoColtura) {
   return Varieties().remove(" AND TIPO_COLTURA = :TIPO_COLTURA", {{"TIPO_COLTURA", tipoColtura}});

@@ -99,12 +99,24 @@ struct CropPhaseRow {
   QVariant id, TIPO_COLTURA, ORDINAMENTO, NOME, DA_GG_MESE, A_GG_MESE;
 };
 
-// The crop type's phases replaced by these, in the caller's work.
-void ReplacePhases(int tipoColtura, std::vector<CropPhaseRow> rows);
+// The crop type's phases made these, in the caller's work: a row with an id
+// is written over in place, one without is added, a stored one left out
+// goes. Refused (plat::RowChanged) when the stored phases are no longer those
+// read (each with its ID, as edited::StoredRows gives them).
+void WritePhases(int tipoColtura, const QList<QVariantMap>& read, std::vector<CropPhaseRow> rows);
 // Every phase of the crop type; how many went.
 int RemovePhasesOf(int tipoColtura);
 // A data set on FASI_FENOLOGICHE whose posts go to this file.
 void OwnPhases(plat::DbQuery& q);
+
+// ---------------------------------------------------------------- rows that hang on a record
+
+// In the caller's work, before a record's deletion takes them: the rows of
+// table whose groupColumn is the record, held and compared with read (each
+// with its ID). One changed, gone or added refuses the deletion as a change of
+// the record (plat::RowChanged), whose own row is still there.
+void DependantsUnchanged(const QString& table, const QString& groupColumn, int record,
+                         const QList<QVariantMap>& read);
 
 // ---------------------------------------------------------------- row pieces
 
@@ -118,6 +130,12 @@ int InsertRowPiece(const QVariantMap& cols);
 // The row pieces of a plot, or those of a place under one name (a series); how many went.
 int RemovePlotRowPieces(int appezzamento);
 int RemovePlaceRowPieces(int luogo, const QString& nome);
+// The pieces of a place under one name as stored now (ID and every column but
+// the account), and their deletion in the caller's work, refused
+// (plat::RowChanged) when one of them changed or went, or another joined them,
+// since they were read.
+QList<QVariantMap> PlaceRowPiecesOf(int luogo, const QString& nome);
+void RemovePlaceRowPieces(int luogo, const QString& nome, const QList<QVariantMap>& read);
 // A data set on SUBFILARE whose posts go to this file.
 void OwnRowPieces(plat::DbQuery& q);
 
@@ -132,6 +150,9 @@ int InsertVariety(const QVariantMap& cols);
 // The account's variety, or every variety of a crop type; how many went.
 int RemoveVariety(int id);
 int RemoveVarietiesOf(int tipoColtura);
+// The variety deleted in a work of its own, refused (plat::RowChanged) when
+// another user changed or deleted it since read.
+void RemoveVariety(int id, const QVariantMap& read);
 // A data set on VARIETA_COLTURA whose posts go to this file.
 void OwnVarieties(plat::DbQuery& q);
 

@@ -5,13 +5,13 @@
 #include <QVBoxLayout>
 
 #include "AccountSql.h"
-#include "AtomicWork.h"
 #include "CFP.h"
 #include "Coltura.h"
 #include "CropTypeDeletion.h"
 #include "DBData.h"
 #include "FasiFenologiche.h"
 #include "Guard.h"
+#include "EditedRows.h"
 #include "LandRegistryRows.h"
 #include "RegistryEdit.h"
 #include "Messages.h"
@@ -157,6 +157,7 @@ void TfrmTipoColturaList::DeleteTipoColtura() {
 void TfrmTipoColturaList::DeleteVarieta() {
   if (!varieta_.Active() || varieta_.IsEmpty() || varieta_.modified()) return;
   const int id = varieta_.FieldByName("ID").asInteger();
+  const QVariantMap read = edited::Shown(varieta_, "VARIETA_COLTURA");
   bool fatto = false;
   if (!Guard([&] {
     if (usedByPlots("VARIETA_COLTURA", id)) return;
@@ -168,9 +169,7 @@ void TfrmTipoColturaList::DeleteVarieta() {
                        plat::MsgType::Confirmation, plat::mbYesNo) != plat::mbYes)
     return;
   Guard([&] {
-    AtomicWork work;
-    landrows::RemoveVariety(id);
-    work.commit();
+    landrows::RemoveVariety(id, read);
     varieta_.Refresh();
   }, "Errore ", [&] {
     varieta_.Refresh();

@@ -18,7 +18,9 @@
 #include "DBData.h"
 #include "DbEdits.h"
 #include "DbQuery.h"
+#include "EditedRows.h"
 #include "Guard.h"
+#include "InUse.h"
 #include "Filare.h"
 #include "LandListWindow.h"
 #include "LandQueries.h"
@@ -384,10 +386,11 @@ void TfrmMainMenuTerreni::OpenFormLuogo() { OpenLuogo(this, ui->DBGLuogo); }
 namespace {
 
 // Dependants first, then the list columns of treatments and work; the
-// question, the row, its documents and alerts in one transaction; cached
-// pictures after the commit.
+// question, the row (unless another user changed or deleted it since the list
+// read it), its documents and alerts in one transaction; cached pictures
+// after the commit. The list is read again whatever became of it.
 bool deleteLandRow(DbQuery& q, const QString& table, const QString& description, const QString& listColumn,
-                   const std::function<void(int)>& before = {}) {
+                   const std::function<void(int)>& remove) {
   const int id = q.FieldByName("ID").asInteger();
   if (terreni::HasDependants(table, id)) {
     plat::ShowMessage(kBusy);
@@ -397,16 +400,11 @@ bool deleteLandRow(DbQuery& q, const QString& table, const QString& description,
       idBusy("TRATTAMENTI,TRATTAMENTI_PROG,LAVORAZIONI,LAVORAZIONI_PROG",
              QStringList(4, listColumn).join(','), QString::number(id)))
     return false;
-  const bool done = deleteRecordWithDocsAndImg(q, table, description, QString::number(id), [&] {
-    if (before) before(id);
-    // A table with an owner is deleted by it in before; its list is read again.
-    if (!q.ownerWrites()) q.Delete();
-  });
-  if (!done || q.ownerWrites()) {
-    try {
-      if (q.Active()) q.Refresh();
-    } catch (const DbError&) {
-    }
+  const bool done =
+      inuse::DeleteRecord({table, id, description, {}, edited::Shown(q, table), [&remove, id] { remove(id); }});
+  try {
+    if (q.Active()) q.Refresh();
+  } catch (const DbError&) {
   }
   return done;
 }
@@ -439,16 +437,32 @@ bool TfrmMainMenuTerreni::deletePodere() {
 
 bool TfrmMainMenuTerreni::deleteAppezzamento() {
   DbQuery& q = Q("SQLAppezzamento");
+  // The plot's row pieces as the rows tab shows them (as stored now when it
+  // was never shown): pieces another user changed, deleted or added since
+  // keep the plot.
+  const int plot = q.FieldByName("ID").asInteger();
+  QList<QVariantMap> pieces;
+  DbQuery& rows = Q("SQLSubfilare");
+  if (rows.Active()) {
+    for (const QVariantMap& r : edited::ShownRows(rows, "SUBFILARE"))
+      if (r.value("APPEZZAMENTO").toInt() == plot) pieces << r;
+  } else if (!Guard([&] { pieces = edited::StoredRows("SUBFILARE", "APPEZZAMENTO", plot, {}); })) {
+    return false;
+  }
   const bool done = deleteLandRow(
-      q, "APPEZZAMENTO", "L'Appezzamento " + q.FieldByName("NOME").asString(), "APPEZZAMENTI_IDS", [](int id) {
+      q, "APPEZZAMENTO", "L'Appezzamento " + q.FieldByName("NOME").asString(), "APPEZZAMENTI_IDS", [&pieces](int id) {
         // The rows of a plot's subdivision go with the plot.
+        landrows::DependantsUnchanged("SUBFILARE", "APPEZZAMENTO", id, pieces);
         landrows::RemovePlotRowPieces(id);
         plotrows::Remove(id);
       });
-  if (done) {
-    DbQuery& fil = Q("SQLSubfilare");
-    if (fil.Active()) fil.Refresh();
-  }
+  // The lists that sum the plots show their totals without it.
+  if (done)
+    for (const char* sums : {"SQLSubfilare", "SQLPodere", "SQLLuogo", "SQLAzienda"})
+      Guard([&] {
+        DbQuery& list = Q(sums);
+        if (list.Active()) list.Refresh();
+      });
   for (QLabel* l : {ui->imgAppezzamentoAzienda, ui->imgAppezzamentoColtura, ui->imgAppezzamentoAppezzamento})
     l->clear();
   return done;

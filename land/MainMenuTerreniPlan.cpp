@@ -57,6 +57,9 @@ void TfrmMainMenuTerreni::imgImportaPCClick() {
   bool imported = false;
   {
     plat::StopProgress bar("Importazione Piano Colturale " + name, this);
+    // The import asks for the company before its first step: a bar that rose
+    // later would cover the question and take its Enter.
+    bar.dialog().show();
     imported = ImportPianoColturale(f.readAll(), QDateTime::currentDateTime(), name, bar.callback());
   }
   if (imported) {
@@ -79,7 +82,10 @@ void TfrmMainMenuTerreni::setupPlan() {
     if (plat::MessageDlg("Eliminare il record?", plat::MsgType::Confirmation, plat::mbYesNo) != plat::mbYes)
       return false;
     pc.Cancel();
-    pianorows::RemoveUnit(pc.FieldByName("ID").asInteger(), edited::Read(pc, "PIANO_COLTURALE"));
+    const int id = pc.FieldByName("ID").asInteger();
+    const QVariantMap read = edited::Read(pc, "PIANO_COLTURALE");
+    // Read again whatever became of the row: a refusal shows the other user's.
+    plat::Guard([&] { pianorows::RemoveUnit(id, read); });
     pc.Refresh();
     return false;
   });

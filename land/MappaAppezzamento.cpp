@@ -119,5 +119,14 @@ void OpenMappaAppezzamento(QWidget* owner, int plot, double superficieDisegnata)
     w.LNG = h->lng;
   });
   w.superficieDisegnata = superficieDisegnata;
+  // A window that could only stay empty is not opened: the person is told why.
+  if (w.appezzaID.trimmed().isEmpty()) {
+    plat::ShowMessage("ID Appezzamento Mancante");
+    return;
+  }
+  if (VerticiUrl(w.appezzaID).host().isEmpty()) {
+    plat::ShowMessage(kNoWebAddress);
+    return;
+  }
   w.exec();
 }

@@ -51,5 +51,6 @@ class TfrmMappaAppezzamento : public QDialog {
 };
 
 // Opens the outline map of a plot modally; the drawn surface at opening is
-// compared at the close.
+// compared at the close. A plot not found or an account without a web
+// address is told, and no window opens.
 void OpenMappaAppezzamento(QWidget* owner, int plot, double superficieDisegnata);

@@ -270,13 +270,16 @@ bool DeleteSeries(const PlaceRef& place, const SeriesPanel& panel) {
     return false;
   }
   const QString label = q.Fields(0).asString();
+  // The series as it stands when the question is asked: one another user
+  // changes meanwhile is kept.
+  const QList<QVariantMap> read = landrows::PlaceRowPiecesOf(place.id, label);
   if (plat::MessageDlg("Sei sicuro di voler cancellare i Filari\r\nDa n. " + CsvCol(label, ",", 1) + " a n. " +
                            CsvCol(label, ",", 2) + "\r\n" + "Del Luogo" + "\r\n" + place.nome + " ?",
                        plat::MsgType::Confirmation, plat::mbYesNo) != plat::mbYes)
     return false;
   if (!Guard([&] {
     AtomicWork work;
-    landrows::RemovePlaceRowPieces(place.id, label);
+    landrows::RemovePlaceRowPieces(place.id, label, read);
     work.commit();
   })) return false;
   plat::ShowMessage("Operazione Completata.");

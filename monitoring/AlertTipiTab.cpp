@@ -163,6 +163,7 @@ void AlertTipiTab::modificaCheckTipoAlert(QCheckBox* box, const char* field) {
 
 void AlertTipiTab::conferma() {
   if (!editing()) return;
+  if (reg::RejectInvalidEdits(this)) return;
   const QString missing = alerts::TipoAlertMissing(reg::FieldText(q_, "NOME"), !reg::FieldBlank(q_, "ID"),
                                                    reg::FieldText(q_, "TABELLA"), !reg::FieldBlank(q_, "GG_PRIMA"));
   if (!missing.isEmpty()) {

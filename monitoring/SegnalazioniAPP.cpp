@@ -582,11 +582,7 @@ void TfrmSegnalazioniAPP::setUpStatistiche() {
     pmStampa->addAction(QString::fromUtf8(text), this, [this, m] { Stampa(m); });
   }
   for (QPushButton* b : {imgStampaSint, imgStampaES})
-    connect(b, &QPushButton::clicked, this, [this] {
-      const QPoint at = mapToGlobal(QPoint(imgStampaES->x() - 160, imgStampaES->y() + ui->pnlTitolo->height() +
-                                                                       pcSegnalazioni->height() - 200));
-      pmStampa->popup(at);
-    });
+    connect(b, &QPushButton::clicked, this, [this, b] { plat::PopupAt(pmStampa, b); });
 }
 
 void TfrmSegnalazioniAPP::PeriodoChartSelect() {

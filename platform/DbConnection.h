@@ -43,14 +43,20 @@ struct ColumnSpec {
 // names the field (the caller's caption, else the column) and its limit.
 class ValueRangeError : public DbError {
  public:
-  ValueRangeError(const QString& msg, const QString& column, const QString& field)
-      : DbError(msg), column_(column), field_(field) {}
+  ValueRangeError(const QString& msg, const QString& column, const QString& field, const QString& reason = {})
+      : DbError(msg), column_(column), field_(field), reason_(reason) {}
   const QString& column() const { return column_; }
   const QString& field() const { return field_; }
+  // What the field cannot take, without its name: "accetta al massimo 60 caratteri (...)".
+  const QString& reason() const { return reason_; }
 
  private:
-  QString column_, field_;
+  QString column_, field_, reason_;
 };
+
+// The refusal of a value: "Il campo <field> <reason>: nulla è stato salvato",
+// field being the caption the person sees, else the column's name.
+ValueRangeError RefusedValue(const QString& reason, const QString& column, const QString& field);
 
 class DbConnection {
  public:
@@ -138,9 +144,9 @@ void CreateFirebirdDatabase(const QString& path, const QString& server = {}, int
 // A value as its column stores it, checked before any write. Numbers are
 // read as the figure written (a double by its shortest decimal text, never by
 // its binary noise) and rounded half away from zero to the column's decimals:
-// the rules of each window round amounts where they must, and the numeric
-// edits accept no more decimals than their column, so only computed figures
-// reach this rounding. What comes back for a scaled column is the exact
+// the rules of each window round amounts where they must, and a typed figure
+// with more decimals than its column is refused before it gets here
+// (ReadTypedText), so only computed figures reach this rounding. What comes back for a scaled column is the exact
 // decimal text ("-12.3400"), to be bound through ExactDecimalMarker; a whole
 // number comes back as a qlonglong. Throws ValueRangeError (named by label,
 // else by column) for a number past the column's digits or range, a text that

@@ -228,11 +228,15 @@ bool unitsWithoutText(const QVariant& v, int scale, Units* out) {
 }
 
 [[noreturn]] void refuse(const QString& what, const QString& column, const QString& label) {
-  const QString field = label.isEmpty() ? column.toUpper() : label;
-  throw ValueRangeError("Il campo " + field + " " + what + ": nulla è stato salvato", column.toUpper(), field);
+  throw RefusedValue(what, column, label);
 }
 
 }  // namespace
+
+ValueRangeError RefusedValue(const QString& reason, const QString& column, const QString& field) {
+  const QString name = field.isEmpty() ? column.toUpper() : field;
+  return ValueRangeError("Il campo " + name + " " + reason + ": nulla è stato salvato", column.toUpper(), name, reason);
+}
 
 QString ColumnSpec::limitText() const {
   switch (kind) {

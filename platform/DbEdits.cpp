@@ -1,10 +1,7 @@
 #include "DbEdits.h"
 
 #include <QKeyEvent>
-#include <QLocale>
 #include <QMimeData>
-#include <QRegularExpression>
-#include <QValidator>
 #include <QSignalBlocker>
 #include <QSqlField>
 #include <QSqlRecord>
@@ -26,15 +23,6 @@ bool isNumberType(int t) {
     default:
       return false;
   }
-}
-
-const QLocale& editLocale() {
-  static const QLocale l = [] {
-    QLocale it(QLocale::Italian, QLocale::Italy);
-    it.setNumberOptions(QLocale::OmitGroupSeparator);
-    return it;
-  }();
-  return l;
 }
 
 bool sameKey(const QVariant& a, const QVariant& b) {
@@ -67,45 +55,22 @@ class CursorToEndOnTyping : public QObject {
   }
 };
 
-// Keys and pastes of a number column: a sign where the column has negative
-// values, no more whole digits and decimals than it holds, nothing past its
-// range. A partial figure ("-", "12,") is let through, to be completed.
-class ColumnNumberValidator : public QValidator {
- public:
-  ColumnNumberValidator(QObject* parent, const ColumnSpec& spec, bool dotsGroup)
-      : QValidator(parent), spec_(spec), dotsGroup_(dotsGroup) {}
-  State validate(QString& input, int&) const override {
-    static const QRegularExpression point(R"(^\s*([+-]?)(\d*)(?:([.,])(\d*))?\s*$)");
-    static const QRegularExpression groups(R"(^\s*([+-]?)([\d.]*)(?:(,)(\d*))?\s*$)");
-    const QRegularExpressionMatch m = (dotsGroup_ ? groups : point).match(input);
-    if (!m.hasMatch()) return Invalid;
-    const bool negative = m.captured(1) == "-";
-    if (negative && spec_.minUnits >= 0) return Invalid;
-    const int scale = spec_.kind == ColumnSpec::Decimal ? spec_.scale : 0;
-    if (!m.captured(3).isEmpty() && scale == 0) return Invalid;
-    if (m.captured(4).size() > scale) return Invalid;
-    QString whole = m.captured(2);
-    whole.remove('.');
-    while (whole.size() > 1 && whole.startsWith('0')) whole.remove(0, 1);
-    QString units = whole + m.captured(4) + QString(scale - m.captured(4).size(), '0');
-    while (units.size() > 1 && units.startsWith('0')) units.remove(0, 1);
-    if (units.size() > 19) return Invalid;
-    if (!units.isEmpty()) {
-      const unsigned long long u = units.toULongLong();
-      const unsigned long long limit = negative ? static_cast<unsigned long long>(-(spec_.minUnits + 1)) + 1
-                                                : static_cast<unsigned long long>(spec_.maxUnits);
-      if (units.size() == 19 ? units > QString::number(limit).rightJustified(19, '0') : u > limit) return Invalid;
-    }
-    if (whole.isEmpty() && m.captured(4).isEmpty()) return input.trimmed().isEmpty() ? Acceptable : Intermediate;
-    return Acceptable;
-  }
+const char* const kLimitLine = "columnLimitLine";
 
- private:
-  ColumnSpec spec_;
-  bool dotsGroup_;
+// The column an edit of a plain window is saved into.
+class ColumnLimit : public QObject {
+ public:
+  ColumnLimit(QObject* parent, const ColumnSpec& spec, bool dotsGroup)
+      : QObject(parent), spec(spec), dotsGroup(dotsGroup) {}
+  ColumnSpec spec;
+  bool dotsGroup;
 };
 
-const char* const kLimitLine = "columnLimitLine";
+ColumnLimit* limitOf(const QLineEdit* edit) {
+  for (QObject* c : edit->children())
+    if (auto* l = dynamic_cast<ColumnLimit*>(c)) return l;
+  return nullptr;
+}
 
 }  // namespace
 
@@ -116,21 +81,24 @@ void LimitToColumn(QLineEdit* edit, const ColumnSpec& spec, bool dotsGroup) {
   if (!was.isEmpty() && tip.endsWith(was)) tip.chop(was.size());
   while (tip.endsWith('\n')) tip.chop(1);
   QString line;
-  // An editor's own validator stays: it knows more than the column.
-  const QValidator* own = edit->validator();
-  const bool ours = own && dynamic_cast<const ColumnNumberValidator*>(own);
-  if (ours) {
-    edit->setValidator(nullptr);
-    delete own;
-  }
-  if (spec.isWholeOrDecimal()) {
+  if (spec.isWholeOrDecimal())
     line = "Ammessi " + spec.limitText();
-    if (!own || ours) edit->setValidator(new ColumnNumberValidator(edit, spec, dotsGroup));
-  } else if (spec.kind == ColumnSpec::Text && spec.chars > 0) {
+  else if (spec.kind == ColumnSpec::Text && spec.chars > 0)
     line = "Al massimo " + QString::number(spec.chars) + " caratteri";
-  }
   edit->setProperty(kLimitLine, line);
   edit->setToolTip(line.isEmpty() ? tip : tip.isEmpty() ? line : tip + "\n" + line);
+  delete limitOf(edit);
+  new ColumnLimit(edit, spec, dotsGroup);
+}
+
+TypedText ReadLimitedEdit(const QLineEdit* edit, bool* limited) {
+  const ColumnLimit* l = edit ? limitOf(edit) : nullptr;
+  if (limited) *limited = l;
+  if (!l) return {edit ? QVariant(edit->text()) : QVariant(), {}};
+  const int type = l->spec.kind == ColumnSpec::Integer ? QMetaType::LongLong
+                   : l->spec.kind == ColumnSpec::Decimal || l->spec.kind == ColumnSpec::Float ? QMetaType::Double
+                                                                                               : QMetaType::QString;
+  return ReadTypedText(edit->text(), type, l->spec, l->dotsGroup);
 }
 
 void LimitToColumn(QLineEdit* edit, DbConnection& conn, const QString& table, const QString& column,
@@ -139,128 +107,50 @@ void LimitToColumn(QLineEdit* edit, DbConnection& conn, const QString& table, co
   try {
     LimitToColumn(edit, conn.columnSpecs(table).value(column.toUpper()), dotsGroup);
   } catch (const DbError&) {
-    // Without the catalogue the edit keeps its keys; the save still checks.
+    // Without the catalogue the edit says no limit; the save still checks.
   }
-}
-
-QDate ParseDateText(const QString& text) {
-  const QString t = text.trimmed();
-  if (t.isEmpty()) return {};
-  for (const char* f : {"dd/MM/yyyy", "d/M/yyyy", "dd.MM.yyyy", "d.M.yyyy", "yyyy-MM-dd", "dd-MM-yyyy"}) {
-    const QDate d = QDate::fromString(t, QString::fromLatin1(f));
-    if (d.isValid()) return d;
-  }
-  for (const char* f : {"dd/MM/yy", "d/M/yy", "dd.MM.yy"}) {
-    QDate d = QDate::fromString(t, QString::fromLatin1(f));
-    if (!d.isValid()) continue;
-    // Two-digit years fall within fifty years of today.
-    if (d.year() < QDate::currentDate().year() - 50) d = d.addYears(100);
-    return d;
-  }
-  return {};
-}
-
-QString PadDecimals(const QString& number, int decimals, const QString& point) {
-  const qsizetype at = number.indexOf(point);
-  const qsizetype have = at < 0 ? 0 : number.size() - at - point.size();
-  if (have >= decimals) return number;
-  return (at < 0 ? number + point : number) + QString(decimals - have, QLatin1Char('0'));
-}
-
-QString FieldEditText(const QVariant& v, int scale) {
-  if (v.isNull()) return {};
-  switch (v.typeId()) {
-    case QMetaType::QDate: return v.toDate().toString("dd/MM/yyyy");
-    case QMetaType::QDateTime: {
-      const QDateTime dt = v.toDateTime();
-      return dt.time() == QTime(0, 0) ? dt.toString("dd/MM/yyyy") : dt.toString("dd/MM/yyyy hh:mm:ss");
-    }
-    case QMetaType::QTime: return v.toTime().toString("hh:mm:ss");
-    case QMetaType::Double:
-    case QMetaType::Float:
-      if (scale >= 0) return DecimalText(v.toDouble(), scale).replace('.', editLocale().decimalPoint());
-      return editLocale().toString(v.toDouble(), 'f', QLocale::FloatingPointShortest);
-    case QMetaType::Bool: return v.toBool() ? "TRUE" : "FALSE";
-    case QMetaType::QByteArray: return QString::fromUtf8(v.toByteArray());
-    default: return v.toString();
-  }
-}
-
-QVariant FieldValueFromText(const QString& text, int typeId, bool* ok) {
-  bool good = true;
-  QVariant r;
-  const QString t = text.trimmed();
-  const bool isText = typeId == QMetaType::QString || typeId == QMetaType::QByteArray ||
-                      typeId == QMetaType::UnknownType;
-  if (isText ? text.isEmpty() : t.isEmpty()) {
-    if (ok) *ok = true;
-    return {};
-  }
-  switch (typeId) {
-    case QMetaType::QDate: {
-      const QDate d = ParseDateText(t);
-      good = d.isValid();
-      r = d;
-      break;
-    }
-    case QMetaType::QDateTime: {
-      QDateTime dt;
-      for (const char* f : {"dd/MM/yyyy hh:mm:ss", "dd/MM/yyyy hh:mm", "d/M/yyyy h:mm:ss", "d/M/yyyy h:mm"}) {
-        dt = QDateTime::fromString(t, QString::fromLatin1(f));
-        if (dt.isValid()) break;
-      }
-      if (!dt.isValid()) {
-        const QDate d = ParseDateText(t);
-        if (d.isValid()) dt = d.startOfDay();
-      }
-      good = dt.isValid();
-      r = dt;
-      break;
-    }
-    case QMetaType::QTime: {
-      QTime tm;
-      for (const char* f : {"hh:mm:ss", "hh:mm", "h:mm", "hh.mm", "h.mm"}) {
-        tm = QTime::fromString(t, QString::fromLatin1(f));
-        if (tm.isValid()) break;
-      }
-      good = tm.isValid();
-      r = tm;
-      break;
-    }
-    case QMetaType::Int: case QMetaType::Short: case QMetaType::UInt: case QMetaType::UShort: {
-      const int n = t.toInt(&good);
-      r = n;
-      break;
-    }
-    case QMetaType::LongLong: case QMetaType::ULongLong: {
-      const qlonglong n = t.toLongLong(&good);
-      r = n;
-      break;
-    }
-    case QMetaType::Double: case QMetaType::Float: {
-      QString s = t;
-      s.replace(',', '.');
-      const double d = s.toDouble(&good);
-      r = d;
-      break;
-    }
-    case QMetaType::Bool: {
-      const QString u = t.toUpper();
-      good = u == "TRUE" || u == "1" || u == "FALSE" || u == "0";
-      r = u == "TRUE" || u == "1";
-      break;
-    }
-    default:
-      r = text;
-  }
-  if (ok) *ok = good;
-  return good ? r : QVariant();
 }
 
 // ---------------------------------------------------------------- link
 
 FieldLink::FieldLink(QObject* owner, std::function<void()> onDataChange)
-    : QObject(owner), onDataChange_(std::move(onDataChange)) {}
+    : QObject(owner), onDataChange_(std::move(onDataChange)) {
+  // A control bound before its window was laid out finds its label once shown.
+  owner->installEventFilter(this);
+}
+
+bool FieldLink::eventFilter(QObject* o, QEvent* e) {
+  if (o == parent() && e->type() == QEvent::Show) noteCaption();
+  return false;
+}
+
+void FieldLink::noteCaption() {
+  auto* control = qobject_cast<QWidget*>(parent());
+  if (!query_ || field_.isEmpty() || !control) return;
+  const QString caption = ControlCaption(control);
+  if (!caption.isEmpty()) query_->setFieldCaption(field_, caption);
+}
+
+bool FieldLink::refuse(const QString& reason, bool startEdit) {
+  if (!query_ || !query_->Active() || query_->fieldIndex(field_) < 0) return false;
+  if (reason.isEmpty()) {
+    if (query_->modified()) query_->setTypedRefusal(field_, {});
+    return true;
+  }
+  if (!query_->modified()) {
+    if (!startEdit || query_->IsEmpty()) return false;
+    writing_ = true;
+    try {
+      query_->Edit();
+    } catch (const DbError&) {
+      writing_ = false;
+      return false;
+    }
+    writing_ = false;
+  }
+  query_->setTypedRefusal(field_, reason);
+  return true;
+}
 
 void FieldLink::setDataSource(DbQuery* query) {
   for (const auto& c : links_) disconnect(c);
@@ -279,12 +169,14 @@ void FieldLink::setDataSource(DbQuery* query) {
     if (query_->metaObject()->indexOfSignal("fieldChanged(int)") >= 0)
       links_ << connect(query_, SIGNAL(fieldChanged(int)), this, SLOT(changedSlot()));
   }
+  noteCaption();
   changed();
 }
 
 void FieldLink::setDataField(const QString& field) {
   field_ = field;
   tableType_ = -1;
+  noteCaption();
   changed();
 }
 
@@ -359,7 +251,6 @@ DbEdit::DbEdit(QWidget* parent) : QLineEdit(parent), link_(new FieldLink(this, [
   // textChanged comes first for every change, textEdited then for the user's.
   connect(this, &QLineEdit::textChanged, this, [this](const QString& t) { onTextChanged(t, false); });
   connect(this, &QLineEdit::textEdited, this, [this](const QString& t) { onTextChanged(t, true); });
-  connect(this, &QLineEdit::editingFinished, this, &DbEdit::onEditingFinished);
   installEventFilter(new CursorToEndOnTyping(this));
 }
 
@@ -374,11 +265,21 @@ void DbEdit::limitToColumn() {
 }
 
 void DbEdit::showField() {
-  if (!link_->dataSource()) return;
+  DbQuery* q = link_->dataSource();
+  if (!q) return;
   limitToColumn();
+  if (pending_) {
+    // A refused text stays as typed while its record is edited and the field
+    // keeps the value it had: the save says why it is refused.
+    if (q->modified() && link_->active() && link_->value() == pendingValue_ &&
+        !q->typedRefusal(link_->dataField()).isEmpty())
+      return;
+    if (q->modified()) q->setTypedRefusal(link_->dataField(), {});
+    pending_ = false;
+  }
   QString t = link_->active() ? FieldEditText(link_->value(), link_->fieldScale()) : QString();
   if (minDecimals_ > 0 && !t.isEmpty() && link_->value().typeId() == QMetaType::Double)
-    t = PadDecimals(t, minDecimals_, editLocale().decimalPoint());
+    t = PadDecimals(t, minDecimals_, QStringLiteral(","));
   if (!displayFormat_.isEmpty() && !hasFocus() && link_->active() && link_->value().typeId() == QMetaType::Double)
     t = QueryModel::displayText(link_->value(), displayFormat_);
   showing_ = true;
@@ -392,7 +293,11 @@ void DbEdit::showField() {
     }
   }
   showing_ = false;
-  pending_ = false;
+}
+
+QString DbEdit::refusal() const {
+  const DbQuery* q = link_->dataSource();
+  return pending_ && q ? q->typedRefusal(link_->dataField()) : QString();
 }
 
 void DbEdit::focusInEvent(QFocusEvent* e) {
@@ -407,28 +312,29 @@ void DbEdit::focusOutEvent(QFocusEvent* e) {
 
 void DbEdit::onTextChanged(const QString& t, bool byUser) {
   if (showing_ || !link_->dataSource()) return;
-  bool ok = false;
-  QVariant v = FieldValueFromText(t, link_->fieldType(), &ok);
+  const int type = link_->fieldType();
+  const ColumnSpec spec = link_->columnSpec();
+  if (spec.kind == ColumnSpec::Text || (spec.kind == ColumnSpec::Other && (type == QMetaType::QString ||
+                                                                           type == QMetaType::UnknownType))) {
+    // A text goes into the record as typed, too long or not: the save refuses
+    // what its column cannot hold, by the caption.
+    pending_ = false;
+    link_->write(t.isEmpty() ? QVariant() : QVariant(t), byUser);
+    return;
+  }
+  TypedText typed = ReadTypedText(t, type, spec);
+  if (!typed.refusal.isEmpty()) {
+    pendingValue_ = link_->value();
+    pending_ = link_->refuse(typed.refusal, byUser);
+    return;
+  }
+  if (pending_) link_->refuse({}, false);
+  pending_ = false;
   // Kept as the column will hold it, not with the binary digits of a double.
   const int scale = link_->fieldScale();
-  if (ok && scale >= 0 && v.typeId() == QMetaType::Double) {
-    QString digits = t.trimmed();
-    digits.remove(QRegularExpression("[^0-9]"));
-    while (digits.startsWith('0')) digits.remove(0, 1);
-    // A double holds 15 digits: a longer figure travels as its exact text.
-    if (digits.size() > 15) v = QString(t.trimmed()).replace(',', '.');
-    else v = DecimalText(v.toDouble(), scale).toDouble();
-  }
-  pending_ = !ok;
-  if (ok) link_->write(v, byUser);
-}
-
-void DbEdit::onEditingFinished() {
-  if (!pending_) return;
-  const QString t = text();
-  pending_ = false;
-  ShowMessage("'" + t + "' non è un valore valido");
-  showField();
+  if (scale >= 0 && typed.value.typeId() == QMetaType::Double)
+    typed.value = DecimalText(typed.value.toDouble(), scale).toDouble();
+  link_->write(typed.value, byUser);
 }
 
 DbMemo::DbMemo(QWidget* parent) : QPlainTextEdit(parent), link_(new FieldLink(this, [this] { showField(); })) {

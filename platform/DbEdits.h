@@ -11,33 +11,37 @@
 #include <functional>
 
 #include "DbQuery.h"
+#include "TypedValue.h"
 #include "Widgets.h"
 
 namespace plat {
 
-// "dd/MM/yyyy", "d/M/yy", "dd.MM.yyyy", "yyyy-MM-dd" to a date; a null date
-// when the text is none of them.
-QDate ParseDateText(const QString& text);
-// A value as an edit shows it: dates dd/MM/yyyy, numbers with a decimal comma
-// and no thousands separator, flags TRUE / FALSE.
-QString FieldEditText(const QVariant& value, int scale = -1);  // scale: a DECIMAL column's decimals
-// "0,3" with 2 decimals gives "0,30"; more decimals than asked are kept.
-QString PadDecimals(const QString& number, int decimals, const QString& point);
-// An edit's text as a value for a column of the given type (QMetaType id;
-// Unknown keeps the text). An empty text is null. ok is false when the text
-// is not a value of that type.
-QVariant FieldValueFromText(const QString& text, int typeId, bool* ok);
+// Every edit takes whatever the person types: what its column cannot take as
+// typed (a figure past its digits or decimals, letters in a number, a date
+// that is no day, a text too long) stays in the edit as typed and is refused
+// at the save, naming the caption the person sees. No key is held back for
+// being past the column's limits.
 
-// Limits what a person can type in an edit of a number column to what the
-// column holds (sign, digits, decimals) and says the limit in the edit's
-// tooltip. A text column's limit is said, not enforced by the edit: an
-// over-long text is refused with its field's name when saved, never cut.
-// dotsGroup: points group thousands ("1.234,5", as stof reads a plain edit);
-// otherwise a point is a decimal point, as in a bound edit.
+// Ties an edit of a plain window to the column its text is saved into: the
+// edit's tooltip says the limit, and ReadLimitedEdit (RejectInvalidEdits at
+// the save) reads the text against it. dotsGroup: points group thousands
+// ("1.234,5", as stof reads a plain edit); otherwise a point is a decimal
+// point, as in a bound edit.
 void LimitToColumn(QLineEdit* edit, const ColumnSpec& spec, bool dotsGroup = false);
 // The same by the column's table and name; nothing while conn is closed.
 void LimitToColumn(QLineEdit* edit, DbConnection& conn, const QString& table, const QString& column,
                    bool dotsGroup = false);
+// The edit's text read against the column LimitToColumn tied it to
+// (ReadTypedText); limited is false, and nothing refused, for an edit never tied.
+TypedText ReadLimitedEdit(const QLineEdit* edit, bool* limited = nullptr);
+
+// The caption a person reads for a control: a check box's own text; else the
+// label whose buddy it is; else the label before it in its layout (the cell
+// to its left in a grid, the row's label in a form, the label just before it
+// in a row or column of controls), looked for outwards through the layouts
+// that hold it. Without the marks of a required field ("(*)") or a closing
+// ":" or "?". Empty when no label stands for it.
+QString ControlCaption(const QWidget* control);
 
 // The tie between a control and one field.
 class FieldLink : public QObject {
@@ -55,6 +59,12 @@ class FieldLink : public QObject {
   QVariant value() const;
   // QMetaType id of the field's column, from the update table or the rows.
   int fieldType() const;
+  // Holds a typed value the field cannot take (reason) in the data set, or
+  // drops it (empty reason); startEdit first puts a browsing data set in
+  // Edit. False when there is no record to hold it for.
+  bool refuse(const QString& reason, bool startEdit);
+  // Tells the data set the caption of the field, as the control's label reads.
+  void noteCaption();
   int fieldScale() const;  // decimals of a DECIMAL column, -1 otherwise
   // What the field's column in the update table holds (Other when unknown).
   ColumnSpec columnSpec() const;
@@ -62,6 +72,9 @@ class FieldLink : public QObject {
   // browsing data set in Edit. False when there is nothing to write into.
   bool write(const QVariant& value, bool startEdit);
   bool writing() const { return writing_; }
+
+ protected:
+  bool eventFilter(QObject* o, QEvent* e) override;
 
  private slots:
   void changedSlot() { changed(); }
@@ -96,6 +109,8 @@ class DbEdit : public QLineEdit {
     displayFormat_ = format;
     showField();
   }
+  // Why the field cannot take the text as typed; empty when it takes it.
+  QString refusal() const;
 
  protected:
   void focusInEvent(QFocusEvent* e) override;
@@ -105,11 +120,11 @@ class DbEdit : public QLineEdit {
   void showField();
   void limitToColumn();
   void onTextChanged(const QString& text, bool byUser);
-  void onEditingFinished();
   FieldLink* link_;
   QString limited_;  // the column whose limit the edit has
   bool showing_ = false;
-  bool pending_ = false;  // the text is not yet a value of the field's type
+  bool pending_ = false;    // the text is refused: the record keeps pendingValue_
+  QVariant pendingValue_;
   int minDecimals_ = -1;
   QString displayFormat_;
 };

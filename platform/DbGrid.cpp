@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "DbGridCells.h"
 #include "LegibleItems.h"
 #include "Messages.h"
 
@@ -188,9 +189,9 @@ void GridCell::DefaultDrawColumnCell() {
 
 namespace {
 
-class CellDelegate : public QStyledItemDelegate {
+class CellDelegate : public TypedCellDelegate {
  public:
-  explicit CellDelegate(DbGrid* grid) : QStyledItemDelegate(grid), grid_(grid) {}
+  explicit CellDelegate(DbGrid* grid) : TypedCellDelegate(grid) {}
 
   void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
     if (!grid_->hasDrawHook()) {
@@ -221,8 +222,6 @@ class CellDelegate : public QStyledItemDelegate {
     }
   }
 
- private:
-  DbGrid* grid_;
 };
 
 }  // namespace
@@ -278,6 +277,7 @@ DbGrid::DbGrid(QWidget* parent) : QTableView(parent), model_(new QueryModel(null
     if (cutsTexts()) spreadColumns();
   });
   connect(model_, &QAbstractItemModel::dataChanged, this, &DbGrid::fitColumns);
+  reopenRefusedCells();
 }
 
 void DbGrid::setDataSource(DbQuery* query) {

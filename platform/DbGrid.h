@@ -6,12 +6,14 @@
 #include <QColor>
 #include <QHash>
 #include <QPixmap>
+#include <QPersistentModelIndex>
 #include <QPointer>
 #include <QSet>
 #include <QStyleOptionViewItem>
 #include <QTableView>
 #include <QWidget>
 #include <functional>
+#include <utility>
 
 #include "DbQuery.h"
 #include "QueryModel.h"
@@ -118,8 +120,16 @@ class DbGrid : public QTableView {
   // room of every other column).
   int columnNeed(int index);
   // Cells of the update table's columns take typed values (F2 or a key);
-  // a double click stays with the window.
+  // a double click stays with the window. A cell is typed as text, whatever
+  // its column: a value the column cannot take as typed is refused, by the
+  // column's title, and the cell opens again with what was typed.
   void setEditable(bool on);
+  // What was typed into a refused cell, once; empty when nothing was.
+  QString takeRefusedText(const QModelIndex& index) {
+    if (!refusedAt_.isValid() || refusedAt_ != index) return {};
+    refusedAt_ = QPersistentModelIndex();
+    return std::exchange(refusedText_, QString());
+  }
 
   // Rows selected with Ctrl and Shift clicks; otherwise one row at a time.
   void setMultiSelect(bool on);
@@ -194,6 +204,10 @@ class DbGrid : public QTableView {
     int top, bottom, rows, width;
   };
   QHash<int, Measured> measured_;
+  // A refused cell opens again with what was typed, to be put right.
+  void reopenRefusedCells();
+  QPersistentModelIndex refusedAt_;
+  QString refusedText_;
 };
 
 // The record navigator.

@@ -112,6 +112,7 @@ class DbQuery : public QObject {
   // through the owner, as a plain data set saves it by itself.
   void setOwnerWriter(std::function<void()> write) { ownerWriter_ = std::move(write); }
   bool hasOwnerWriter() const { return bool(ownerWriter_); }
+  const std::function<void()>& ownerWriter() const { return ownerWriter_; }
   void setGeneratorName(const QString& gen) { generator_ = gen; }
   const QString& generatorName() const { return generator_; }
   void setFetchGenerator(bool on) { fetchGenerator_ = on; }
@@ -128,10 +129,19 @@ class DbQuery : public QObject {
   // setReadValue. A fill that fails leaves the rows as they were before.
   void setAfterRead(std::function<void(DbQuery&)> fill) { afterRead_ = std::move(fill); }
   void setKeyField(const QString& key) { keyField_ = key; }
-  // The name a message gives a column whose value is refused (the caption of
-  // its edit); the column's name otherwise.
+  // The name a message gives a column whose value is refused: the caption the
+  // person sees beside its edit or over its grid column (each bound control
+  // and grid tells its own); the column's name otherwise.
   void setFieldCaption(const QString& column, const QString& caption) { captions_.insert(column.toUpper(), caption); }
   QString fieldCaption(const QString& column) const { return captions_.value(column.toUpper(), column.toUpper()); }
+  bool hasFieldCaption(const QString& column) const { return captions_.contains(column.toUpper()); }
+  // A value typed for the column that it cannot take as typed (reason: why,
+  // as the refusal says it; empty: the typed value was taken after all).
+  // While one is held, Post refuses the record (ValueRangeError naming the
+  // caption) and writes nothing; the column keeps its value. Held until the
+  // record's edit ends.
+  void setTypedRefusal(const QString& column, const QString& reason);
+  QString typedRefusal(const QString& column) const { return refusals_.value(column.toUpper()); }
   void setRowFolder(std::shared_ptr<RowFolder> folder) { folder_ = std::move(folder); }
   // Each row keeps only these columns and the key (they come first in the
   // field order); a row's other values are read again by its key when asked
@@ -289,6 +299,9 @@ class DbQuery : public QObject {
   // Checks a row's values for the update table; the marker of each.
   QStringList checkedMarkers(const QString& table, const QStringList& cols, QVariantList& values,
                              const QList<int>& rowCols);
+  // Throws the first held refusal of a typed value, then any value of the
+  // record its column cannot hold, each named by its caption.
+  void refuseValues();
   void markAggregatesDirty() { aggDirty_ = true; }
   void computeAggregates();
 
@@ -300,6 +313,7 @@ class DbQuery : public QObject {
   QList<qsizetype> paramAt_;  // where each marker's parameter stands in sql_
   WriteTargets writeTargets_;
   QHash<QString, QString> captions_;
+  QHash<QString, QString> refusals_;  // typed values refused, by upper-case column
   QList<DbParam> params_;
   QString updateTable_;
   QString generator_;
@@ -372,9 +386,10 @@ class DbRowReader {
 // Whether q's statement returns a row, read without opening q.
 bool HasRows(const DbQuery& q);
 
-// The values of q's current record that Post would write and their columns
-// of the update table cannot hold: one line "- name: limit" each (the name
-// from labels, else the data set's caption of the column); empty when all fit.
+// The typed values q's current record holds refused, then the values Post
+// would write that their columns of the update table cannot hold: one line
+// "- name: why" each (the name from labels, else the data set's caption of
+// the column); empty when all fit.
 QString InvalidRecordValues(DbQuery& q, const QHash<QString, QString>& labels = {});
 
 }  // namespace plat

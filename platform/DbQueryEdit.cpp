@@ -31,6 +31,7 @@ void DbQuery::Insert() {
   // A provisional negative identifier marks the row until it is stored.
   if (key >= 0) row[key] = -(++tempIdCounter_);
   rows_.push_back(row);
+  refusals_.clear();
   editSourceRow_ = int(rows_.size()) - 1;
   const int at = pos_ < 0 ? 0 : pos_ + 1;
   view_.insert(at, editSourceRow_);
@@ -63,6 +64,7 @@ void DbQuery::Edit() {
   editSourceRow_ = view_[pos_];
   widen(editSourceRow_);
   editBuffer_ = rows_[editSourceRow_];
+  refusals_.clear();
   state_ = dsEdit;
   emit stateChanged();
 }
@@ -73,6 +75,7 @@ QVariant DbQuery::editStartValue(int col) const {
 }
 
 void DbQuery::Cancel() {
+  refusals_.clear();
   if (state_ == dsInsert) {
     dropRow(editSourceRow_);
     state_ = dsBrowse;
@@ -99,6 +102,7 @@ void DbQuery::Post() {
   if (updateTable_.isEmpty()) throw DbError("Il data set non ha una tabella da aggiornare");
   if (ownerWrites_ && !ownerWriter_)
     throw DbError("La tabella " + updateTable_ + " si scrive solo tramite il suo archivio");
+  refuseValues();
   if (ownerWrites_) {
     ownerWriter_();
   } else {
@@ -246,6 +250,35 @@ QStringList DbQuery::checkedMarkers(const QString& table, const QStringList& col
   return marks;
 }
 
+void DbQuery::setTypedRefusal(const QString& column, const QString& reason) {
+  if (reason.isEmpty()) refusals_.remove(column.toUpper());
+  else refusals_.insert(column.toUpper(), reason);
+}
+
+void DbQuery::refuseValues() {
+  if (!refusals_.isEmpty()) {
+    QStringList texts;
+    QString column;
+    for (const QString& f : fieldNames_) {
+      const auto r = refusals_.constFind(f.toUpper());
+      if (r == refusals_.constEnd()) continue;
+      if (column.isEmpty()) column = f.toUpper();
+      texts << RefusedValue(*r, f, fieldCaption(f)).text();
+    }
+    throw ValueRangeError(texts.join('\n'), column, fieldCaption(column), refusals_.value(column));
+  }
+  // An owner's writer checks what it writes by its own names: the record's
+  // values are checked first by the captions the person sees.
+  if (!ownerWrites_ || !conn_ || !conn_->Connected()) return;
+  const QHash<QString, ColumnSpec>& specs = conn_->columnSpecs(updateTable_);
+  for (int i = 0; i < fieldNames_.size(); ++i) {
+    if (!isFieldModified(i)) continue;
+    const QString col = fieldNames_[i].toUpper();
+    const auto spec = specs.constFind(col);
+    if (spec != specs.constEnd()) ColumnValue(*spec, rows_[editSourceRow_].value(i), col, fieldCaption(col));
+  }
+}
+
 bool DbQuery::isFieldModified(int col) const {
   if (!modified() || editSourceRow_ < 0 || col < 0 || col >= fieldNames_.size()) return false;
   const QVariant& now = rows_[editSourceRow_].value(col);
@@ -255,9 +288,14 @@ bool DbQuery::isFieldModified(int col) const {
 }
 
 QString InvalidRecordValues(DbQuery& q, const QHash<QString, QString>& labels) {
-  if (!q.modified() || q.updateTable().isEmpty() || !q.connection() || !q.connection()->Connected()) return {};
-  const QHash<QString, ColumnSpec>& specs = q.connection()->columnSpecs(q.updateTable());
+  if (!q.modified()) return {};
   QString lines;
+  for (const QString& f : q.fieldNames()) {
+    const QString col = f.toUpper(), refusal = q.typedRefusal(col);
+    if (!refusal.isEmpty()) lines += "- " + labels.value(col, q.fieldCaption(col)) + ": " + refusal + "\r\n";
+  }
+  if (q.updateTable().isEmpty() || !q.connection() || !q.connection()->Connected()) return lines;
+  const QHash<QString, ColumnSpec>& specs = q.connection()->columnSpecs(q.updateTable());
   for (int i = 0; i < q.FieldCount(); ++i) {
     if (!q.isFieldModified(i)) continue;
     const QString col = q.fieldNames()[i].toUpper();

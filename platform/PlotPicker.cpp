@@ -42,9 +42,9 @@ void PlotPicker::fillPlots() {
   if (!chosen.isEmpty() && fill_) fill_(chosen);
 }
 
-int PlotPicker::applyBuffer() {
+int PlotPicker::setItemsAPZ() {
   CheckListBox* clb = parts_.plots;
-  anyBuffer_ = false;
+  aziConAreaBuffer_ = false;
   int n = 0;
   for (int i = 0; i < clb->count(); ++i) {
     const bool marked = clb->itemText(i).contains("*B*");
@@ -59,14 +59,14 @@ int PlotPicker::applyBuffer() {
       clb->setItemEnabled(i, true);
     }
     if (clb->Checked(i)) ++n;
-    if (marked) anyBuffer_ = true;
+    if (marked) aziConAreaBuffer_ = true;
   }
   if (room_) {
-    const int top = anyBuffer_ ? room_->at(0) : room_->at(2);
-    const int height = anyBuffer_ ? room_->at(1) : room_->at(3);
+    const int top = aziConAreaBuffer_ ? room_->at(0) : room_->at(2);
+    const int height = aziConAreaBuffer_ ? room_->at(1) : room_->at(3);
     if (clb->y() != top || clb->height() != height) clb->setGeometry(clb->x(), top, clb->width(), height);
   }
-  if (parts_.bufferBox) parts_.bufferBox->setVisible(anyBuffer_);
+  if (parts_.bufferBox) parts_.bufferBox->setVisible(aziConAreaBuffer_);
   clb->viewport()->update();
   if (parts_.count) parts_.count->setText(QString::number(n));
   return n;

@@ -40,11 +40,11 @@ class PlotPicker : public QObject {
   // The plots of the ticked estates listed again (none ticked: none).
   void fillPlots();
   // The plots ticked by the buffer choice, the count shown; how many.
-  int applyBuffer();
+  int setItemsAPZ();
   // The count shown for the plots ticked now.
   void showCount();
   // Whether a plot listed has a buffer area (as of the last buffer choice).
-  bool anyBuffer() const { return anyBuffer_; }
+  bool aziConAreaBuffer() const { return aziConAreaBuffer_; }
 
   QList<int> estates() const;
   QList<int> plots() const;
@@ -56,7 +56,7 @@ class PlotPicker : public QObject {
   std::function<void(const QList<int>&)> fill_;
   std::optional<QList<int>> room_;
   QString mode_;
-  bool anyBuffer_ = false;
+  bool aziConAreaBuffer_ = false;
 };
 
 }  // namespace plat

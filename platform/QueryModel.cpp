@@ -2,8 +2,12 @@
 
 #include <QLocale>
 
-#include "Messages.h"
+#include <QSqlField>
+#include <QSqlRecord>
 #include <cmath>
+
+#include "Messages.h"
+#include "TypedValue.h"
 
 namespace plat {
 
@@ -24,6 +28,7 @@ void QueryModel::setQuery(DbQuery* query) {
     });
   }
   remap();
+  noteCaptions();
   endResetModel();
 }
 
@@ -32,7 +37,37 @@ void QueryModel::setColumns(const QStringList& fields, const QStringList& captio
   fields_ = fields;
   captions_ = captions;
   remap();
+  noteCaptions();
   endResetModel();
+}
+
+void QueryModel::noteCaptions() {
+  if (!query_) return;
+  for (int c = 0; c < captions_.size() && c < fields_.size(); ++c)
+    if (!captions_[c].isEmpty() && !query_->hasFieldCaption(fields_[c])) query_->setFieldCaption(fields_[c], captions_[c]);
+}
+
+QString QueryModel::columnCaption(int column) const {
+  if (column < captions_.size() && !captions_[column].isEmpty()) return captions_[column];
+  return query_ ? query_->fieldCaption(fieldOfColumn(column)) : fieldOfColumn(column);
+}
+
+QVariant QueryModel::typedValue(int column, const QString& text) const {
+  const QString field = fieldOfColumn(column).toUpper();
+  DbConnection* conn = query_->connection();
+  const QString table = query_->updateTable().toUpper();
+  const ColumnSpec spec = conn->columnSpecs(table).value(field);
+  int type = spec.kind == ColumnSpec::Integer                                      ? int(QMetaType::LongLong)
+             : spec.kind == ColumnSpec::Decimal || spec.kind == ColumnSpec::Float ? int(QMetaType::Double)
+             : spec.kind == ColumnSpec::Text                                      ? int(QMetaType::QString)
+                                                                                   : int(QMetaType::UnknownType);
+  if (type == QMetaType::UnknownType) {
+    // Dates and times: the table's own type, read once per typed value.
+    const QSqlRecord rec = conn->db().record(table);
+    const int i = rec.indexOf(field);
+    if (i >= 0 && rec.field(i).metaType().isValid()) type = rec.field(i).metaType().id();
+  }
+  return TypedColumnValue(text, type, spec, field, columnCaption(column));
 }
 
 void QueryModel::setDisplayFormat(const QString& field, const QString& format) {
@@ -125,6 +160,17 @@ bool QueryModel::setData(const QModelIndex& index, const QVariant& value, int ro
   if (role != Qt::EditRole || !editable_ || !index.isValid() || !columnWritable(index.column())) return false;
   QVariant v = value;
   if (v.typeId() == QMetaType::QString && v.toString().trimmed().isEmpty()) v = QVariant();
+  const QString typed = value.typeId() == QMetaType::QString ? value.toString() : FieldEditText(value);
+  if (!v.isNull() && v.typeId() == QMetaType::QString) {
+    // What a person typed: taken as typed, or refused by the column's title.
+    try {
+      v = typedValue(index.column(), v.toString());
+    } catch (const DbError& e) {
+      ShowMessage("Errore " + e.text());
+      emit valueRefused(index, typed);
+      return false;
+    }
+  }
   const QVariant old = query_->valueAt(index.row(), fieldIndexOf(index.column()));
   if (old.isNull() == v.isNull() && (v.isNull() || old == v)) return false;
   query_->setRecNo(index.row() + 1);
@@ -144,6 +190,7 @@ bool QueryModel::setData(const QModelIndex& index, const QVariant& value, int ro
     } catch (const DbError&) {
     }
     ShowMessage("Errore " + e.text());
+    if (dynamic_cast<const ValueRangeError*>(&e)) emit valueRefused(index, typed);
     return false;
   }
   return true;

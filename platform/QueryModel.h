@@ -29,6 +29,8 @@ class QueryModel : public QAbstractTableModel {
   bool columnWritable(int column) const;
   // Asked on the current row before a typed value is written; false keeps it.
   void setBeforeEdit(std::function<bool()> hook) { beforeEdit_ = std::move(hook); }
+  // A column's title, else its data set's caption of the field.
+  QString columnCaption(int column) const;
 
   int rowCount(const QModelIndex& parent = {}) const override;
   int columnCount(const QModelIndex& parent = {}) const override;
@@ -41,8 +43,18 @@ class QueryModel : public QAbstractTableModel {
   // Display text of a value, Italian style.
   static QString displayText(const QVariant& v, const QString& format = {});
 
+ signals:
+  // A value typed into a cell was refused (the message said why, by the
+  // column's title) and nothing was written: text is what was typed.
+  void valueRefused(const QModelIndex& index, const QString& text);
+
  private:
   int fieldIndexOf(int column) const;
+  // The titles of the columns as the data set's captions of their fields,
+  // where no control of the field has told its own.
+  void noteCaptions();
+  // A text typed into a cell, read against the column; throws ValueRangeError.
+  QVariant typedValue(int column, const QString& text) const;
   QPointer<DbQuery> query_;
   QStringList fields_;
   QStringList captions_;

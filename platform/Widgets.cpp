@@ -10,6 +10,7 @@
 #include <QImageReader>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
 #include <QStyle>
@@ -307,6 +308,8 @@ class EnterAsTab : public QObject {
     if (k->modifiers() & ~Qt::KeypadModifier) return false;
     auto* le = qobject_cast<QLineEdit*>(o);
     if (!le) return false;
+    // A field that ends a form (a password) lets Enter press the default button.
+    if (le->property(kEnterConfirms).toBool()) return false;
     QWidget* parent = le->parentWidget();
     if (qobject_cast<QComboBox*>(parent) || qobject_cast<QAbstractSpinBox*>(parent)) return false;
     if (le->completer() && le->completer()->popup() && le->completer()->popup()->isVisible()) return false;
@@ -421,6 +424,10 @@ void InstallComboBound(QApplication* app) {
   f->setObjectName(name);
   app->installEventFilter(f);
 }
+
+QPoint MenuPoint(const QWidget* control) { return control->mapToGlobal(QPoint(0, control->height())); }
+
+void PopupAt(QMenu* menu, const QWidget* control) { menu->popup(MenuPoint(control)); }
 
 void InstallEnterAsTab(QApplication* app) {
   static const QString name = QStringLiteral("plat_EnterAsTab");

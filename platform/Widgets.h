@@ -10,6 +10,7 @@
 #include <QMetaMethod>
 
 class QApplication;
+class QMenu;
 class QToolButton;
 
 namespace plat {
@@ -145,6 +146,13 @@ class ImageBox : public QFrame {
 // moves the focus on as Tab does, in every window of the application.
 // Installing it twice has no further effect.
 void InstallEnterAsTab(QApplication* app);
+
+// Where a menu opened by a control appears: under it, its left edges lined up
+// (Qt moves the menu above or aside when the screen ends first).
+QPoint MenuPoint(const QWidget* control);
+void PopupAt(QMenu* menu, const QWidget* control);
+// A line edit with this property set to true keeps Enter for its dialog's default button.
+inline constexpr const char* kEnterConfirms = "plat_enterConfirms";
 
 // Characters a combo box of long items keeps when its window narrows.
 inline constexpr int kComboShortChars = 30;

@@ -11,11 +11,13 @@
 #include <QShowEvent>
 
 #include "AccountSql.h"
+#include "AtomicWork.h"
 #include "CFP.h"
 #include "CFPText.h"
 #include "DBData.h"
 #include "DbEdits.h"
 #include "DbGrid.h"
+#include "EditedRows.h"
 #include "EventRows.h"
 #include "Eventi.h"
 #include "Guard.h"
@@ -195,14 +197,22 @@ bool TfrmImportaTrattamentidaAPP::dbNavScarichiBeforeAction(int button) {
   if (!SQLFitoAppoAPP.Active() || SQLFitoAppoAPP.IsEmpty()) return false;
   if (button == DbNavigator::nbDelete) {
     if (!SQLScarichi.Active() || SQLScarichi.IsEmpty()) return false;
+    // The withdrawal as listed: neither cancelled nor imported since.
+    QVariantMap letto = edited::Read(SQLScarichi, "EVENTO");
+    letto.insert("DATA_ELIMINAZIONE", QVariant());
+    letto.insert("TP_IMPORTATO", QVariant());
     if (plat::MessageDlg(AppDomandaAnnulla(SQLScarichi.FieldByName("DATA").asDate().toString("dd/MM/yyyy"),
                                            SQLScarichi.FieldByName("PRODOTTO").asString(),
                                            ftos(SQLScarichi.FieldByName("QUANTITA").value())),
                          plat::MsgType::Confirmation, plat::mbYes | plat::mbNo) != plat::mbYes)
       return false;
-    if (!Guard([&] {
-      eventrows::SetCancelled(SQLScarichi.FieldByName("ID").asInteger(), QDateTime::currentDateTime());
-    })) return false;
+    const int id = SQLScarichi.FieldByName("ID").asInteger();
+    Guard([&] {
+      AtomicWork work;
+      edited::Unchanged("EVENTO", id, letto, plat::RowChanged::Deleting);
+      eventrows::SetCancelled(id, QDateTime::currentDateTime());
+      work.commit();
+    });
     ricalcola();
     return false;
   }

@@ -2,6 +2,7 @@
 
 #include "DBData.h"
 #include "DbQuery.h"
+#include "RowCheck.h"
 
 namespace limitirows {
 
@@ -73,8 +74,10 @@ void Save(const QString& codComune, int indPericolo, const QString& sigla, int a
   });
 }
 
-int Remove(int id, int account) {
+int Remove(int id, int account, const QVariantMap* read) {
   return InWork([&](plat::DbConnection& conn, plat::DbTransaction& tr) {
+    // The table has no account: the row is held by its key alone.
+    if (read) plat::CheckRowUnchanged(conn, Table().name(), "ID", id, QVariant(), *read, plat::RowChanged::Deleting);
     return Run(conn, tr, "DELETE FROM LIMITI_COMUNE_INDPER WHERE ID = :ID AND ACCOUNT_INSERIMENTO = :ACC",
                {{"ID", id}, {"ACC", account}});
   });

@@ -3,6 +3,7 @@
 // hazard statements kept in the municipalities database that every account
 // reads: a row belongs to no account, it names the account that stated it
 // last. The register's limits tab states and deletes them here.
+#include <QVariantMap>
 #include <QDateTime>
 #include <QString>
 #include <optional>
@@ -31,6 +32,8 @@ std::vector<rowtable::Described> Tables();
 void Save(const QString& codComune, int indPericolo, const QString& sigla, int account);
 
 // In a work of its own: the row deleted when the account stated it; how many went.
-int Remove(int id, int account);
+// read: the row as the list showed it; changed or gone since, it is refused
+// (plat::RowChanged) and nothing is deleted.
+int Remove(int id, int account, const QVariantMap* read = nullptr);
 
 }  // namespace limitirows

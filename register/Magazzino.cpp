@@ -11,6 +11,8 @@
 #include "AtomicWork.h"
 #include "CFP.h"
 #include "DBData.h"
+#include "EditedRows.h"
+#include "RigheLette.h"
 #include "FitofarmaciRows.h"
 #include "Guard.h"
 #include "LimitiRows.h"
@@ -304,9 +306,52 @@ bool apriDisponibilita(DbQuery& q, bool tuttiMag, int azienda, const QString& az
   return !q.IsEmpty();
 }
 
-bool cancellaFito(int idProdotto, int nreg, int tipoColtura, bool tutte) {
+FitoLetti FitoDallaLista(DbQuery& lista, int nreg) {
+  FitoLetti out;
+  if (!lista.Active()) return out;
+  // The rule's columns under the names the list gives them.
+  static const QList<std::pair<const char*, const char*>> kRegola = {
+      {"ID_FITO_COLTURA", "ID"}, {"FITO_NREG", "FITO_NREG"}, {"TIPO_COLTURA", "TIPO_COLTURA"},
+      {"TIPO_COLTURA_ID_COMUNE", "TIPO_COLTURA_ID_COMUNE"}, {"INTERVALLO_SICUREZZA", "INTERVALLO_SICUREZZA"},
+      {"TEMPO_DI_RIENTRO", "TEMPO_DI_RIENTRO"}, {"TEMPO_DI_COPERTURA", "TEMPO_DI_COPERTURA"},
+      {"DOSE_HA_MIN", "DOSE_HA_MIN"}, {"DOSE_HA_MAX", "DOSE_HA_MAX"}, {"DOSE_HL_MAX", "DOSE_HL_MAX"},
+      {"QTA_MAX_ANNO_HA", "QTA_MAX_ANNO_HA"}, {"N_MAX_INTERVENTI_ANNO", "N_MAX_INTERVENTI_ANNO"},
+      {"MAX_CONSECUTIVI", "MAX_CONSECUTIVI"}, {"AVVERSITA_COLTURA", "AVVERSITA"},
+      {"AVV_COLLATERALI_COLTURA", "AVVERSITA_COLLATERALI"}, {"UTILIZZO", "UTILIZZO"}};
+  const QStringList& colonne = lista.connection()->tableColumns("FITOFARMACI");
+  const int reg = lista.fieldIndex("NUMERO_REGISTRAZIONE");
+  QSet<int> prodotti;
+  for (int src = 0; reg >= 0 && src < lista.sourceRowCount(); ++src) {
+    if (lista.sourceValueAt(src, reg).toInt() != nreg) continue;
+    QVariantMap regola;
+    for (const auto& [campo, colonna] : kRegola)
+      if (const int i = lista.fieldIndex(campo); i >= 0) regola.insert(colonna, lista.sourceValueAt(src, i));
+    out.regole << regola;
+    const int id = lista.sourceValueAt(src, lista.fieldIndex("ID")).toInt();
+    if (prodotti.contains(id)) continue;
+    prodotti.insert(id);
+    QVariantMap prodotto;
+    for (int i = 0; i < lista.FieldCount(); ++i) {
+      const QString f = lista.fieldNames().at(i).toUpper();
+      if (f != "ACCOUNT" && colonne.contains(f)) prodotto.insert(f, lista.sourceValueAt(src, i));
+    }
+    out.prodotti << prodotto;
+  }
+  return out;
+}
+
+bool cancellaFito(int idProdotto, int nreg, int tipoColtura, bool tutte, const FitoLetti* letti) {
   if (idBusyFitoFertiArt(QString::number(idProdotto), "FITOFARMACO", true)) return false;
   AtomicWork work;
+  if (letti) {
+    const QVariantMap p{{"NREG", nreg}, {"TC", tipoColtura}};
+    QList<QVariantMap> regole;
+    for (const QVariantMap& r : letti->regole)
+      if (tutte || r.value("TIPO_COLTURA").toInt() == tipoColtura) regole << r;
+    righelette::Invariate("FITO_COLTURA", tutte ? " AND FITO_NREG = :NREG" : " AND FITO_NREG = :NREG AND TIPO_COLTURA = :TC",
+                          tutte ? QVariantMap{{"NREG", nreg}} : p, regole);
+    if (tutte) righelette::Invariate("FITOFARMACI", " AND NUMERO_REGISTRAZIONE = :NREG", {{"NREG", nreg}}, letti->prodotti);
+  }
   if (tutte)
     fitorows::RemoveProduct(nreg);
   else
@@ -345,9 +390,11 @@ bool cancellaLimite(DbQuery& limiti) {
                        plat::MsgType::Confirmation, plat::mbYesNo) != plat::mbYes)
     return false;
   const int id = limiti.FieldByName("ID").asInteger();
-  if (!Guard([&] { limitirows::Remove(id, AccountUtente); })) return false;
-  limiti.Refresh();
-  return true;
+  const QVariantMap letto = edited::Read(limiti, "LIMITI_COMUNE_INDPER");
+  const bool fatto = Guard([&] { limitirows::Remove(id, AccountUtente, &letto); });
+  // Gone, or as another user left it.
+  Guard([&] { limiti.Refresh(); });
+  return fatto;
 }
 
 bool RiallineaFITOdaMAIN(const std::function<void(const QString&)>& mostra) {

@@ -6,6 +6,8 @@
 // 2020). Each ledger and print is one statement; every value is bound.
 #include <QDate>
 #include <QDateTime>
+#include <QList>
+#include <QVariantMap>
 #include <QString>
 #include <QVariant>
 
@@ -45,10 +47,17 @@ bool apriDisponibilita(plat::DbQuery& q, bool tuttiMag, int azienda, const QStri
 QString DisponibilitaMancanti(const QString& modo, int azienda);
 
 // ---- deletions of the product lists
+// The rows of a registration number as the list of products with their
+// rules read them: the product's rows and its rules (their TIPO_COLTURA too).
+struct FitoLetti {
+  QList<QVariantMap> prodotti, regole;
+};
+FitoLetti FitoDallaLista(plat::DbQuery& lista, int nreg);
 // "YES": the product's rule for one crop type; "ALL": every rule and product
 // row of the account with its registration number. False (with the message)
-// when the product is used.
-bool cancellaFito(int idProdotto, int nreg, int tipoColtura, bool tutte);
+// when the product is used. letti: what the list showed; a row another user
+// changed, deleted or added since refuses the delete (plat::RowChanged).
+bool cancellaFito(int idProdotto, int nreg, int tipoColtura, bool tutte, const FitoLetti* letti = nullptr);
 
 // ---- municipal limits (municipalities database, shared by every account)
 // Enters or confirms the pair; false when nothing was written.

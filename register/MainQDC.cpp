@@ -220,7 +220,7 @@ TfrmMainQDC::TfrmMainQDC(QWidget* parent) : QDialog(parent), ui(std::make_unique
   }
   setupPlannedTabs();
   // The sign of the planned treatment chosen in the simulator's list.
-  simulatore->pmStampeATR->addAction("- Cartello da Esporre nel Podere", this, &TfrmMainQDC::StampaCartello)
+  simulatore->pmStampeATR->addAction("- Cartello da Esporre nel Podere", this, &TfrmMainQDC::miStampaCartelloClick)
       ->setObjectName("miStampaCartello");
   trattApp = new QdcTrattApp(ui->tsTrattaApp);
   trattApp->setObjectName("trattApp");
@@ -312,6 +312,7 @@ void TfrmMainQDC::CambioDataTrattamento(const QString& modo) { trattamenti->Camb
 void TfrmMainQDC::ELIMINATRATTAMENTIcomedaFILTRO1Click() { trattamenti->ELIMINATRATTAMENTIcomedaFILTRO1Click(); }
 void TfrmMainQDC::btInsTrattamentoDaTPClick() { trattamenti->btInsTrattamentoDaTPClick(); }
 void TfrmMainQDC::QDCCellClick(int column, DbGrid* grid) { verifica->QDCCellClick(column, grid); }
+void TfrmMainQDC::miStampaCartelloClick() { StampaCartello(); }
 void TfrmMainQDC::StampaCartello() { costi->StampaCartello(); }
 void TfrmMainQDC::tsModelliShow() { modelli->tsModelliShow(); }
 void TfrmMainQDC::visualizzaModelli() { modelli->visualizzaModelli(); }
@@ -329,11 +330,11 @@ void TfrmMainQDC::iconMouseUp(ImageBox* icon, Qt::MouseButton button, const QPoi
   if (icon == ui->imgResetTR)
     imgResetTRClick();
   else if (icon == ui->imgStampaTratta)
-    popupMenu(pmStampaTratta, globalPos - QPoint(200, 200));
+    popupMenu(pmStampaTratta, plat::MenuPoint(icon));
   else if (icon == ui->imgUtilityTR) {
     pmUtilityTR->findChild<QAction*>("miTP_TR_Titolo")->setText(kTitoloUtilityTR);
     pmUtilityTRPopup();
-    popupMenu(pmUtilityTR, globalPos - QPoint(250, 250));
+    popupMenu(pmUtilityTR, plat::MenuPoint(icon));
   }
 }
 

@@ -90,6 +90,8 @@ class TfrmMainQDC : public QDialog, public QdcRegistroStato {
   void ELIMINATRATTAMENTIcomedaFILTRO1Click();
   void btInsTrattamentoDaTPClick();
   void QDCCellClick(int column, plat::DbGrid* grid);
+  // The field warning sign of the simulator list's planned row, from its menu entry.
+  void miStampaCartelloClick();
   void StampaCartello();
   // Utility menu of the register and of the planned treatments: the date
   // entries show for the register's detail view only.

@@ -16,6 +16,7 @@
 #include "CFPText.h"
 #include "DBData.h"
 #include "DbGrid.h"
+#include "EditedRows.h"
 #include "Messages.h"
 #include "Modules.h"
 #include "OrdiniData.h"
@@ -345,22 +346,23 @@ void TfrmOrdineFitoFerti::visualizzaTPProdotto() {
 }
 
 void TfrmOrdineFitoFerti::Button1Click() {
-  RecordEditor::Guard([this] {
-    if (!SQLOrdine.Active() || SQLOrdine.IsEmpty()) return;
+  if (!SQLOrdine.Active() || SQLOrdine.IsEmpty()) return;
+  const QList<QVariantMap> letti = edited::ShownRows(SQLOrdine, "DOCUMENTI_GEST");
+  RecordEditor::Guard([&] {
     CancellaRigaOrdine(nDocInterno(), SQLOrdine.FieldByName("FITO_FERTI").asString() == "FITO",
-                       SQLOrdine.FieldByName("ID_PRODOTTO").asInteger());
-    filtraOrdine();
+                       SQLOrdine.FieldByName("ID_PRODOTTO").asInteger(), &letti);
   });
+  // Gone, or as another user left it.
+  RecordEditor::Guard([this] { filtraOrdine(); });
 }
 
 void TfrmOrdineFitoFerti::Button2Click() {
   const QString q = DomandaCancellaOrdine(ui->cbTipoDoc->currentText(), ui->eNDoc->text(), ui->dtpDataDoc->date(),
                                           nomeDi(ui->cbFornitore), nomeDi(ui->cbAzienda));
   if (plat::MessageDlg(q, plat::MsgType::Confirmation, plat::mbYes | plat::mbNo) != plat::mbYes) return;
-  RecordEditor::Guard([this] {
-    CancellaOrdine(nDocInterno());
-    filtraOrdine();
-  });
+  const QList<QVariantMap> letti = SQLOrdine.Active() ? edited::ShownRows(SQLOrdine, "DOCUMENTI_GEST") : QList<QVariantMap>();
+  RecordEditor::Guard([&] { CancellaOrdine(nDocInterno(), SQLOrdine.Active() ? &letti : nullptr); });
+  RecordEditor::Guard([this] { filtraOrdine(); });
 }
 
 void TfrmOrdineFitoFerti::imgStCSClick() {

@@ -12,6 +12,7 @@
 #include "Guard.h"
 #include "Messages.h"
 #include "OrdiniRules.h"
+#include "RigheLette.h"
 
 namespace {
 
@@ -153,15 +154,28 @@ void AggiornaTestataOrdine(const RigaOrdine& r) {
   work.commit();
 }
 
-void CancellaRigaOrdine(const QString& ndi, bool fito, int prodotto) {
+namespace {
+void righeInvariate(const QString& ndi, const QList<QVariantMap>* letti) {
+  if (letti) righelette::Invariate("DOCUMENTI_GEST", " AND NUMERO_DOC_INTERNO = :NDI", {{"NDI", ndi}}, *letti);
+}
+}  // namespace
+
+void CancellaRigaOrdine(const QString& ndi, bool fito, int prodotto, const QList<QVariantMap>* letti) {
   AtomicWork work;
+  // The totals go on every line: the whole order as read.
+  righeInvariate(ndi, letti);
   for (const docrows::DocumentRow& r : docrows::ReadDocument(ndi))
     if (OfProduct(r, fito, prodotto)) docrows::Remove(r);
   ScriviTotaliOrdine(ndi);
   work.commit();
 }
 
-void CancellaOrdine(const QString& ndi) { docrows::RemoveDocument(ndi); }
+void CancellaOrdine(const QString& ndi, const QList<QVariantMap>* letti) {
+  AtomicWork work;
+  righeInvariate(ndi, letti);
+  docrows::RemoveDocument(ndi);
+  work.commit();
+}
 
 int NumeraOrdine(const QString& ndi, int azienda, const QDate& data) {
   return docrows::Number(ndi, kOrdineAFor, azienda, data.year());

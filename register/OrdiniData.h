@@ -2,6 +2,8 @@
 // Supplier orders on the database: lines from the planned needs, the lines of
 // an order (one DOCUMENTI_GEST row per product), totals, numbering, deletion
 // and the mail mark. Every statement is bound and on the current account.
+#include <QList>
+#include <QVariantMap>
 #include <QDate>
 #include <QString>
 #include <QVariant>
@@ -33,8 +35,10 @@ void SalvaRigaOrdine(const RigaOrdine& r);
 void ScriviTotaliOrdine(const QString& ndi);
 // The header fields written on every line of the order.
 void AggiornaTestataOrdine(const RigaOrdine& r);
-void CancellaRigaOrdine(const QString& ndi, bool fito, int prodotto);
-void CancellaOrdine(const QString& ndi);
+// letti: the order's lines as the window read them; a line another user
+// changed, deleted or added since refuses the delete (plat::RowChanged).
+void CancellaRigaOrdine(const QString& ndi, bool fito, int prodotto, const QList<QVariantMap>* letti = nullptr);
+void CancellaOrdine(const QString& ndi, const QList<QVariantMap>* letti = nullptr);
 // Highest number of the type, company and year + 1 (1 when none) on every line.
 int NumeraOrdine(const QString& ndi, int azienda, const QDate& data);
 void SegnaOrdineInviato(const QString& ndi, const QDate& oggi);

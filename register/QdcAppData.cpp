@@ -6,6 +6,7 @@
 
 #include "AccountSql.h"
 #include "AtomicWork.h"
+#include "EngineErrors.h"
 #include "FitoAppoRows.h"
 #include "CFP.h"
 #include "CFPText.h"
@@ -17,6 +18,7 @@
 #include "IdLists.h"
 #include "Messages.h"
 #include "QdcAppRules.h"
+#include "RigheLette.h"
 #include "TreatmentRows.h"
 
 using plat::DbQuery;
@@ -136,7 +138,29 @@ void AppImpostaConcluso(int utente, int trattamentoProgrammato) {
   InsertEventoConclusione(utente, trattamentoProgrammato);
 }
 
-int AppImpostaInCorso(int trattamentoProgrammato) { return eventrows::RemoveConclusions(trattamentoProgrammato); }
+namespace {
+const QString kConclusioniDel = " AND TIPO_EVENTO = :TIPO AND TRATTAMENTO_PROGRAMMATO = :TP";
+QVariantMap conclusioniDel(int tp) { return {{"TIPO", eventrows::kConcluded}, {"TP", tp}}; }
+}  // namespace
+
+QList<QVariantMap> AppConclusioni() {
+  return righelette::Lette("EVENTO", " AND TIPO_EVENTO = :TIPO", {{"TIPO", eventrows::kConcluded}});
+}
+
+QList<QVariantMap> AppConclusioniDel(const QList<QVariantMap>& conclusioni, int trattamentoProgrammato) {
+  QList<QVariantMap> out;
+  for (const QVariantMap& e : conclusioni)
+    if (e.value("TRATTAMENTO_PROGRAMMATO").toInt() == trattamentoProgrammato) out << e;
+  return out;
+}
+
+int AppImpostaInCorso(int trattamentoProgrammato, const QList<QVariantMap>* letti) {
+  AtomicWork work;
+  if (letti) righelette::Invariate("EVENTO", kConclusioniDel, conclusioniDel(trattamentoProgrammato), *letti);
+  const int n = eventrows::RemoveConclusions(trattamentoProgrammato);
+  work.commit();
+  return n;
+}
 
 int AppRendiImportato(const QString& tpRaggruppamento, const QDateTime& quando) {
   return eventrows::StampImportedByHand(tpRaggruppamento, quando, QString::number(getUniqueID()), " RESO IMP MAN");
@@ -538,8 +562,7 @@ AppEsitoImport AppImporta(plat::DbConnection& conn, plat::DbTransaction& tr, con
     esito.ok = false;
     esito.righe = 0;
     esito.eventi = 0;
-    const QString e = err.text().toLower();
-    esito.errore = e.contains("conflict") || e.contains("deadlock") || e.contains("lock")
+    esito.errore = plat::IsRowInUse(err.text())
                        ? QString(kAppImportConcorrente)
                        : "Errore nell'Inserimento Trattamenti Programmati:\r\n" + err.text();
   }

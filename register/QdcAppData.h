@@ -42,7 +42,12 @@ QString AppScarichiProdottoSQL(bool ferti);
 // 702 "Chiuso da PC" for the line; committed.
 void AppImpostaConcluso(int utente, int trattamentoProgrammato);
 // Deletes the 702 events of the planned row; committed. Returns how many.
-int AppImpostaInCorso(int trattamentoProgrammato);
+// letti: those events as the list read them (AppConclusioni); another
+// user's change since refuses the delete (plat::RowChanged).
+int AppImpostaInCorso(int trattamentoProgrammato, const QList<QVariantMap>* letti = nullptr);
+// The account's 702 events, read with the list; of one planned row.
+QList<QVariantMap> AppConclusioni();
+QList<QVariantMap> AppConclusioniDel(const QList<QVariantMap>& conclusioni, int trattamentoProgrammato);
 // Manual marks, committed together; return the events changed.
 int AppRendiImportato(const QString& tpRaggruppamento, const QDateTime& quando);
 int AppRendiNonImportato(const QString& numeroDocInterno);

@@ -27,16 +27,15 @@ QdcCostiTab::QdcCostiTab(Ui::frmMainQDC* form, QdcRegistroStato* stato, QMenu* p
   const struct {
     const char* name;
     const char* text;
-    CostiLayout layout;
-  } voci[] = {{"miDettaglio", "- Dettaglio", CostiLayout::Dettaglio},
-              {"miSintetico", "- Sintetico", CostiLayout::Sintetico},
-              {"miTotali", "- Totali", CostiLayout::Totali},
-              {"miREALE", "- REALE (Scarichi Magazzino)", CostiLayout::Reale}};
+    void (QdcCostiTab::*click)();
+  } voci[] = {{"miDettaglio", "- Dettaglio", &QdcCostiTab::miDettaglioClick},
+              {"miSintetico", "- Sintetico", &QdcCostiTab::miSinteticoClick},
+              {"miTotali", "- Totali", &QdcCostiTab::miTotaliClick},
+              {"miREALE", "- REALE (Scarichi Magazzino)", &QdcCostiTab::miREALEClick}};
   for (const auto& v : voci) {
     QAction* a = pmStampaTratta->addAction(v.text);
     a->setObjectName(v.name);
-    const CostiLayout layout = v.layout;
-    connect(a, &QAction::triggered, this, [this, layout] { stampaCosti(layout); });
+    connect(a, &QAction::triggered, this, v.click);
   }
 
   // The price update sits under the utility menu's title.
@@ -86,6 +85,11 @@ QdcCostiTab::QdcCostiTab(Ui::frmMainQDC* form, QdcRegistroStato* stato, QMenu* p
 }
 
 void QdcCostiTab::StampaCartello() { StampaCartelloRigaCorrente(st->stampaFitoAppo); }
+
+void QdcCostiTab::miDettaglioClick() { stampaCosti(CostiLayout::Dettaglio); }
+void QdcCostiTab::miSinteticoClick() { stampaCosti(CostiLayout::Sintetico); }
+void QdcCostiTab::miTotaliClick() { stampaCosti(CostiLayout::Totali); }
+void QdcCostiTab::miREALEClick() { stampaCosti(CostiLayout::Reale); }
 
 void QdcCostiTab::stampaCosti(CostiLayout layout) {
   CostiRichiesta r;

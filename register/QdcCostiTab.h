@@ -21,7 +21,12 @@ class QdcCostiTab : public QObject {
   QdcCopertura* copertura = nullptr;
   // The field warning sign of the simulator list's current planned row.
   void StampaCartello();
-  // The cost prints over the register filter's period and company.
+  // The cost prints over the register filter's period and company: detail,
+  // summary, totals and the warehouse's real unloads.
+  void miDettaglioClick();
+  void miSinteticoClick();
+  void miTotaliClick();
+  void miREALEClick();
   void stampaCosti(CostiLayout layout);
 
  private:

@@ -1,7 +1,6 @@
 #include "QdcFerti.h"
 
 #include <QAction>
-#include <QCursor>
 #include <QDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -11,6 +10,7 @@
 #include "CFP.h"
 #include "DBData.h"
 #include "DbGrid.h"
+#include "EditedRows.h"
 #include "Guard.h"
 #include "MagazzinoRules.h"
 #include "Messages.h"
@@ -85,7 +85,7 @@ QdcFerti::QdcFerti(DbQuery* aziende, DbQuery* ledger, QWidget* parent)
   voce("miVerificaCarichiFerti", "- Verifica Carichi Fito - Ferti", [this] { mag->VerificaCarichiFitoFerti(); });
   connect(ui->imgStampaFerti, &plat::ImageBox::clicked, this, [this] {
     modoStampa = "FERTI";
-    popupMenu(pmStampaFerti, QCursor::pos() - QPoint(150, 150));
+    popupMenu(pmStampaFerti, plat::MenuPoint(ui->imgStampaFerti));
   });
   for (QWidget* img : {static_cast<QWidget*>(ui->imgResetFerti), static_cast<QWidget*>(ui->imgStampaFerti)}) {
     img->installEventFilter(this);
@@ -171,11 +171,11 @@ void QdcFerti::cancellaFerti() {
   DbQuery* q = dati();
   if (!q || !q->Active() || q->IsEmpty()) return;
   if (idBusyFitoFertiArt(q->FieldByName("ID").asString(), "FERTILIZZANTE", true)) return;
+  const QVariantMap letto = edited::Read(*q, "FERTILIZZANTI");
   if (plat::MessageDlg(kFertiDomandaCancella, plat::MsgType::Confirmation, plat::mbYesNo) != plat::mbYes) return;
-  Guard([&] {
-    QdcCancellaFertilizzante(q->FieldByName("ID").asInteger());
-    q->Refresh();
-  });
+  Guard([&] { QdcCancellaFertilizzante(q->FieldByName("ID").asInteger(), &letto); });
+  // Gone, or as another user left it.
+  Guard([&] { q->Refresh(); });
 }
 
 bool QdcFerti::eventFilter(QObject* watched, QEvent* e) {

@@ -1,7 +1,6 @@
 #include "QdcFito.h"
 
 #include <QAction>
-#include <QCursor>
 #include <QDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -94,7 +93,7 @@ QdcFito::QdcFito(DbQuery* aziende, DbQuery* ledger, QWidget* parent)
   voce("miDettaglioFitoTutti", "- Dettaglio Movimenti", [this] { mag->stampaMagFITO({}); });
   voce("miVerificaCarichiFito", "- Verifica Carichi Fito - Ferti", [this] { mag->VerificaCarichiFitoFerti(); });
   connect(ui->imgStampaFito, &plat::ImageBox::clicked, this,
-          [this] { popupMenu(pmStampaFito, QCursor::pos() - QPoint(150, 150)); });
+          [this] { popupMenu(pmStampaFito, plat::MenuPoint(ui->imgStampaFito)); });
   for (QWidget* img : {static_cast<QWidget*>(ui->imgResetFito), static_cast<QWidget*>(ui->imgStampaFito)}) {
     img->installEventFilter(this);
     MostraIcona(img, StileIcone);
@@ -217,15 +216,18 @@ void QdcFito::cancellaFito() {
   ensureOpen();
   DbQuery* q = dati();
   if (!q || !q->Active() || q->IsEmpty()) return;
+  const int nreg = q->FieldByName("NUMERO_REGISTRAZIONE").asInteger();
+  const FitoLetti letti = FitoDallaLista(*q, nreg);
   const int r = plat::MessageDlg(
       FitoDomandaCancella(q->FieldByName("DESCRIZIONE").asString(), q->FieldByName("NOME_COLTURA").asString()),
       plat::MsgType::Confirmation, plat::mbYes | plat::mbAbort | plat::mbAll);
   if (r != plat::mbYes && r != plat::mbAll) return;
   Guard([&] {
-    if (::cancellaFito(q->FieldByName("ID").asInteger(), q->FieldByName("NUMERO_REGISTRAZIONE").asInteger(),
-                     q->FieldByName("TIPO_COLTURA").asInteger(), r == plat::mbAll))
-      q->Refresh();
+    ::cancellaFito(q->FieldByName("ID").asInteger(), nreg, q->FieldByName("TIPO_COLTURA").asInteger(),
+                   r == plat::mbAll, &letti);
   });
+  // Gone, or as another user left it.
+  Guard([&] { q->Refresh(); });
 }
 
 void QdcFito::DBGFitoDblClick(const QModelIndex& index) {

@@ -52,8 +52,16 @@ void QdcGraficoTab::btVediQDCClick() {
     ui->btVediQDC->setText("VISUALIZZA");
     return;
   }
-  mostraChartTR(rbOperatoriQDC->isChecked());
+  if (rbOperatoriQDC->isChecked())
+    mostraChartTR_Operatori();
+  else
+    mostraChartTR_Luoghi();
 }
+
+// Treated or untreated places, as the radio buttons ask.
+void QdcGraficoTab::mostraChartTR_Luoghi() { mostraChartTR(false); }
+
+void QdcGraficoTab::mostraChartTR_Operatori() { mostraChartTR(true); }
 
 void QdcGraficoTab::nascondi() {
   if (dbcQDC) dbcQDC->hide();

@@ -13,11 +13,14 @@ class QdcGraficoTab : public QObject {
   QdcGraficoTab(Ui::frmMainQDC* ui, QObject* parent);
 
   void btVediQDCClick();
-  void mostraChartTR(bool operatori);
+  void mostraChartTR_Luoghi();
+  void mostraChartTR_Operatori();
   // Hidden until asked for again.
   void nascondi();
 
  private:
+  void mostraChartTR(bool operatori);
+
   Ui::frmMainQDC* ui;
   QChartView* dbcQDC = nullptr;
   QRadioButton *rbLuoghiTrattQDC = nullptr, *rbLuoghiNonTrattQDC = nullptr, *rbOperatoriQDC = nullptr;

@@ -2,7 +2,6 @@
 
 #include <QAction>
 #include <QComboBox>
-#include <QCursor>
 #include <QDateEdit>
 #include <QDir>
 #include <QEvent>
@@ -27,6 +26,7 @@
 #include "PrintDocGest.h"
 #include "QdcFilter.h"
 #include "QdcRules.h"
+#include "RigheLette.h"
 #include "QdcTrattProg.h"
 #include "RecordEditor.h"
 #include "Report.h"
@@ -95,7 +95,7 @@ QdcOrdini::QdcOrdini(QWidget* parent)
   a->setObjectName("miRiepilogoOrdini");
   connect(a, &QAction::triggered, this, &QdcOrdini::stampaRiepilogo);
   connect(ui->imgStampaRO, &plat::ImageBox::clicked, this,
-          [this] { popupMenu(pmStampaRO, QCursor::pos() - QPoint(150, 100)); });
+          [this] { popupMenu(pmStampaRO, plat::MenuPoint(ui->imgStampaRO)); });
   for (plat::ImageBox* img : {ui->imgMailRO, ui->imgResetRO, ui->imgEvidenziaORD, ui->imgStampaRO}) {
     img->installEventFilter(this);
     MostraIcona(img, StileIcone);
@@ -262,7 +262,9 @@ bool QdcOrdini::dbNavOrdiniBeforeAction(plat::DbNavigator::Btn b) {
                                                  SQLGestDoc.FieldByName("DATA_DOC").asDate().toString("dd/MM/yyyy"));
     if (plat::MessageDlg(q, plat::MsgType::Confirmation, plat::mbYes | plat::mbNo) == plat::mbYes) {
       const QString ndi = SQLGestDoc.FieldByName("NUMERO_DOC_INTERNO").asString();
-      RecordEditor::Guard([&] { CancellaOrdine(ndi); });
+      // Every line of the order as the list read it, shown or not.
+      const QList<QVariantMap> letti = righelette::DelGruppo(SQLGestDoc, "DOCUMENTI_GEST", "NUMERO_DOC_INTERNO", ndi);
+      RecordEditor::Guard([&] { CancellaOrdine(ndi, &letti); });
       aggiorna();
     }
     return false;

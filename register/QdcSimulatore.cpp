@@ -7,7 +7,6 @@
 #include <QChart>
 #include <QChartView>
 #include <QValueAxis>
-#include <QCursor>
 #include <QDateTime>
 #include <QDir>
 #include <QEvent>
@@ -183,7 +182,7 @@ QdcSimulatore::QdcSimulatore(QWidget* parent) : QWidget(parent), ui(std::make_un
     ui->dtpADataGestFito->setDate(QDate(oggi.year(), 12, 31));
   }
   connect(ui->imgStampaGestFito, &plat::ImageBox::clicked, this,
-          [this] { popupMenu(pmGestFito, QCursor::pos()); });
+          [this] { popupMenu(pmGestFito, plat::MenuPoint(ui->imgStampaGestFito)); });
   pmStampeATR = new QMenu(this);
   pmStampeATR->setObjectName("pmStampeATR");
   voce(pmStampeATR, "miComposizioneBotte", "- Composizione Botte", [this] { stampaDosaggi("HA_ATR"); });
@@ -192,7 +191,7 @@ QdcSimulatore::QdcSimulatore(QWidget* parent) : QWidget(parent), ui(std::make_un
   voce(pmStampeATR, "miQtaLuogo", "- Quantità di Prodottoin Base alla Superficie del Podere",
        [this] { stampaQtaLuogoSel(); });
   connect(ui->imgStampaATR, &plat::ImageBox::clicked, this,
-          [this] { popupMenu(pmStampeATR, QCursor::pos() - QPoint(300, 150)); });
+          [this] { popupMenu(pmStampeATR, plat::MenuPoint(ui->imgStampaATR)); });
   connect(ui->imgOrdiniGestFito, &plat::ImageBox::clicked, this, &QdcSimulatore::imgOrdiniGestFitoClick);
   for (QWidget* img : {static_cast<QWidget*>(ui->imgResetOP), static_cast<QWidget*>(ui->imgEvidenziaGF),
                        static_cast<QWidget*>(ui->imgStampaGestFito), static_cast<QWidget*>(ui->imgOrdiniGestFito),
@@ -431,7 +430,7 @@ void QdcSimulatore::tuttiNessuno(int lista, bool tutti) {
 }
 
 void QdcSimulatore::aggiornaSuperficie() {
-  picker_->applyBuffer();
+  picker_->setItemsAPZ();
   UpdatePlantationArea();
 }
 

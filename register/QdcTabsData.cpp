@@ -1,6 +1,8 @@
 #include "QdcTabsData.h"
 
 #include "AccountSql.h"
+#include "AtomicWork.h"
+#include "EditedRows.h"
 #include "FertilizzantiRows.h"
 
 bool QdcProdottiConRegole() {
@@ -16,4 +18,9 @@ QString QdcComuniSQL() {
   return "SELECT ID, COD_NAZIONALE, DENOMINAZIONE, SIGLA_PROV, REGIONE FROM COMUNI_IT ORDER BY DENOMINAZIONE, ID";
 }
 
-void QdcCancellaFertilizzante(int id) { fertirows::Remove(id); }
+void QdcCancellaFertilizzante(int id, const QVariantMap* read) {
+  AtomicWork work;
+  if (read) edited::Unchanged("FERTILIZZANTI", id, *read, plat::RowChanged::Deleting);
+  fertirows::Remove(id);
+  work.commit();
+}

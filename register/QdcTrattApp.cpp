@@ -7,7 +7,6 @@
 #include <QChart>
 #include <QChartView>
 #include <QComboBox>
-#include <QCursor>
 #include <QDateEdit>
 #include <QEvent>
 #include <QLabel>
@@ -164,7 +163,7 @@ QdcTrattApp::QdcTrattApp(QWidget* parent) : QWidget(parent), ui(std::make_unique
   connect(ui->imgResetAPP, &plat::ImageBox::clicked, this, &QdcTrattApp::imgResetClick);
   connect(ui->imgImportaAPP, &plat::ImageBox::clicked, this, &QdcTrattApp::ImportaTrattaAPP);
   connect(ui->imgUtilitaAPP, &plat::ImageBox::clicked, this,
-          [this] { popupMenu(pmUtilitaAPP, QCursor::pos() - QPoint(350, 150)); });
+          [this] { popupMenu(pmUtilitaAPP, plat::MenuPoint(ui->imgUtilitaAPP)); });
   connect(ui->imgRefreshAPP, &plat::ImageBox::clicked, this, [this] {
     ui->dbgEventi->viewport()->update();
     ui->dbgScarico->viewport()->update();
@@ -279,6 +278,7 @@ void QdcTrattApp::filtraEventiAPP(const QString& ordine) {
   QVariantMap p;
   const QString sql = AppEventiSQL(filtroCorrente(), ordine, p);
   apriLista(SQLEventi, ui->dbgEventi, sql, p);
+  Guard([&] { conclusioniLette_ = AppConclusioni(); });
   setoldTrattamentoAPP();
 }
 
@@ -327,12 +327,13 @@ void QdcTrattApp::miImpostaInCorsoClick() {
     return;
   }
   const QString tipo = SQLEventi.FieldByName("TIPO_TRATTAMENTO").asString();
+  const int tp = SQLEventi.FieldByName("TRATTAMENTO_PROGRAMMATO").asInteger();
+  // The conclusions as the list read them: changed since, they stay.
+  const QList<QVariantMap> conclusioni = AppConclusioniDel(conclusioniLette_, tp);
   if (plat::MessageDlg(AppDomandaStato("IN CORSO", tipo, SQLEventi.FieldByName("PRODOTTI").asString()),
                        plat::MsgType::Confirmation, plat::mbYes | plat::mbNo) != plat::mbYes)
     return;
-  if (!Guard([&] {
-    AppImpostaInCorso(SQLEventi.FieldByName("TRATTAMENTO_PROGRAMMATO").asInteger());
-  })) return;
+  Guard([&] { AppImpostaInCorso(tp, &conclusioni); });
   filtraEventi();
   SQLEventi.Locate("TIPO_TRATTAMENTO", tipo);
 }

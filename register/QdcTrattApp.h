@@ -3,6 +3,8 @@
 // treatments (who worked where) and the products withdrawn, their state and
 // import marks, the places or operators chart, the prints and the start of the
 // import into the register.
+#include <QList>
+#include <QVariantMap>
 #include <QColor>
 #include <QDate>
 #include <QHash>
@@ -82,5 +84,8 @@ class QdcTrattApp : public QWidget {
   void mostraGrafico(const QList<AppBarra>& barre, const QString& titolo);
   void paintCell(plat::GridCell& cell, bool scarichi);
   bool filling_ = false;
+  // The account's conclusions (702) read with the list: "IN CORSO" takes
+  // off those the list showed, refused when another user changed them.
+  QList<QVariantMap> conclusioniLette_;
   std::unique_ptr<Ui::QdcTrattApp> ui;
 };

@@ -1,6 +1,5 @@
 #include "QdcTrattProg.h"
 
-#include <QCursor>
 #include <QDialog>
 #include <QDir>
 #include <QEvent>
@@ -21,6 +20,7 @@
 #include "Modules.h"
 #include "QdcProgData.h"
 #include "QdcRules.h"
+#include "RigheLette.h"
 #include "Storage.h"
 #include "TreatmentRows.h"
 #include "VCLFill.h"
@@ -123,7 +123,7 @@ QdcTrattProg::QdcTrattProg(QWidget* parent) : QWidget(parent), ui(std::make_uniq
   connect(ui->imgResetTP, &plat::ImageBox::clicked, this, &QdcTrattProg::imgResetTPClick);
   connect(ui->imgEvidenziaTP, &plat::ImageBox::clicked, this, &QdcTrattProg::imgEvidenziaTPClick);
   connect(ui->imgUtTP, &plat::ImageBox::clicked, this, [this] {
-    if (menuUtilita) menuUtilita(QCursor::pos() - QPoint(150, 200));
+    if (menuUtilita) menuUtilita(plat::MenuPoint(ui->imgUtTP));
   });
   for (QWidget* img : {static_cast<QWidget*>(ui->imgResetTP), static_cast<QWidget*>(ui->imgEvidenziaTP),
                        static_cast<QWidget*>(ui->imgUtTP)}) {
@@ -320,17 +320,26 @@ void QdcTrattProg::cancellaRiga() {
     return;
   bool fatto = false;
   if (!Guard([&] {
-    const bool eventi = qdcprog::EventiDelProgrammato(id) > 0;
-    if (eventi && plat::MessageDlg(kTpAnnullaEventi, plat::MsgType::Confirmation, plat::mbYesNo) != plat::mbYes)
+    // The app's events the question speaks of: they are detached as read.
+    const QString delProgrammato = " AND TRATTAMENTO_PROGRAMMATO = :TP";
+    const QVariantMap tp{{"TP", id}};
+    const righelette::Righe eventi = righelette::Lette("EVENTO", delProgrammato, tp);
+    if (!eventi.isEmpty() &&
+        plat::MessageDlg(kTpAnnullaEventi, plat::MsgType::Confirmation, plat::mbYesNo) != plat::mbYes)
       return;
     // The row and the detaching of its events stand or fall together.
     AtomicWork work;
+    edited::Unchanged("TRATTAMENTI_PROG", id, letto, plat::RowChanged::Deleting);
+    righelette::Invariate("EVENTO", delProgrammato, tp, eventi);
     eventrows::DetachFromPlanned(id, NotaAnnullamento(QDate::currentDate(), id, prodotto, azienda));
     trows::DeletePlanned(id, &letto);
     work.commit();
     fatto = true;
-  }) || !fatto)
+  }) || !fatto) {
+    // A row another user changed or deleted shows as it is now.
+    Guard([&] { q->Refresh(); });
     return;
+  }
   if (dopoCancellazione) dopoCancellazione();
   imgResetTPClick();
 }

@@ -439,15 +439,22 @@ void QdcTrattamentiTab::CambioDataTrattamento(const QString& modo) {
 }
 
 void QdcTrattamentiTab::ELIMINATRATTAMENTIcomedaFILTRO1Click() {
+  // The rows the filter selects as the detail list read them (read now when
+  // only the grouped view was): another user's change since stops the delete.
+  DbQuery& det = MDBData->Q("SQLTrattamenti");
+  QList<QVariantMap> letti;
+  if (!Guard([&] {
+    if (!det.Active()) CustomOpenQuery(det);
+    letti = edited::ShownRows(det, "TRATTAMENTI");
+  })) return;
   if (plat::MessageDlg("Sei SICURO di voler CANCELLARE\r\nTUTTI I TRATTAMENTI SELEZIONATI ?", plat::MsgType::Confirmation,
                        plat::mbYesNo) != plat::mbYes)
     return;
-  if (!Guard([&] {
-    const SqlCondition c = QdcWhere(st->strFiltroTRATTA);
-    trows::DeleteDoneWhere(c.text, c.params);
-  })) return;
   Guard([&] {
-    DbQuery& det = MDBData->Q("SQLTrattamenti");
+    const SqlCondition c = QdcWhere(st->strFiltroTRATTA);
+    trows::DeleteDoneWhere(c.text, c.params, &letti);
+  });
+  Guard([&] {
     if (det.Active()) det.Refresh();
     if (sint_->Active()) sint_->Refresh();
   });

@@ -124,9 +124,10 @@ bool DeleteAzienda(DbQuery& q) {
     plat::ShowMessage("Errore Cancellazione azienda\r\n" + e.text());
     return false;
   }
-  const bool done = deleteRecordWithDocsAndImg(q, "AZIENDA", "L'Azienda " + q.FieldByName("NOME").asString(),
-                                               QString::number(id), [id] { landrows::RemoveCompany(id); });
-  reread(q);
+  const bool done =
+      deleteCurrent(q, "AZIENDA", "L'Azienda " + q.FieldByName("NOME").asString(), {},
+                    [id] { landrows::RemoveCompany(id); });
+  if (!done) reread(q);
   return done;
 }
 
@@ -161,10 +162,9 @@ bool DeleteVarieta(DbQuery& q) {
                        plat::MsgType::Confirmation, plat::mbYesNo) != plat::mbYes)
     return false;
   const int id = q.FieldByName("ID").asInteger();
+  const QVariantMap read = edited::Shown(q, "VARIETA_COLTURA");
   return Guard([&] {
-    AtomicWork work;
-    landrows::RemoveVariety(id);
-    work.commit();
+    landrows::RemoveVariety(id, read);
     q.Refresh();
   }, "Errore ", [&] { reread(q); });
 }
@@ -185,8 +185,10 @@ bool DeleteAvversita(DbQuery& q) {
                        plat::MsgType::Confirmation, plat::mbYesNo) != plat::mbYes)
     return false;
   const int id = q.FieldByName("ID").asInteger();
+  const QVariantMap read = edited::Shown(q, "AVVERSITA");
   return Guard([&] {
     AtomicWork work;
+    edited::Unchanged("AVVERSITA", id, read, plat::RowChanged::Deleting);
     avversitarows::Remove(id);
     work.commit();
     q.Refresh();
@@ -198,10 +200,14 @@ bool DeleteFasiDelTipo(DbQuery& fasi, const QString& nomeTipoColtura) {
   const QString question = "Sei SICURO di voler cancellare\r\nTUTTE LE FASI FENOLOGICHE \r\ndel Tipo Coltura " +
                            nomeTipoColtura + " ?";
   if (plat::MessageDlg(question, plat::MsgType::Confirmation, plat::mbYesNo) != plat::mbYes) return false;
+  // The calendar as the list shows it: one another user changed, emptied or
+  // grew since is kept.
+  const QList<QVariantMap> read = edited::ShownRows(fasi, "FASI_FENOLOGICHE");
   if (!Guard([&] {
     const int tipo = fasi.FieldByName("TIPO_COLTURA").asInteger();
     {
       AtomicWork work;
+      edited::GroupUnchanged("FASI_FENOLOGICHE", "TIPO_COLTURA", tipo, read, plat::RowChanged::Deleting);
       landrows::RemovePhasesOf(tipo);
       work.commit();
     }

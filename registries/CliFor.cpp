@@ -136,7 +136,9 @@ void TfrmCliFor::FormShow() {
       }
       pgRiepiolgo->setVisible(true);
     }
-    if (q_.modified()) {
+    // A new counterparty's defaults: a stored one opened for change keeps
+    // what it holds, so that confirming it untouched writes it back as it was.
+    if (q_.state() == DbQuery::dsInsert) {
       if (FieldBlank(q_, "ATTIVO")) q_.FieldByName("ATTIVO").setValue("TRUE");
       if (FieldBlank(q_, "PERC_SCONTO")) q_.FieldByName("PERC_SCONTO").setValue(0.0);
     }

@@ -298,6 +298,9 @@ void TfrmOperatori::FormShow() {
     cb->setCurrentIndex(cb->findText(text(field)));
   }
   showBirthPlace(text("PAESE_NASCITA"));
+  // The amounts as read: a question comes only for the one that differs from
+  // them, whatever order the focus leaves and enters the edits in.
+  for (plat::DbEdit* a : {eCostoOra, eRetriOra, ePrezzoOra}) amountEnter(a);
   const QStringList days = GiorniSettimana();
   for (int i = 0; i < 7; ++i) hourEdits()[i]->setText(hasRow() ? OraTesto(q_.FieldByName(days[i]).value()) : QString());
   updateTotal();

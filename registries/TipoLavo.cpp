@@ -98,19 +98,24 @@ TfrmTipoLavo::~TfrmTipoLavo() = default;
 
 void TfrmTipoLavo::FormShow() {
   if (q_.modified()) {
-    auto setIfBlank = [&](const char* f, const QVariant& v) {
-      if (FieldBlank(q_, f)) q_.FieldByName(f).setValue(v);
-    };
-    setIfBlank("RICH_PRODOTTO", "FALSE");
-    setIfBlank("SOGG_A_TRATTRICE", "TRUE");
-    setIfBlank("RICH_ATTREZZA", "TRUE");
-    setIfBlank("RICH_INS_QTA", "FALSE");
-    for (const char* f : {"COSTO_HA_STIMATO", "PREZZO_ORA", "PREZZO_HA"}) setIfBlank(f, 10.0);
+    // The defaults are a new work type's: a stored row opened for change
+    // keeps what it holds (a NULL flag is off), so that confirming it
+    // untouched writes it back as it was.
+    if (q_.state() == DbQuery::dsInsert) {
+      auto setIfBlank = [&](const char* f, const QVariant& v) {
+        if (FieldBlank(q_, f)) q_.FieldByName(f).setValue(v);
+      };
+      setIfBlank("RICH_PRODOTTO", "FALSE");
+      setIfBlank("SOGG_A_TRATTRICE", "TRUE");
+      setIfBlank("RICH_ATTREZZA", "TRUE");
+      setIfBlank("RICH_INS_QTA", "FALSE");
+      for (const char* f : {"COSTO_HA_STIMATO", "PREZZO_ORA", "PREZZO_HA"}) setIfBlank(f, 10.0);
+      setIfBlank("ALIVA", 10.0);
+    }
     if (eLunghezzaFilari->text().isEmpty()) {
       eLunghezzaFilari->setText("3100");
       LungFilari = 3100;
     }
-    setIfBlank("ALIVA", 10.0);
   } else if (!q_.IsEmpty()) {
     const TipoLavoRecord r = ReadTipoLavo(q_);
     const double speed = r.velocita.value_or(0), hours = TipoLavoHours(r.oreHA);
@@ -297,15 +302,4 @@ QString TfrmTipoLavo::InvalidValues() {
       {"NOME", "Descrizione"}, {"ALIVA", "Aliquota Iva"}, {"COSTO_HA_STIMATO", "Costo Ora"},
       {"PREZZO_ORA", "Prezzo Ora"}, {"PREZZO_HA", "Prezzo HA"}, {"VELO_HA_STIMATA", "Velocità Stimata"}};
   return InvalidValueLines(q_, labels);
-}
-
-bool TfrmTipoLavo::BeforeAccept() {
-  // The code is not shown: a new record's code taken meanwhile by another
-  // record is replaced.
-  const QString prefix = q_.FieldByName("TIPO_LAVORAZIONE").asString().left(3);
-  const QString code = q_.FieldByName("CODICE").asString().trimmed();
-  if (code.isEmpty() ||
-      (q_.state() == DbQuery::dsInsert && regdata::CodiceTipoLavoAltrui(code, q_.FieldByName("ID").asInteger())))
-    q_.FieldByName("CODICE").setValue(GetCodice("TIPOLAVO", prefix, "CODICE"));
-  return true;
 }

@@ -28,10 +28,13 @@ install_packages() {
   fi
 }
 
+# With targets, builds only those (the program needs no test to start).
 build() {
   echo "== compilo in $BUILD"
   cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE="${SOLVARTA_BUILD_TYPE:-RelWithDebInfo}" >/dev/null
-  cmake --build "$BUILD" -j"$(nproc)"
+  local targets=()
+  for t in "$@"; do targets+=(--target "$t"); done
+  cmake --build "$BUILD" -j"$(nproc)" "${targets[@]}"
 }
 
 make_demo() {
@@ -41,6 +44,6 @@ make_demo() {
 
 setup() {
   install_packages
-  build
+  build "$@"
   make_demo
 }

@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
 #include <QGroupBox>
@@ -12,6 +13,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <cmath>
 #include <tuple>
 
@@ -28,6 +30,7 @@
 #include "Messages.h"
 #include "Modules.h"
 #include "RegistryEdit.h"
+#include "ScreenFit.h"
 #include "Storage.h"
 #include "TreatmentData.h"
 #include "TreatmentRows.h"
@@ -80,6 +83,14 @@ TfrmConfermaTRProgrammato::TfrmConfermaTRProgrammato(QWidget* parent)
                                                      ui->gbOperatori, ui->btInserisciModifica, ui->gbGiaInseriti,
                                                      ui->gbAzCheEsegue})
     x->hide();
+  // On a laptop's screen the form scrolls; the buttons and the last action
+  // stay below it, always in view.
+  ui->glMain->removeWidget(ui->lbUltimaAzione);
+  ui->glBar->addWidget(ui->lbUltimaAzione, 1, 0, 1, ui->glBar->columnCount());
+  modulo_ = plat::ScrollForm(this, {ui->glBar});
+  // What a choice shows later has its room from the start: nothing in sight moves.
+  plat::KeepPlaces({ui->gbPoderi, ui->gbAzCheEsegue, ui->gbOperatori, ui->gbBuffer, ui->lbBio, ui->lbSqnpi,
+                    ui->btInserisciModifica, ui->imgAlert});
   picker_ = new plat::PlotPicker(this, {ui->clbPoderi, ui->clbAppezza, ui->lbNumAppezza, ui->gbBuffer},
                                  [this](const QList<int>& poderi) {
                                    FillListBoxItems(ui->clbAppezza, "APPEZZAMENTO",
@@ -230,13 +241,13 @@ void TfrmConfermaTRProgrammato::cbAziendaSelect() {
 
 void TfrmConfermaTRProgrammato::clbPoderiClickCheck() {
   picker_->fillPlots();
-  picker_->applyBuffer();
+  picker_->setItemsAPZ();
   clbAppezzaClickCheck();
 }
 
 void TfrmConfermaTRProgrammato::rbBufferClick(const QString& modo) {
   picker_->setBufferMode(modo);
-  picker_->applyBuffer();
+  picker_->setItemsAPZ();
   clbAppezzaClickCheck();
 }
 
@@ -394,6 +405,10 @@ void TfrmConfermaTRProgrammato::btGiaInseritiClick() {
   ui->btGiaInseriti->setText(mostra ? "-  GIA INSERITI" : "+  GIA INSERITI");
   if (mostra) FiltraGiaInseriti();
   ui->gbGiaInseriti->setVisible(mostra);
+  if (mostra && modulo_) {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    modulo_->ensureWidgetVisible(ui->gbGiaInseriti);
+  }
 }
 
 void TfrmConfermaTRProgrammato::FiltraGiaInseriti() {

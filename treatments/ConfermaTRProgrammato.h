@@ -72,6 +72,7 @@ class TfrmConfermaTRProgrammato : public RecordEditor {
   QList<int> spuntati(class QListWidget* clb) const;
 
   std::unique_ptr<Ui::TfrmConfermaTRProgrammato> ui;
+  class QScrollArea* modulo_ = nullptr;  // the form, scrolling above the buttons
   QTimer tmrAlertBt;
 };
 

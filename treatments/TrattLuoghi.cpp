@@ -10,6 +10,7 @@
 #include "LandSums.h"
 #include "PlotPicker.h"
 #include "RegistryEdit.h"
+#include "TrattamentiRules.h"
 #include "VCLFill.h"
 #include "Widgets.h"
 #include "ui_TrattamentiProgram.h"
@@ -81,18 +82,25 @@ void TrattLuoghi::spuntaAppezzamenti(const QString& ids) {
 
 void TrattLuoghi::poderiCambiati() {
   picker_->fillPlots();
-  picker_->applyBuffer();
+  picker_->setItemsAPZ();
 }
 
 void TrattLuoghi::buffer(const QString& modo) {
   picker_->setBufferMode(modo);
-  picker_->applyBuffer();
+  picker_->setItemsAPZ();
+}
+
+void TrattLuoghi::sceltaArea(const QString& tipoSuperficie) {
+  const int tipo = picker_->anyBuffer() ? kTipiSuperficie.indexOf(tipoSuperficie) : 0;
+  QRadioButton* rb = tipo == 1 ? ui->rbBuffer : tipo == 2 ? ui->rbNoBuffer : ui->rbTuttiBuffer;
+  rb->setChecked(true);
+  picker_->setBufferMode(tipo == 1 ? "BUFFER" : tipo == 2 ? "NO BUFFER" : "TUTTI");
 }
 
 void TrattLuoghi::mostraConteggio() { picker_->showCount(); }
 
 std::pair<double, double> TrattLuoghi::superficie() const {
-  const QString modo = !picker_->anyBuffer()         ? QString()
+  const QString modo = !picker_->aziConAreaBuffer()  ? QString()
                        : ui->rbBuffer->isChecked()   ? "BUFFER"
                        : ui->rbNoBuffer->isChecked() ? "NO BUFFER"
                                                      : QString();

@@ -33,6 +33,9 @@ class TrattLuoghi : public QObject {
   // The plots of the ticked estates listed again, ticked as the buffer choice says.
   void poderiCambiati();
   void buffer(const QString& modo);
+  // The area choice a stored treatment was made with (its TIPO_SUPERFICIE),
+  // the plots left as ticked; "T" when no plot listed has a buffer area.
+  void sceltaArea(const QString& tipoSuperficie);
   void mostraConteggio();
   // The area (square metres) and row length (metres) of the plots ticked.
   std::pair<double, double> superficie() const;

@@ -63,8 +63,8 @@ const InfoCampo kInfoFerti[] = {{"COMPOSIZIONE_NPK", &U::eNPK},
 TrattProdotti::TrattProdotti(Ui::TfrmTrattamentiProgram* ui, QObject* parent)
     : QObject(parent),
       ui(ui),
-      fitoT_(&MDBData->FDConnection, &MDBData->FDTransaction),
-      fertiT_(&MDBData->FDConnection, &MDBData->FDTransaction) {
+      SQLFitoT(&MDBData->FDConnection, &MDBData->FDTransaction),
+      SQLFertiT(&MDBData->FDConnection, &MDBData->FDTransaction) {
   ui->cbConsorzio->addItems({"", "1037-CONEGLIANO VALDOBBIADENE", "1059-ASOLO MONTELLO"});
   ui->rbTutti->setChecked(true);
   ui->rbFito->setChecked(true);
@@ -103,8 +103,8 @@ TrattProdotti::TrattProdotti(Ui::TfrmTrattamentiProgram* ui, QObject* parent)
 bool TrattProdotti::fito() const { return ui->rbFito->isChecked(); }
 
 void TrattProdotti::leggiFertilizzanti() {
-  accsql::Prepare(fertiT_, tdata::FertilizzantiSQL());
-  fertiT_.Open();
+  accsql::Prepare(SQLFertiT, tdata::FertilizzantiSQL());
+  SQLFertiT.Open();
 }
 
 void TrattProdotti::filtra(int coltura, const QDate& data) {
@@ -116,10 +116,10 @@ void TrattProdotti::filtra(int coltura, const QDate& data) {
   f.avversita = ui->cbAvversitaPROD->currentText();
   f.consorzio = ui->cbConsorzio->currentText();
   const SqlFiltro s = FiltroFitoT(f);
-  accsql::Prepare(fitoT_, tdata::FitoRegoleSQL(s.where));
+  accsql::Prepare(SQLFitoT, tdata::FitoRegoleSQL(s.where));
   for (int i = 0; i < s.params.size(); ++i) {
     const QVariant& v = s.params[i];
-    auto& p = fitoT_.ParamByName("F" + QString::number(i));
+    auto& p = SQLFitoT.ParamByName("F" + QString::number(i));
     if (v.typeId() == QMetaType::QDate)
       p.setAsDate(v.toDate());
     else if (v.typeId() == QMetaType::Int)
@@ -127,45 +127,55 @@ void TrattProdotti::filtra(int coltura, const QDate& data) {
     else
       p.setAsString(v.toString());
   }
-  fitoT_.Open();
+  SQLFitoT.Open();
 }
 
 int TrattProdotti::elenca(int prima) {
+  // The rule chosen stays chosen: a product may be listed once per adversity.
+  const int regola = corrente() && corrente()->id == prima ? corrente()->regola : 0;
   prodotti_.clear();
   ui->cbProdotto->clear();
   if (fito()) {
-    if (fitoT_.Active())
-      for (fitoT_.First(); !fitoT_.Eof(); fitoT_.Next()) {
+    if (SQLFitoT.Active())
+      for (SQLFitoT.First(); !SQLFitoT.Eof(); SQLFitoT.Next()) {
         ProdottoTratt p;
-        p.id = fitoT_.FieldByName("ID").asInteger();
-        p.regola = fitoT_.FieldByName("ID_REGOLA").asInteger();
-        p.descrizione = fitoT_.FieldByName("DESCRIZIONE").asString();
-        p.testo = code4(p.id) + "-" + fitoT_.FieldByName("NUMERO_REGISTRAZIONE").asString() + "-" + p.descrizione;
-        p.um = fitoT_.FieldByName("UM_FITO").asString();
-        p.avversita = fitoT_.FieldByName("AVVERSITA").asString();
-        p.bio = fitoT_.FieldByName("BIO_CONSENTITO").asString();
-        p.sqnpi = fitoT_.FieldByName("SQNPI_CONSENTITO").asString();
-        p.doseMax = fitoT_.FieldByName("DOSE_HA_MAX").asFloat();
-        p.costo = fitoT_.FieldByName("COSTO").asFloat();
+        p.id = SQLFitoT.FieldByName("ID").asInteger();
+        p.regola = SQLFitoT.FieldByName("ID_REGOLA").asInteger();
+        p.descrizione = SQLFitoT.FieldByName("DESCRIZIONE").asString();
+        p.testo = code4(p.id) + "-" + SQLFitoT.FieldByName("NUMERO_REGISTRAZIONE").asString() + "-" + p.descrizione;
+        p.um = SQLFitoT.FieldByName("UM_FITO").asString();
+        p.avversita = SQLFitoT.FieldByName("AVVERSITA").asString();
+        p.bio = SQLFitoT.FieldByName("BIO_CONSENTITO").asString();
+        p.sqnpi = SQLFitoT.FieldByName("SQNPI_CONSENTITO").asString();
+        p.doseMax = SQLFitoT.FieldByName("DOSE_HA_MAX").asFloat();
+        p.costo = SQLFitoT.FieldByName("COSTO").asFloat();
         prodotti_ << p;
       }
   } else {
-    for (fertiT_.First(); !fertiT_.Eof(); fertiT_.Next()) {
+    for (SQLFertiT.First(); !SQLFertiT.Eof(); SQLFertiT.Next()) {
       ProdottoTratt p;
-      p.id = fertiT_.FieldByName("ID").asInteger();
-      p.descrizione = fertiT_.FieldByName("DESCRIZIONE").asString();
+      p.id = SQLFertiT.FieldByName("ID").asInteger();
+      p.descrizione = SQLFertiT.FieldByName("DESCRIZIONE").asString();
       p.testo = code4(p.id) + "-" + p.descrizione;
-      p.um = fertiT_.FieldByName("UM").asString();
-      p.bio = fertiT_.FieldByName("BIO_CONSENTITO").asString();
-      p.doseMax = fertiT_.FieldByName("DOSE_HA_MAX").asFloat();
-      p.costo = fertiT_.FieldByName("COSTO").asFloat();
+      p.um = SQLFertiT.FieldByName("UM").asString();
+      p.bio = SQLFertiT.FieldByName("BIO_CONSENTITO").asString();
+      p.doseMax = SQLFertiT.FieldByName("DOSE_HA_MAX").asFloat();
+      p.costo = SQLFertiT.FieldByName("COSTO").asFloat();
       prodotti_ << p;
     }
   }
   for (const ProdottoTratt& p : prodotti_) ui->cbProdotto->addItem(p.testo);
   ui->cbProdotto->setCurrentIndex(-1);
-  for (int i = 0; i < prodotti_.size(); ++i)
-    if (prodotti_[i].id == prima && prima > 0) ui->cbProdotto->setCurrentIndex(i);
+  int scelto = -1;
+  for (int i = 0; i < prodotti_.size() && prima > 0; ++i) {
+    if (prodotti_[i].id != prima) continue;
+    if (scelto < 0) scelto = i;
+    if (regola > 0 && prodotti_[i].regola == regola) {
+      scelto = i;
+      break;
+    }
+  }
+  ui->cbProdotto->setCurrentIndex(scelto);
   const QString n = QString::number(prodotti_.size()) + " PRODOTTI TROVATI";
   ui->lbProdottiTrovati->setText(n);
   ui->lbProdottiTrovati2->setText(n);
@@ -177,9 +187,17 @@ const ProdottoTratt* TrattProdotti::corrente() const {
   return i >= 0 && i < prodotti_.size() ? &prodotti_[i] : nullptr;
 }
 
-void TrattProdotti::scegli(int id) {
-  for (int i = 0; i < prodotti_.size(); ++i)
-    if (prodotti_[i].id == id) ui->cbProdotto->setCurrentIndex(i);
+void TrattProdotti::scegli(int id, const QString& avversita) {
+  int scelto = -1;
+  for (int i = 0; i < prodotti_.size(); ++i) {
+    if (prodotti_[i].id != id) continue;
+    if (scelto < 0) scelto = i;
+    if (!avversita.isEmpty() && prodotti_[i].avversita == avversita) {
+      scelto = i;
+      break;
+    }
+  }
+  if (scelto >= 0) ui->cbProdotto->setCurrentIndex(scelto);
 }
 
 void TrattProdotti::tipoScelto() {
@@ -223,6 +241,12 @@ void TrattProdotti::avversita(int coltura) {
   ui->cbAvversitaPROD->addItems(tdata::AvversitaColtura(coltura));
 }
 
+void TrattProdotti::scegliAvversita(const QString& avversita) {
+  if (avversita.isEmpty()) return;
+  if (ui->cbAvversitaPROD->findText(avversita) < 0) ui->cbAvversitaPROD->addItem(avversita);
+  ui->cbAvversitaPROD->setCurrentText(avversita);
+}
+
 void TrattProdotti::azzeraFiltro() {
   ui->rbTutti->setChecked(true);
   ui->cbAvversitaPROD->setCurrentIndex(-1);
@@ -258,11 +282,11 @@ void TrattProdotti::mostraInfo() {
 
 plat::DbQuery* TrattProdotti::scheda(const ProdottoTratt& p) {
   const bool fito = this->fito();
-  plat::DbQuery& q = fito ? fitoT_ : fertiT_;
+  plat::DbQuery& q = fito ? SQLFitoT : SQLFertiT;
   return q.Active() && q.Locate(fito ? "ID_REGOLA" : "ID", fito ? p.regola : p.id) ? &q : nullptr;
 }
 
 std::optional<QString> TrattProdotti::etichetta(int id) {
-  if (!fitoT_.Active() || !fitoT_.Locate("ID", id)) return std::nullopt;
-  return fitoT_.FieldByName("ETICHETTA").asString();
+  if (!SQLFitoT.Active() || !SQLFitoT.Locate("ID", id)) return std::nullopt;
+  return SQLFitoT.FieldByName("ETICHETTA").asString();
 }

@@ -39,13 +39,17 @@ class TrattProdotti : public QObject {
   // still listed. Returns the product chosen's id, 0 for none.
   int elenca(int prima);
   const ProdottoTratt* corrente() const;
-  void scegli(int id);
+  // The product of id; of its rules, the one for the adversity when there is one.
+  void scegli(int id, const QString& avversita = {});
   // What shows of the kind chosen before a product is.
   void tipoScelto();
   // The product chosen's unit, greatest dose, marks and adversity; none chosen: nothing.
   void mostraScelto();
   // The adversities of the crop's rules, after an empty one.
   void avversita(int coltura);
+  // The adversity a stored treatment names, listed when the crop's rules no
+  // longer do, so that it is kept.
+  void scegliAvversita(const QString& avversita);
   // The filter's choices back to their start.
   void azzeraFiltro();
   // The fields of the product of the kind chosen, while "-  INFO FITO" says so.
@@ -63,6 +67,7 @@ class TrattProdotti : public QObject {
 
  private:
   Ui::TfrmTrattamentiProgram* ui;
-  plat::DbQuery fitoT_, fertiT_;
+  // The plant protection products with their rules for the crop, and the fertilisers.
+  plat::DbQuery SQLFitoT, SQLFertiT;
   QList<ProdottoTratt> prodotti_;
 };

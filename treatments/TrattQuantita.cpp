@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <cmath>
 
 #include "CFPText.h"
 #include "Contrast.h"
@@ -55,8 +56,9 @@ void TrattQuantita::notaVegetazione(const QDate& d) {
   ui->lbVegeData->setText(QString("Proposta dalla data (%1): %2 %").arg(getMeseNome(d.month())).arg(VegePercOfDate(d)));
 }
 
-void TrattQuantita::mostra(const CalcoloOut& o, bool conMagazzino) {
-  ui->ePercFito->setText(QString::number(ui->sbFitoQta->value()));
+void TrattQuantita::mostra(const CalcoloOut& o, double perc, bool conMagazzino) {
+  // The bar's whole percentage, or the one with decimals a quantity gave.
+  ui->ePercFito->setText(perc == std::round(perc) ? QString::number(std::lround(perc)) : ftos(perc));
   ui->eQtaMag->setText(o.stockText);
   ui->eDelta->setText(o.deltaText);
   if (conMagazzino) {

@@ -24,7 +24,7 @@ class TrattQuantita : public QObject {
   // The stage the date proposes.
   void notaVegetazione(const QDate& d);
   // A computation from the bars; with stock, the stock's colours and picture.
-  void mostra(const CalcoloOut& o, bool conMagazzino);
+  void mostra(const CalcoloOut& o, double perc, bool conMagazzino);
   // No product: no quantity.
   void svuota();
   // A total typed and accepted.

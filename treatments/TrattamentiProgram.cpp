@@ -17,6 +17,7 @@
 #include "CFPText.h"
 #include "ControlliFito.h"
 #include "DBData.h"
+#include "ElidedLabel.h"
 #include "FaseFenologica.h"
 #include "Giacenza.h"
 #include "Guard.h"
@@ -50,6 +51,13 @@ TfrmTrattamentiProgram::TfrmTrattamentiProgram(QWidget* parent)
       SQLVisualizzaGiaInseriti(&MDBData->FDConnection, &MDBData->FDTransaction),
       ui(new Ui::TfrmTrattamentiProgram) {
   ui->setupUi(this);
+  // A stored app name may be as long as its column: in its place it ends
+  // with "…" and shows whole as its tip.
+  auto* nomeApp = new plat::ElidedLabel(ui->lbNomeAPP->parentWidget(), plat::ElidedLabel::kSlot);
+  nomeApp->setObjectName("lbNomeAPP");
+  delete ui->lbNomeAPP->parentWidget()->layout()->replaceWidget(ui->lbNomeAPP, nomeApp);
+  delete ui->lbNomeAPP;
+  ui->lbNomeAPP = nomeApp;
   setWindowState(FormSize);
   tlayout::CaselleVisibili(this);
   prodotti_ = new TrattProdotti(ui.get(), this);
@@ -91,7 +99,10 @@ TfrmTrattamentiProgram::TfrmTrattamentiProgram(QWidget* parent)
   connect(ui->cbProdotto, &QComboBox::activated, this, [this] { Guard([this] { cbProdottoClick(); }); });
   connect(quantita_, &TrattQuantita::stadioScelto, this, [this](int perc) { Guard([this, perc] { UpdateFromRb(perc); }); });
   connect(quantita_, &TrattQuantita::barreMosse, this, [this] {
-    if (!loading_) Guard([this] { calcola(); });
+    if (loading_) return;
+    cambiato();
+    percEsatta_.reset();
+    Guard([this] { calcola(); });
   });
   ui->eFitoQtaTOT->installEventFilter(this);
   connect(ui->eFitoQtaTOT, &QLineEdit::editingFinished, this, [this] { Guard([this] { eFitoQtaTOTExit(); }); });
@@ -169,7 +180,12 @@ void TfrmTrattamentiProgram::setBars(int prod, int acqua, int velo) { quantita_-
 
 // ---------------------------------------------------------------- selections
 
+void TfrmTrattamentiProgram::cambiato() {
+  if (!loading_) comeLetto_ = false;
+}
+
 void TfrmTrattamentiProgram::cbAziendaSelect() {
+  cambiato();
   verdetto = verifica_->azzera();
   if (!programmato()) {
     idAzienda = ItemId(ui->cbAzienda->currentText());
@@ -212,6 +228,7 @@ void TfrmTrattamentiProgram::cbModelloSelect() {
 }
 
 void TfrmTrattamentiProgram::cbColturaSelect() {
+  cambiato();
   idColtura = ui->cbColtura->currentIndex() < 0 ? 0 : ItemId(ui->cbColtura->currentText());
   colturaDesc = ItemName(ui->cbColtura->currentText());
   azienda_->fotoColtura(idColtura);
@@ -234,16 +251,19 @@ void TfrmTrattamentiProgram::listaPoderi() {
 }
 
 void TfrmTrattamentiProgram::clbPoderiClickCheck() {
+  cambiato();
   luoghi_->poderiCambiati();
   clbAppezzaClickCheck();
 }
 
 void TfrmTrattamentiProgram::rbBufferClick(const QString& modo) {
+  cambiato();
   luoghi_->buffer(modo);
   clbAppezzaClickCheck();
 }
 
 void TfrmTrattamentiProgram::clbAppezzaClickCheck() {
+  cambiato();
   luoghi_->mostraConteggio();
   UpdatePlantationArea();
   VerificaInfo(false);
@@ -271,6 +291,7 @@ void TfrmTrattamentiProgram::cbCondizioniSelect() {
 }
 
 void TfrmTrattamentiProgram::dtpDataCloseUp() {
+  cambiato();
   UpdateFromRb(VegePercOfDate(ui->dtpData->date()));
   notaVegetazione();
   ui->lbMese->setText(getMeseNome(ui->dtpData->date().month()));
@@ -312,6 +333,8 @@ void TfrmTrattamentiProgram::btInfoCTRLClick() { pannelli_->infoControlliClick()
 void TfrmTrattamentiProgram::notaVegetazione() { quantita_->notaVegetazione(ui->dtpData->date()); }
 
 void TfrmTrattamentiProgram::UpdateFromRb(int perc) {
+  cambiato();
+  if (!loading_) percEsatta_.reset();
   VegePerc = perc;
   quantita_->stadio(perc);
   if (CalcVege) {
@@ -323,6 +346,7 @@ void TfrmTrattamentiProgram::UpdateFromRb(int perc) {
 // ---------------------------------------------------------------- products
 
 void TfrmTrattamentiProgram::rbFitoClick() {
+  cambiato();
   const bool fito = ui->rbFito->isChecked();
   fitoFerti = fito ? "FITO" : "FERTI";
   // A fertiliser must not inherit the verdict of the previous product.
@@ -355,6 +379,8 @@ void TfrmTrattamentiProgram::btResetClick() {
 
 void TfrmTrattamentiProgram::cbProdottoClick() {
   const Prodotto* p = prodotto();
+  cambiato();
+  if (!loading_) percEsatta_.reset();
   idFito = p ? p->id : 0;
   verdetto = verifica_->azzera();
   prodotti_->mostraScelto();
@@ -379,7 +405,8 @@ CalcoloIn TfrmTrattamentiProgram::calcoloIn() const {
   CalcoloIn in;
   in.areaMq = areaMq;
   in.maxDose = p ? p->doseMax : 0;
-  in.barPerc = ui->sbFitoQta->value();
+  in.barPerc = percEsatta_.value_or(ui->sbFitoQta->value());
+  if (comeLetto_) in.letti = quantitaLette_;
   in.costoUnit = p ? p->costo : 0;
   in.stock = KgDisponibiliQuestoProd;
   return in;
@@ -395,11 +422,11 @@ void TfrmTrattamentiProgram::calcola() {
     return;
   }
   const CalcoloOut o = Calcola(calcoloIn());
-  percFitoCalc = ui->sbFitoQta->value();
+  percFitoCalc = percEsatta_.value_or(ui->sbFitoQta->value());
   qtaTotCalc = o.qtaTot;
   KgTotQuestoProdRichiesti = o.richiesti;
   costoTOT = o.costo;
-  quantita_->mostra(o, !programmato() && idAzienda > 0);
+  quantita_->mostra(o, percFitoCalc, !programmato() && idAzienda > 0);
 }
 
 bool TfrmTrattamentiProgram::eventFilter(QObject* o, QEvent* e) {
@@ -424,6 +451,8 @@ void TfrmTrattamentiProgram::eFitoQtaTOTExit() {
     plat::ShowMessage(o.messaggio);
     return;
   }
+  cambiato();
+  percEsatta_ = o.perc;
   quantita_->mostraDigitata(o);
   qtaTotCalc = o.qtaTot;
   percFitoCalc = o.perc;
@@ -435,7 +464,9 @@ void TfrmTrattamentiProgram::eFitoQtaTOTExit() {
 
 void TfrmTrattamentiProgram::btMaxCaricabileClick() {
   if (!prodotto()) return;
+  cambiato();
   const MaxCaricabileOut o = MassimoCaricabile(calcoloIn());
+  percEsatta_ = o.perc;
   quantita_->mostraMassimo(o, areaMq);
   qtaTotCalc = o.qta;
   percFitoCalc = o.perc;
@@ -576,7 +607,10 @@ void TfrmTrattamentiProgram::visualizzaComponenti() {
     ui->gbOperatori->hide();
   }
   ui->gbProdotto->setVisible(base && ui->gbFiltro->isHidden());
-  for (QLabel* l : {ui->lbSuperficieMQ, ui->lbFilariML, ui->lbNomeAPP, ui->lbCodRaggruppamento}) l->setVisible(base);
+  for (QLabel* l : {ui->lbNomeAPP, ui->lbCodRaggruppamento}) l->setVisible(base);
+  // A planned treatment always has an area: the reference hectare until a
+  // model with places and a crop give their own.
+  for (QLabel* l : {ui->lbSuperficieMQ, ui->lbFilariML}) l->setVisible(base || programmato());
   ui->gbQuantita->setVisible(base && prod);
   ui->gbMagazzino->setVisible(!programmato() && prod);
 }

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QVariantMap>
 #include <memory>
+#include <optional>
 
 #include "DbQuery.h"
 #include "PlotPicker.h"
@@ -63,6 +64,9 @@ class TfrmTrattamentiProgram : public RecordEditor {
   // What the last computation (bars, typed or greatest loadable quantity) gave:
   // the save stores these, not the fields' text.
   double qtaTotCalc = 0, percFitoCalc = 0;
+  // A stored treatment opened for change shows and keeps the area, rows and
+  // quantities it holds until a choice they follow from is changed.
+  bool comeLetto() const { return comeLetto_; }
   QString verdetto;
   // The estates and plots chosen, with the buffer choice.
   plat::PlotPicker* picker_ = nullptr;
@@ -135,6 +139,8 @@ class TfrmTrattamentiProgram : public RecordEditor {
   CalcoloIn calcoloIn() const;
   QList<int> spuntati(const QString& which) const;
   void notaVegetazione();
+  // A choice the area or the quantities follow from was made by hand.
+  void cambiato();
   // What the save needs, from the window and the reads made before planning.
   tplan::Editor valoriSalvataggio(const Prodotto& p);
 
@@ -154,6 +160,12 @@ class TfrmTrattamentiProgram : public RecordEditor {
   TrattEsecutore* esecutore_ = nullptr;
   TrattAzienda* azienda_ = nullptr;
   bool loading_ = false;
+  bool comeLetto_ = false;
+  QuantitaLette quantitaLette_;
+  // A percentage with decimals (stored, typed or greatest loadable): kept
+  // while the bar is not moved.
+  std::optional<double> percEsatta_;
+  QString nomeLetto_;  // the stored app name of a planned row
   bool toccato_ = false;
   bool aperta_ = false;
 };

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTextEdit>
+#include <cmath>
 
 #include "CFPText.h"
 #include "Guard.h"
@@ -27,6 +28,9 @@ using reg::SelectItemById;
 
 void TfrmTrattamentiProgram::FormShow() {
   loading_ = true;
+  comeLetto_ = false;
+  percEsatta_.reset();
+  nomeLetto_.clear();
   CalcVege = true;
   fgCalcola = false;
   qtaFitoInizialeModifica = 0;
@@ -61,6 +65,8 @@ void TfrmTrattamentiProgram::FormShow() {
   ui->lbMese->setText(getMeseNome(ui->dtpData->date().month()));
   notaVegetazione();
   creaCodRaggruppamento();
+  // A stored planned row keeps the name the app lists it under.
+  if (!nomeLetto_.isEmpty()) ui->lbNomeAPP->setText(nomeLetto_);
   aggiornaLabelMagFito();
   aggiornaLBProdotti();
   fgCalcola = true;
@@ -98,35 +104,51 @@ void TfrmTrattamentiProgram::caricaRecord() {
     luoghi_->spuntaPoderi(r.poderiIds.value_or(QString()));
     clbPoderiClickCheck();
     luoghi_->spuntaAppezzamenti(r.appezzamentiIds.value_or(QString()));
+    luoghi_->sceltaArea(r.tipoSuperficie.value_or(QString()));
+    luoghi_->mostraConteggio();
     esecutore_->spuntaOperatori(r.operatoriIds.value_or(QString()));
     SelectItemById(ui->cbModello, r.tipoTrattamento.value_or(0));
   } else if (!fatto) {
     SelectItemById(ui->cbAzienda, r.tipoTrattamento.value_or(0));
     leggiMarchi(azienda_->modello(r.tipoTrattamento.value_or(0)));
-    ui->lbNomeAPP->setText(r.nome.value_or(QString()));
     UpdatePlantationAreaMODELLO();
   }
   azienda_->mostraMarchi(aziendaBIO, aziendaSQNPI);
-  // Product after the company: the list depends on crop and date.
+  // Product after the company: the list depends on crop and date. A plant
+  // protection product is chosen with its crop's adversities listed, so that
+  // the adversity it was stored with is there to keep.
   const bool ferti = fitoFerti == "FERTI" || !r.fitofarmaco;
   fitoFerti = ferti ? "FERTI" : "FITO";
   (ferti ? ui->rbFerti : ui->rbFito)->setChecked(true);
-  if (ferti)
+  ui->cbAvversitaPROD->clear();
+  if (ferti) {
     aggiornaLBProdotti();
-  else
+  } else {
+    prodotti_->avversita(idColtura);
     filtraFito();
-  prodotti_->scegli(ferti ? r.fertilizzante.value_or(0) : r.fitofarmaco.value_or(0));
+  }
+  const QString avversita = r.avversita.value_or(QString());
+  prodotti_->scegli(ferti ? r.fertilizzante.value_or(0) : r.fitofarmaco.value_or(0), avversita);
   cbProdottoClick();
+  if (!ferti) prodotti_->scegliAvversita(avversita);
   if (fatto && r.aziendaCheScarica)
     ui->cbProdottiDaTerzista->setChecked(*r.aziendaCheScarica == r.aziendaCheEsegue.value_or(0));
   setVerdetto(r.note.value_or(QString()));
   // The stage is stored as text; a stage not stored is full vegetation.
   VegePerc = r.vegetazione ? r.vegetazione->trimmed().toInt() : 100;
   quantita_->stadio(VegePerc);
-  setBars(ValoreBarra(r.percFitoErogata.value_or(0)), ValoreBarra(r.acquaHaErogata.value_or(0)),
-          ValoreBarra(r.velocita.value_or(0)));
-  ui->eFitoQtaTOT->setText(Fmt2(r.qtaTot.value_or(0)));
-  ui->eFitoQtaHA->setText(ftos(r.qtaHa.value_or(0)));
+  const double perc = r.percFitoErogata.value_or(0);
+  setBars(ValoreBarra(perc), ValoreBarra(r.acquaHaErogata.value_or(0)), ValoreBarra(r.velocita.value_or(0)));
+  // A percentage a typed quantity gave is kept with its decimals.
+  if (perc >= kBarraMin && perc <= kBarraMax && perc != std::round(perc)) percEsatta_ = perc;
+  // What the row holds is what shows, and what a save keeps, until a choice
+  // the area or the quantities follow from is changed.
+  if (r.superficie) areaMq = *r.superficie;
+  if (r.lunghezzaFilari) filariM = *r.lunghezzaFilari;
+  mostraArea();
+  quantitaLette_ = {r.qtaTot.value_or(0), r.qtaHa.value_or(0), r.costoTotale.value_or(0)};
+  comeLetto_ = true;
+  nomeLetto_ = fatto ? QString() : r.nome.value_or(QString());
   costoTOT = r.costoTotale.value_or(0);
   if (fatto) {
     qtaFitoInizialeModifica = r.qtaTot.value_or(0);

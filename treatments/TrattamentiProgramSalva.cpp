@@ -28,6 +28,7 @@ using reg::ItemName;
 tplan::Editor TfrmTrattamentiProgram::valoriSalvataggio(const Prodotto& p) {
   tplan::Editor e;
   e.fatto = !programmato();
+  e.comeLetto = comeLetto_;
   e.fito = ui->rbFito->isChecked();
   e.data = ui->dtpData->date();
   e.mese = getMeseNome(e.data.month());
@@ -77,7 +78,8 @@ tplan::Editor TfrmTrattamentiProgram::valoriSalvataggio(const Prodotto& p) {
     e.prodottiDaTerzista = ui->cbProdottiDaTerzista->isChecked();
     if (const auto attrezzatura = esecutore_->attrezzatura()) e.attrezzatura = *attrezzatura;
   } else {
-    e.nomeApp = nomeApp();
+    // The name shown (a stored row's own, until a choice composes it again).
+    e.nomeApp = ui->lbNomeAPP->text().trimmed().isEmpty() ? nomeApp() : ui->lbNomeAPP->text().toUpper();
     e.fogliDosaggi = getBuildnameDosaggiPDF(AccountUtente, e.data, e.modello).split('|');
   }
   const int id = IDTratta.toInt();

@@ -45,7 +45,7 @@ double fabbisogno(const CalcoloIn& in) { return in.areaMq * in.maxDose / 10000.0
 CalcoloOut Calcola(const CalcoloIn& in) {
   CalcoloOut o;
   const double ha = ettari(in.areaMq);
-  o.qtaTot = in.maxDose * in.barPerc / 100.0 * ha;
+  o.qtaTot = in.letti ? in.letti->qtaTot : in.maxDose * in.barPerc / 100.0 * ha;
   o.richiesti = r2(o.qtaTot);
   o.stock = r2(in.stock);
   o.delta = r2(o.stock - o.richiesti);
@@ -55,9 +55,9 @@ CalcoloOut Calcola(const CalcoloIn& in) {
   o.stockVerde = o.stock > 0;
   o.maxCaricabile = o.stock > 0 && in.barPerc <= 100;
   o.totText = Fmt2(o.qtaTot);
-  o.qtaHa = ha > 0 ? o.qtaTot / ha : 0;
-  o.haText = ha > 0 ? ftos(o.qtaHa) : "0";
-  o.costo = in.costoUnit * o.qtaTot;
+  o.qtaHa = in.letti ? in.letti->qtaHa : ha > 0 ? o.qtaTot / ha : 0;
+  o.haText = in.letti || ha > 0 ? ftos(o.qtaHa) : "0";
+  o.costo = in.letti ? in.letti->costo : in.costoUnit * o.qtaTot;
   return o;
 }
 

@@ -10,6 +10,7 @@
 #include <QVariant>
 #include <QVariantList>
 #include <functional>
+#include <optional>
 
 // Growth-stage percentage of a date: March 20, April 40, May 60 then 80
 // from the 15th, June to September 100, other months 20.
@@ -19,12 +20,19 @@ int VegePercOfDate(const QDate& d);
 QString Fmt2(double v);
 
 // ---- computation
+// The quantities a stored treatment holds, shown as they are while nothing
+// they follow from was changed.
+struct QuantitaLette {
+  double qtaTot = 0, qtaHa = 0, costo = 0;
+};
 struct CalcoloIn {
   double areaMq = 0;
   double maxDose = 0;  // per hectare
-  int barPerc = 100;
+  // The product bar's percentage, or one with decimals a typed quantity gave.
+  double barPerc = 100;
   double costoUnit = 0;
   double stock = 0;
+  std::optional<QuantitaLette> letti;
 };
 struct CalcoloOut {
   double qtaTot = 0;

@@ -19,6 +19,38 @@ Piano nonAmmessi(const QString& righe) {
   return Piano{"Errore nell'Inserimento Trattamenti Programmati:\r\nValori non ammessi:\r\n" + righe, {}, {}};
 }
 
+// The columns a stored row keeps while nothing they follow from was changed.
+void tieniLetti(trows::TreatmentBase& r, const trows::TreatmentBase& letto) {
+  r.superficie = letto.superficie;
+  r.tipoSuperficie = letto.tipoSuperficie;
+  r.lunghezzaFilari = letto.lunghezzaFilari;
+  r.percFitoErogata = letto.percFitoErogata;
+  r.qtaTot = letto.qtaTot;
+  r.qtaHa = letto.qtaHa;
+  r.doseHaMax = letto.doseHaMax;
+  r.costoFitoUm = letto.costoFitoUm;
+  r.costoTotale = letto.costoTotale;
+  r.grRame = letto.grRame;
+  r.acquaHaErogata = letto.acquaHaErogata;
+  r.velocita = letto.velocita;
+  r.vegetazione = letto.vegetazione;
+  r.um = letto.um;
+  r.principioAttivo = letto.principioAttivo;
+}
+
+void tieniLetti(trows::DoneTreatment& r, const trows::DoneTreatment& letto) {
+  tieniLetti(static_cast<trows::TreatmentBase&>(r), letto);
+  r.prezzoTotale = letto.prezzoTotale;
+  r.percRicarico = letto.percRicarico;
+  r.aliva = letto.aliva;
+  r.nomeProdotto = letto.nomeProdotto;
+  r.luoghiIds = letto.luoghiIds;
+  r.nomeLuoghi = letto.nomeLuoghi;
+  r.poderiIds = letto.poderiIds;
+  r.appezzamentiIds = letto.appezzamentiIds;
+  r.tuttiApz = letto.tuttiApz;
+}
+
 }  // namespace
 
 QString TipoSuperficie(Area a) {
@@ -34,11 +66,13 @@ double AreaTrattata(Area a, double vitata, double buffer) {
 Piano PianoEditor(const Editor& in) {
   Piano piano;
   const bool modifica = in.fatto ? in.fattoLetto.has_value() : in.programmatoLetto.has_value();
-  if (in.fatto && in.poderi.isEmpty()) {
+  // A stored row whose places were not changed is written once, on its places.
+  const bool suiLuoghiLetti = modifica && in.comeLetto;
+  if (in.fatto && !suiLuoghiLetti && in.poderi.isEmpty()) {
     piano.rifiuto = "Nessun Podere scelto:\r\nspunta almeno un Podere da trattare.";
     return piano;
   }
-  if (in.fatto && modifica && in.poderi.size() != 1) {
+  if (in.fatto && modifica && !suiLuoghiLetti && in.poderi.size() != 1) {
     // One stored row belongs to one estate: rewriting it per estate would lose all but the last.
     piano.rifiuto = "In MODIFICA il Trattamento riguarda un solo Podere:\r\nlascia spuntato solo il suo Podere.";
     return piano;
@@ -46,7 +80,7 @@ Piano PianoEditor(const Editor& in) {
   const QString tuttiApz = in.fatto ? TestoTuttiApz(in.appezzamentiSpuntati, in.appezzamentiColtura) : QString();
   const QString raggruppamento = CodRaggruppamento(!in.fatto, in.data, in.modello);
   // A planned treatment is one pass on the model, with no estate.
-  const QList<Podere> poderi = in.fatto ? in.poderi : QList<Podere>{Podere{}};
+  const QList<Podere> poderi = in.fatto && !suiLuoghiLetti ? in.poderi : QList<Podere>{Podere{}};
   for (const Podere& podere : poderi) {
     double areaPodere = in.areaMostrata;
     QList<int> apz;
@@ -107,7 +141,8 @@ Piano PianoEditor(const Editor& in) {
     if (in.fatto) {
       trows::DoneTreatment r = in.fattoLetto.value_or(trows::DoneTreatment{});
       riempi(r);
-      r.dataQdc = in.data;
+      // The register's own date stays while the treatment's date does.
+      if (!modifica || in.fattoLetto->data != in.data) r.dataQdc = in.data;
       r.aziendaId = in.azienda;
       r.luoghiIds = podere.luogo ? trows::Text(code4(*podere.luogo)) : trows::Text();
       r.nomeLuoghi = podere.nomeLuogo;
@@ -126,7 +161,9 @@ Piano PianoEditor(const Editor& in) {
       r.fitoFerti = QString(in.fito ? "FITO" : "FERTI");
       r.prezzoTotale = Dec4(o.prezzo);
       r.nome = QString();
-      r.attrezzatura = in.fito ? in.attrezzatura : std::nullopt;
+      // Only a sprayer chosen for a plant protection product is written.
+      if (in.fito && in.attrezzatura) r.attrezzatura = in.attrezzatura;
+      if (suiLuoghiLetti) tieniLetti(r, *in.fattoLetto);
       if (const QString no = trows::ValoriNonAmmessi(r); !no.isEmpty()) return nonAmmessi(no);
       piano.fatti.push_back(r);
     } else {
@@ -137,6 +174,7 @@ Piano PianoEditor(const Editor& in) {
       r.pdfQtaLuogo = in.fogliDosaggi.value(2);
       r.nome = in.nomeApp;
       r.attivo = QString("TRUE");
+      if (suiLuoghiLetti) tieniLetti(r, *in.programmatoLetto);
       if (const QString no = trows::ValoriNonAmmessi(r); !no.isEmpty()) return nonAmmessi(no);
       piano.programmati.push_back(r);
     }

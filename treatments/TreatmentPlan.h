@@ -61,6 +61,9 @@ struct Editor {
   // The stored row being changed; none: new rows.
   std::optional<trows::DoneTreatment> fattoLetto;
   std::optional<trows::PlannedTreatment> programmatoLetto;
+  // Nothing the places, the area or the quantities follow from was changed
+  // since the stored row was opened: they are written as they were read.
+  bool comeLetto = false;
 
   QDate data;
   QString mese;

@@ -1,6 +1,7 @@
 #include "TreatmentRows.h"
 
 #include <QStringList>
+#include <algorithm>
 #include <vector>
 
 #include "AccountSql.h"
@@ -9,6 +10,7 @@
 #include "DBData.h"
 #include "EditedRows.h"
 #include "IdList.h"
+#include "RigheLette.h"
 #include "TrattamentiRules.h"
 
 namespace trows {
@@ -226,9 +228,25 @@ void DeleteDone(int id, const QVariantMap* read) {
   work.commit();
 }
 
-int DeleteDoneWhere(const QString& condition, const QVariantMap& params) {
+int DeleteDoneWhere(const QString& condition, const QVariantMap& params, const QList<QVariantMap>* read) {
   AtomicWork work;
-  const int n = accsql::Exec("DELETE FROM TRATTAMENTI WHERE ACCOUNT = :ACCOUNT" + condition, params);
+  int n = 0;
+  if (read) {
+    righelette::Invariate("TRATTAMENTI", condition, params, *read);
+    // The rows read, not the condition's: one stored since is not reached.
+    const QList<int> ids = righelette::Ids(*read);
+    for (qsizetype i = 0; i < ids.size(); i += 100) {
+      QStringList marks;
+      QVariantMap p;
+      for (qsizetype j = i; j < std::min(ids.size(), i + 100); ++j) {
+        marks << ":I" + QString::number(j - i);
+        p.insert("I" + QString::number(j - i), ids[j]);
+      }
+      n += accsql::Exec("DELETE FROM TRATTAMENTI WHERE ACCOUNT = :ACCOUNT AND ID IN (" + marks.join(", ") + ")", p);
+    }
+  } else {
+    n = accsql::Exec("DELETE FROM TRATTAMENTI WHERE ACCOUNT = :ACCOUNT" + condition, params);
+  }
   work.commit();
   return n;
 }

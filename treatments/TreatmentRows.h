@@ -161,7 +161,9 @@ DoneTreatment PlannedToDone(const PlannedTreatment& planned, const Conferma& c, 
 // read: the row as the list showed it; a row changed or deleted since is
 // refused (plat::RowChanged) and nothing is deleted.
 void DeleteDone(int id, const QVariantMap* read = nullptr);
-int DeleteDoneWhere(const QString& condition, const QVariantMap& params);
+// read: the rows the list showed for the condition; the rows meeting it must
+// still be exactly those, each as read, and only they are deleted.
+int DeleteDoneWhere(const QString& condition, const QVariantMap& params, const QList<QVariantMap>* read = nullptr);
 // column: "DATA" or "DATA_QDC".
 void SetDoneDate(const QString& column, const QDate& date, int id);
 int SetDoneDateWhere(const QString& column, const QDate& date, const QString& condition, const QVariantMap& params);

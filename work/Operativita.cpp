@@ -8,7 +8,6 @@
 #include <QLocale>
 #include <QMenu>
 #include <QPainter>
-#include <QCursor>
 #include <QDir>
 #include <QEvent>
 #include <QFileInfo>
@@ -46,6 +45,7 @@
 #include "VCLFill.h"
 #include "VCLGrid.h"
 #include "ui_Operativita.h"
+#include "Widgets.h"
 
 namespace {
 QDate g_today;
@@ -163,7 +163,7 @@ TfrmOperativita::TfrmOperativita(QWidget* parent) : QDialog(parent), ui(new Ui::
     QMenu menu(this);
     menu.addAction("- Stampa per Azienda", this, [this] { StampaLavorazione("PER AZIENDA"); });
     menu.addAction("- Stampa per Dipendente", this, [this] { StampaLavorazione("PER DIPENDENTE"); });
-    menu.exec(QCursor::pos() - QPoint(180, 50));
+    menu.exec(plat::MenuPoint(ui->imgStampaPR));
   });
   // Done work.
   for (QComboBox* cb : {ui->cbAziendaDOVELav, ui->cbAziendaCHELav, ui->cbTipoLavLE, ui->cbLuogoLav})
@@ -181,7 +181,7 @@ TfrmOperativita::TfrmOperativita(QWidget* parent) : QDialog(parent), ui(new Ui::
   connect(ui->imgStampaLavo, &QToolButton::clicked, this, [this] {
     QMenu menu(this);
     menu.addAction("- Registro Lavorazioni", this, [this] { RegistroLavorazioni1Click(); });
-    menu.exec(QCursor::pos() - QPoint(180, 50));
+    menu.exec(plat::MenuPoint(ui->imgStampaLavo));
   });
 }
 

@@ -296,10 +296,20 @@ INSERT INTO OPERATORI (ID, ACCOUNT, AZIENDA, STABILIMENTO, COGNOME, NOME, TIPO_O
     '333 0000004', 'paolo.gialli@example.com', '1985-09-14', 'Italia', '2022-06-01', 'B', 'SI-23456', CURRENT_DATE - 300,
     DATEADD(5 YEAR TO CURRENT_DATE - 300) - 1, 20, 13, 28, '08:00', '08:00', '08:00', '08:00', '08:00', '00:00', '00:00', '.jpeg');
 -- App users: the main row's ID is the app identifier that operators, firms and clockings name.
-INSERT INTO UTENTE (ID, ACCOUNT, EMAIL, UTENTE_APP, NOME, NOME_BREVE, ATTIVO, DATA_ATTIVAZIONE_APP, ID_UTENTE_ACC_APP, AZIENDA, TIPO_UTENTE)
-  VALUES (501, 100, 'mario.rossi@example.com', 'mario.rossi', 'MARIO ROSSI', 'ROSSI', 1, '2024-03-01', 501, 1, 'OPERATORE');
-INSERT INTO UTENTE (ID, ACCOUNT, EMAIL, UTENTE_APP, NOME, NOME_BREVE, ATTIVO, DATA_ATTIVAZIONE_APP, ID_UTENTE_ACC_APP, AZIENDA, TIPO_UTENTE)
-  VALUES (502, 100, 'squadra@agriservizi.example.com', 'agriservizi', 'AGRISERVIZI CHIANTI', 'AGRISERV', 1, '2024-03-01', 502, 3, 'AZIENDA');
+-- Each holds what the operator's or the firm's editor writes for it (the user
+-- name, a password, the name and address of its operator or firm), and has its
+-- access row here and its user and access rows in the accounts database, so
+-- that saving the operator or the firm finds them as they are.
+INSERT INTO UTENTE (ID, ACCOUNT, EMAIL, UTENTE_APP, PASSWD, NOME, NOME_BREVE, LOCALITA, PROVINCIA, TELEFONO, ATTIVO,
+    DATA_ATTIVAZIONE_APP, ID_UTENTE_ACC_APP, AZIENDA, TIPO_UTENTE)
+  VALUES (501, 100, 'mario.rossi', 'mario.rossi', 'Rossi.2026', 'MARIO', 'MARIO', 'Montalcino', 'SI', '333 0000001', 1,
+    '2024-03-01', 501, 1, 'OPERATORE');
+INSERT INTO UTENTE (ID, ACCOUNT, EMAIL, UTENTE_APP, PASSWD, NOME, NOME_BREVE, INDIRIZZO, CAP, LOCALITA, PROVINCIA, ATTIVO,
+    DATA_ATTIVAZIONE_APP, ID_UTENTE_ACC_APP, AZIENDA, TIPO_UTENTE)
+  VALUES (502, 100, 'agriservizi', 'agriservizi', 'Agriserv.2026', 'AGRISERV', 'AGRISERV', 'VIA DEL LAVORO 3', '53011',
+    'Castellina in Chianti', 'SI', 1, '2024-03-01', 502, 3, 'AZIENDA');
+INSERT INTO PERMESSO (ACCOUNT, UTENTE, DATA_ATTIVAZIONE, ATTIVO) VALUES (100, 501, '2024-03-01', 1);
+INSERT INTO PERMESSO (ACCOUNT, UTENTE, DATA_ATTIVAZIONE, ATTIVO) VALUES (100, 502, '2024-03-01', 1);
 
 INSERT INTO AVVERSITA (ID, ACCOUNT, TIPO_COLTURA, NOME) VALUES (4, 100, 2, 'OCCHIO DI PAVONE');
 INSERT INTO FASI_FENOLOGICHE (ID, ACCOUNT, TIPO_COLTURA, ORDINAMENTO, NOME, DA_GG_MESE, A_GG_MESE) VALUES (6, 100, 2, 1, 'MIGNOLATURA', '15/04', '20/05');

@@ -2,6 +2,8 @@
 // of the allowances, reasons and customers tabs on plain values.
 #include "AnagraficheFixture.h"
 
+#include <QTest>
+
 using namespace anagrafiche_test;
 
 namespace {
@@ -130,9 +132,18 @@ TEST_F(AnagraficheTabsTest, AllowanceOfTheSameYearFarmAndProductChangesItsRow) {
   EXPECT_EQ(Value("SELECT NOTE FROM BENZINE").toString(), "prima");
   EXPECT_EQ(Value("SELECT UM FROM BENZINE").toString(), "LT");
 
-  // Saved again without number and with a quantity that is not a number.
-  num->clear();
+  // A quantity that is not a number is refused by its label, nothing written.
   qta->setText("abc");
+  msgs.dialogAnswers = {plat::mbOK};
+  ba->btInserisciBAClick();
+  EXPECT_EQ(msgs.texts(), QStringList{QString::fromUtf8("Attenzione, ci sono dei valori non validi \r\n- Quantità "
+                                                        "Assegnata: richiede un numero (è stato scritto «abc»)\r\n")});
+  EXPECT_DOUBLE_EQ(Value("SELECT QTA_ASSEGNATA FROM BENZINE").toDouble(), 1000.5);
+  msgs.clear();
+
+  // Saved again without number, with no quantity at all.
+  num->clear();
+  qta->setText("0");
   data->setDate(QDate(2024, 3, 1));
   C<QLineEdit>(w.get(), "eNoteBA")->clear();
   ba->btInserisciBAClick();
@@ -338,6 +349,73 @@ TEST_F(AnagraficheTabsTest, AnAllowanceSaveChangesItsRowOnlyAndKeepsAnotherUsers
     EXPECT_EQ(stored("ACCOUNT = 100"), c.after);
   }
   EXPECT_EQ(stored("ACCOUNT = 200"), altrui);
+}
+
+// The quantity as a person types it, in the form and in the list: stored
+// exactly, or refused by the caption the person reads there with nothing
+// written and the typed figure left to be put right.
+TEST_F(AnagraficheTabsTest, ATypedQuantityIsStoredExactlyOrRefusedByItsCaption) {
+  allowance(2000, 100, 1, 910, 500);
+  plat::DbConnection other("altro-pc-quantita");
+  testsupport::ConnectLocal(other, mainPath);
+  auto stored = [&] {
+    return testsupport::Scalar(other, "SELECT CAST(QTA_ASSEGNATA AS VARCHAR(20)) FROM BENZINE WHERE ID = 2000").toString();
+  };
+  auto w = Open({"tsBenzineAgricole"});
+  QApplication::setActiveWindow(w.get());
+  auto* ba = w->findChild<ContaBenzine*>();
+  auto* qta = C<QLineEdit>(w.get(), "eQtaBA");
+  auto* save = C<QPushButton>(w.get(), "btInserisciBA");
+  const QString limit = QString::fromUtf8("accetta numeri da -999.999,99 a 999.999,99, con al massimo 2 decimali");
+  const struct {
+    const char* typed;
+    const char* stored;  // empty: refused
+  } cases[] = {{"12345678", ""}, {"1000000", ""}, {"123,456", ""}, {"999999,99", "999999.99"}, {"0.5", "0.50"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    ASSERT_TRUE(ba->SQLBenzine.Locate("ID", 2000));
+    ba->copiaBA();
+    const QString before = stored();
+    qta->setFocus();
+    qta->selectAll();
+    QTest::keyClicks(qta, QString::fromUtf8(c.typed));
+    const QString shown = QString::fromUtf8(c.typed).replace('.', ',');  // the key filter's comma
+    EXPECT_EQ(qta->text(), shown);
+    msgs.clear();
+    if (!*c.stored) msgs.dialogAnswers = {plat::mbOK};
+    QTest::mouseClick(save, Qt::LeftButton);
+    if (*c.stored) {
+      EXPECT_TRUE(msgs.texts().isEmpty()) << msgs.texts().join('|').toStdString();
+      EXPECT_EQ(stored(), QString::fromUtf8(c.stored));
+    } else {
+      EXPECT_EQ(msgs.texts(), QStringList{QString::fromUtf8("Attenzione, ci sono dei valori non validi \r\n- Quantità "
+                                                            "Assegnata: ") + limit + " (è stato scritto " + shown + ")\r\n"});
+      EXPECT_EQ(stored(), before);
+      EXPECT_EQ(qta->text(), shown);
+    }
+  }
+
+  // Typed into the list's cell: refused by the column's title, the cell open again with the figure.
+  auto* grid = C<plat::DbGrid>(w.get(), "dbgBA");
+  ASSERT_TRUE(ba->SQLBenzine.Locate("ID", 2000));
+  int column = 0;
+  while (grid->queryModel()->fieldOfColumn(column) != "QTA_ASSEGNATA") ++column;
+  grid->setCurrentIndex(grid->model()->index(ba->SQLBenzine.RecNo() - 1, column));
+  grid->setFocus();
+  msgs.clear();
+  QTest::keyClick(grid, Qt::Key_F2);
+  auto* cell = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+  ASSERT_NE(cell, nullptr);
+  cell->selectAll();
+  QTest::keyClicks(cell, "12345678");
+  QTest::keyClick(cell, Qt::Key_Return);
+  for (int turn = 0; turn < 3; ++turn) QApplication::processEvents();
+  EXPECT_EQ(msgs.texts(), QStringList{"Errore Il campo Qta Assegnata " + limit +
+                                      " (è stato scritto 12345678): nulla è stato salvato"});
+  EXPECT_EQ(stored(), "0.50");
+  cell = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+  ASSERT_NE(cell, nullptr);
+  EXPECT_EQ(cell->text(), "12345678");
 }
 
 }  // namespace

@@ -33,8 +33,9 @@ TEST_F(AnagraficheTabsTest, ReasonsRefuseDuplicatesEmptyAndReservedOnes) {
       {"SOLO DUECENTO", ""},  // only account 200 has it
       {"L'OMAGGIO", ""},
       {"L'OMAGGIO", QString::fromUtf8("Causale già Esistente.")},
-      // Wider than the column: its length is the message, not a failed lookup.
-      {QString(130, 'X'), QString::fromUtf8("Errore Il campo DESCRIZIONE accetta al massimo 128 caratteri (ne sono "
+      // Wider than the column: its length is the message, by the caption the
+      // person reads, not a failed lookup.
+      {QString(130, 'X'), QString::fromUtf8("Errore Il campo Descrizione accetta al massimo 128 caratteri (ne sono "
                                             "stati scritti 130): nulla è stato salvato")},
   };
   for (const auto& c : cases) {

@@ -259,6 +259,14 @@ TEST_F(ArticoliTest, TabSavesWithMessagesAndCopiesVatBack) {
   um->setCurrentIndex(um->findText("KG"));
   C<QLineEdit>(&w, "ePrezzoArt")->setText("abc");
   C<QLineEdit>(&w, "eGiacenzaIniziale")->setText("7,5");
+  // Letters in the price are refused by its label, nothing written.
+  msgs.clear();
+  msgs.dialogAnswers = {plat::mbOK};
+  C<QPushButton>(&w, "btInserisciArticolo")->click();
+  EXPECT_EQ(msgs.texts(), QStringList{QString::fromUtf8("Attenzione, ci sono dei valori non validi \r\n- Prezzo: "
+                                                        "richiede un numero (è stato scritto «abc»)\r\n")});
+  EXPECT_NE(Value("SELECT GIACENZA_INIZIALE FROM ARTICOLI WHERE ID = 2000").toDouble(), 7.5);
+  C<QLineEdit>(&w, "ePrezzoArt")->clear();
   msgs.clear();
   C<QPushButton>(&w, "btInserisciArticolo")->click();
   EXPECT_TRUE(msgs.texts().isEmpty()) << msgs.texts().join("|").toStdString();

@@ -212,9 +212,9 @@ TEST_F(OwnersTest, AValuePastItsColumnIsRefusedWithNothingWritten) {
     QString message;
   } cases[] = {
       {"SQLPagamenti", "PAGAMENTI", "FINE_MESE", "SI",
-       QString::fromUtf8("Il campo FINE_MESE accetta al massimo 1 caratteri (ne sono stati scritti 2)")},
+       QString::fromUtf8("Il campo Fine Mese accetta al massimo 1 caratteri (ne sono stati scritti 2)")},
       {"SQLCausali", "CAUSALI", "DESCRIZIONE", QString(129, 'X'),
-       QString::fromUtf8("Il campo DESCRIZIONE accetta al massimo 128 caratteri (ne sono stati scritti 129)")},
+       QString::fromUtf8("Il campo Descrizione accetta al massimo 128 caratteri (ne sono stati scritti 129)")},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.table);

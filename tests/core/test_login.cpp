@@ -14,6 +14,7 @@
 #include <QProgressBar>
 #include <QRegularExpression>
 #include <QTimer>
+#include <QTest>
 #include <algorithm>
 #include <memory>
 
@@ -361,8 +362,28 @@ TEST_F(LoginWindow, NoUpdateServiceConfiguredMeansNotVerifiable) {
   Installation().updateServiceUrl.clear();
   open();
   EXPECT_EQ(child<QLabel>("lbAgg")->text(), "VERSIONE CARICATA NON VERIFICABILE");
+  // Nothing was verified: no tick beside it.
+  EXPECT_FALSE(shown("imgOK"));
   EXPECT_TRUE(shown("btnOK"));
   EXPECT_TRUE(msgs.texts().isEmpty());
+}
+
+// Enter in the user name moves on; Enter in the password logs in, as OK does.
+TEST_F(LoginWindow, EnterInThePasswordLogsIn) {
+  status("2.5.1");
+  TfrmLogin& d = open();
+  d.activateWindow();
+  auto* user = child<QLineEdit>("eNomeUtente");
+  auto* password = child<QLineEdit>("ePassword");
+  user->setFocus();
+  QTest::keyClicks(user, "Mario");
+  QTest::keyClick(user, Qt::Key_Return);
+  password->clear();
+  QTest::keyClicks(password, "Segreto.1");
+  QTest::keyClick(password, Qt::Key_Return);
+  EXPECT_TRUE(msgs.texts().isEmpty()) << msgs.texts().join('|').toStdString();
+  EXPECT_EQ(d.result(), QDialog::Accepted);
+  EXPECT_EQ(AccountUtente, 100);
 }
 
 // On the dark default style the state's green is lightened until it reads.
@@ -429,6 +450,7 @@ TEST_F(LoginWindow, NoverMarkerSkipsTheCheck) {
   EXPECT_EQ(child<QLabel>("lbAgg")->text(), "VERSIONE NON VERIFICATA - NOVER.TXT");
   EXPECT_EQ(colour("lbAgg"), QColor(255, 0, 0));
   EXPECT_TRUE(shown("lbAgg"));
+  EXPECT_FALSE(shown("imgOK"));
   EXPECT_TRUE(shown("btnOK"));
   EXPECT_FALSE(d.tmrAlertBt->isActive());
   login("Mario", "Segreto.1");

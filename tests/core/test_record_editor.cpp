@@ -4,13 +4,17 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QGridLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTimer>
 #include <functional>
 
+#include "DbEdits.h"
 #include "DbQuery.h"
 #include "MainMenuSV.h"
 #include "RecordEditor.h"
+#include "RegistryEdit.h"
 #include "Seed.h"
 #include "TestSupport.h"
 #include "VCLEdit.h"
@@ -121,6 +125,48 @@ TEST_F(RecordEditorTest, ClosingFollowsOneProtocol) {
     if (q.modified()) q.Cancel();
     EXPECT_EQ(e.shows, 1);
   }
+}
+
+// OK with texts their columns cannot take: one box naming each edit by its
+// label, before the editor's own checks; the texts stay as typed, the record
+// keeps its values and the window stays open until they are put right.
+TEST_F(RecordEditorTest, OkRefusesTypedTextsByTheirLabelsAndKeepsThem) {
+  q.Edit();
+  Editor e(&q, {});
+  e.missing = "- Nome\r\n";
+  auto* form = new QGridLayout(&e);
+  auto* km = new plat::DbEdit;
+  auto* zoom = new plat::DbEdit;
+  form->addWidget(new QLabel("Km dalla Sede:"), 0, 0);
+  form->addWidget(km, 0, 1);
+  form->addWidget(new QLabel("Zoom (*)"), 1, 0);
+  form->addWidget(zoom, 1, 1);
+  reg::BindEdits(q, {{km, "KM_DA_SEDE"}, {zoom, "ZOOM"}});
+  e.show();
+  km->setText("12,12345");
+  zoom->setText("1O");
+  msgs.dialogAnswers = {plat::mbOK};
+  e.accept();
+  EXPECT_TRUE(e.isVisible());
+  EXPECT_EQ(msgs.texts(),
+            QStringList{QString::fromUtf8("Attenzione, ci sono dei valori non validi \r\n- Km dalla Sede: accetta numeri "
+                                          "da -99.999.999.999.999,9999 a 99.999.999.999.999,9999, con al massimo 4 "
+                                          "decimali (è stato scritto 12,12345)\r\n- Zoom: richiede un numero intero "
+                                          "(è stato scritto «1O»)\r\n")});
+  EXPECT_EQ(km->text(), "12,12345");
+  EXPECT_EQ(zoom->text(), "1O");
+  EXPECT_TRUE(q.FieldByName("KM_DA_SEDE").isNull());
+  EXPECT_TRUE(q.FieldByName("ZOOM").isNull());
+
+  km->setText("12,1234");
+  zoom->setText("10");
+  e.missing.clear();
+  msgs.clear();
+  e.accept();
+  EXPECT_FALSE(e.isVisible());
+  EXPECT_TRUE(msgs.texts().isEmpty()) << msgs.texts().join('|').toStdString();
+  EXPECT_DOUBLE_EQ(q.FieldByName("KM_DA_SEDE").asFloat(), 12.1234);
+  EXPECT_EQ(q.FieldByName("ZOOM").asInteger(), 10);
 }
 
 // Closing without OK asks only when the user changed something: a record put

@@ -146,6 +146,10 @@ TEST_F(Transactions, OverLongTextsAreRefusedNamingTheField) {
   EXPECT_TRUE(msgs.last().contains("13 caratteri")) << msgs.last().toStdString();
   EXPECT_FALSE(msgs.last().contains("truncation", Qt::CaseInsensitive));
   EXPECT_EQ(Scalar(other, "SELECT COUNT(*) FROM ANACLIFOR WHERE NOME_BREVE = 'ROSSI'").toInt(), 0);
+  // Nothing else was pending: the new row stays as typed, to be put right.
+  EXPECT_EQ(q.state(), plat::DbQuery::dsInsert);
+  EXPECT_EQ(q.FieldByName("PARTITA_IVA").asString(), "01234567897123");
+  q.Cancel();
 
   // The same for an edit of a stored row.
   seed::Add(main(), seed::Party{.id = 5000, .account = 100, .code = "FOR0002", .name = "VERDI", .kind = "FOR",

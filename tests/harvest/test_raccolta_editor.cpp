@@ -170,11 +170,14 @@ TEST_F(RaccoltaEditorTest, MissingDataDuplicatesAndDocumentRewrite) {
   EXPECT_EQ(f.righe().RecordCount(), 2);
   EXPECT_EQ(f.eQliTOT->text(), "21,00");
 
-  // Quintals that are not a number: the error, nothing stored, the caption kept.
+  // Quintals that are not a number: refused by their label, nothing stored,
+  // the caption kept.
   const QString before = f.lbUltimoInsMod->text();
   f.eQli->setText("1,2,3");
+  msgs.dialogAnswers << plat::mbOK;
   EXPECT_FALSE(f.Salva("INSERIMENTO"));
-  EXPECT_TRUE(msgs.last().startsWith("INSERIMENTO: Errore  inserimento RACCOLTO \r\n"));
+  EXPECT_EQ(msgs.last(), QString::fromUtf8("Attenzione, ci sono dei valori non validi \r\n- Q.li: richiede un numero "
+                                           "(è stato scritto «1,2,3»)\r\n"));
   EXPECT_EQ(f.lbUltimoInsMod->text(), before);
   EXPECT_EQ(Count("RACCOLTA", "ACCOUNT = 100"), 2);
 }
@@ -400,6 +403,38 @@ TEST_F(RaccoltaEditorTest, ChangingARowOfAnOpenedDocument) {
   EXPECT_EQ(Count("RACCOLTA", "ACCOUNT = 100"), 2);
 }
 
+// A row saved again as it was opened stays as stored, a note it never had
+// included: no column of its document's rows changes.
+TEST_F(RaccoltaEditorTest, ARowSavedAgainUnchangedStaysAsStored) {
+  int id = 0;
+  harvest::RaccoltaForm row = Form("R000004", "10");
+  row.appezzamentiIds = harvest::Id4(9001);
+  ASSERT_EQ(harvest::SaveDelivery(row, id), "");
+  Exec(main(), "UPDATE RACCOLTA SET NOTE = NULL WHERE ID = ?", {id});
+  auto stored = [&] {
+    QSqlQuery q(main().db());
+    main().db().transaction();
+    EXPECT_TRUE(q.exec("SELECT * FROM RACCOLTA WHERE ID = " + QString::number(id)));
+    QStringList cols;
+    const QSqlRecord rec = q.record();
+    if (q.next())
+      for (int i = 0; i < rec.count(); ++i)
+        cols << rec.fieldName(i) + "=" + (q.value(i).isNull() ? QString("NULL") : q.value(i).toString());
+    main().db().commit();
+    return cols.join('|').toStdString();
+  };
+  const std::string before = stored();
+  DbQuery& r = data->Q("SQLRaccolta");
+  r.Refresh();
+  ASSERT_TRUE(r.Locate("ID", id));
+  TfrmRaccolta f;
+  f.frmSTATO = "MODIFICA";
+  f.show();
+  f.btModifica->click();
+  EXPECT_TRUE(f.lbUltimoInsMod->text().startsWith("Ultima MOD: ")) << msgs.texts().join("|").toStdString();
+  EXPECT_EQ(stored(), before);
+}
+
 }  // namespace
 
 namespace {
@@ -506,7 +541,7 @@ TEST_F(RaccoltaRowsTest, TheRowSelectedIsTheRowShownAndTheRowChanged) {
 }
 
 // What a column cannot hold is refused by the name of its edit before anything
-// is written; the largest quantity the edit takes goes in whole.
+// is written, the edit keeping what was typed; the largest quantity goes in whole.
 TEST_F(RaccoltaRowsTest, ValuesPastTheirColumnsAreRefusedByNameAndWriteNothing) {
   plat::DbConnection other("altro-pc-limiti");
   testsupport::ConnectLocal(other, mainPath);
@@ -520,19 +555,20 @@ TEST_F(RaccoltaRowsTest, ValuesPastTheirColumnsAreRefusedByNameAndWriteNothing) 
     return rows;
   };
   const QStringList before = document();
+  const QString box = QString::fromUtf8("Attenzione, ci sono dei valori non validi \r\n");
+  const QString qli = QString::fromUtf8("- Q.li: accetta numeri da -99.999.999.999.999,9999 a 99.999.999.999.999,9999, "
+                                        "con al massimo 4 decimali (è stato scritto ");
   struct Case {
     const char* name;
-    std::function<void(TfrmRaccolta&)> fill;
+    QLineEdit* TfrmRaccolta::*edit;
+    QString typed;
     QString refusal;
   } cases[] = {
-      {"note of 10 000 characters", [](TfrmRaccolta& f) { harvesttest::Type(f.eNote, QString(10000, 'N')); },
-       QString::fromUtf8("Il campo Note accetta al massimo 240 caratteri (ne sono stati scritti 10000): nulla è "
-                         "stato salvato")},
-      // The keys cannot give such a figure; a weight copied from the app can.
-      {"quantity past the column", [](TfrmRaccolta& f) { f.eQli->setText("100.000.000.000.000.000.000,00"); },
-       QString::fromUtf8("Il campo Q.li accetta numeri da -99.999.999.999.999,9999 a 99.999.999.999.999,9999, con "
-                         "al massimo 4 decimali (è stato scritto 100.000.000.000.000.000.000): nulla è stato "
-                         "salvato")},
+      {"note of 10 000 characters", &TfrmRaccolta::eNote, QString(10000, 'N'),
+       box + QString::fromUtf8("- Note: accetta al massimo 240 caratteri (ne sono stati scritti 10000)\r\n")},
+      {"quantity past the column", &TfrmRaccolta::eQli, "99999999999999999999,9999",
+       box + qli + "99999999999999999999,9999)\r\n"},
+      {"quantity past the column's decimals", &TfrmRaccolta::eQli, "44,12345", box + qli + "44,12345)\r\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -543,9 +579,13 @@ TEST_F(RaccoltaRowsTest, ValuesPastTheirColumnsAreRefusedByNameAndWriteNothing) 
     f.frmSTATO = "MODIFICA";
     f.show();
     msgs.clear();
-    c.fill(f);
+    (f.*c.edit)->clear();
+    harvesttest::Type(f.*c.edit, c.typed);
+    EXPECT_EQ((f.*c.edit)->text(), c.typed);
+    msgs.dialogAnswers << plat::mbOK;
     f.btModifica->click();
-    EXPECT_TRUE(msgs.last().endsWith(c.refusal)) << msgs.last().toStdString();
+    EXPECT_EQ(msgs.last(), c.refusal);
+    EXPECT_EQ((f.*c.edit)->text(), c.typed);
     EXPECT_EQ(document(), before);
     msgs.dialogAnswers << plat::mbYes;
   }
@@ -558,8 +598,8 @@ TEST_F(RaccoltaRowsTest, ValuesPastTheirColumnsAreRefusedByNameAndWriteNothing) 
   f.show();
   EXPECT_EQ(f.eQli->toolTip(), QString::fromUtf8("Ammessi numeri da -99.999.999.999.999,9999 a "
                                                  "99.999.999.999.999,9999, con al massimo 4 decimali"));
-  harvesttest::Type(f.eQli, "99999999999999999999,99999");
-  EXPECT_EQ(f.eQli->text(), "99999999999999,9999");  // the digits past the column's are not taken
+  f.eQli->clear();
+  harvesttest::Type(f.eQli, "99999999999999,9999");
   f.btModifica->click();
   QStringList after = before;
   for (QString& row : after)

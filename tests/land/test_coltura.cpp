@@ -372,7 +372,6 @@ TEST_F(VarietaListTest, TheListOpensTheEditorForTheCurrentCropTypeAndDeletesAfte
 TEST_F(VarietaListTest, TheOpenersShowTheirWindows) {
   WithModal([](QDialog* d) { EXPECT_EQ(d->objectName(), "frmTipoColturaList"); },
             [&] { OpenTipoColturaList(nullptr); });
-  msgs.dialogAnswers << plat::mbNo;  // closing the calendar asks to save it
   WithModal(
       [](QDialog* d) {
         EXPECT_EQ(d->objectName(), "frmFasiFenologiche");
@@ -380,7 +379,8 @@ TEST_F(VarietaListTest, TheOpenersShowTheirWindows) {
         d->close();
       },
       [&] { OpenFasiFenologicheWindow(nullptr); });
-  EXPECT_EQ(msgs.last(), "Vuoi SALVARE le Fasi Fenologiche Inserite/Modificate? ");
+  // Nothing was typed in the calendar: closing it asks nothing.
+  EXPECT_TRUE(msgs.texts().isEmpty()) << msgs.texts().join('|').toStdString();
 }
 
 TEST_F(ColturaTest, TabFollowsTheLayout) {

@@ -12,6 +12,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlQuery>
+#include <QApplication>
+
+#include "ElidedLabel.h"
+#include "RowCheck.h"
 
 #include "FasiFenologiche.h"
 #include "LandFixture.h"
@@ -199,10 +203,10 @@ class FasiTest : public LandTest {
     cb->setCurrentIndex(i);
     emit cb->activated(i);
   }
-  void BreakInsertsNamed(const QString& nome) {
+  void BreakWritesNamed(const QString& nome) {
     Exec(main(), "CREATE EXCEPTION E_LAND_TEST 'inserimento rifiutato'");
     Exec(main(),
-         "CREATE TRIGGER FASI_TEST_BI FOR FASI_FENOLOGICHE ACTIVE BEFORE INSERT POSITION 10 AS BEGIN"
+         "CREATE TRIGGER FASI_TEST_BI FOR FASI_FENOLOGICHE ACTIVE BEFORE INSERT OR UPDATE POSITION 10 AS BEGIN"
          " IF (NEW.NOME = '" + nome + "') THEN EXCEPTION E_LAND_TEST; END");
   }
   int year = 0;
@@ -211,18 +215,21 @@ class FasiTest : public LandTest {
 TEST_F(FasiTest, SaveReplacesTheCalendarInOneTransaction) {
   AddFive();
   AddPhase(200, 3, 1, "ALTRO ACCOUNT", "01/01", "31/12");
-  const QList<PhaseRow> rows = LoadPhaseRows(3);
+  QList<QVariantMap> read;
+  const QList<PhaseRow> rows = LoadPhaseRows(3, &read);
   ASSERT_EQ(rows.size(), 5);
+  ASSERT_EQ(read.size(), 5);
   EXPECT_EQ(rows[0].nome, "RIPOSO");
   EXPECT_EQ(rows[4].nome, "MATURAZIONE");
 
-  EXPECT_EQ(SavePhaseRows(3, {{1, "RIPOSO", "01/01", "31/03"}, {2, "VEGETAZIONE", "01/04", "31/12"}}), "");
+  EXPECT_EQ(SavePhaseRows(3, read, {{1, "RIPOSO", "01/01", "31/03"}, {2, "VEGETAZIONE", "01/04", "31/12"}}), "");
   EXPECT_EQ(Stored(), (QStringList{"1 RIPOSO 01/01-31/03", "2 VEGETAZIONE 01/04-31/12"}));
   EXPECT_EQ(Stored(200), QStringList{"1 ALTRO ACCOUNT 01/01-31/12"});
 
   // Failing on the second insert: the previous calendar stays whole.
-  BreakInsertsNamed("BOOM");
-  const QString error = SavePhaseRows(3, {{1, "UNO", "01/01", "30/06"}, {2, "BOOM", "01/07", "31/12"}});
+  BreakWritesNamed("BOOM");
+  LoadPhaseRows(3, &read);
+  const QString error = SavePhaseRows(3, read, {{1, "UNO", "01/01", "30/06"}, {2, "BOOM", "01/07", "31/12"}});
   EXPECT_TRUE(error.contains("inserimento rifiutato")) << error.toStdString();
   EXPECT_EQ(Stored(), (QStringList{"1 RIPOSO 01/01-31/03", "2 VEGETAZIONE 01/04-31/12"}));
   EXPECT_FALSE(data->FDTransaction.Active());
@@ -240,7 +247,9 @@ TEST_F(FasiTest, SaveInsideTheCallersTransactionLeavesItToTheCaller) {
     SCOPED_TRACE(callerCommits);
     data->FDTransaction.StartTransaction();
     seed::Add(main(), seed::Variety{.name = "DEL CHIAMANTE", .cropType = 3});
-    EXPECT_EQ(SavePhaseRows(3, {{1, "ANNIDATA", "01/01", "31/12"}}), "");
+    QList<QVariantMap> read;
+    LoadPhaseRows(3, &read);
+    EXPECT_EQ(SavePhaseRows(3, read, {{1, "ANNIDATA", "01/01", "31/12"}}), "");
     EXPECT_TRUE(data->FDTransaction.Active());
     EXPECT_EQ(seen("FASI_FENOLOGICHE", "NOME = 'ANNIDATA'"), 0);
     if (callerCommits)
@@ -272,9 +281,9 @@ TEST_F(FasiTest, NewCalendarFromTheFirstPhaseOn) {
   auto* salva = child<QPushButton>(&w, "btInsMod");
   EXPECT_FALSE(salva->isVisible());
 
-  msgs.dialogAnswers << plat::mbNo;
+  // Nothing on screen yet: nothing to save, nothing asked.
   choose(cb, "0003-VITE");
-  EXPECT_EQ(msgs.last(), "Vuoi SALVARE le Fasi Fenologiche Inserite/Modificate? ");
+  EXPECT_TRUE(msgs.texts().isEmpty()) << msgs.texts().join('|').toStdString();
   EXPECT_TRUE(child<QFrame>(&w, "pnlF1")->isVisible());
   EXPECT_FALSE(salva->isVisible());
   child<QLineEdit>(&w, "eF1")->setText("RIPOSO");
@@ -357,10 +366,100 @@ TEST_F(FasiTest, ModificaShowsItsOwnCropTypeAndEliminaLeavesThreePhases) {
   EXPECT_EQ(Stored(200).size(), 5);
 }
 
+// A save writes the phases in place: saved untouched nothing changes, not
+// even an identifier; a moved end changes the two phases it joins and no
+// other. The window keeps its size, and closing after a save asks nothing.
+TEST_F(FasiTest, ASaveWritesInPlaceAndTheWindowNeitherGrowsNorAsksAgain) {
+  AddFive();
+  AddFive(200);
+  const QString longName = QString(120, 'V');
+  AddCrop(14, 100, longName);
+  const QStringList before = Committed("FASI_FENOLOGICHE");
+  TfrmFasiFenologiche w;
+  w.frmSTATO = "MODIFICA";
+  w.idColturaSTR = "3";
+  w.show();
+  QApplication::processEvents();
+  const QSize size = w.size();
+  auto* salva = child<QPushButton>(&w, "btInsMod");
+  salva->click();
+  QApplication::processEvents();
+  EXPECT_EQ(msgs.texts(), QStringList{"MODIFICATO FF 0003-VITE\r\nModifica Concluso"});
+  EXPECT_EQ(Committed("FASI_FENOLOGICHE"), before);
+  EXPECT_EQ(w.size(), size);
+
+  // GERMOGLIAMENTO ends on 15/04: FIORITURA starts the day after.
+  setEnd(&w, 2, QDate(year, 4, 15));
+  salva->click();
+  const QStringList after = Committed("FASI_FENOLOGICHE");
+  const QStringList changed = Changed(before, after);
+  ASSERT_EQ(changed.size(), 2) << changed.join('\n').toStdString();
+  EXPECT_EQ(changed.filter("NOME=GERMOGLIAMENTO|DA_GG_MESE=01/03|A_GG_MESE=15/04").size(), 1);
+  EXPECT_EQ(changed.filter("NOME=FIORITURA|DA_GG_MESE=16/04|A_GG_MESE=15/06").size(), 1);
+  EXPECT_EQ(Changed(after, before).size(), 2);  // the same two identifiers, as they were
+
+  // A crop type whose name is longer than the window has room for: the
+  // label ends it in "…" and the window keeps its size all the same.
+  choose(child<QComboBox>(&w, "cbTipoColtura"), "0014-" + longName);
+  child<QLineEdit>(&w, "eF1")->setText("TUTTO L'ANNO");
+  salva->click();
+  QApplication::processEvents();
+  EXPECT_EQ(Stored(100, 14), QStringList{"1 TUTTO L'ANNO 01/01-31/12"});
+  EXPECT_EQ(w.size(), size);
+  auto* label = child<plat::ElidedLabel>(&w, "lbUltimoInsMod");
+  EXPECT_TRUE(label->isElided());
+  EXPECT_EQ(label->toolTip(), "Ultima MOD: 0014-" + longName);
+  msgs.clear();
+  w.close();
+  EXPECT_FALSE(w.isVisible());
+  EXPECT_TRUE(msgs.texts().isEmpty()) << msgs.texts().join('|').toStdString();
+}
+
+// Another user's calendar saved, emptied or grown since this window read it
+// is not overwritten: the save is refused and says why; read again, it goes.
+TEST_F(FasiTest, ACalendarAnotherUserChangedIsNotOverwritten) {
+  const struct {
+    const char* what;
+    QString sql;
+    plat::RowChanged::Kind told;
+  } cases[] = {
+      {"changed", "UPDATE FASI_FENOLOGICHE SET NOME = 'DI A' WHERE ACCOUNT = 100 AND ORDINAMENTO = 2",
+       plat::RowChanged::Changed},
+      {"deleted", "DELETE FROM FASI_FENOLOGICHE WHERE ACCOUNT = 100 AND ORDINAMENTO = 5", plat::RowChanged::Changed},
+      {"added", "INSERT INTO FASI_FENOLOGICHE (ACCOUNT, TIPO_COLTURA, ORDINAMENTO, NOME, DA_GG_MESE, A_GG_MESE)"
+                " VALUES (100, 3, 6, 'DI A', '01/12', '31/12')",
+       plat::RowChanged::Changed},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Exec(main(), "DELETE FROM FASI_FENOLOGICHE");
+    AddFive();
+    msgs.clear();
+    TfrmFasiFenologiche w;
+    w.frmSTATO = "MODIFICA";
+    w.idColturaSTR = "3";
+    w.show();
+    child<QLineEdit>(&w, "eF1")->setText("INVERNO");
+    testsupport::Exec(other(), c.sql);
+    const QStringList byA = Committed("FASI_FENOLOGICHE");
+    child<QPushButton>(&w, "btInsMod")->click();
+    EXPECT_EQ(msgs.texts(), QStringList{plat::RowChanged::Text(c.told, plat::RowChanged::Saving)});
+    EXPECT_EQ(Committed("FASI_FENOLOGICHE"), byA);
+    // The crop type chosen again reads A's calendar; the change then goes in.
+    msgs.dialogAnswers << plat::mbNo;
+    choose(child<QComboBox>(&w, "cbTipoColtura"), "0003-VITE");
+    child<QLineEdit>(&w, "eF1")->setText("INVERNO");
+    child<QPushButton>(&w, "btInsMod")->click();
+    EXPECT_EQ(msgs.last(), "MODIFICATO FF 0003-VITE\r\nModifica Concluso");
+    EXPECT_EQ(Stored().first(), "1 INVERNO 01/01-28/02");
+    w.close();
+  }
+}
+
 TEST_F(FasiTest, AFailedOrRefusedSaveKeepsThePreviousCalendar) {
   AddPhase(100, 3, 1, "RIPOSO", "01/01", "28/02");
   AddPhase(100, 3, 2, "VEGETAZIONE", "01/03", "31/12");
-  BreakInsertsNamed("BOOM");
+  BreakWritesNamed("BOOM");
   TfrmFasiFenologiche w;
   w.frmSTATO = "MODIFICA";
   w.idColturaSTR = "3";
@@ -388,13 +487,13 @@ TEST_F(FasiTest, AFailedOrRefusedSaveKeepsThePreviousCalendar) {
   w.close();
 }
 
-TEST_F(FasiTest, SavingWithoutACropTypeIsRefused) {
+TEST_F(FasiTest, WithoutACropTypeThereIsNothingToSave) {
   TfrmFasiFenologiche w;
   w.frmSTATO = "INSERIMENTO";
   w.show();
-  msgs.dialogAnswers << plat::mbYes;
+  EXPECT_FALSE(child<QPushButton>(&w, "btInsMod")->isVisible());
   w.close();
-  EXPECT_EQ(msgs.last(), "Nessun Tipo Coltura scelto.\r\nImpossibile salvare le Fasi Fenologiche.");
+  EXPECT_TRUE(msgs.texts().isEmpty()) << msgs.texts().join('|').toStdString();
   EXPECT_FALSE(w.isVisible());
   EXPECT_EQ(Count("FASI_FENOLOGICHE"), 0);
 
@@ -406,8 +505,8 @@ TEST_F(FasiTest, SavingWithoutACropTypeIsRefused) {
     m.show();
     EXPECT_TRUE(m.idColturaSTR.isEmpty()) << id;
     EXPECT_FALSE(m.findChild<QFrame*>("pnlF1")->isVisible());
-    msgs.dialogAnswers << plat::mbNo;
     m.close();
+    EXPECT_TRUE(msgs.texts().isEmpty()) << msgs.texts().join('|').toStdString();
   }
 }
 
@@ -448,7 +547,6 @@ TEST_F(FasiTest, APhasePictureGoesToTheGalleryAlsoForTheCommonCropWhenAsked) {
 
   // Another crop type deriving from the same common crop shows the common picture.
   Exec(main(), "DELETE FROM FASI_FENOLOGICHE");
-  msgs.dialogAnswers << plat::mbNo;
   choose(child<QComboBox>(&w, "cbTipoColtura"), "0013-ALBICOCCO");
   child<QLineEdit>(&w, "eF1")->setText("RIPOSO");
   setEnd(&w, 1, QDate(year, 3, 31));
@@ -467,10 +565,7 @@ TEST_F(FasiTest, TabFollowsThePhasesOnScreen) {
     QStringList chain;
   } steps[] = {
       {[] {}, {"cbTipoColtura"}},
-      {[&] {
-         msgs.dialogAnswers << plat::mbNo;
-         choose(child<QComboBox>(&w, "cbTipoColtura"), "0003-VITE");
-       },
+      {[&] { choose(child<QComboBox>(&w, "cbTipoColtura"), "0003-VITE"); },
        QStringList{"cbTipoColtura"} + first},
       {[&] { child<QLineEdit>(&w, "eF1")->setText("RIPOSO"); }, QStringList{"cbTipoColtura", "btInsMod"} + first},
       {[&] { setEnd(&w, 1, QDate(year, 2, 28)); },

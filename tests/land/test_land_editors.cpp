@@ -673,6 +673,59 @@ TEST_F(LandEditorsTest, TheRowPieceIsRecomputedFromItsPlotWhenThePlantsAreLeft) 
   q.Cancel();
 }
 
+// A stored piece whose figures were worked out another way (a place's series
+// count stakes and area differently): left as it was and confirmed with the
+// mouse, it keeps them; a plant count typed over it recomputes them.
+TEST_F(LandEditorsTest, AStoredRowPieceKeepsItsFiguresUnlessItsPlantsChange) {
+  const struct {
+    const char* what;
+    QString plants;  // typed; empty: passed through
+    QString figures;
+  } cases[] = {
+      {"untouched", "", ""},
+      {"92 plants", "92", "PIANTE=92|TESTATE=2|PALI=20|TONDINI=72|LUNGHEZZA=100.1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Exec(main(), "DELETE FROM SUBFILARE");
+    AddRowPiece({{"PIANTE", 100}, {"TESTATE", 2}, {"LUNGHEZZA", 120}, {"AREA", 348}, {"PALI", 25}, {"TONDINI", 65}});
+    const QStringList before = Committed("SUBFILARE");
+    DbQuery& q = data->Q("SQLSubfilare");
+    q.Close();
+    CustomOpenQuery(q);
+    ASSERT_TRUE(q.Locate("ID", 1));
+    q.Edit();
+    {
+      TfrmFilare f;
+      f.show();
+      QApplication::setActiveWindow(&f);
+      QApplication::processEvents();
+      if (!c.plants.isEmpty()) {
+        f.eNViti->selectAll();
+        for (const QChar ch : c.plants) {
+          QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+          QApplication::sendEvent(f.eNViti, &key);
+        }
+      }
+      auto* conferma = child<QPushButton>(&f, "Button2");
+      conferma->setFocus(Qt::MouseFocusReason);
+      QApplication::processEvents();
+      conferma->click();
+      EXPECT_EQ(f.result(), QDialog::Accepted);
+    }
+    q.Refresh();  // as the opener does
+    const QStringList after = Committed("SUBFILARE");
+    const QStringList changed = Changed(before, after);
+    if (c.plants.isEmpty()) {
+      EXPECT_EQ(after, before);
+    } else {
+      ASSERT_EQ(changed.size(), 1);
+      EXPECT_TRUE(changed[0].contains(c.figures) && changed[0].contains("AREA=280.28")) << changed[0].toStdString();
+    }
+    EXPECT_TRUE(msgs.texts().isEmpty()) << msgs.texts().join('|').toStdString();
+  }
+}
+
 TEST_F(LandEditorsTest, TheWireOrderComputesEachLineAndSumsThem) {
   TfrmOrdinaMateriali f;
   f.show();

@@ -74,19 +74,19 @@ TEST_F(LandListsTest, BufferChoiceTicksByMark) {
   picker.setPlotRoom(291, 60, 265, 86);
   FillListBoxItems(&clb, "APPEZZAMENTO", "", "", "", "");
   picker.setBufferMode("BUFFER");
-  EXPECT_EQ(picker.applyBuffer(), 1);
-  EXPECT_TRUE(picker.anyBuffer());
+  EXPECT_EQ(picker.setItemsAPZ(), 1);
+  EXPECT_TRUE(picker.aziConAreaBuffer());
   EXPECT_EQ(lb.text(), "1");
   EXPECT_EQ(clb.y(), 291);
   picker.setBufferMode("NO BUFFER");
-  EXPECT_EQ(picker.applyBuffer(), 1);
+  EXPECT_EQ(picker.setItemsAPZ(), 1);
   picker.setBufferMode("");
-  EXPECT_EQ(picker.applyBuffer(), 2);
+  EXPECT_EQ(picker.setItemsAPZ(), 2);
   clb.clear();
   clb.Add("0030-AP30");
   picker.setBufferMode("BUFFER");
-  EXPECT_EQ(picker.applyBuffer(), 0);
-  EXPECT_FALSE(picker.anyBuffer());
+  EXPECT_EQ(picker.setItemsAPZ(), 0);
+  EXPECT_FALSE(picker.aziConAreaBuffer());
   EXPECT_FALSE(gb.isVisibleTo(gb.parentWidget()));
   EXPECT_EQ(clb.height(), 86);
 }

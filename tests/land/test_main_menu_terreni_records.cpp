@@ -41,6 +41,36 @@ TEST_F(TerreniTest, DeletingAPlotTakesItsRowsAndDocumentsOnYesOnly) {
   EXPECT_EQ(account200(), before200);
 }
 
+// A plot deleted from its list with the navigator: the estate and place
+// lists show their surfaces without it at once.
+TEST_F(TerreniTest, DeletingAPlotUpdatesTheSurfacesOfItsEstateAndPlace) {
+  // The surface a list's grid shows for one of its rows.
+  // Estate 2 has only plot 12 (2.000 m²): then none, and no surface; place 2
+  // has plot 13's 500 m² too.
+  const struct {
+    const char* grid;
+    const char* query;
+    const char* field;
+    QString before, after;
+  } lists[] = {
+      {"DBGPodere", "SQLPodere", "SUPERFICIE_VITATA", "2.000", ""},
+      {"DBGLuogo", "SQLLuogo", "SUPERFICIE_VITATA", "2.500", "500"},
+  };
+  // The surface a list's grid shows for its row 2.
+  auto shown = [&](const auto& l) {
+    auto* g = child<plat::DbGrid>(l.grid);
+    DbQuery& q = Q(l.query);
+    EXPECT_TRUE(q.Locate("ID", 2)) << l.query;
+    return g->model()->index(q.RecNo() - 1, g->columnByField(l.field).index()).data().toString();
+  };
+  for (const auto& l : lists) EXPECT_EQ(shown(l), l.before) << l.query;
+  ASSERT_TRUE(Q("SQLAppezzamento").Locate("ID", 12));
+  msgs.dialogAnswers = {plat::mbYes};
+  child<plat::DbNavigator>("DBNavAppezzamento")->button(plat::DbNavigator::nbDelete)->click();
+  EXPECT_EQ(Count("APPEZZAMENTO", "ID = 12"), 0);
+  for (const auto& l : lists) EXPECT_EQ(shown(l), l.after) << l.query;
+}
+
 TEST_F(TerreniTest, RecordsWithDependantsStay) {
   struct Case {
     const char* name;

@@ -3,12 +3,15 @@
 // map pictures fetched at the close only when the drawn surface changed.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QEventLoop>
+#include <QPushButton>
 #include <QTimer>
 #include <QWebEngineView>
 
 #include "CFP.h"
 #include "LandFixture.h"
+#include "MainMenuTerreni.h"
 #include "MappaAppezzamento.h"
 
 using landtest::LandTest;
@@ -151,4 +154,35 @@ TEST_F(MappaTest, WithoutAWebAddressTheUserIsToldAndNothingIsAsked) {
   }
   URL_Nome = saved;
   EXPECT_TRUE(stub.log().isEmpty());
+}
+
+// Opened as a person opens it, from the land browser's "DISEGNA - MODIFICA
+// MAPPA" on the plot: an account without a web address is told, and no
+// window opens to stay empty.
+TEST_F(MappaTest, WithoutAWebAddressTheBrowserTellsAndOpensNoWindow) {
+  const QString saved = URL_Nome;
+  URL_Nome = "";
+  // The browser lists plots of a crop type.
+  AddCrop(10, 100, "VITE");
+  Exec(main(), "UPDATE APPEZZAMENTO SET TIPO_COLTURA = 10 WHERE ID = 7");
+  for (const char* q : {"SQLAzienda", "SQLLuogo", "SQLPodere", "SQLAppezzamento"}) CustomOpenQuery(data->Q(q));
+  TfrmMainMenuTerreni browser;
+  browser.show();
+  ASSERT_TRUE(data->Q("SQLAppezzamento").Locate("ID", 7));
+  QStringList opened;
+  QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+      opened << d->metaObject()->className();
+      d->reject();
+    }
+  });
+  watch.start(20);
+  browser.findChild<QPushButton*>("Button3")->click();
+  watch.stop();
+  URL_Nome = saved;
+  EXPECT_EQ(msgs.texts(), QStringList{"Nessun indirizzo web configurato per questo account: la mappa "
+                                      "dell'appezzamento non si può mostrare."});
+  EXPECT_TRUE(opened.isEmpty()) << opened.join(' ').toStdString();
+  EXPECT_TRUE(stub.log().filter("/vertici/").isEmpty()) << stub.log().join(' ').toStdString();
 }

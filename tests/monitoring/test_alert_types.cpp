@@ -2,6 +2,7 @@
 // the alerts window over two accounts.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <numeric>
 
@@ -15,6 +16,7 @@
 #include <QRegularExpression>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QTest>
 
 #include "AlertSensoriTab.h"
 #include "AlertTipiTab.h"
@@ -38,13 +40,6 @@ TEST(AlertTypeRules, SystemTypesDeletionIdsAndMissingValues) {
   EXPECT_FALSE(alerts::IsSystemType(1070));
   EXPECT_FALSE(alerts::CanDeleteType(1070));
   EXPECT_TRUE(alerts::CanDeleteType(1071));
-  struct Case {
-    qint64 gen;
-    int highest;
-    int id;
-  };
-  for (const Case& c : {Case{5, 0, 1071}, Case{1200, 1100, 1200}, Case{1080, 1300, 1301}})
-    EXPECT_EQ(alerts::NextTypeId(c.gen, c.highest), c.id);
   EXPECT_EQ(alerts::TipoAlertMissing("", false, "", false),
             "- Descrizione\r\n- ID\r\n- Tabella di Riferimento\r\n- Quanti giorni Prima\r\n");
   EXPECT_EQ(alerts::TipoAlertMissing("BOLLO", true, "ALERT", true), "");
@@ -359,7 +354,7 @@ TEST_F(SensorRulesOwnerTest, AValuePastItsColumnIsRefusedWithNothingOfTheRuleWri
       {"NOME", QString(129, QChar(u'è')),
        "Il campo Sensore accetta al massimo 128 caratteri (ne sono stati scritti 129): nulla è stato salvato"},
       {"UM", "gradi centigradi.",
-       "Il campo UM accetta al massimo 16 caratteri (ne sono stati scritti 17): nulla è stato salvato"},
+       "Il campo Unità di Misura accetta al massimo 16 caratteri (ne sono stati scritti 17): nulla è stato salvato"},
       {"MIN_VALUE_ALERT", 1e15,
        "Il campo Minore di accetta numeri da -99.999.999.999.999,9999 a 99.999.999.999.999,9999, con al massimo 4 "
        "decimali (è stato scritto 1.000.000.000.000.000): nulla è stato salvato"},
@@ -495,11 +490,77 @@ TEST_F(AlertTypesOwnerTest, ASavedTypeIsItsOwnRowOfTheAccount) {
       EXPECT_TRUE(changed[0].startsWith(QString("100/%1: ").arg(id))) << Text(changed);
       EXPECT_TRUE(changed[0].contains("|NOME=REVISIONE CALDAIA|TABELLA=ATTREZZATURE|GG_PRIMA=15|")) << Text(changed);
     } else {
-      EXPECT_TRUE(msgs.last().contains("Il campo NOME accetta al massimo 128 caratteri")) << msgs.last().toStdString();
+      EXPECT_TRUE(msgs.last().contains("Il campo Descrizione accetta al massimo 128 caratteri")) << msgs.last().toStdString();
       EXPECT_EQ(Text(Types()), Text(before));
       tab.annulla();
     }
   }
   EXPECT_TRUE(Types().contains("200/1300: ID=1300|ACCOUNT=200|NOME=ALTRUI|TABELLA=ALERT|GG_PRIMA=10|GG_ULTIMO_ALERT=NULL|"
                                "SEND_MAIL1=TRUE|SEND_MSG1=NULL|SEND_MAIL2=NULL|SEND_MSG2=NULL|SEND_CALL=NULL"));
+}
+
+// A new type refused keeps what was typed, in its edits and in the list,
+// each refusal naming the caption the person reads; put right, it is stored
+// whole, as the other computer reads it.
+TEST_F(AlertTypesOwnerTest, ARefusedNewTypeStaysAsTypedUntilPutRight) {
+  AlertTipiTab tab;
+  tab.show();
+  DbQuery& q = data->Q("SQLTipoAlert");
+  const QStringList before = Types();
+  auto* nav = C<DbNavigator>(&tab, "dbNavTipoAlert");
+  auto* grid = C<plat::DbGrid>(&tab, "dbgTipoAlert");
+  auto* nome = C<QLineEdit>(&tab, "eNomeTA");
+  auto* gg = C<QLineEdit>(&tab, "eGGPrima");
+  auto* conferma = C<QPushButton>(&tab, "btConfermaTA");
+  auto type = [](QLineEdit* e, const QString& text) {
+    e->setFocus();
+    e->selectAll();
+    QTest::keyClicks(e, text);
+  };
+  nav->BtnClick(DbNavigator::nbInsert);
+  const int id = q.FieldByName("ID").asInteger();
+  const int rows = grid->model()->rowCount();
+  const QString longName(129, 'X');
+  type(nome, longName);
+  type(gg, "99999999999");
+  auto* tabella = C<QComboBox>(&tab, "cbTabellaTA");
+  tabella->setCurrentIndex(tabella->findText("ATTREZZATURE"));
+  emit tabella->activated(tabella->currentIndex());
+
+  const struct {
+    const char* step;
+    std::function<void()> putRight;
+    QString message;
+  } refusals[] = {
+      {"days past their column", [] {},
+       QString::fromUtf8("Attenzione, ci sono dei valori non validi \r\n- Primo Avviso quanti gg Prima: accetta numeri "
+                         "interi da -2.147.483.648 a 2.147.483.647 (è stato scritto 99999999999)\r\n")},
+      {"a name past its column", [&] { type(gg, "15"); },
+       QString::fromUtf8("Errore Il campo Descrizione accetta al massimo 128 caratteri (ne sono stati scritti 129): "
+                         "nulla è stato salvato")},
+  };
+  for (const auto& r : refusals) {
+    SCOPED_TRACE(r.step);
+    r.putRight();
+    msgs.clear();
+    msgs.dialogAnswers << plat::mbOK;
+    QTest::mouseClick(conferma, Qt::LeftButton);
+    EXPECT_EQ(msgs.texts(), QStringList{r.message});
+    EXPECT_EQ(Text(Types()), Text(before));
+    EXPECT_EQ(q.state(), DbQuery::dsInsert);
+    EXPECT_EQ(q.FieldByName("ID").asInteger(), id);
+    EXPECT_EQ(nome->text(), longName);
+    EXPECT_EQ(grid->model()->rowCount(), rows);
+    EXPECT_EQ(grid->model()->index(grid->currentIndex().row(), 0).data().toString(), longName);
+  }
+  EXPECT_EQ(gg->text(), "15");
+
+  type(nome, "REVISIONE CALDAIA");
+  msgs.clear();
+  QTest::mouseClick(conferma, Qt::LeftButton);
+  EXPECT_TRUE(msgs.texts().isEmpty()) << msgs.texts().join('|').toStdString();
+  const QStringList added = Changed(before, Types());
+  ASSERT_EQ(added.size(), 1) << Text(added);
+  EXPECT_TRUE(added[0].startsWith(QString("100/%1: ").arg(id))) << Text(added);
+  EXPECT_TRUE(added[0].contains("|NOME=REVISIONE CALDAIA|TABELLA=ATTREZZATURE|GG_PRIMA=15|")) << Text(added);
 }

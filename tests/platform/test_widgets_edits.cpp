@@ -33,13 +33,14 @@ TEST_F(WidgetTest, BoundEditShowsTheRecordAndWritesWhatIsTyped) {
   EXPECT_EQ(Scalar(conn, "SELECT DATA FROM PROVA WHERE NOME = 'BIANCHIX'").toDate(), QDate(2027, 11, 5));
   EXPECT_DOUBLE_EQ(Scalar(conn, "SELECT IMPORTO FROM PROVA WHERE NOME = 'BIANCHIX'").toDouble(), 1234.75);
 
-  // A text that is not a date is refused when the user leaves the edit.
+  // A text that is no date stays as typed, the record keeps its date and
+  // the save refuses it; emptied, the edit writes null.
   q.Edit();
   eData.setText("31/02/2027");
   EXPECT_EQ(q.FieldByName("DATA").asDate(), QDate(2027, 11, 5));
   emit eData.editingFinished();
-  EXPECT_EQ(msgs.last(), "'31/02/2027' non è un valore valido");
-  EXPECT_EQ(eData.text(), "05/11/2027");
+  EXPECT_EQ(eData.text(), "31/02/2027");
+  EXPECT_THROW(q.Post(), ValueRangeError);
   eData.clear();
   EXPECT_TRUE(q.FieldByName("DATA").isNull());
   q.Cancel();
@@ -55,7 +56,7 @@ TEST_F(WidgetTest, BoundEditShowsTheRecordAndWritesWhatIsTyped) {
   EXPECT_EQ(Scalar(conn, "SELECT DATA FROM PROVA WHERE NOME = 'NUOVO'").toDate(), QDate(2026, 2, 1));
 }
 
-// A number edit takes no more than its column holds, says so, and the
+// A number edit says what its column holds and keeps every key typed; the
 // largest figure typed goes in whole.
 TEST_F(WidgetTest, BoundNumberEditTakesWhatItsColumnHolds) {
   DbEdit eImporto, eTipo, eNome;
@@ -68,26 +69,17 @@ TEST_F(WidgetTest, BoundNumberEditTakesWhatItsColumnHolds) {
                               "4 decimali"));
   EXPECT_EQ(eTipo.toolTip(), "Ammessi numeri interi da -2.147.483.648 a 2.147.483.647");
   EXPECT_EQ(eNome.toolTip(), "Al massimo 60 caratteri");
-  struct Case {
-    DbEdit* edit;
-    const char* typed;
-    const char* kept;
-  } cases[] = {
-      {&eImporto, "99999999999999999999,99", "99999999999999,99"},  // the 15th whole digit is refused
-      {&eImporto, "1,234567", "1,2345"},
-      {&eImporto, "-12.5", "-12.5"},
-      {&eTipo, "2147483648", "214748364"},  // the last digit would pass the range
-      {&eTipo, "-2147483648", "-2147483648"},
-      {&eTipo, "3,5", "35"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.typed);
-    c.edit->clear();
-    typeText(c.edit, QString::fromLatin1(c.typed));
-    EXPECT_EQ(c.edit->text(), QString::fromLatin1(c.kept));
+  const std::pair<DbEdit*, const char*> pastTheColumn[] = {
+      {&eImporto, "99999999999999999999,99"}, {&eImporto, "1,234567"}, {&eTipo, "2147483648"}, {&eTipo, "3,5"}};
+  for (const auto& [edit, typed] : pastTheColumn) {
+    edit->clear();
+    typeText(edit, QString::fromLatin1(typed));
+    EXPECT_EQ(edit->text(), QString::fromLatin1(typed));
+    EXPECT_FALSE(edit->refusal().isEmpty()) << typed;
   }
   eImporto.clear();
   typeText(&eImporto, "99999999999999,9999");
+  EXPECT_TRUE(eImporto.refusal().isEmpty());
   eTipo.clear();
   typeText(&eTipo, "2147483647");
   q.Post();

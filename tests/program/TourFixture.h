@@ -35,6 +35,7 @@
 #include "AppSetup.h"
 #include "CFP.h"
 #include "DBData.h"
+#include "DBReport.h"
 #include "HttpStub.h"
 #include "Impostazioni.h"
 #include "Installation.h"
@@ -183,9 +184,18 @@ class Tour : public ::testing::Test {
       QCoreApplication::processEvents();
       qInfo().noquote() << "main window shown with its panels:" << shown.elapsed() << "ms";
     }
+    session = {MDBData, MCFP, MDBReport, AccountUtente};
   }
   void SetUp() override {
     ASSERT_TRUE(connected) << msgs.texts().join(" | ").toStdString();
+    // A suite of its own installation run in between leaves these cleared:
+    // the session's are back for every test of the tour's installation.
+    MDBData = session.data;
+    MCFP = session.cfp;
+    MDBReport = session.report;
+    AccountUtente = session.account;
+    plat::SetMessages(&msgs);
+    SetProgramFolder(QDir(QCoreApplication::applicationDirPath()).filePath(".."));
     msgs.clear();
   }
 
@@ -252,6 +262,13 @@ class Tour : public ::testing::Test {
   static inline bool connected = false;
   static inline QStringList shellOpened;
   static inline testsupport::HttpStub* stub = nullptr;
+  struct Session {
+    TMDBData* data;
+    TMCFP* cfp;
+    TMDBReport* report;
+    int account;
+  };
+  static inline Session session{};
   QStringList stayedOpen;
   QStringList screenTour(const QStringList& known);
   // Runs on every window the tour opens, before its tabs are visited.

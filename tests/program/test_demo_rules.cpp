@@ -493,6 +493,7 @@ const Editor kEditors[] = {
 const QHash<QString, QString> kNotEdited = {
     {"ACCOUNT", "the installation"},
     {"EVENTO", "the mobile app"},
+    {"PERMESSO", "the app-login boxes of the operator and company editors, with the user it lets in"},
     {"PIANO_COLTURALE", "the import of the vineyard-register file"},
     {"UTENTE", "the app-login boxes of the operator and company editors, from a user name and password"},
 };

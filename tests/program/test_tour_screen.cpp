@@ -4,6 +4,10 @@
 // their columns' full width.
 #include "TourFixture.h"
 
+#include "DbGrid.h"
+#include "MainQDC.h"
+#include "Widgets.h"
+
 namespace tour_test {
 
 // What each window paints, as a person sees it: the main window, every module
@@ -171,6 +175,52 @@ TEST_F(TourScreen, EveryChoiceInAnEditorKeepsItsSizeAndWhatIsInSight) {
   onWindow = {};
   walked.removeDuplicates();
   std::cout << "Finestre provate: " << walked.join(", ").toStdString() << std::endl;
+  EXPECT_EQ(faults.join("\n").toStdString(), "");
+}
+
+// The confirmation of a planned treatment, opened from the register as a
+// person does: whole on the screen, and its buttons in view and not covered
+// once a company, the firm that does the work and its operator are chosen.
+TEST_F(TourScreen, ConfirmingAPlannedTreatmentKeepsItsButtonsInView) {
+  TfrmMainQDC w;
+  w.show();
+  w.findChild<QTabWidget*>("pgQDC")->setCurrentWidget(w.findChild<QWidget*>("tsTrattamentiProg"));
+  auto* grid = w.findChild<plat::DbGrid*>("dbgTrattProgram");
+  ASSERT_TRUE(grid && grid->model() && grid->model()->rowCount() > 0);
+  grid->setCurrentIndex(grid->model()->index(0, 1));
+  QStringList faults;
+  bool opened = false;
+  QTimer::singleShot(0, [&] {
+    auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(d, nullptr);
+    opened = true;
+    for (const testsupport::ScreenFault& f : testsupport::ScreenFaults(d)) faults << f.line();
+    auto choose = [](QComboBox* cb, int i) {
+      cb->setCurrentIndex(i);
+      emit cb->activated(i);
+    };
+    auto* azienda = d->findChild<QComboBox*>("cbAzienda");
+    if (azienda->isVisible() && azienda->count() > 0) choose(azienda, 0);
+    auto* esegue = d->findChild<QComboBox*>("cbAzCheEsegueTratt");
+    auto* operatori = d->findChild<plat::CheckListBox*>("clbOperatori");
+    for (int i = 1; i < esegue->count() && operatori->count() == 0; ++i) choose(esegue, i);
+    ASSERT_GT(operatori->count(), 0);
+    operatori->setChecked(0, true);
+    emit operatori->clickCheck(0);
+    QCoreApplication::processEvents();
+    for (const testsupport::ScreenFault& f : testsupport::ScreenFaults(d)) faults << f.line() + " (scelti)";
+    const QRect screen = plat::ScreenArea(d);
+    if (!screen.contains(d->frameGeometry())) faults << "la finestra esce dallo schermo";
+    for (const char* name : {"btChiudi", "btInserisciModifica", "btGiaInseriti"}) {
+      auto* b = d->findChild<QPushButton*>(name);
+      const QRect r(b->mapToGlobal(QPoint(0, 0)), b->size());
+      if (!b->isVisible() || !screen.contains(r) || b->visibleRegion().boundingRect() != b->rect())
+        faults << QString(name) + ": fuori vista";
+    }
+    d->reject();
+  });
+  w.findChild<QPushButton*>("btInsTrattamentoDaTP")->click();
+  EXPECT_TRUE(opened);
   EXPECT_EQ(faults.join("\n").toStdString(), "");
 }
 

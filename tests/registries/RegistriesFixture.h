@@ -11,9 +11,12 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTimer>
 #include <QToolButton>
 #include <functional>
+#include <memory>
 
 #include "Anagrafiche.h"
 #include "CFP.h"
@@ -60,8 +63,35 @@ class RegistriesTest : public testsupport::CoreTest {
   // The schema as the program has it after start-up (NAZIONE of ANACLIFOR ...).
   QString mainTemplate() const override { return "main-upgraded.fdb"; }
   void TearDown() override {
+    other_.reset();
     SetProgramFolder({});
     CoreTest::TearDown();
+  }
+
+  // Another user's connection to the same main database: it reads what was
+  // committed.
+  plat::DbConnection& other() {
+    if (!other_) {
+      other_ = std::make_unique<plat::DbConnection>("registries_other_user");
+      ConnectLocal(*other_, main().param("Database"));
+    }
+    return *other_;
+  }
+  // Every row of a statement, one text per row, read from the other connection.
+  QStringList Committed(const QString& sql, const QVariantList& values = {}) {
+    QSqlQuery q(other().db());
+    q.prepare(sql);
+    for (const QVariant& v : values) q.addBindValue(v);
+    EXPECT_TRUE(q.exec()) << sql.toStdString();
+    const QSqlRecord rec = q.record();
+    QStringList rows;
+    while (q.next()) {
+      QStringList v;
+      for (int i = 0; i < rec.count(); ++i)
+        v << rec.fieldName(i) + "=" + (q.value(i).isNull() ? QString("NULL") : q.value(i).toString());
+      rows << v.join('|');
+    }
+    return rows;
   }
 
   int Count(const QString& table, const QString& where = "TRUE", const QVariantList& v = {}) {
@@ -143,6 +173,9 @@ class RegistriesTest : public testsupport::CoreTest {
   }
 
   QStringList Shown() const { return msgs.texts(); }
+
+ private:
+  std::unique_ptr<plat::DbConnection> other_;
 };
 
 }  // namespace regtest

@@ -332,11 +332,30 @@ TEST_F(CliForTest, UntouchedEscClosesUnaskedAndTheSmallestWindowCutsNothing) {
   }
   QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
   QApplication::sendEvent(&f, &esc);
-  EXPECT_TRUE(Shown().isEmpty()) << Shown().join('|').toStdString();
+  EXPECT_TRUE(Shown().isEmpty());
   EXPECT_FALSE(f.isVisible());
   EXPECT_EQ(f.result(), QDialog::Rejected);
   EXPECT_EQ(q->state(), DbQuery::dsBrowse);
   EXPECT_EQ(Value("SELECT DENOMINAZIONE FROM ANACLIFOR WHERE ID = 2000").toString(), "CANTINA SOCIALE SRL");
+}
+
+// A stored counterparty opened from the list and confirmed untouched keeps
+// every column, a NULL discount and a NULL active flag included.
+TEST_F(CliForTest, AStoredRowConfirmedUntouchedStaysAsItWas) {
+  AddCliFor(2000, 100, "FOR0001", "VIVAIO");
+  AddCliFor(2001, 200, "FOR0001", "VIVAIO");
+  Exec(main(), "UPDATE ANACLIFOR SET PERC_SCONTO = NULL, ATTIVO = NULL");
+  const QStringList before = Committed("SELECT * FROM ANACLIFOR ORDER BY ID");
+  std::unique_ptr<regtest::HubList> list(new regtest::HubList("DBGCliFor", "DBNavCliFor"));
+  ASSERT_TRUE(q->Locate("ID", 2000));
+  WithModal(
+      [&](QDialog* d) {
+        static_cast<RecordEditor*>(d)->Confirm();
+        EXPECT_EQ(d->result(), QDialog::Accepted);
+      },
+      [&] { list->navigator->BtnClick(plat::DbNavigator::nbEdit); });
+  EXPECT_TRUE(Shown().isEmpty()) << Shown().join('|').toStdString();
+  EXPECT_EQ(Committed("SELECT * FROM ANACLIFOR ORDER BY ID").join('\n').toStdString(), before.join('\n').toStdString());
 }
 
 TEST_F(CliForTest, ForeignCountryUsesTheFreeLocalityEdit) {
@@ -386,9 +405,17 @@ TEST_F(CliForTest, BadInputIsRefusedWithAMessage) {
   Type(f.eSconto, "a.5x9");
   EXPECT_EQ(f.eSconto->text(), ",5");
   EXPECT_DOUBLE_EQ(Field("PERC_SCONTO").toDouble(), 0.5);
-  // A paste that is not a number is not taken: the edit keeps its value.
+  // A paste that is not a number stays as pasted, the record keeps its
+  // discount and the save names the field.
   Paste(f.eSconto, "x5");
-  EXPECT_EQ(f.eSconto->text(), ",5");
+  EXPECT_EQ(f.eSconto->text(), "x5");
+  EXPECT_DOUBLE_EQ(Field("PERC_SCONTO").toDouble(), 0.5);
+  msgs.clear();
+  f.btConferma->click();
+  EXPECT_TRUE(f.isVisible());
+  EXPECT_EQ(Shown(), QStringList{QString::fromUtf8("Attenzione, ci sono dei valori non validi \r\n- % Sconto: richiede un "
+                                                   "numero (è stato scritto «x5»)\r\n")});
+  Paste(f.eSconto, ",5");
   EXPECT_DOUBLE_EQ(Field("PERC_SCONTO").toDouble(), 0.5);
 
   // A code that another counterparty has.

@@ -107,6 +107,96 @@ TEST_F(RecostTest, TheQuestionsStopOnWhatCannotBeRecosted) {
   EXPECT_TRUE(msgs.texts().isEmpty());
 }
 
+// Each question is a window of its own, as on screen: it takes the focus from
+// the edit the person has just tabbed into.
+class ModalMessages : public plat::ScriptedMessages {
+ public:
+  int MessageDlg(const QString& text, plat::MsgType type, int buttons) override {
+    QDialog box;
+    box.show();
+    QApplication::setActiveWindow(&box);
+    QApplication::processEvents();
+    const int answer = ScriptedMessages::MessageDlg(text, type, buttons);
+    box.hide();
+    if (QWidget* back = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : owner)
+      QApplication::setActiveWindow(back);
+    QApplication::processEvents();
+    return answer;
+  }
+  QWidget* owner = nullptr;
+};
+
+// A person changes some of the three amounts of an operator opened from the
+// list, tabbing from one to the next, and answers yes to every question: one
+// question per amount changed, and only its own hours re-costed.
+TEST_F(RecostTest, EachAmountChangedAsksOnceForItselfAndRecostsOnlyItsOwnColumns) {
+  const QString costo = "Hai Modificato il campo Costo Orario dell'operarote\r\n"
+                        "Vuoi modificare anche i valori delle ore già INSERITE ?";
+  const QString paga = "Hai Modificato il campo Retribuzione Orario dell'operarote\r\n"
+                       "Vuoi modificare anche i valori delle ore già INSERITE ?";
+  struct Case {
+    const char* what;
+    QString costoOra, retriOra, prezzoOra;  // typed; empty: the edit is only passed through
+    QStringList questions;
+    double newCost, newPay;  // the rates of operator 10's March rows afterwards
+  };
+  const Case cases[] = {
+      {"cost only", "12,5", "", "", {costo}, 12.5, 8},
+      {"pay only", "", "9", "", {paga}, 10, 9},
+      {"both", "12,5", "9", "", {costo, paga}, 12.5, 9},
+      {"price only", "", "", "30", {}, 10, 8},
+      {"nothing", "", "", "", {}, 10, 8},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Exec(main(), "UPDATE ORE_OPERATORI SET COSTO_ORA = 10, RETRIBUZIONE_ORA = 8");
+    Exec(main(), "UPDATE OPERATORI SET COSTO_ORA = 10, RETRIBUZIONE_ORA = 8, PREZZO_ORA = 20");
+    const QStringList before = Committed("SELECT * FROM ORE_OPERATORI ORDER BY ID");
+    ModalMessages modal;
+    modal.onUnexpected = [](const QString& what) { ADD_FAILURE() << what.toStdString(); };
+    plat::SetMessages(&modal);
+    {
+      auto f = editor(10, true);
+      modal.owner = f.get();
+      QApplication::setActiveWindow(f.get());
+      for (int i = 0; i < c.questions.size(); ++i) {
+        modal.dialogAnswers << plat::mbYes;
+        modal.inputs << "01/03/2026" << "31/03/2026";
+      }
+      f->eCostoOra->setFocus(Qt::MouseFocusReason);
+      QApplication::processEvents();
+      for (const QString& typed : {c.costoOra, c.retriOra, c.prezzoOra}) {
+        auto* e = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_NE(e, nullptr);
+        if (!typed.isEmpty()) {
+          e->selectAll();
+          for (const QChar ch : typed) {
+            QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+            QApplication::sendEvent(e, &key);
+          }
+        }
+        QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+        QApplication::sendEvent(e, &tab);
+        QApplication::processEvents();
+      }
+      QStringList asked;
+      for (const QString& t : modal.texts())
+        if (t.startsWith("Hai Modificato")) asked << t;
+      EXPECT_EQ(asked.join(" | ").toStdString(), c.questions.join(" | ").toStdString());
+      EXPECT_TRUE(modal.dialogAnswers.isEmpty());
+      modal.dialogAnswers = {plat::mbYes};
+      f->Cancel();
+    }
+    plat::SetMessages(&msgs);
+    // March of operator 10 at the new rates; everything else as it was.
+    EXPECT_EQ(Count("ORE_OPERATORI", "ACCOUNT = 100 AND OPERATORE = 10 AND DATA >= '2026-03-01' AND COSTO_ORA = ?"
+                                     " AND RETRIBUZIONE_ORA = ?", {c.newCost, c.newPay}), 2);
+    QStringList others = Committed("SELECT * FROM ORE_OPERATORI WHERE NOT (ACCOUNT = 100 AND"
+                                                       " OPERATORE = 10 AND DATA >= '2026-03-01') ORDER BY ID");
+    for (const QString& row : others) EXPECT_TRUE(before.contains(row)) << row.toStdString();
+  }
+}
+
 // ---------------------------------------------------------------- two accounts
 
 TEST_F(RecostTest, AnotherAccountsOperatorsDocumentsAndHoursStayOut) {

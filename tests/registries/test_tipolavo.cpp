@@ -173,6 +173,8 @@ TEST_F(TipoLavoTest, NewWorkTypeDefaultsThenManualWork) {
   EXPECT_EQ(Value("SELECT ORE_HA FROM TIPOLAVO WHERE CODICE = 'MAN0001'").toTime(), QTime(1, 33));
 }
 
+// The code is not shown: one taken meanwhile by another user is replaced at
+// the save, without a word.
 TEST_F(TipoLavoTest, ACodeTakenMeanwhileIsReplaced) {
   Open();
   q->Insert();
@@ -185,7 +187,10 @@ TEST_F(TipoLavoTest, ACodeTakenMeanwhileIsReplaced) {
   AddTipoLavo(5100, 100, "ALTRA POSTAZIONE", "MAN0001");
   f.btConferma->click();
   EXPECT_EQ(f.result(), QDialog::Accepted);
+  q->Refresh();  // as the opener does
+  EXPECT_EQ(Count("TIPOLAVO", "ACCOUNT = 100 AND CODICE = 'MAN0002' AND NOME = 'RACCOLTA'"), 1);
   EXPECT_EQ(Field("CODICE").toString(), "MAN0002");
+  EXPECT_TRUE(Shown().isEmpty()) << Shown().join("|").toStdString();
 }
 
 TEST_F(TipoLavoTest, BrowsingComputesTheRowLength) {
@@ -315,7 +320,7 @@ TEST_F(TipoLavoTest, UntouchedEscClosesUnasked) {
     f.show();
     QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QApplication::sendEvent(&f, &esc);
-    EXPECT_TRUE(Shown().isEmpty()) << Shown().join('|').toStdString();
+    EXPECT_TRUE(Shown().isEmpty());
     EXPECT_FALSE(f.isVisible());
     EXPECT_EQ(q->state(), DbQuery::dsBrowse);
     EXPECT_EQ(Count("TIPOLAVO", "ACCOUNT = 100"), 1);
@@ -338,10 +343,18 @@ TEST_F(TipoLavoTest, BadInputIsRefusedWithAMessage) {
   Type(f.eLunghezzaFilari, "z");
   EXPECT_EQ(f.eLunghezzaFilari->text(), "3100");
 
-  // A paste that is not a number is not taken: the edit keeps its value.
+  // A paste that is not a number stays as pasted, the record keeps its price
+  // and the save names the field.
   Paste(f.dbPrezzoOra, "12abc");
   EXPECT_DOUBLE_EQ(Field("PREZZO_ORA").toDouble(), 10);
-  EXPECT_EQ(f.dbPrezzoOra->text(), "10");
+  EXPECT_EQ(f.dbPrezzoOra->text(), "12abc");
+  msgs.clear();
+  f.btConferma->click();
+  EXPECT_TRUE(f.isVisible());
+  EXPECT_EQ(Shown(), QStringList{QString::fromUtf8("Attenzione, ci sono dei valori non validi \r\n- Prezzo Ora: richiede un "
+                                                   "numero (è stato scritto «12abc»)\r\n")});
+  Paste(f.dbPrezzoOra, "10");
+  msgs.clear();
 
   // A row length pasted with letters goes back to the last one.
   Paste(f.eLunghezzaFilari, "31x0");
@@ -369,13 +382,19 @@ TEST_F(TipoLavoTest, BadInputIsRefusedWithAMessage) {
   EXPECT_TRUE(f.isVisible());
   EXPECT_EQ(Shown(), QStringList{"Attenzione, ci sono dei valori non validi \r\n- Descrizione: massimo 128 caratteri\r\n"});
 
-  // A price the column cannot hold is not taken by its edit, which says the range.
+  // A price the column cannot hold stays as typed: its edit says the range
+  // and the save refuses it by the field's caption.
   msgs.clear();
   Paste(f.eDescrizione, "SFALCIO");
-  const QString price = f.dbPrezzoHA->text();
   Paste(f.dbPrezzoHA, "1000000000000000");
-  EXPECT_EQ(f.dbPrezzoHA->text(), price);
+  EXPECT_EQ(f.dbPrezzoHA->text(), "1000000000000000");
   EXPECT_TRUE(f.dbPrezzoHA->toolTip().contains("Ammessi numeri da")) << f.dbPrezzoHA->toolTip().toStdString();
+  f.btConferma->click();
+  EXPECT_TRUE(f.isVisible());
+  EXPECT_EQ(Shown(), QStringList{QString::fromUtf8(
+                         "Attenzione, ci sono dei valori non validi \r\n- Prezzo HA: accetta numeri da "
+                         "-99.999.999.999.999,9999 a 99.999.999.999.999,9999, con al massimo 4 decimali (è stato "
+                         "scritto 1000000000000000)\r\n")});
   EXPECT_EQ(Count("TIPOLAVO"), 0);
 }
 
@@ -415,6 +434,54 @@ TEST_F(TipoLavoTest, AnotherAccountsRowsNeverShow) {
         f->btAnnulla->click();
       },
       [&] { list->navigator->BtnClick(plat::DbNavigator::nbEdit); });
+}
+
+// Stored rows opened from the list and confirmed untouched: a flag stored as
+// NULL shows off (its type hidden) and nothing of the row changes.
+TEST_F(TipoLavoTest, AStoredRowConfirmedUntouchedStaysAsItWas) {
+  const struct {
+    int id;
+    const char* kind;
+    QVariantMap flags;
+    bool equipmentShown, productShown;
+  } rows[] = {
+      // As the system's own rows of a new installation: only the flags they need.
+      {5030, "MANUALE", {{"SOGG_A_TRATTRICE", "FALSE"}, {"RICH_INS_QTA", "TRUE"}, {"REGISTRO_LAVO", "TRUE"}}, false,
+       false},
+      {5031, "GENERICA", {{"SOGG_A_TRATTRICE", "FALSE"}, {"RICH_PRODOTTO", "TRUE"}, {"TIPO_PRODOTTO", "FITOFARMACO"}},
+       false, true},
+      {5032, "MECCANICA", {{"SOGG_A_TRATTRICE", "TRUE"}, {"RICH_ATTREZZA", "TRUE"},
+       {"TIPO_ATTREZZATURA", "TRINCIA"}, {"RICH_PRODOTTO", "FALSE"}}, true, false},
+  };
+  for (const auto& r : rows) {
+    QVariantMap more = r.flags;
+    more.remove("SOGG_A_TRATTRICE");
+    more.insert({{"ALIVA", 22}, {"COSTO_HA_STIMATO", 15}, {"VELO_HA_STIMATA", 2}, {"ORE_HA", QTime(1, 33)}});
+    seed::Add(main(), seed::WorkType{.id = r.id, .code = "X" + QString::number(r.id), .name = "TIPO " +
+        QString::number(r.id), .kind = r.kind, .tractor = r.flags.value("SOGG_A_TRATTRICE").toString(),
+        .pricePerHour = 25, .pricePerHa = 900, .more = more});
+  }
+  AddTipoLavo(5033, 200, "ALTRO ACCOUNT", "MAN0001");
+  const QStringList before = Committed("SELECT * FROM TIPOLAVO ORDER BY ID");
+  std::unique_ptr<regtest::HubList> list(new regtest::HubList("dbgTipoLavo", "DBNavTipoLavo"));
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.id);
+    ASSERT_TRUE(q->Locate("ID", r.id));
+    WithModal(
+        [&](QDialog* d) {
+          auto* f = qobject_cast<TfrmTipoLavo*>(d);
+          EXPECT_EQ(f->tsRichAttrezzatura->isOn(), r.equipmentShown);
+          EXPECT_EQ(f->cbTipoAttrezza->isVisible(), r.equipmentShown);
+          EXPECT_EQ(f->tsRichProd->isOn(), r.productShown);
+          EXPECT_EQ(f->cbTipoProd->isVisible(), r.productShown);
+          EXPECT_EQ(f->tsRaccolta->isOn(), r.flags.value("RICH_INS_QTA") == "TRUE");
+          f->btConferma->click();
+          EXPECT_EQ(f->result(), QDialog::Accepted);
+        },
+        [&] { list->navigator->BtnClick(plat::DbNavigator::nbEdit); });
+    EXPECT_TRUE(Shown().isEmpty()) << Shown().join('|').toStdString();
+  }
+  EXPECT_EQ(Committed("SELECT * FROM TIPOLAVO ORDER BY ID").join('\n').toStdString(), before.join('\n').toStdString());
 }
 
 TEST_F(TipoLavoTest, ListDeletionRules) {
@@ -458,7 +525,7 @@ TEST_F(TipoLavoTest, ListDeletionRules) {
         d->reject();
       },
       [&] { list->navigator->BtnClick(plat::DbNavigator::nbEdit); });
-  EXPECT_TRUE(Shown().isEmpty()) << Shown().join('|').toStdString();  // nothing changed, nothing asked
+  EXPECT_TRUE(Shown().isEmpty());  // nothing changed, nothing asked
   EXPECT_EQ(Value("SELECT NOME FROM TIPOLAVO WHERE ID = 101").toString(), "TRATTAMENTO MECCANICO");
 }
 

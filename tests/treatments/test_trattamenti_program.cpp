@@ -41,6 +41,26 @@ TEST_F(EditorTest, DoneInsertListsOnlyTheAccountsChoices) {
   closeWithoutQuestion(w);
 }
 
+// A planned treatment shows its area from the start: one hectare with 3,100
+// metres of rows, the model's own once a crop is chosen too.
+TEST_F(EditorTest, PlannedAreaShowsBeforeACropIsChosen) {
+  Exec(main(), "UPDATE TIPO_TRATTAMENTO SET LUOGHI_IDS = '0012' WHERE ID = 3");
+  Exec(main(), "UPDATE APPEZZAMENTO SET SUPERFICIE_VITATA = 20000 WHERE ID = 12");
+  TfrmTrattamentiProgram w;
+  open(w, "PROGRAMMATO");
+  auto area = [&] {
+    auto* mq = c<QLabel>(w, "lbSuperficieMQ");
+    auto* ml = c<QLabel>(w, "lbFilariML");
+    return (mq->isVisible() ? mq->text() : "-") + " " + (ml->isVisible() ? ml->text() : "-");
+  };
+  EXPECT_EQ(area(), "10.000 3.100");
+  choose(c<QComboBox>(w, "cbAzienda"), "0003-");
+  EXPECT_EQ(area(), "10.000 3.100");
+  choose(c<QComboBox>(w, "cbColtura"), "0003-");
+  EXPECT_EQ(area(), "20.000 0");
+  closeWithoutQuestion(w);
+}
+
 TEST_F(EditorTest, CompanyThatUnloadsItsOwnStock) {
   Exec(main(), "UPDATE AZIENDA SET SCARICA_FITO = 'TRUE' WHERE ID = 1");
   TfrmTrattamentiProgram w;
@@ -184,15 +204,21 @@ TEST_F(EditorTest, EditRestoresTheDoneRow) {
   EXPECT_EQ(items(c<plat::CheckListBox>(w, "clbPoderi"), true), QStringList{"0012-PODERE"});
   EXPECT_EQ(items(c<plat::CheckListBox>(w, "clbAppezza"), true), QStringList{"0012-APPEZZA"});
   EXPECT_EQ(items(c<plat::CheckListBox>(w, "clbOperatori"), true), QStringList{"0007-MARIO ROSSI"});
-  // Recomputed from the stored percentage with today's dose and area.
+  // The quantity the row holds, not one worked out again from today's dose
+  // and area: that comes with the first change it follows from.
   EXPECT_EQ(c<QScrollBar>(w, "sbFitoQta")->value(), 80);
-  EXPECT_EQ(c<QLineEdit>(w, "eFitoQtaTOT")->text(), "4,00");
+  EXPECT_EQ(c<QLineEdit>(w, "eFitoQtaTOT")->text(), "1,00");
   EXPECT_TRUE(c<QRadioButton>(w, "rbVite60")->isChecked());
   EXPECT_DOUBLE_EQ(w.qtaFitoInizialeModifica, 1);
   EXPECT_EQ(w.fitoFerti, "FITO");
   // Everything is there: the save is offered.
   EXPECT_TRUE(w.VerificaInfo(false));
   EXPECT_TRUE(c<QPushButton>(w, "btInserisciModifica")->isVisibleTo(&w));
+  // The bar moved and back: 80 % of today's 5 per hectare on one hectare.
+  auto* barra = c<QScrollBar>(w, "sbFitoQta");
+  barra->triggerAction(QAbstractSlider::SliderSingleStepSub);
+  barra->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+  EXPECT_EQ(c<QLineEdit>(w, "eFitoQtaTOT")->text(), "4,00");
   closeWithoutQuestion(w);
 }
 
@@ -325,7 +351,7 @@ TEST_F(EditorTest, BufferChoiceOfTheDoneArea) {
   open(w, "EFFETTUATO");
   choose(c<QComboBox>(w, "cbAzienda"), "0001-");
   choose(c<QComboBox>(w, "cbColtura"), "0003-");
-  EXPECT_TRUE(w.picker_->anyBuffer());
+  EXPECT_TRUE(w.picker_->aziConAreaBuffer());
   EXPECT_EQ(items(c<plat::CheckListBox>(w, "clbAppezza")).size(), 2);
   struct {
     const char* rb;
@@ -382,7 +408,9 @@ TEST_F(EditorTest, EditRestoresAPlannedRowWithItsModel) {
   EXPECT_EQ(c<QComboBox>(w, "cbProdotto")->currentText(), "0030-UREA");
   EXPECT_TRUE(c<QRadioButton>(w, "rbFerti")->isChecked());
   EXPECT_EQ(c<QLabel>(w, "lbSuperficieMQ")->text(), "20.000");
-  // 50 % of 10 per hectare on two hectares.
+  // As stored; 50 % of 10 per hectare on two hectares once a bar moves.
+  EXPECT_EQ(c<QLineEdit>(w, "eFitoQtaTOT")->text(), "1,00");
+  c<QScrollBar>(w, "sbLtAcquaHA")->triggerAction(QAbstractSlider::SliderSingleStepAdd);
   EXPECT_EQ(c<QLineEdit>(w, "eFitoQtaTOT")->text(), "10,00");
   EXPECT_EQ(c<QLabel>(w, "lbOK")->text(), "CTR KO - QTA NV");
   EXPECT_EQ(c<QLabel>(w, "lbCodRaggruppamento")->text(), "TP;2025-07-01;0003");

@@ -227,8 +227,8 @@ TEST_F(SaveTest, EditChangesOnlyItsRowWithoutDuplicateTest) {
   EXPECT_TRUE(c<QLabel>(w, "lbUltimaAzione")->text().startsWith("ULTIMA MOD: ZOLFO DELL'ORTO - "));
   EXPECT_EQ(w.IDTratta, "90");
   EXPECT_EQ(Count("TRATTAMENTI"), 1);
-  EXPECT_EQ(rows("SELECT PODERI_IDS, SUPERFICIE, TUTTI_APZ FROM TRATTAMENTI WHERE ACCOUNT = ?"),
-            "0012|10000|PARZIALE-1-4");
+  // Nothing touched: the places as the row holds them.
+  EXPECT_EQ(rows("SELECT PODERI_IDS, COALESCE(TUTTI_APZ, '-') FROM TRATTAMENTI WHERE ACCOUNT = ?"), "0012|-");
 
   // Several estates ticked: refused instead of rewriting the row per estate.
   auto* pod = c<plat::CheckListBox>(w, "clbPoderi");
@@ -237,6 +237,13 @@ TEST_F(SaveTest, EditChangesOnlyItsRowWithoutDuplicateTest) {
   save(w);
   EXPECT_TRUE(msgs.last().startsWith("In MODIFICA il Trattamento riguarda un solo Podere")) << msgs.last().toStdString();
   EXPECT_EQ(rows("SELECT PODERI_IDS FROM TRATTAMENTI WHERE ACCOUNT = ?"), "0012");
+  // Its own estate alone: the row is written on what is ticked.
+  for (int i = 0; i < pod->count(); ++i) pod->setChecked(i, pod->itemText(i).startsWith("0012-"));
+  w.clbPoderiClickCheck();
+  save(w);
+  EXPECT_EQ(msgs.last(), "MODIFICATO ZOLFO DELL'ORTO\r\nMODIFICA CONCLUSA");
+  EXPECT_EQ(rows("SELECT PODERI_IDS, SUPERFICIE, TUTTI_APZ FROM TRATTAMENTI WHERE ACCOUNT = ?"),
+            "0012|10000|PARZIALE-1-4");
   closeSaved(w);
 }
 

@@ -1,0 +1,23 @@
+#pragma once
+// The cells of an editable grid are typed as text, whatever their column: no
+// editor of a number or a date holds back a key or rounds what was typed. The
+// grid's model reads the text against the column (QueryModel::setData).
+#include <QStyledItemDelegate>
+
+namespace plat {
+
+class DbGrid;
+
+class TypedCellDelegate : public QStyledItemDelegate {
+ public:
+  explicit TypedCellDelegate(DbGrid* grid);
+  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+  // A cell refused a moment ago opens with what was typed there.
+  void setEditorData(QWidget* editor, const QModelIndex& index) const override;
+  void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
+
+ protected:
+  DbGrid* grid_;
+};
+
+}  // namespace plat

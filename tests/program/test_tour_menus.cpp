@@ -1,0 +1,64 @@
+// The menus that print and utility icons open, on every tab of every module:
+// a person who clicks an icon sees its menu open beside it.
+#include <QAbstractButton>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTest>
+
+#include "TourFixture.h"
+#include "Widgets.h"
+
+using namespace tour_test;
+
+namespace {
+
+// Pixels between two rectangles: 0 when they touch or overlap.
+int Gap(const QRect& a, const QRect& b) {
+  const int dx = std::max({0, a.left() - b.right() - 1, b.left() - a.right() - 1});
+  const int dy = std::max({0, a.top() - b.bottom() - 1, b.top() - a.bottom() - 1});
+  return std::max(dx, dy);
+}
+
+bool OpensAMenu(const QWidget* w) {
+  const QString n = w->objectName();
+  return (qobject_cast<const QAbstractButton*>(w) || qobject_cast<const plat::ImageBox*>(w)) &&
+         (n.startsWith("imgStampa") || n.startsWith("imgUt") || n.startsWith("imgEXC") || n == "imgMod200");
+}
+
+}  // namespace
+
+TEST_F(Tour, EveryIconsMenuOpensAtTheIcon) {
+  QStringList far, seen;
+  auto tryIcons = [&](QWidget* root) {
+    for (QWidget* icon : root->findChildren<QWidget*>()) {
+      if (!OpensAMenu(icon) || !icon->isVisible() || !icon->isEnabled()) continue;
+      const QString name = QString(icon->window()->metaObject()->className()) + "." + icon->objectName();
+      if (seen.contains(name)) continue;
+      const QRect at(icon->mapToGlobal(QPoint(0, 0)), icon->size());
+      // An icon the screen does not show whole has nowhere to open a menu beside it.
+      if (!icon->screen()->availableGeometry().contains(at)) continue;
+      QTest::mouseClick(icon, Qt::LeftButton, {}, icon->rect().center());
+      QCoreApplication::processEvents();
+      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      if (!menu) continue;  // an icon that prints at once
+      seen << name;
+      if (const int gap = Gap(menu->geometry(), at); gap > 4)
+        far << QString("%1: %2 px").arg(name).arg(gap);
+      menu->close();
+      QCoreApplication::processEvents();
+    }
+  };
+  tryIcons(frmMainMenuSV);
+  for (int tag = 100; tag <= 112; ++tag) {
+    const QString window = ModuleWindowOf(tag);
+    QStringList tabs;
+    openModule(tag, tabs, [&](QWidget* page) {
+      if (page->window()->metaObject()->className() == window) tryIcons(page->window());
+    });
+    stayedOpen.clear();
+  }
+  // The register's and the loans' print menus are among them.
+  EXPECT_TRUE(seen.contains("TfrmMainQDC.imgStampaTratta")) << seen.join(", ").toStdString();
+  EXPECT_TRUE(seen.contains("TfrmMainContabilita.imgStampaML")) << seen.join(", ").toStdString();
+  EXPECT_EQ(far.join(" | ").toStdString(), "");
+}
