@@ -1,5 +1,6 @@
 #include "RegisterAccounting.h"
 
+#include "AccountingEditors.h"
 #include "ArticoliRules.h"
 #include "CaricaDocumentiContabili.h"
 #include "Codes.h"
@@ -14,6 +15,7 @@ void RegisterAccounting() {
   SetModuleOpener("TfrmMainContabilita", [](QWidget* owner) { OpenForm<TfrmMainContabilita>(nullptr, owner); });
   SetModuleFactory("TfrmCaricaDocumentiContabili",
                    [](QWidget* owner) -> QDialog* { return new TfrmCaricaDocumentiContabili(owner); });
+  RegisterAccountingEditors();
   static bool declared = false;
   if (declared) return;
   declared = true;

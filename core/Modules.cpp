@@ -49,6 +49,8 @@ void FreeSessionWindows() {
 
 bool HasModuleOpener(const QString& module) { return openers().contains(module); }
 
+QStringList ModuleOpenerNames() { return openers().keys(); }
+
 bool OpenModule(const QString& module, QWidget* owner) {
   const auto it = openers().constFind(module);
   if (it == openers().cend()) return false;
@@ -73,6 +75,8 @@ void SetModuleFactory(const QString& module, ModuleFactory factory) {
 }
 
 ModuleFactory GetModuleFactory(const QString& module) { return factories().value(module); }
+
+QStringList ModuleFactoryNames() { return factories().keys(); }
 
 void BuildModulePlaceholder(QDialog* window, const QString& title) {
   window->setWindowTitle(title);

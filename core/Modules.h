@@ -4,6 +4,7 @@
 // class, and the core and the other subsystems open them by that name only.
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
 #include <functional>
 
@@ -27,6 +28,8 @@ void SetModuleOpener(const QString& module, ModuleOpener opener);
 bool HasModuleOpener(const QString& module);
 // Runs the module's opener; false when none is registered.
 bool OpenModule(const QString& module, QWidget* owner);
+// Every module with an opener.
+QStringList ModuleOpenerNames();
 
 // Record editors another subsystem opens on its own data set (through
 // OpenForm): the subsystem registers how to make the window; the caller sets
@@ -36,6 +39,8 @@ using ModuleFactory = std::function<QDialog*(QWidget* owner)>;
 void SetModuleFactory(const QString& module, ModuleFactory factory);
 // Null when none is registered.
 ModuleFactory GetModuleFactory(const QString& module);
+// Every module with a factory.
+QStringList ModuleFactoryNames();
 
 // Windows a subsystem keeps for the whole session: made once the program is
 // connected, freed (in reverse order) when it ends.

@@ -2,6 +2,7 @@
 
 #include "Codes.h"
 #include "HarvestData.h"
+#include "HarvestEditors.h"
 #include "YieldData.h"
 #include "MainRaccolta.h"
 #include "Modules.h"
@@ -12,4 +13,5 @@ void RegisterHarvest() {
   RegisterHarvestQueries();
   RegisterYieldQueries();
   SetModuleOpener("TfrmMainRaccolta", [](QWidget* owner) { OpenForm<TfrmMainRaccolta>(nullptr, owner); });
+  RegisterHarvestEditors();
 }

@@ -8,6 +8,7 @@
 #include "TipoColtura.h"
 #include "DBData.h"
 #include "LandListWindow.h"
+#include "LandEditors.h"
 #include "LandQueries.h"
 #include "LandRegistryRows.h"
 #include "OrdinaMateriali.h"
@@ -91,4 +92,5 @@ void RegisterLand() {
     f->setWindowTitle("** MODIFICA ** DA FASI FENOLOGICHE");
     return f;
   });
+  RegisterLandEditors();
 }

@@ -8,6 +8,7 @@
 #include "DBData.h"
 #include "EventTypeRows.h"
 #include "MainAlert.h"
+#include "MonitoringEditors.h"
 #include "Meteo.h"
 #include "SegnalazioniAPP.h"
 #include "SegnalazioniMappaRules.h"
@@ -34,4 +35,5 @@ void RegisterMonitoring() {
         delete frmCVisivoValutazione;
         delete frmControlloVisivo;
       });
+  RegisterMonitoringEditors();
 }

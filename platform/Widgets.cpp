@@ -31,9 +31,19 @@ DatePicker::DatePicker(QWidget* parent) : QDateEdit(parent) {
   setMinimumDate(kBlank);
   setSpecialValueText(" ");
   QDateEdit::setDate(QDate::currentDate());
+  told_ = QDateEdit::date();
   // The popup sets the date before it closes; tell afterwards.
-  connect(calendarWidget(), &QCalendarWidget::clicked, this, [this] { emit closeUp(); }, Qt::QueuedConnection);
-  connect(calendarWidget(), &QCalendarWidget::activated, this, [this] { emit closeUp(); }, Qt::QueuedConnection);
+  connect(calendarWidget(), &QCalendarWidget::clicked, this, [this] { tell(); }, Qt::QueuedConnection);
+  connect(calendarWidget(), &QCalendarWidget::activated, this, [this] { tell(); }, Qt::QueuedConnection);
+  // A date typed and left is chosen as much as one picked in the calendar.
+  connect(this, &QDateEdit::editingFinished, this, [this] {
+    if (QDateEdit::date() != told_) tell();
+  });
+}
+
+void DatePicker::tell() {
+  told_ = QDateEdit::date();
+  emit closeUp();
 }
 
 bool DatePicker::isBlank() const { return QDateEdit::date() == blankDate(); }
@@ -43,15 +53,20 @@ QString DatePicker::format() const { return isBlank() ? QString() : displayForma
 void DatePicker::setFormat(const QString& format) {
   if (format.isEmpty() || format == "''") {
     QDateEdit::setDate(blankDate());
+    told_ = QDateEdit::date();
     return;
   }
   setDisplayFormat(format);
   if (isBlank()) QDateEdit::setDate(QDate::currentDate());
+  told_ = QDateEdit::date();
 }
 
 QDate DatePicker::date() const { return isBlank() ? QDate() : QDateEdit::date(); }
 
-void DatePicker::setDate(const QDate& d) { QDateEdit::setDate(d.isValid() && d > kBlank ? d : blankDate()); }
+void DatePicker::setDate(const QDate& d) {
+  QDateEdit::setDate(d.isValid() && d > kBlank ? d : blankDate());
+  told_ = QDateEdit::date();
+}
 
 void DatePicker::mousePressEvent(QMouseEvent* e) {
   emit clicked();

@@ -17,6 +17,8 @@ namespace plat {
 
 // A date picker whose format may be empty: it then shows nothing and its
 // date() is null. Setting a date, or a non-empty format, shows it again.
+// closeUp() tells a date the person chose: picked in the calendar, or typed
+// and left; a date set by code is not told.
 class DatePicker : public QDateEdit {
   Q_OBJECT
  public:
@@ -30,7 +32,7 @@ class DatePicker : public QDateEdit {
   void clear() override { setDate(QDate()); }
 
  signals:
-  void closeUp();  // the calendar closed on a chosen date
+  void closeUp();  // the person chose a date (calendar, or typed and left)
   void clicked();  // pressed, before the calendar opens
 
  protected:
@@ -38,6 +40,8 @@ class DatePicker : public QDateEdit {
 
  private:
   QDate blankDate() const { return minimumDate(); }
+  void tell();
+  QDate told_;  // the date last set or told: leaving the field unchanged tells nothing
 };
 
 // An on / off switch; toggled() on every change, clicked() on the user's.

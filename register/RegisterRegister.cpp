@@ -7,11 +7,13 @@
 #include "Magazzino.h"
 #include "MainQDC.h"
 #include "ModelliRows.h"
+#include "RegisterEditors.h"
 #include "Modules.h"
 #include "VCLEdit.h"
 
 void RegisterRegister() {
   SetModuleOpener("TfrmMainQDC", [](QWidget* owner) { OpenForm<TfrmMainQDC>(nullptr, owner); });
+  RegisterRegisterEditors();
   static bool declared = false;
   if (declared) return;
   declared = true;

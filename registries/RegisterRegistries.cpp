@@ -9,6 +9,7 @@
 #include "Modules.h"
 #include "Operatori.h"
 #include "RegistriesQueries.h"
+#include "RegistryEditors.h"
 #include "RegistryRows.h"
 #include "TipoLavo.h"
 
@@ -33,4 +34,5 @@ void RegisterRegistries() {
   SetRecordAction(kRemoveCliFor, [](int id, double) { regrows::RemoveCliFor(id); });
   SetRecordAction(kRemoveOperatore, [](int id, double) { regrows::RemoveOperatore(id); });
   AddSessionWindows([] { frmHardware2 = new TfrmHardware2; }, [] { delete frmHardware2; });
+  RegisterRegistryEditors();
 }

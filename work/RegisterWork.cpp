@@ -4,6 +4,7 @@
 #include "Lavorazione.h"
 #include "OreOperatore.h"
 #include "Operativita.h"
+#include "WorkEditors.h"
 #include "Modules.h"
 #include "VCLEdit.h"
 #include "WorkCodes.h"
@@ -17,4 +18,5 @@ void RegisterWork() {
   // The work editor: the caller sets caption, frmSTATO, fgLavo/fgLavoPROG,
   // IDAziendaDaSelezionare, LuoghiDaInserire (and raggruppamento to edit).
   SetModuleFactory("TfrmLavorazione", [](QWidget* owner) -> QDialog* { return new TfrmLavorazione(owner); });
+  RegisterWorkEditors();
 }

@@ -41,6 +41,31 @@ TEST(CheckList, TickedGreyedAndDisabledItems) {
   EXPECT_EQ(clb.Items(), (QStringList{"0001-A", "0002-B", "0003-C"}));
 }
 
+// A date typed and left is told as one picked in the calendar, once; a date
+// set by code, or a field left as it was, tells nothing.
+TEST(Controls, DatePickerTellsADateTypedAndLeft) {
+  DatePicker dtp;
+  dtp.setDate(QDate(2026, 12, 16));
+  QList<QDate> told;
+  QObject::connect(&dtp, &DatePicker::closeUp, [&] { told << dtp.date(); });
+  auto leave = [&] {
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(&dtp, &out);
+  };
+  dtp.setDate(QDate(2025, 3, 1));
+  leave();
+  EXPECT_TRUE(told.isEmpty());
+  QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+  QCoreApplication::sendEvent(&dtp, &in);
+  for (const QChar c : QString("15062030")) {
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_0 + c.digitValue(), Qt::NoModifier, QString(c));
+    QCoreApplication::sendEvent(&dtp, &key);
+  }
+  leave();
+  leave();
+  EXPECT_EQ(told, QList<QDate>{QDate(2030, 6, 15)});
+}
+
 TEST(Controls, DatePickerBlankSwitchSpinAndImage) {
   DatePicker dtp;
   EXPECT_EQ(dtp.date(), QDate::currentDate());

@@ -2,8 +2,9 @@
 // row in an editor, user A changes it and saves from another program (its
 // own connection), then B saves from what it read. B is refused and told,
 // A's value stays (read from a third connection), and once B has read the row
-// again B's change goes in. The same for deletions. Every editor kind that
-// saves a whole row, with the databases embedded and on a Firebird server.
+// again B's change goes in. Every editor kind that saves a whole row, with the
+// databases embedded and on a Firebird server; deletions are a table of their
+// own, over every editor the program registers.
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
@@ -16,7 +17,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -32,7 +32,6 @@
 #include "DbGrid.h"
 #include "HoursList.h"
 #include "Lavorazione.h"
-#include "MainQDC.h"
 #include "Messages.h"
 #include "OreOperatore.h"
 #include "ProgrammaRisorse.h"
@@ -288,20 +287,6 @@ class TwoUsers : public ::testing::Test {
     return s;
   }
 
-  // The treatments register with its detailed list, on the row.
-  Session register_(int id) {
-    auto w = std::make_shared<TfrmMainQDC>();
-    w->show();
-    w->findChild<QTabWidget*>("pgQDC")->setCurrentWidget(w->findChild<QWidget*>("tsTrattamenti"));
-    Child<QPushButton>(w.get(), "btFitoDETT")->click();
-    auto* nav = Child<plat::DbNavigator>(w.get(), "DBNavTrattamenti");
-    auto* grid = Child<plat::DbGrid>(w.get(), "dbgTrattamenti");
-    EXPECT_TRUE(grid->dataSource()->Locate("ID", id)) << id;
-    Session s{w};
-    s.remove = [nav] { nav->BtnClick(plat::DbNavigator::nbDelete); };
-    return s;
-  }
-
   Session document(const QString& ndi) {
     auto w = std::make_shared<TfrmCaricaDocumentiContabili>();
     w->frmSTATO = "MODIFICA";
@@ -364,7 +349,6 @@ class TwoUsers : public ::testing::Test {
   }
 
   void everyEditorKind();
-  void everyDeletion();
 
   static inline QTemporaryDir* demo = nullptr;
   static inline YesMessages msgs;
@@ -446,66 +430,7 @@ void TwoUsers::everyEditorKind() {
   EXPECT_EQ(stored("SELECT COUNT(*) FROM TIPOLAVO WHERE ACCOUNT <> 100").toInt(), 0);
 }
 
-void TwoUsers::everyDeletion() {
-  struct Kind {
-    const char* name;
-    QString table;
-    int changedId, deletedId;  // a row A changes, one A deletes
-    QString column;
-    QVariant byA;
-    std::function<Session(int)> open;  // B's list on the row
-  };
-  const QList<Kind> kinds = {
-      {"tipo di lavorazione", "TIPOLAVO", 2002, 2003, "NOME", "LAVORO DI A", [this](int id) { return workType(id); }},
-      {"trattamento effettuato", "TRATTAMENTI", 4, 5, "NOTE2", "NOTA DI A",
-       [this](int id) { return register_(id); }},
-      {"ore di un dipendente", "ORE_OPERATORI", 2, 3, "OPERATORI", 2,
-       [this](int id) { return hours("RISORSE UMANE", "ORE_OPERATORI", "DATA", id); }},
-      {"riga di un documento", "DOCUMENTI_GEST", 1, 2, "QUANTITA_ART", 3.0,
-       [this](int id) { return documentLine("1001", id); }},
-  };
-  for (const Kind& k : kinds) {
-    SCOPED_TRACE(k.name);
-    auto count = [&](int id) {
-      return stored("SELECT COUNT(*) FROM " + k.table + " WHERE ACCOUNT = 100 AND ID = ?", {id}).toInt();
-    };
-    struct Step {
-      int id;
-      bool deletedByA;
-      RowChanged::Kind told;
-    };
-    for (const Step& st : {Step{k.changedId, false, RowChanged::Changed}, Step{k.deletedId, true, RowChanged::Deleted}}) {
-      SCOPED_TRACE(st.deletedByA ? "deleted by A" : "changed by A");
-      msgs.clear();
-      ASSERT_EQ(count(st.id), 1);
-      {
-        Session b = k.open(st.id);
-        if (st.deletedByA)
-          saveByA("DELETE FROM " + k.table + " WHERE ACCOUNT = 100 AND ID = ?", {st.id});
-        else
-          saveByA("UPDATE " + k.table + " SET " + k.column + " = ? WHERE ACCOUNT = 100 AND ID = ?", {k.byA, st.id});
-        b.remove();
-      }
-      EXPECT_TRUE(msgs.texts().contains(RowChanged::Text(st.told, RowChanged::Deleting)))
-          << msgs.texts().join(" | ").toStdString();
-      EXPECT_EQ(refusals(), 1) << msgs.texts().join(" | ").toStdString();
-      if (st.deletedByA) continue;
-      EXPECT_TRUE(Same(stored("SELECT " + k.column + " FROM " + k.table + " WHERE ID = ?", {st.id}), k.byA));
-      // Read again, the row goes.
-      msgs.clear();
-      {
-        Session again = k.open(st.id);
-        again.remove();
-      }
-      EXPECT_EQ(refusals(), 0) << msgs.texts().join(" | ").toStdString();
-      EXPECT_EQ(count(st.id), 0) << msgs.texts().join(" | ").toStdString();
-    }
-  }
-}
-
 TEST_F(TwoUsers, EveryEditorKindRefusesARowAnotherUserSavedMeanwhile) { everyEditorKind(); }
-
-TEST_F(TwoUsers, EveryDeletionOfARowAnotherUserChangedOrDeletedIsTold) { everyDeletion(); }
 
 // The same installation with the main database on the Firebird server.
 class TwoUsersServer : public TwoUsers {
@@ -518,7 +443,6 @@ class TwoUsersServer : public TwoUsers {
 };
 
 TEST_F(TwoUsersServer, EveryEditorKindRefusesARowAnotherUserSavedMeanwhile) { everyEditorKind(); }
-TEST_F(TwoUsersServer, EveryDeletionOfARowAnotherUserChangedOrDeletedIsTold) { everyDeletion(); }
 
 }  // namespace
 

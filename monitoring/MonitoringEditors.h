@@ -1,0 +1,3 @@
+#pragma once
+// The alert windows' editors in the program's catalogue of editors.
+void RegisterMonitoringEditors();

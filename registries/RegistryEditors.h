@@ -1,0 +1,3 @@
+#pragma once
+// The registries' editors in the program's catalogue of editors.
+void RegisterRegistryEditors();
