@@ -35,8 +35,9 @@ class DocumentRowsTest : public DocumentFixture {
     QSqlQuery q(other.db());
     EXPECT_TRUE(q.exec("SELECT * FROM DOCUMENTI_GEST WHERE ACCOUNT = 200 ORDER BY ID"));
     QStringList out;
+    const int columns = q.record().count();
     while (q.next())
-      for (int i = 0; i < q.record().count(); ++i) out << q.value(i).toString();
+      for (int i = 0; i < columns; ++i) out << q.value(i).toString();
     return out.join('|');
   }
   int stored(const QString& ndi) {

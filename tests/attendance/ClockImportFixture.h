@@ -127,8 +127,9 @@ class ClockImportTest : public testsupport::CoreTest {
     QSqlQuery q(main().db());
     EXPECT_TRUE(q.exec(sql));
     QVariantMap m;
+    const QSqlRecord rec = q.record();
     if (q.next())
-      for (int i = 0; i < q.record().count(); ++i) m.insert(q.record().fieldName(i), q.value(i));
+      for (int i = 0; i < rec.count(); ++i) m.insert(rec.fieldName(i), q.value(i));
     return m;
   }
   // Runs the window's import on May with the answer given.

@@ -141,9 +141,10 @@ class SecondConnection {
     db_.db().transaction();
     QSqlQuery q(db_.db());
     EXPECT_TRUE(q.exec(sql)) << sql.toStdString();
+    const int columns = q.record().count();
     while (q.next()) {
       QStringList cols;
-      for (int i = 0; i < q.record().count(); ++i) {
+      for (int i = 0; i < columns; ++i) {
         const QVariant v = q.value(i);
         cols << (v.typeId() == QMetaType::QDate ? v.toDate().toString("dd.MM")
                  : v.typeId() == QMetaType::QTime ? v.toTime().toString("HH:mm")

@@ -46,9 +46,10 @@ class ChartRowsTest : public testsupport::CoreTest {
               " FROM CHART_APPO WHERE ACCOUNT = ? ORDER BY NOMECH");
     q.addBindValue(account);
     EXPECT_TRUE(q.exec());
+    const int columns = q.record().count();
     while (q.next()) {
       QStringList cols;
-      for (int i = 0; i < q.record().count(); ++i)
+      for (int i = 0; i < columns; ++i)
         cols << (q.value(i).typeId() == QMetaType::QDate ? q.value(i).toDate().toString(Qt::ISODate)
                                                           : q.value(i).toString());
       out << cols.join('|');

@@ -59,9 +59,10 @@ class EventRowsTest : public testsupport::CoreTest {
     q.prepare("SELECT * FROM EVENTO WHERE ACCOUNT = ? ORDER BY ID");
     q.addBindValue(account);
     EXPECT_TRUE(q.exec());
+    const int columns = q.record().count();
     while (q.next()) {
       QStringList v;
-      for (int i = 0; i < q.record().count(); ++i) v << (q.isNull(i) ? "null" : q.value(i).toString());
+      for (int i = 0; i < columns; ++i) v << (q.isNull(i) ? "null" : q.value(i).toString());
       out << v.join('|');
     }
     return out;

@@ -304,11 +304,11 @@ TEST_F(RowTableTest, ManyRowsStoreWhatBindingEveryColumnStores) {
   q.setNumericalPrecisionPolicy(QSql::HighPrecision);  // a decimal as its stored digits
   ASSERT_TRUE(q.exec("SELECT * FROM ALERT WHERE ACCOUNT = 100 ORDER BY ID"));
   QStringList rows;
+  const QSqlRecord r = q.record();
   while (q.next()) {
     QStringList cols;
-    const QSqlRecord r = q.record();
     for (int i = 0; i < r.count(); ++i)
-      if (r.fieldName(i) != "ID") cols << r.fieldName(i) + "=" + (r.isNull(i) ? "<null>" : r.value(i).toString());
+      if (r.fieldName(i) != "ID") cols << r.fieldName(i) + "=" + (q.isNull(i) ? "<null>" : q.value(i).toString());
     rows << cols.join('|');
   }
   ASSERT_EQ(rows.size(), 2 * int(std::size(cases)));

@@ -504,8 +504,10 @@ class RaccoltaRowsTest : public RaccoltaEditorTest {
               " SUPERFICIE, GRADI_BABO, NUMERO_DOC, RAGGRUPPAMENTO FROM RACCOLTA WHERE ID = ?");
     q.addBindValue(id);
     QStringList r;
-    if (q.exec() && q.next())
-      for (int i = 0; i < q.record().count(); ++i) r << q.value(i).toString().trimmed();
+    if (q.exec() && q.next()) {
+      const int columns = q.record().count();
+      for (int i = 0; i < columns; ++i) r << q.value(i).toString().trimmed();
+    }
     return r;
   }
   int sangiovese = 0, merlot = 0, altrui = 0;

@@ -63,9 +63,10 @@ class LandTest : public testsupport::WebTest {
     QSqlQuery q(other().db());
     EXPECT_TRUE(q.exec("SELECT * FROM " + table + " ORDER BY ACCOUNT, ID"));
     QStringList rows;
+    const QSqlRecord rec = q.record();
     while (q.next()) {
       QStringList v;
-      for (int i = 0; i < q.record().count(); ++i) v << q.record().fieldName(i) + "=" + q.value(i).toString();
+      for (int i = 0; i < rec.count(); ++i) v << rec.fieldName(i) + "=" + q.value(i).toString();
       rows << v.join('|');
     }
     return rows;

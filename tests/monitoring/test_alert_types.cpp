@@ -262,11 +262,13 @@ class SensorRulesOwnerTest : public AlertTabsTest {
     QSqlQuery q(other->db());
     other->db().transaction();
     EXPECT_TRUE(q.exec("SELECT * FROM SENSORI ORDER BY ACCOUNT, ID"));
+    const QSqlRecord rec = q.record();
     while (q.next()) {
       QStringList cols;
-      for (int i = 0; i < q.record().count(); ++i)
-        cols << q.record().fieldName(i) + "=" + (q.value(i).isNull() ? QString("NULL") : q.value(i).toString());
-      out << q.value("ACCOUNT").toString() + "/" + q.value("ID").toString() + ": " + cols.join('|');
+      for (int i = 0; i < rec.count(); ++i)
+        cols << rec.fieldName(i) + "=" + (q.value(i).isNull() ? QString("NULL") : q.value(i).toString());
+      out << q.value(rec.indexOf("ACCOUNT")).toString() + "/" + q.value(rec.indexOf("ID")).toString() + ": " +
+                 cols.join('|');
     }
     other->db().commit();
     return out;
@@ -390,11 +392,13 @@ class AlertTypesOwnerTest : public SensorRulesOwnerTest {
     QSqlQuery q(other->db());
     other->db().transaction();
     EXPECT_TRUE(q.exec("SELECT * FROM TIPO_ALERT ORDER BY ACCOUNT, ID"));
+    const QSqlRecord rec = q.record();
     while (q.next()) {
       QStringList cols;
-      for (int i = 0; i < q.record().count(); ++i)
-        cols << q.record().fieldName(i) + "=" + (q.value(i).isNull() ? QString("NULL") : q.value(i).toString());
-      out << q.value("ACCOUNT").toString() + "/" + q.value("ID").toString() + ": " + cols.join('|');
+      for (int i = 0; i < rec.count(); ++i)
+        cols << rec.fieldName(i) + "=" + (q.value(i).isNull() ? QString("NULL") : q.value(i).toString());
+      out << q.value(rec.indexOf("ACCOUNT")).toString() + "/" + q.value(rec.indexOf("ID")).toString() + ": " +
+                 cols.join('|');
     }
     other->db().commit();
     return out;

@@ -319,9 +319,10 @@ class EverydayTasksLaptop : public ::testing::Test {
     q.addBindValue(account);
     EXPECT_TRUE(q.exec()) << q.lastError().text().toStdString();
     QStringList out;
+    const int columns = q.record().count();
     while (q.next()) {
       QStringList row;
-      for (int i = 0; i < q.record().count(); ++i) row << q.value(i).toString();
+      for (int i = 0; i < columns; ++i) row << q.value(i).toString();
       out << row.join('|');
     }
     return out.join('\n');
@@ -343,8 +344,9 @@ class EverydayTasksLaptop : public ::testing::Test {
     for (const QVariant& v : values) q.addBindValue(v);
     EXPECT_TRUE(q.exec()) << q.lastError().text().toStdString();
     QVariantMap out;
+    const QSqlRecord rec = q.record();
     if (q.next())
-      for (int i = 0; i < q.record().count(); ++i) out.insert(q.record().fieldName(i), q.value(i));
+      for (int i = 0; i < rec.count(); ++i) out.insert(rec.fieldName(i), q.value(i));
     return out;
   }
 

@@ -163,9 +163,10 @@ class NewRowAccount : public ::testing::Test {
     QSqlQuery acc(other.db());
     ASSERT_TRUE(acc.exec("SELECT * FROM ACCOUNT WHERE ID = 100") && acc.next());
     QStringList cols, from;
-    for (int i = 0; i < acc.record().count(); ++i) {
-      cols << '"' + acc.record().fieldName(i) + '"';
-      from << (acc.record().fieldName(i) == "ID" ? "200" : cols.last());
+    const QSqlRecord rec = acc.record();
+    for (int i = 0; i < rec.count(); ++i) {
+      cols << '"' + rec.fieldName(i) + '"';
+      from << (rec.fieldName(i) == "ID" ? "200" : cols.last());
     }
     QSqlQuery copy(other.db());
     ASSERT_TRUE(copy.exec("INSERT INTO ACCOUNT (" + cols.join(", ") + ") SELECT " + from.join(", ") +

@@ -86,8 +86,9 @@ void cloneAccount(plat::DbConnection& c) {
   QSqlQuery acc(c.db());
   ASSERT_TRUE(acc.exec("SELECT * FROM ACCOUNT WHERE ID = 100") && acc.next());
   QStringList accCols, accFrom;
-  for (int i = 0; i < acc.record().count(); ++i) {
-    const QString col = acc.record().fieldName(i);
+  const QSqlRecord accRec = acc.record();
+  for (int i = 0; i < accRec.count(); ++i) {
+    const QString col = accRec.fieldName(i);
     accCols << col;
     accFrom << (col == "ID" ? "300" : col);
   }

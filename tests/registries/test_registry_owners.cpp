@@ -87,10 +87,11 @@ class RegistryOwnersTest : public regtest::RegistriesTest {
     QStringList out;
     QSqlQuery q(main().db());
     EXPECT_TRUE(q.exec("SELECT * FROM " + table + " ORDER BY ID"));
+    const QSqlRecord rec = q.record();
     while (q.next()) {
       QStringList row;
-      for (int i = 0; i < q.record().count(); ++i)
-        row << q.record().fieldName(i) + "=" + (q.value(i).isNull() ? "NULL" : q.value(i).toString());
+      for (int i = 0; i < rec.count(); ++i)
+        row << rec.fieldName(i) + "=" + (q.value(i).isNull() ? "NULL" : q.value(i).toString());
       out << row.join(" ");
     }
     return out;

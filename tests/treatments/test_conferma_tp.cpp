@@ -83,9 +83,10 @@ class ConfermaTest : public treattest::TreatmentsTest {
     QSqlQuery q(main().db());
     EXPECT_TRUE(q.exec(sql));
     QStringList out;
+    const int columns = q.record().count();
     while (q.next()) {
       QStringList r;
-      for (int i = 0; i < q.record().count(); ++i) r << q.value(i).toString();
+      for (int i = 0; i < columns; ++i) r << q.value(i).toString();
       out << r.join('|');
     }
     return out.join('\n').toStdString();

@@ -37,10 +37,11 @@ class FertiCard : public TreatmentsTest {
     QSqlQuery q(other->db());
     EXPECT_TRUE(q.exec("SELECT * FROM FERTILIZZANTI"));
     QMap<int, QString> out;
+    const QSqlRecord rec = q.record();
     while (q.next()) {
       QStringList line;
-      for (int i = 0; i < q.record().count(); ++i) line << (q.value(i).isNull() ? "-" : q.value(i).toString());
-      out.insert(q.value("ID").toInt(), line.join('|'));
+      for (int i = 0; i < rec.count(); ++i) line << (q.value(i).isNull() ? "-" : q.value(i).toString());
+      out.insert(q.value(rec.indexOf("ID")).toInt(), line.join('|'));
     }
     return out;
   }

@@ -69,9 +69,10 @@ QMap<QString, QVariant> Stored(plat::DbConnection& c, const QString& table) {
   QSqlQuery q(c.db());
   EXPECT_TRUE(q.exec("SELECT * FROM " + table + " ORDER BY ID"));
   QMap<QString, QVariant> out;
+  const QSqlRecord r = q.record();
+  const int id = r.indexOf("ID");
   while (q.next()) {
-    const QSqlRecord r = q.record();
-    for (int i = 0; i < r.count(); ++i) out.insert(q.value("ID").toString() + " " + r.fieldName(i), q.value(i));
+    for (int i = 0; i < r.count(); ++i) out.insert(q.value(id).toString() + " " + r.fieldName(i), q.value(i));
   }
   return out;
 }

@@ -56,9 +56,10 @@ class StockMoveRowsTest : public treattest::TreatmentsTest {
     EXPECT_TRUE(q.exec("SELECT ACCOUNT, RAGGRUPPA_DOC, AZIONE, DATA_AZIONE, DATA_DOC, PRODOTTO, UM,"
                        " CAST(QTA_PRODOTTO AS VARCHAR(24)), CAST(COSTO_UM AS VARCHAR(24)), NOTE"
                        " FROM MOVI_PRODOTTI WHERE " + where + " ORDER BY ACCOUNT, DATA_AZIONE, ID"));
+    const int columns = q.record().count();
     while (q.next()) {
       QStringList cols;
-      for (int i = 0; i < q.record().count(); ++i)
+      for (int i = 0; i < columns; ++i)
         cols << (q.value(i).typeId() == QMetaType::QDate ? q.value(i).toDate().toString(Qt::ISODate)
                                                           : q.value(i).toString());
       out << cols.join('|');

@@ -57,9 +57,10 @@ class SaveTest : public EditorTest {
     q.addBindValue(account);
     EXPECT_TRUE(q.exec()) << q.lastError().text().toStdString();
     QStringList out;
+    const int columns = q.record().count();
     while (q.next()) {
       QStringList r;
-      for (int i = 0; i < q.record().count(); ++i) r << q.value(i).toString();
+      for (int i = 0; i < columns; ++i) r << q.value(i).toString();
       out << r.join('|');
     }
     return out.join('\n').toStdString();

@@ -65,9 +65,10 @@ class HoursRowsTest : public testsupport::CoreTest {
     other->db().transaction();
     EXPECT_TRUE(q.exec(QString("SELECT * FROM ") + (employees ? "ORE_OPERATORI" : "LAVORAZIONI") + " WHERE " +
                        where + " ORDER BY ID"));
+    const QSqlRecord rec = q.record();
     while (q.next()) {
       QStringList cols;
-      for (int i = 0; i < q.record().count(); ++i) cols << q.record().fieldName(i) + "=" + q.value(i).toString();
+      for (int i = 0; i < rec.count(); ++i) cols << rec.fieldName(i) + "=" + q.value(i).toString();
       out << cols.join('|');
     }
     other->db().commit();
