@@ -137,9 +137,10 @@ class QdcModificaTest : public testsupport::CoreTest {
     QSqlQuery q(altro.db());
     EXPECT_TRUE(q.exec("SELECT * FROM " + table));
     const QSqlRecord rec = q.record();
+    const int id = rec.indexOf("ID");
     while (q.next())
       for (int i = 0; i < rec.count(); ++i)
-        out.insert(q.value("ID").toString() + "." + rec.fieldName(i), q.value(i));
+        out.insert(q.value(id).toString() + "." + rec.fieldName(i), q.value(i));
     return out;
   }
 
