@@ -30,6 +30,6 @@ std::vector<rowtable::Described> Tables() { return {Table().described()}; }
 
 void Own(plat::DbQuery& q) { rowtable::OwnAsRead<BenzinaRow>(q, Table()); }
 
-int Remove(int id) { return Table().remove(" AND ID = :ID", {{"ID", id}}); }
+void Remove(int id, const QVariantMap& read) { rowtable::RemoveAsRead(Table(), id, read); }
 
 }  // namespace benzinerows

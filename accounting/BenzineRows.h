@@ -5,6 +5,7 @@
 // here.
 #include <QDate>
 #include <QString>
+#include <QVariantMap>
 #include <optional>
 #include <vector>
 
@@ -34,7 +35,8 @@ std::vector<rowtable::Described> Tables();
 // other user changed it since it was read.
 void Own(plat::DbQuery& q);
 
-// In the caller's work: the account's allowance deleted; how many went.
-int Remove(int id);
+// The account's allowance deleted, unless another user changed or deleted it
+// since it was read (plat::RowChanged).
+void Remove(int id, const QVariantMap& read);
 
 }  // namespace benzinerows

@@ -25,6 +25,7 @@
 #include "ContaWidgets.h"
 #include "DBData.h"
 #include "DbGrid.h"
+#include "DocumentRows.h"
 #include "MainContabilita.h"
 #include "Messages.h"
 #include "PrintDocGest.h"
@@ -249,7 +250,11 @@ void TfrmCaricaDocumentiContabili::FormShow() {
   fgUpdateDoc = true;
   fgBlankProd = true;
   loading_ = true;
-  FillIdCombo(ui->cbAzienda, conta::ListaAziendeSQL());
+  const std::optional<docgest::TestaLetta> t =
+      frmSTATO == "MODIFICA" ? docgest::LeggiTesta(ui->eNDocInterno->text()) : std::nullopt;
+  // A document stored under another company keeps it.
+  FillIdCombo(ui->cbAzienda, conta::ListaAziendeDocumentoSQL(),
+              {{"AZIENDA_DOC", t && !t->azienda.isNull() ? t->azienda.toInt() : 0}});
   FillIdCombo(ui->cbCausali, conta::ListaCausaliSQL());
   FillIdCombo(ui->cbFornitore, conta::ListaCliForSQL());
   FillIdCombo(ui->cbPagamento, conta::ListaPagamentiSQL());
@@ -260,7 +265,7 @@ void TfrmCaricaDocumentiContabili::FormShow() {
   ui->cbOperatore->clear();
   const QDate today = ContaToday();
   if (frmSTATO == "MODIFICA") {
-    if (const std::optional<docgest::TestaLetta> t = docgest::LeggiTesta(ui->eNDocInterno->text())) {
+    if (t) {
       for (int i = 1; i < ui->cbTipoDoc->count(); ++i)
         if (ui->cbTipoDoc->itemText(i).contains(t->tipo)) {
           ui->cbTipoDoc->setCurrentIndex(i);
@@ -435,9 +440,12 @@ void TfrmCaricaDocumentiContabili::mostraNumero() {
                            docgest::NumeroProvvisorioText(ui->eNDoc->text());
   ui->eNDoc->setVisible(!provvisorio);
   ui->lbNDocAllaConferma->setVisible(provvisorio);
-  if (provvisorio)
+  if (provvisorio) {
+    // The number the confirmation would give now: another user may still take it first.
+    const int az = conta::ComboId(ui->cbAzienda);
     ui->lbNDocAllaConferma->setText(docgest::TestoNumeroAllaConferma(
-        docgest::NumeroPrevisto(tipo(), conta::ComboId(ui->cbAzienda), ui->dtpDataDoc->date().year())));
+        tipo().isEmpty() || az <= 0 ? 0 : docrows::GetNDocContabile(tipo(), QString(), az, ui->dtpDataDoc->date())));
+  }
 }
 
 bool TfrmCaricaDocumentiContabili::docGiaInserito() {
@@ -564,7 +572,9 @@ void TfrmCaricaDocumentiContabili::btTogliTUTTOClick() {
                                             ui->cbFornitore->currentText(), ui->cbAzienda->currentText());
   if (plat::MessageDlg(q, plat::MsgType::Confirmation, plat::mbYesNo) != plat::mbYes) return;
   if (ndi.isEmpty()) return;
-  conta::EliminaDocumento(ndi);
+  const docgest::Letti letti = edited::ShownRows(SQLDoc, "DOCUMENTI_GEST");
+  // Refused or not, the form shows the document as it is now.
+  Guard([&] { conta::EliminaDocumento(ndi, &letti); });
   leggiScadenze();
   filtraSQLDoc();
 }

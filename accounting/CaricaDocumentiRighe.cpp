@@ -20,6 +20,7 @@
 #include "EditedRows.h"
 #include "Messages.h"
 #include "Modules.h"
+#include "Scadenziario.h"
 #include "VCLEdit.h"
 #include "VCLFill.h"
 #include "ui_CaricaDocumentiContabili.h"
@@ -227,10 +228,16 @@ void TfrmCaricaDocumentiContabili::insMod(const QString& operazione) {
       ui->eDescrizionePersonalizzata->text().trimmed().isEmpty() ? nome : ui->eDescrizionePersonalizzata->text();
   r.movimenta = ui->cbMovimentaMag->isChecked();
   const int id = modifica ? SQLDoc.FieldByName("ID").asInteger() : 0;
+  // A line saved again with its item and price as stored is no new price:
+  // the card keeps the last one it was given, maybe by a later document.
+  const char* itemCol = kind == Tipo::Articolo ? "ARTICOLO" : kind == Tipo::Ferti ? "FERTI" : "FITO";
+  const QVariant prezzoLetto = modifica ? SQLDoc.FieldByName("PREZZO_ART").value() : QVariant();
+  const bool stessoPrezzo = !prezzoLetto.isNull() && SQLDoc.FieldByName(itemCol).asInteger() == item &&
+                            scad::ToFixed4(prezzoLetto.toDouble()) == scad::ToFixed4(stof(r.scontato));
   const docgest::Letti letti = edited::ShownRows(SQLDoc, "DOCUMENTI_GEST");
   docgest::ScriviRiga(testa(), r, id, &letti);
   const double importo = stof(r.importo);
-  Guard([&] { docgest::AggiornaPrezzoScheda(kind, item, tipo(), stof(r.scontato), importo); });
+  if (!stessoPrezzo) Guard([&] { docgest::AggiornaPrezzoScheda(kind, item, tipo(), stof(r.scontato), importo); });
   filtraSQLDoc();
   ui->lbInsMod->setText(docgest::TestoStato(frmSTATO, operazione, nome, importo));
   resetCampiInserimentoMod();
@@ -243,7 +250,6 @@ void TfrmCaricaDocumentiContabili::dbgDocDblClick() {
   ui->cbIva->setCurrentIndex(iv);
   SelectContaining(ui->cbUM, SQLDoc.FieldByName("UM").asString());
   SelectId(ui->cbOperatore, SQLDoc.FieldByName("OPERATORE").value());
-  ui->cbMovimentaMag->setChecked(SQLDoc.FieldByName("AZIONE").asString() != "NON MOVIMENTA");
   fgBlankProd = false;
   // One kind at a time, as when an item is chosen.
   for (QComboBox* cb : {ui->cbFitofarmaco, ui->cbFertilizzante, ui->cbArticolo}) cb->setCurrentIndex(0);
@@ -252,7 +258,6 @@ void TfrmCaricaDocumentiContabili::dbgDocDblClick() {
     ui->rbFito->setChecked(true);
     posizionaPannelli();
     SelectId(ui->cbFitofarmaco, SQLDoc.FieldByName("FITO").value());
-    ui->cbMovimentaMag->setChecked(docgest::MovimentaProdotto(tipo()));
   } else if (kind == "FERTI") {
     ui->rbFerti->setChecked(true);
     posizionaPannelli();
@@ -266,6 +271,9 @@ void TfrmCaricaDocumentiContabili::dbgDocDblClick() {
     ui->eDescrizionePersonalizzata->setVisible(true);
   }
   fgBlankProd = true;
+  // The line moves the stock as stored, whatever its item's card or type
+  // would propose: saved again, it must not leave or enter the stock.
+  ui->cbMovimentaMag->setChecked(SQLDoc.FieldByName("AZIONE").asString() != "NON MOVIMENTA");
   const QVariant sconto = SQLDoc.FieldByName("PERC_SCONTO").value();
   const double prezzoArt = SQLDoc.FieldByName("PREZZO_ART").asFloat();
   ui->eScontoPerc->setText(sconto.isNull() ? QString("0") : ftos(sconto));

@@ -16,6 +16,7 @@
 #include "ContaWidgets.h"
 #include "DBData.h"
 #include "DbGrid.h"
+#include "EditedRows.h"
 #include "Guard.h"
 #include "MainContabilita.h"
 #include "Messages.h"
@@ -99,10 +100,10 @@ ContaBenzine::ContaBenzine(QWidget* parent)
         plat::MessageDlg("Eliminare il record?", plat::MsgType::Confirmation, plat::mbYesNo) != plat::mbYes)
       return false;
     const int id = SQLBenzine.FieldByName("ID").asInteger();
+    const QVariantMap read = edited::Read(SQLBenzine, "BENZINE");
     if (SQLBenzine.state() != plat::DbQuery::dsBrowse) SQLBenzine.Cancel();
-    AtomicWork work;
-    benzinerows::Remove(id);
-    work.commit();
+    // Refused or not, the list shows the allowances as they are now.
+    Guard([&] { benzinerows::Remove(id, read); });
     SQLBenzine.Refresh();
     copiaBA();
     return false;

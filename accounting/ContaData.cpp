@@ -4,7 +4,11 @@
 
 #include "AccountSql.h"
 #include "AtomicWork.h"
+#include "CFP.h"
+#include "DBData.h"
+#include "DbQuery.h"
 #include "DocumentRows.h"
+#include "EditedRows.h"
 #include "EventRows.h"
 #include "HoursRows.h"
 #include "ScadenziarioRows.h"
@@ -12,8 +16,31 @@
 
 namespace conta {
 
-void EliminaDocumento(const QString& ndi) {
-  AtomicWork work;
+GruppoLetto GruppoLettoDa(plat::DbQuery& list) {
+  if (!list.Active() || list.IsEmpty()) return {};
+  return {list.FieldByName("N_RIGHE").asLargeInt(), list.FieldByName("VERSIONI_RIGHE").asLargeInt()};
+}
+
+void GruppoInvariato(const QString& table, const QString& column, const QVariant& value, const GruppoLetto& letto,
+                     plat::RowChanged::Action action) {
+  if (!MDBData->FDTransaction.Active())
+    throw plat::DbError("Controllo delle modifiche altrui fuori dalla transazione del salvataggio");
+  const QString from = " FROM " + plat::CheckIdent(table) + " WHERE ACCOUNT = :ACCOUNT AND " +
+                       plat::CheckIdent(column) + " = :GRUPPO";
+  const QVariantMap p{{"GRUPPO", value}};
+  // Read before the rows are held: holding them writes a version of this work.
+  const accsql::Row now = accsql::Rows("SELECT COUNT(*) AS N, SUM(RDB$RECORD_VERSION) AS V" + from, p).front();
+  const qlonglong righe = now.value("N").toLongLong();
+  if (righe == 0) throw plat::RowChanged(plat::RowChanged::Deleted, action);
+  if (righe != letto.righe || now.value("V").toLongLong() != letto.versioni)
+    throw plat::RowChanged(plat::RowChanged::Changed, action);
+  // A version another user stores after this work began is refused here.
+  accsql::Rows("SELECT ID" + from + " WITH LOCK", p);
+}
+
+namespace {
+
+void eliminaDocumento(const QString& ndi) {
   docrows::RemoveDocument(ndi);
   scadrows::RemoveDocument(ndi);
   // The hours and treatments keep the number as an integer.
@@ -24,6 +51,22 @@ void EliminaDocumento(const QString& ndi) {
     trows::ClearDoneBilled(n);
   }
   eventrows::ClearImported(ndi);
+}
+
+}  // namespace
+
+void EliminaDocumento(const QString& ndi, const QList<QVariantMap>* righeLette) {
+  AtomicWork work;
+  if (righeLette)
+    edited::GroupUnchanged("DOCUMENTI_GEST", "NUMERO_DOC_INTERNO", ndi, *righeLette, plat::RowChanged::Deleting);
+  eliminaDocumento(ndi);
+  work.commit();
+}
+
+void EliminaDocumento(const QString& ndi, const GruppoLetto& letto) {
+  AtomicWork work;
+  GruppoInvariato("DOCUMENTI_GEST", "NUMERO_DOC_INTERNO", ndi, letto, plat::RowChanged::Deleting);
+  eliminaDocumento(ndi);
   work.commit();
 }
 

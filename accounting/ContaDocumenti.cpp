@@ -205,10 +205,11 @@ bool TfrmMainContabilita::dbNavDocBeforeAction(int button) {
     conta::DocInfo d{SQLDoc.FieldByName("TIPO_DOC").asString(), SQLDoc.FieldByName("NUMERO_DOC").asString(),
                      DateText(SQLDoc.FieldByName("DATA_DOC").value()), SQLDoc.FieldByName("NOME_CLIFOR").asString(),
                      SQLDoc.FieldByName("NOME_AZ").asString()};
+    const conta::GruppoLetto letto = conta::GruppoLettoDa(SQLDoc);
     if (plat::MessageDlg(conta::DomandaCancellaDocumento(d), plat::MsgType::Confirmation, plat::mbYesNo) !=
         plat::mbYes)
       return false;
-    Guard([&] { conta::EliminaDocumento(ndi); });
+    Guard([&] { conta::EliminaDocumento(ndi, letto); });
   } else if (auto factory = GetModuleFactory("TfrmCaricaDocumentiContabili")) {
     // The document editor belongs to its own files; it is opened by name.
     std::unique_ptr<QDialog> dlg(factory(this));

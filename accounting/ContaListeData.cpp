@@ -22,6 +22,11 @@ QString ListaAziendeSQL(bool soloProprie, OrdineAziende ordine) {
          (ordine == OrdineAziende::Nome ? " ORDER BY NOME" : " ORDER BY NOME_BREVE");
 }
 
+QString ListaAziendeDocumentoSQL() {
+  return "SELECT ID, NOME_BREVE FROM AZIENDA WHERE ACCOUNT = :ACCOUNT"
+         " AND (TIPO_AZIENDA = 'PROPRIA' OR ID = :AZIENDA_DOC) ORDER BY NOME_BREVE";
+}
+
 QString ListaCliForSQL() {
   return "SELECT ID, DENOMINAZIONE FROM ANACLIFOR WHERE ACCOUNT = :ACCOUNT ORDER BY DENOMINAZIONE";
 }

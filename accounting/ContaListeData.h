@@ -14,6 +14,9 @@ namespace conta {
 // ordered by short name or by name.
 enum class OrdineAziende { NomeBreve, Nome };
 QString ListaAziendeSQL(bool soloProprie = false, OrdineAziende ordine = OrdineAziende::NomeBreve);
+// The own farms a document is issued or received by, and the company a stored
+// document already names (:AZIENDA_DOC, 0 for none), by short name.
+QString ListaAziendeDocumentoSQL();
 // Customers and suppliers by name.
 QString ListaCliForSQL();
 // Reasons, payment terms, products, fertilisers, articles and equipment by

@@ -229,9 +229,11 @@ void TContaMutui::btSpostaDateMLClick() {
   const QString q = "VUOI SPOSTARE LE RATE ?                    \r\n\r\n\tDi MESI \t" + QString::number(mesi) +
                     "\r\n\tDa Data \t" + dtos(da);
   if (plat::MessageDlg(q, plat::MsgType::Confirmation, plat::mbYesNo) != plat::mbYes) return;
-  if (!Guard([&] {
-    conta::SpostaDateML(SQLMutuoDett.FieldByName("NUMERO_DOC_INTERNO").asString(), mesi, da);
-  })) return;
+  const QString ndi = SQLMutuoDett.FieldByName("NUMERO_DOC_INTERNO").asString();
+  if (!Guard([&] { conta::SpostaDateML(ndi, mesi, da); })) return;
+  // The list reads the schedule as moved: a deletion that follows compares it with that.
+  filtraMutuiSintML();
+  if (SQLMutuiSint.Locate("NUMERO_DOC_INTERNO", ndi)) copiaMutuo();
   apriDettaglio();
   plat::ShowMessage("Spostamento Completato");
 }
@@ -243,9 +245,9 @@ bool TContaMutui::dbNavMLBeforeAction(int button) {
   if (plat::MessageDlg("SEI SICURO DI VOLER ELIMINARE " + descr + "?", plat::MsgType::Confirmation, plat::mbYesNo) !=
       plat::mbYes)
     return false;
-  if (!Guard([&] {
-    conta::EliminaPianoML(SQLMutuiSint.FieldByName("NUMERO_DOC_INTERNO").asString());
-  })) return false;
+  const conta::GruppoLetto letto = conta::GruppoLettoDa(SQLMutuiSint);
+  // Refused or not, the list shows the schedules as they are now.
+  Guard([&] { conta::EliminaPianoML(SQLMutuiSint.FieldByName("NUMERO_DOC_INTERNO").asString(), letto); });
   filtraMutuiSintML();
   return false;
 }

@@ -59,6 +59,10 @@ QStringList TipiDocSenzaScelta(bool tutti) {
   return tutti ? kContabili + QStringList{"DDT", "DDT FOR", "PROFORMA"} : kContabili;
 }
 
+QString ColonneGruppoLetto(const QString& alias) {
+  return "COUNT(*) AS N_RIGHE, SUM(" + alias + ".RDB$RECORD_VERSION) AS VERSIONI_RIGHE";
+}
+
 QString DocListSQL(const DocFilter& f, QVariantMap& params) {
   QString where;
   if (!f.tipo.isEmpty()) {
@@ -91,9 +95,10 @@ QString DocListSQL(const DocFilter& f, QVariantMap& params) {
          " CAST(CASE WHEN g.N_ATR > 0 THEN 'SI' ELSE 'NO' END AS VARCHAR(2)) AS ATR, h.NOTE,"
          " CASE WHEN h.TIPO_DOC IN " + contabili + " THEN COALESCE(p.PAGATO, 0) END AS TOT_PAGATO,"
          " CASE WHEN h.TIPO_DOC IN " + contabili + " THEN h.TOTALE_DOCUMENTO - COALESCE(p.PAGATO, 0) END"
-         " AS TOT_RESIDUO"
-         " FROM (SELECT d.NUMERO_DOC_INTERNO, MIN(d.ID) AS ID_TESTA, COUNT(d.ATTREZZATURA) AS N_ATR"
-         " FROM DOCUMENTI_GEST d WHERE d.ACCOUNT = :ACCOUNT" + where + " GROUP BY d.NUMERO_DOC_INTERNO) g"
+         " AS TOT_RESIDUO, g.N_RIGHE, g.VERSIONI_RIGHE"
+         " FROM (SELECT d.NUMERO_DOC_INTERNO, MIN(d.ID) AS ID_TESTA, COUNT(d.ATTREZZATURA) AS N_ATR, " +
+         ColonneGruppoLetto("d") + " FROM DOCUMENTI_GEST d WHERE d.ACCOUNT = :ACCOUNT" + where +
+         " GROUP BY d.NUMERO_DOC_INTERNO) g"
          " JOIN DOCUMENTI_GEST h ON h.ID = g.ID_TESTA AND h.ACCOUNT = :ACCOUNT"
          " LEFT JOIN ANACLIFOR cf ON cf.ID = h.CLI_FOR AND cf.ACCOUNT = h.ACCOUNT"
          " LEFT JOIN AZIENDA az ON az.ID = h.AZIENDA AND az.ACCOUNT = h.ACCOUNT"

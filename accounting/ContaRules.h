@@ -36,6 +36,10 @@ struct DocFilter {
   int azienda = 0, causale = 0, cliFor = 0;  // 0: any
   QDate from, to;
 };
+// The two columns a list that shows a group of rows as one line adds for
+// the group's deletion: N_RIGHE, how many rows, and VERSIONI_RIGHE, the sum
+// of their record versions, over the rows of the table named by alias.
+QString ColonneGruppoLetto(const QString& alias);
 // The grouped list of documents with paid and open amounts; every value bound.
 QString DocListSQL(const DocFilter& f, QVariantMap& params);
 

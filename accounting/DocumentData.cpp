@@ -101,7 +101,9 @@ int ScriviRiga(const Testa& t, const Riga& r, int id, const Letti* letti) {
   row.quantitaArt = stof(r.qta);
   row.prezzoArt = stof(r.scontato);
   row.importoArt = iva.imponibile;
-  row.percSconto = r.sconto.trimmed().isEmpty() ? std::nullopt : std::optional(stof(r.sconto));
+  // A line stored without a discount shows "0": saved again, it stays without one.
+  const bool senzaSconto = r.sconto.trimmed().isEmpty() || (id > 0 && !row.percSconto && stof(r.sconto) == 0);
+  row.percSconto = senzaSconto ? std::nullopt : std::optional(stof(r.sconto));
   row.aliquotaIvaArt = iva.aliquota;
   row.impostaArt = iva.imposta;
   row.importoEImpostaArt = iva.totale;
@@ -174,15 +176,6 @@ int NumeraDocumento(const QString& ndi) {
 
 int NumeraDocumento(plat::DbConnection& conn, plat::DbTransaction& tr, const QString& ndi) {
   return docrows::ConfirmNumber(conn, tr, ndi);
-}
-
-int NumeroPrevisto(const QString& tipo, int azienda, int anno) {
-  if (tipo.isEmpty() || azienda <= 0) return 0;
-  const QVariant max = accsql::Scalar(
-      "SELECT MAX(NUMERO_DOC) FROM DOCUMENTI_GEST WHERE ACCOUNT = :ACCOUNT AND TIPO_DOC = :TIPO"
-      " AND (SESSIONALE = '' OR SESSIONALE IS NULL) AND AZIENDA = :AZ AND ANNO = :ANNO AND NUMERO_DOC > 0",
-      {{"TIPO", tipo}, {"AZ", azienda}, {"ANNO", anno}});
-  return max.isNull() ? 1 : max.toInt() + 1;
 }
 
 bool DocGiaInserito(const QString& tipo, int cliFor, int anno, const QString& numero, const QString& ndi) {

@@ -73,10 +73,6 @@ bool AggiornaTesta(const Testa& t, const Letti* letti = nullptr);
 int NumeraDocumento(const QString& ndi);
 int NumeraDocumento(plat::DbConnection& conn, plat::DbTransaction& tr, const QString& ndi);
 
-// The number NumeraDocumento would give now to an own document of this type,
-// farm and year; read only, so the number may still change before confirmation.
-int NumeroPrevisto(const QString& tipo, int azienda, int anno);
-
 // Another document (not the one with internal number ndi) of this type,
 // party, year and number is stored.
 bool DocGiaInserito(const QString& tipo, int cliFor, int anno, const QString& numero, const QString& ndi);

@@ -7,8 +7,11 @@
 
 #include "AccountSql.h"
 #include "AtomicWork.h"
+#include "Codes.h"
 #include "DBData.h"
+#include "EngineErrors.h"
 #include "LockWait.h"
+#include "Session.h"
 
 namespace docrows {
 
@@ -103,29 +106,20 @@ void WriteAll(Db db, std::vector<DocumentRow>& rows) {
   for (DocumentRow& r : rows) WriteOne(db, r);
 }
 
-int NextNumber(Db db, const QString& tipoDoc, int azienda, int anno) {
-  QVariantMap p{{"TIPO", tipoDoc}, {"ANNO", anno}};
-  QString farm;
-  if (azienda > 0) {
-    // Whoever numbers for this farm holds its row until the commit: a
-    // second one waits, then fails with an update conflict (the row was
-    // locked after its snapshot began) and reads the highest number again in
-    // a new transaction. The farm's row is the farm's owner's to write.
-    accsql::Scalar(db.conn, db.tr, "SELECT ID FROM AZIENDA WHERE ACCOUNT = :ACCOUNT AND ID = :AZ WITH LOCK",
-                   {{"AZ", azienda}});
-    farm = " AND AZIENDA = :AZ";
-    p.insert("AZ", azienda);
-  }
-  const QVariant max = accsql::Scalar(
-      db.conn, db.tr,
-      "SELECT MAX(NUMERO_DOC) FROM DOCUMENTI_GEST WHERE ACCOUNT = :ACCOUNT AND TIPO_DOC = :TIPO"
-      " AND (SESSIONALE = '' OR SESSIONALE IS NULL)" + farm + " AND ANNO = :ANNO AND NUMERO_DOC > 0",
-      p);
-  return max.isNull() ? 1 : max.toInt() + 1;
+int GetNDocContabile(Db db, const QString& tipoDocumento, const QString& sessionale, int idAzienda,
+                     const QDate& dataDocumento) {
+  // Taken while the account's row is held until the commit, as every new code:
+  // a second user numbering at once waits, then fails with an update conflict
+  // and reads the highest number again in a new transaction.
+  return codes::NextNumber(db.conn, db.tr, AccountUtente, Numbers(),
+                           {{"TIPO_DOC", tipoDocumento},
+                            {"SESSIONALE", sessionale.trimmed().isEmpty() ? QString("") : sessionale},
+                            {"AZIENDA", idAzienda > 0 ? QVariant(idAzienda) : QVariant()},
+                            {"ANNO", dataDocumento.year()}});
 }
 
-int Number(Db db, const QString& ndi, const QString& tipoDoc, int azienda, int anno) {
-  const int n = NextNumber(db, tipoDoc, azienda, anno);
+int Number(Db db, const QString& ndi, const QString& tipoDoc, int azienda, const QDate& data) {
+  const int n = GetNDocContabile(db, tipoDoc, QString(), azienda, data);
   std::vector<DocumentRow> rows = Read(db, " AND NUMERO_DOC_INTERNO = :NDI", {{"NDI", ndi}});
   for (DocumentRow& r : rows) r.numeroDoc = n;
   WriteAll(db, rows);
@@ -135,6 +129,12 @@ int Number(Db db, const QString& ndi, const QString& tipoDoc, int azienda, int a
 }  // namespace
 
 std::vector<rowtable::Described> Tables() { return {Table().described()}; }
+
+const codes::Kind& Numbers() {
+  static const codes::Kind k{.name = "documento", .table = "DOCUMENTI_GEST", .column = "NUMERO_DOC", .shown = true,
+                             .group = true, .scope = {"TIPO_DOC", "SESSIONALE", "AZIENDA", "ANNO"}};
+  return k;
+}
 
 std::vector<DocumentRow> ReadDocument(const QString& ndi) {
   return Read(Main(), " AND NUMERO_DOC_INTERNO = :NDI", {{"NDI", ndi}});
@@ -191,19 +191,22 @@ void SetTotals(std::vector<DocumentRow>& rows, double imponibile, double imposta
   }
 }
 
-int NextNumber(const QString& tipoDoc, int azienda, int anno) {
+int GetNDocContabile(const QString& tipoDocumento, const QString& sessionale, int idAzienda,
+                     const QDate& dataDocumento) {
   if (!MDBData->FDTransaction.Active()) {
     AtomicWork work;
-    const int n = NextNumber(Main(), tipoDoc, azienda, anno);
+    codes::Hold(work);
+    const int n = GetNDocContabile(Main(), tipoDocumento, sessionale, idAzienda, dataDocumento);
     work.commit();
     return n;
   }
-  return NextNumber(Main(), tipoDoc, azienda, anno);
+  return GetNDocContabile(Main(), tipoDocumento, sessionale, idAzienda, dataDocumento);
 }
 
 int Number(const QString& ndi, const QString& tipoDoc, int azienda, int anno) {
   AtomicWork work;
-  const int n = Number(Main(), ndi, tipoDoc, azienda, anno);
+  codes::Hold(work);
+  const int n = Number(Main(), ndi, tipoDoc, azienda, QDate(anno, 1, 1));
   work.commit();
   return n;
 }
@@ -222,7 +225,7 @@ int ConfirmNumber(plat::DbConnection& conn, plat::DbTransaction& tr, const QStri
         return 0;
       }
       const DocumentRow& head = rows.front();
-      const int n = Number(db, ndi, head.tipoDoc, head.azienda.value_or(0), head.dataDoc.year());
+      const int n = Number(db, ndi, head.tipoDoc, head.azienda.value_or(0), head.dataDoc);
       tr.Commit();
       return n;
     } catch (const plat::DbError& err) {
@@ -232,8 +235,7 @@ int ConfirmNumber(plat::DbConnection& conn, plat::DbTransaction& tr, const QStri
       }
       // Another user numbered for the farm meanwhile: read again after it. A
       // row still held once the lock wait has run out is not waited for again.
-      const QString e = err.text().toLower();
-      const bool conflict = e.contains("deadlock") || e.contains("conflict") || e.contains("lock");
+      const bool conflict = dynamic_cast<const codes::HeldMeanwhile*>(&err) || plat::IsRowInUse(err.text());
       if (!conflict || attempt >= 50 || waited.elapsed() >= plat::LockWaitSeconds() * 1000) throw;
       QThread::msleep(5);
     }

@@ -11,6 +11,7 @@
 #include <optional>
 #include <vector>
 
+#include "Codes.h"
 #include "RowTable.h"
 
 namespace plat {
@@ -65,15 +66,20 @@ int RemoveDocument(const QString& ndi);
 
 // The table as its one writer states it.
 std::vector<rowtable::Described> Tables();
+// The numbers of own documents: one more than the highest of the type, series,
+// farm and year.
+const codes::Kind& Numbers();
 
 // The document totals set on every row.
 void SetTotals(std::vector<DocumentRow>& rows, double imponibile, double imposta, double totale);
 
-// The number an own document of this type, farm (0: every farm) and year
-// takes in the empty series: one more than the highest. Within a write the
-// farm's row is held until the transaction ends, so that two users numbering
-// at once wait for each other instead of taking the same number.
-int NextNumber(const QString& tipoDoc, int azienda, int anno);
+// The number an own document of this type, series (empty: the rows of no
+// series), farm (0: every farm) and year of dataDocumento takes: one more
+// than the highest. Within a write the account's row is held until the
+// transaction ends, so that two users numbering at once wait for each other
+// instead of taking the same number.
+int GetNDocContabile(const QString& tipoDocumento, const QString& sessionale, int idAzienda,
+                     const QDate& dataDocumento);
 // The confirm step of a new document: its rows get the next number of the
 // type, farm and year given. Returns the number.
 int Number(const QString& ndi, const QString& tipoDoc, int azienda, int anno);

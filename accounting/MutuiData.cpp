@@ -6,6 +6,7 @@
 #include "AccountSql.h"
 #include "AtomicWork.h"
 #include "CFP.h"
+#include "ContaRules.h"
 #include "DBData.h"
 #include "DbQuery.h"
 
@@ -233,7 +234,7 @@ QString MutuiSintSQL(const FiltroML& f, QVariantMap& params) {
       " cf.NOME_BREVE AS NOME_CLIFOR, a.TASSO_INTERESSE_ANNO, a.DURATA_ANNI, a.NUMERO_PAGAMENTI_ANNO,"
       " a.NUMERO_RATE_TOTALI, a.PERIODICITA, a.DATA_INIZIO_PAGAMENTO, a.DATA_FINE, a.RATA_MAX_IMP AS IMPORTO_RATA,"
       " a.IMPORTO_INIZIALE, a.RATA_FINALE, COALESCE(atr.DESCRIZIONE, po.NOME, 'No Beni Collegati') AS NOME_BENE, " +
-      saldo("RATA_CAPITALE", "CAPITALE") + ", " + saldo("IMPORTO_RATA", "RATA") +
+      saldo("RATA_CAPITALE", "CAPITALE") + ", " + saldo("IMPORTO_RATA", "RATA") + ", " + ColonneGruppoLetto("a") +
       " FROM PIANO_FINANZIARIO a JOIN AZIENDA az ON az.ID = a.AZIENDA AND az.ACCOUNT = a.ACCOUNT"
       " LEFT JOIN ANACLIFOR cf ON cf.ID = a.CLI_FOR AND cf.ACCOUNT = a.ACCOUNT"
       " LEFT JOIN ATTREZZATURE atr ON atr.ID = a.ATTREZZATURA AND atr.ACCOUNT = a.ACCOUNT"
@@ -316,8 +317,9 @@ void SpostaDateML(const QString& ndi, int mesi, const QDate& da) {
   work.commit();
 }
 
-void EliminaPianoML(const QString& ndi) {
+void EliminaPianoML(const QString& ndi, const GruppoLetto& letto) {
   AtomicWork work;
+  GruppoInvariato("PIANO_FINANZIARIO", "NUMERO_DOC_INTERNO", ndi, letto, plat::RowChanged::Deleting);
   accsql::Exec("DELETE FROM PIANO_FINANZIARIO WHERE ACCOUNT = :ACCOUNT AND NUMERO_DOC_INTERNO = :NDI", {{"NDI", ndi}});
   work.commit();
 }

@@ -9,6 +9,7 @@
 #include <QVariant>
 #include <QVariantMap>
 
+#include "ContaData.h"
 #include "PianoRules.h"
 
 namespace plat {
@@ -62,8 +63,9 @@ void SegnaRateML(const PagaML& p);
 void SegnaRataML(int id, const QVariant& dataPagamento);
 // Moves the schedule's due dates from `da` on by `mesi` months.
 void SpostaDateML(const QString& ndi, int mesi, const QDate& da);
-// Every instalment of the schedule, paid ones too.
-void EliminaPianoML(const QString& ndi);
+// Every instalment of the schedule, paid ones too, as the loans list read
+// them: a schedule another user changed since is kept (plat::RowChanged).
+void EliminaPianoML(const QString& ndi, const GruppoLetto& letto);
 
 // ---- financial plan
 // Unpaid instalments of both tables due up to d1 (of one farm when azienda > 0).

@@ -2,8 +2,10 @@
 
 #include "ArticoliRules.h"
 #include "CaricaDocumentiContabili.h"
+#include "Codes.h"
 #include "ContaRules.h"
 #include "DBData.h"
+#include "DocumentRows.h"
 #include "MainContabilita.h"
 #include "Modules.h"
 #include "VCLEdit.h"
@@ -15,6 +17,7 @@ void RegisterAccounting() {
   static bool declared = false;
   if (declared) return;
   declared = true;
+  codes::Register(docrows::Numbers());
   QVariantMap articoli;
   const QString articoliSql = conta::ArticoliSQL({}, articoli);
   // Every instalment of the account until the window sets its period.

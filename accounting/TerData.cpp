@@ -3,6 +3,7 @@
 #include "AccountSql.h"
 #include "AtomicWork.h"
 #include "CFP.h"
+#include "Codes.h"
 #include "DocumentRows.h"
 #include "EventRows.h"
 #include "HoursRows.h"
@@ -24,6 +25,9 @@ QString CreaFatturaTer(const TestaFatturaTer& t, const QList<RigaConteggio>& rig
   TerFilter f = filtro;
   f.stato = TerStato::NonFatturati;
   AtomicWork work;
+  // The invoice's number is taken below: the account is held from the start,
+  // so that another user's numbering meanwhile only makes this work begin again.
+  codes::Hold(work);
   // The rows counted, read before anything is written.
   QVariantMap po, pt, pe;
   const QList<int> ore = Ids(OreIdsSQL(f, po), po);
@@ -42,7 +46,7 @@ QString CreaFatturaTer(const TestaFatturaTer& t, const QList<RigaConteggio>& rig
   const totdoc::Totali tot = totdoc::Calcola(importi);
   docrows::DocumentRow head;
   head.tipoDoc = "FATTURA";
-  head.numeroDoc = docrows::NextNumber("FATTURA", t.aziendaChe, t.data.year());
+  head.numeroDoc = docrows::GetNDocContabile("FATTURA", QString(), t.aziendaChe, t.data);
   head.numeroDocInterno = ndi;
   head.dataDoc = t.data;
   head.anno = t.data.year();

@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <cmath>
 
+#include "AttendanceRules.h"
 #include "VCLGrid.h"
 
 namespace conta {
@@ -91,7 +92,8 @@ QString ConteggioSQL(const TerFilter& f, QVariantMap& p) {
   p["SCONTO"] = f.sconto;
   const bool det = f.dettagliata;
   const QString luogo = det ? "CAST(l.NOME_BREVE AS VARCHAR(40))" : "CAST('TUTTI I LUOGHI   ' AS VARCHAR(40))";
-  const QString secs = "SUM(DATEDIFF(SECOND FROM TIME '00:00:00' TO o.ORE_GIORNO_TOT))";
+  // The hours of every person of a row, as the hours windows total them.
+  const QString secs = "SUM(" + att::AllPersonsSeconds("o") + ")";
   const QString prezzo = f.prezzoOperatore ? "op.PREZZO_ORA" : "tl.PREZZO_ORA";
   // Columns of each branch: names and colours, place, description, kind,
   // quantity, VAT, price, amount, year, month, article, article quantity.

@@ -6,9 +6,11 @@
 #include "CFP.h"
 #include "DBData.h"
 #include "DbQuery.h"
+#include "EditedRows.h"
 #include "InUse.h"
 #include "Messages.h"
 #include "Modules.h"
+#include "RowCheck.h"
 #include "VCLEdit.h"
 #include "Storage.h"
 #include "DbConnection.h"
@@ -130,22 +132,37 @@ bool OpenRecord(DbQuery& q, const QString& table, int id) {
   q.Open();
   return !q.IsEmpty();
 }
+// The columns of the list's row that are the table's, the account aside.
+QVariantMap ColumnsOf(const QVariantMap& listed, const QString& table) {
+  const QStringList& tcols = MDBData->FDConnection.tableColumns(table);
+  QVariantMap read;
+  for (auto it = listed.cbegin(); it != listed.cend(); ++it)
+    if (it.key() != "ACCOUNT" && tcols.contains(it.key().toUpper())) read.insert(it.key().toUpper(), it.value());
+  return read;
+}
+// A row the list showed is gone: another user deleted it meanwhile.
+bool Gone(const QVariantMap& read) {
+  if (!read.isEmpty()) plat::ShowMessage(plat::RowChanged::Text(plat::RowChanged::Deleted, plat::RowChanged::Deleting));
+  return false;
+}
 }  // namespace
 
-bool DeleteOperatore(int id) {
+bool DeleteOperatore(int id, const QVariantMap& listed) {
   DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-  if (!OpenRecord(q, "OPERATORI", id)) return false;
+  const QVariantMap read = ColumnsOf(listed, "OPERATORI");
+  if (!OpenRecord(q, "OPERATORI", id)) return Gone(read);
   if (!q.FieldByName("ID_UTENTE_ACC_APP").isNull()) {
     plat::ShowMessage(kAbilitatoAPP);
     return false;
   }
-  return inuse::DeleteRecord(
-      {"OPERATORI", id, "L'Operatore " + q.FieldByName("NOME").asString(), {}, {}, [id] { RunRecordAction(kRemoveOperatore, id); }});
+  return inuse::DeleteRecord({"OPERATORI", id, "L'Operatore " + q.FieldByName("NOME").asString(), {}, read,
+                              [id] { RunRecordAction(kRemoveOperatore, id); }});
 }
 
-bool DeleteTerzista(int id) {
+bool DeleteTerzista(int id, const QVariantMap& listed) {
   DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-  if (!OpenRecord(q, "AZIENDA", id)) return false;
+  const QVariantMap read = ColumnsOf(listed, "AZIENDA");
+  if (!OpenRecord(q, "AZIENDA", id)) return Gone(read);
   if (!q.FieldByName("ID_UTENTE_ACC_APP").isNull()) {
     plat::ShowMessage(kAbilitatoAPP);
     return false;
@@ -153,7 +170,9 @@ bool DeleteTerzista(int id) {
   if (FirmInUse(id)) return false;
   // The shown error reads "Errore Cancellazione azienda\r\n" + the database's text.
   return deleteRecordWithDocsAndImg(q, "AZIENDA", "L'Azienda " + q.FieldByName("NOME").asString(), QString::number(id),
-                                    [id] {
+                                    [id, read] {
+                                      if (!read.isEmpty())
+                                        edited::Unchanged("AZIENDA", id, read, plat::RowChanged::Deleting);
                                       try {
                                         RunRecordAction(kRemoveCompany, id);
                                       } catch (const plat::DbError& e) {

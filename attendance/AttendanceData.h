@@ -44,9 +44,11 @@ QStringList PlacesWithEstates(int azienda);
 bool FirmInUse(int id);
 
 // Deletion from the first tab; nothing is deleted unless the answer is Yes
-// and the record is free. True when the row was removed.
-bool DeleteOperatore(int id);
-bool DeleteTerzista(int id);
+// and the record is free. True when the row was removed. listed: the row as
+// the list read it (any of its columns; those of the table are compared):
+// one another user changed or deleted since is kept and the user told.
+bool DeleteOperatore(int id, const QVariantMap& listed = {});
+bool DeleteTerzista(int id, const QVariantMap& listed = {});
 // The pickers' lists (parameter ACCOUNT; AZIENDA for the operators of one
 // employer): ID and caption, by caption.
 QString FirmsSQL(bool contractorsOnly);

@@ -1,5 +1,7 @@
 #include "AttendanceHours.h"
 
+#include <QHash>
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariantMap>
@@ -15,6 +17,7 @@
 #include "HoursRows.h"
 #include "OreData.h"
 #include "OreRules.h"
+#include "RowCheck.h"
 
 using plat::DbQuery;
 
@@ -41,22 +44,85 @@ struct Where {
   QVariantMap params;
 };
 
-Where ListConditions(const HoursTabFilter& f) {
+// prefix: before each parameter's name, so that two conditions go in one statement.
+Where ListConditions(const HoursTabFilter& f, const QString& prefix = {}) {
   Where w;
   const QString day = f.employees ? "DATA" : "DATA_ESEC_PREVISTA";
-  w.sql = " AND " + day + " >= :DA AND " + day + " <= :A";
-  w.params.insert("DA", f.from);
-  w.params.insert("A", f.to);
+  w.sql = " AND " + day + " >= :" + prefix + "DA AND " + day + " <= :" + prefix + "A";
+  w.params.insert(prefix + "DA", f.from);
+  w.params.insert(prefix + "A", f.to);
+  if (f.chi > 0) {
+    w.sql += (f.employees ? " AND OPERATORE = :" : " AND AZIENDA_CHE_ESEGUE = :") + prefix + "CHI";
+    w.params.insert(prefix + "CHI", f.chi);
+  }
+  if (f.azienda > 0) {
+    w.sql += (!f.employees || f.aziendaDove ? " AND AZIENDA = :" : " AND AZIENDA_CHE_ESEGUE = :") + prefix + "AZ";
+    w.params.insert(prefix + "AZ", f.azienda);
+  }
+  if (f.employees) w.sql += ore::HourKindCondition(f.kind, "TIPOLAVO");
+  return w;
+}
+
+// The rows a deletion of the filter takes: the period up to the last
+// importable day; the hour kind is no condition.
+Where DeletionConditions(const HoursTabFilter& f, bool onlyApp, const QDate& upper) {
+  Where w;
+  w.sql = f.employees ? " AND DATA >= :DA AND DATA <= :A" : " AND DATA_ESEC_PREVISTA >= :DA AND DATA_ESEC_PREVISTA <= :A";
+  w.params = {{"DA", f.from}, {"A", upper}};
+  if (f.employees && f.azienda > 0) {
+    w.sql += f.aziendaDove ? " AND AZIENDA = :AZ" : " AND AZIENDA_CHE_ESEGUE = :AZ";
+    w.params.insert("AZ", f.azienda);
+  }
   if (f.chi > 0) {
     w.sql += f.employees ? " AND OPERATORE = :CHI" : " AND AZIENDA_CHE_ESEGUE = :CHI";
     w.params.insert("CHI", f.chi);
   }
-  if (f.azienda > 0) {
-    w.sql += !f.employees || f.aziendaDove ? " AND AZIENDA = :AZ" : " AND AZIENDA_CHE_ESEGUE = :AZ";
-    w.params.insert("AZ", f.azienda);
+  if (onlyApp) {
+    w.sql += " AND NOTE <> :UFFICIO";
+    w.params.insert("UFFICIO", ore::kNoteInsert);
   }
-  if (f.employees) w.sql += ore::HourKindCondition(f.kind, "TIPOLAVO");
   return w;
+}
+
+// In the deletion's work: the rows to delete and those the list would show
+// are held until it ends; each row the list showed must be stored as shown,
+// and no row to delete that the list would show may have come since.
+void ListedHoursUnchanged(bool employees, const Where& scope, const HoursRead& read) {
+  const QString table = employees ? "ORE_OPERATORI" : "LAVORAZIONI";
+  const Where listed = ListConditions(read.list, "L_");
+  QStringList cols;
+  for (const QVariantMap& r : read.rows)
+    for (auto it = r.cbegin(); it != r.cend(); ++it)
+      if (it.key() != "ID" && !cols.contains(it.key())) cols << plat::CheckIdent(it.key());
+  QVariantMap params = scope.params;
+  params.insert(listed.params);
+  const std::vector<accsql::Row> stored = accsql::Rows(
+      "SELECT ID" + (cols.isEmpty() ? QString() : ", " + cols.join(", ")) + ", CASE WHEN 1 = 1" + scope.sql +
+          " THEN 1 ELSE 0 END AS DA_ELIMINARE, CASE WHEN 1 = 1" + listed.sql + " THEN 1 ELSE 0 END AS IN_ELENCO FROM " +
+          table + " WHERE ACCOUNT = :ACCOUNT AND ((1 = 1" + scope.sql + ") OR (1 = 1" + listed.sql + ")) WITH LOCK",
+      params);
+  QHash<qlonglong, const accsql::Row*> byId;
+  for (const accsql::Row& s : stored) byId.insert(s.value("ID").toLongLong(), &s);
+  QSet<qlonglong> shown;
+  for (const QVariantMap& r : read.rows) {
+    const qlonglong id = r.value("ID").toLongLong();
+    shown.insert(id);
+    const accsql::Row* s = byId.value(id);
+    if (!s) {
+      // Gone, or changed out of the list.
+      const bool exists = accsql::Scalar("SELECT COUNT(*) FROM " + table + " WHERE ACCOUNT = :ACCOUNT AND ID = :ID",
+                                         {{"ID", id}}).toInt() > 0;
+      throw plat::RowChanged(exists ? plat::RowChanged::Changed : plat::RowChanged::Deleted,
+                             plat::RowChanged::Deleting);
+    }
+    for (auto it = r.cbegin(); it != r.cend(); ++it)
+      if (!plat::SameStoredValue(it.value(), s->value(it.key())))
+        throw plat::RowChanged(plat::RowChanged::Changed, plat::RowChanged::Deleting);
+  }
+  for (const accsql::Row& s : stored)
+    if (s.value("DA_ELIMINARE").toInt() == 1 && s.value("IN_ELENCO").toInt() == 1 &&
+        !shown.contains(s.value("ID").toLongLong()))
+      throw plat::RowChanged(plat::RowChanged::Changed, plat::RowChanged::Deleting);
 }
 
 }  // namespace
@@ -109,27 +175,16 @@ QString DeleteHoursRefusal(const HoursTabFilter& f, bool onlyApp) {
   return {};
 }
 
-DeleteHoursResult DeleteHoursOfFilter(const HoursTabFilter& f, bool onlyApp, const QDate& today) {
+DeleteHoursResult DeleteHoursOfFilter(const HoursTabFilter& f, bool onlyApp, const QDate& today,
+                                      const HoursRead* read) {
   DeleteHoursResult r;
   if (!DeleteHoursRefusal(f, onlyApp).isEmpty()) return r;
   const QDate upper = ImportUpperDate(f.to, today);
-  // The deletion: period up to the last importable day; the hour kind is no condition.
-  QString where = f.employees ? " AND DATA >= :DA AND DATA <= :A" : " AND DATA_ESEC_PREVISTA >= :DA AND DATA_ESEC_PREVISTA <= :A";
-  QVariantMap params{{"DA", f.from}, {"A", upper}};
-  if (f.employees && f.azienda > 0) {
-    where += f.aziendaDove ? " AND AZIENDA = :AZ" : " AND AZIENDA_CHE_ESEGUE = :AZ";
-    params.insert("AZ", f.azienda);
-  }
-  if (f.chi > 0) {
-    where += f.employees ? " AND OPERATORE = :CHI" : " AND AZIENDA_CHE_ESEGUE = :CHI";
-    params.insert("CHI", f.chi);
-  }
-  if (onlyApp) {
-    where += " AND NOTE <> :UFFICIO";
-    params.insert("UFFICIO", ore::kNoteInsert);
-  }
+  const Where scope = DeletionConditions(f, onlyApp, upper);
   AtomicWork work;
-  r.deleted = f.employees ? hours::DeleteEmployees(where, params) : hours::DeleteContractors(where, params);
+  if (read) ListedHoursUnchanged(f.employees, scope, *read);
+  r.deleted = f.employees ? hours::DeleteEmployees(scope.sql, scope.params)
+                          : hours::DeleteContractors(scope.sql, scope.params);
   if (onlyApp) {
     // The filter's stamped clockings, not cancelled, of the people of the filter.
     QString who = f.employees
@@ -161,7 +216,9 @@ DeleteHoursResult DeleteHoursOfFilter(const HoursTabFilter& f, bool onlyApp, con
   return r;
 }
 
-int DeleteHoursRow(bool employees, int id) { return id <= 0 ? 0 : hours::Delete(employees, id); }
+int DeleteHoursRow(bool employees, int id, const QVariantMap* read) {
+  return id > 0 && ore::DeleteHours(!employees, id, read) ? 1 : 0;
+}
 
 std::vector<ore::HoursRow> ListHours(const HoursTabFilter& f) {
   ore::HoursFilter h;

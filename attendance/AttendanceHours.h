@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 #include <QVariant>
+#include <QVariantMap>
 #include <vector>
 
 #include "HoursList.h"
@@ -58,11 +59,22 @@ struct DeleteHoursResult {
   int deleted = 0;
   int released = 0;
 };
+// What the hours list read: the filter it was read with and its rows, each
+// by its table's column names.
+struct HoursRead {
+  HoursTabFilter list;
+  QList<QVariantMap> rows;
+};
 // Deletes the rows of the filter up to the last importable day (onlyApp: only
 // the rows that came from the app) and, with onlyApp, releases the filter's
 // clockings so that the next import reads them again. One transaction: a
-// failure leaves everything as it was (plat::DbError is thrown).
-DeleteHoursResult DeleteHoursOfFilter(const HoursTabFilter& f, bool onlyApp, const QDate& today);
+// failure leaves everything as it was (plat::DbError is thrown). read: the
+// list the person saw; nothing is deleted when a row it showed was changed
+// or deleted by another user since, or when a row it would show now among
+// those to delete was added since (plat::RowChanged). The rows the list's
+// own filter leaves out (another hour kind) are deleted unseen, as asked.
+DeleteHoursResult DeleteHoursOfFilter(const HoursTabFilter& f, bool onlyApp, const QDate& today,
+                                      const HoursRead* read = nullptr);
 
 // The rows the hours tab lists for the filter: employees by the company that
 // employs them or, with aziendaDove, where they worked; contractors by where.
@@ -73,6 +85,8 @@ QString HoursTotalCaption(const QString& kind);
 // "ELIMINA" of the hours tab: one row of the list, its clockings left stamped.
 // The number of rows deleted (0 when the row is gone or not the account's).
 inline const char* kDeleteRowQuestion = "Vuoi ELIMINARE il record selezionato";
-int DeleteHoursRow(bool employees, int id);
+// read: the row as the list showed it; one another user changed or deleted
+// since is kept (plat::RowChanged).
+int DeleteHoursRow(bool employees, int id, const QVariantMap* read = nullptr);
 
 }  // namespace att

@@ -91,8 +91,8 @@ void AttendanceHoursTab::addWidgets() {
   auto* btTutte = Named(new QPushButton("ELIMINA TUTTE  le Ore come da Filtro", ui->gbAPP), "btEliminaOreTUTTE");
   ui->gbAPP->layout()->addWidget(btApp);
   ui->gbAPP->layout()->addWidget(btTutte);
-  connect(btApp, &QPushButton::clicked, this, [this] { eliminaOre("APP"); });
-  connect(btTutte, &QPushButton::clicked, this, [this] { eliminaOre("TUTTE"); });
+  connect(btApp, &QPushButton::clicked, this, &AttendanceHoursTab::btEliminaOreAPPClick);
+  connect(btTutte, &QPushButton::clicked, this, &AttendanceHoursTab::btEliminaOreTUTTEClick);
   // The hours editor and the single-row deletion share the box "GESTIONE".
   auto* gestione = Named(new QGroupBox("GESTIONE", ui->tsEntrateUscite), "gbGestione");
   auto* gml = new QHBoxLayout(gestione);
@@ -167,9 +167,9 @@ void AttendanceHoursTab::fillHoursOperators() {
 
 void AttendanceHoursTab::filtraOre() {
   const QString kind = employees_ && ui->cbTipoOre->currentIndex() > 0 ? ui->cbTipoOre->currentText() : QString();
-  std::vector<ore::HoursRow> rows =
-      att::ListHours(HoursFilterOf(employees_, Key(ui->cbAzienda), ui->rbLavorato->isChecked(), Key(ui->cbOperatore),
-                                   kind, ui->dtpDaData->date(), ui->dtpAData->date()));
+  listed_ = HoursFilterOf(employees_, Key(ui->cbAzienda), ui->rbLavorato->isChecked(), Key(ui->cbOperatore), kind,
+                         ui->dtpDaData->date(), ui->dtpAData->date());
+  std::vector<ore::HoursRow> rows = att::ListHours(listed_);
   if (employees_) ui->lbTotOre->setText(att::HoursTotalCaption(kind));
   QTableView* g = ui->dbg1;
   hours_->setRows(std::move(rows));
@@ -277,15 +277,20 @@ void AttendanceHoursTab::eliminaOre(const QString& modo) {
   if (plat::MessageDlg(att::DeleteHoursQuestion(employees_, company, person, f.from, f.to),
                        plat::MsgType::Confirmation, plat::mbYesNo) != plat::mbYes)
     return;
-  Guard([&] { att::DeleteHoursOfFilter(f, onlyApp, AttendanceToday()); });
+  att::HoursRead read{listed_, {}};
+  for (const ore::HoursRow& r : hours_->rows()) read.rows << ore::ShownColumns(r, !employees_);
+  // Refused or not, the list shows the hours as they are now.
+  Guard([&] { att::DeleteHoursOfFilter(f, onlyApp, AttendanceToday(), &read); });
   filtraOre();
 }
 
 void AttendanceHoursTab::Button11Click() {
-  const int id = hours_->idAt(ui->dbg1->currentIndex().row());
-  if (id <= 0) return;
+  const ore::HoursRow* row = hours_->rowAt(ui->dbg1->currentIndex().row());
+  if (!row || row->id <= 0) return;
+  const int id = row->id;
+  const QVariantMap read = ore::ShownColumns(*row, !employees_);
   if (plat::MessageDlg(att::kDeleteRowQuestion, plat::MsgType::Confirmation, plat::mbYesNo) != plat::mbYes) return;
-  Guard([&] { att::DeleteHoursRow(employees_, id); });
+  Guard([&] { att::DeleteHoursRow(employees_, id, &read); });
   filtraOre();
 }
 

@@ -6,6 +6,8 @@
 #include <QObject>
 #include <functional>
 
+#include "AttendanceHours.h"
+
 namespace Ui {
 class TfrmAttendance;
 }
@@ -41,6 +43,8 @@ class AttendanceHoursTab : public QObject {
   void Button1Click();
   void calcolaTotMese();
   void eliminaOre(const QString& modo);  // "APP" or "TUTTE"
+  void btEliminaOreAPPClick() { eliminaOre("APP"); }
+  void btEliminaOreTUTTEClick() { eliminaOre("TUTTE"); }
   void Button11Click();  // "ELIMINA": the current row of the hours list
   void tsEntrateUsciteShow();
   void Button3Click();  // contractors' "Reset Filtro"
@@ -51,6 +55,7 @@ class AttendanceHoursTab : public QObject {
   bool* dettagli_;
   QWidget* window_;  // owner of the editor
   att::HoursTabModel* hours_;
+  att::HoursTabFilter listed_;  // the filter the list was read with
   QLineEdit *eOreMese_ = nullptr, *eTot1_ = nullptr, *eTot2_ = nullptr;
   QLabel* lbMeseAnno_ = nullptr;
   QChartView* dbcTotali_ = nullptr;

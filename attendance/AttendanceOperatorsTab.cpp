@@ -229,11 +229,19 @@ QVariantMap AttendanceOperatorsTab::currentRow() const {
 void AttendanceOperatorsTab::DBNavOperatoriBeforeAction() {
   const int id = currentId();
   if (id == 0) return;
-  const bool done = employees_ ? att::DeleteOperatore(id) : att::DeleteTerzista(id);
-  if (!done) return;
-  if (!employees_) ui->imgOperatore->clear();
+  const QVariantMap listed = currentRow();
+  const bool done = employees_ ? att::DeleteOperatore(id, listed) : att::DeleteTerzista(id, listed);
+  if (done && !employees_) ui->imgOperatore->clear();
+  // Refused or not, the list shows the people as they are now, on the same row.
   people_.clear();
   filtraOperatori();
+  if (done) return;
+  for (int row = 0; row < ui->DBGOperatori->rowCount(); ++row)
+    if (ui->DBGOperatori->item(row, 0) && ui->DBGOperatori->item(row, 0)->data(Qt::UserRole).toInt() == id) {
+      ui->DBGOperatori->setCurrentCell(row, 0);
+      updateImg();
+      break;
+    }
 }
 
 void AttendanceOperatorsTab::apriEditor(bool insert) {

@@ -184,7 +184,7 @@ void AttendanceStatsTab::companyChosen() {
 }
 
 void AttendanceStatsTab::updateChart() {
-  if (!employees_ && !filtra_) {
+  if (!employees_ && !fgFiltraChart) {
     dbcOreLavo->setVisible(false);
     return;
   }
@@ -220,7 +220,7 @@ void AttendanceStatsTab::updateChart() {
 }
 
 void AttendanceStatsTab::Image3Click() {
-  filtra_ = false;
+  fgFiltraChart = false;
   // The period is the one chosen for the prints of the first tab.
   dtpDaDataChart->setDate(window_->findChild<QDateEdit*>("dtpDaDataOre")->date());
   dtpADataChart->setDate(window_->findChild<QDateEdit*>("dtpADataOre")->date());
@@ -229,7 +229,7 @@ void AttendanceStatsTab::Image3Click() {
   cbAziendaDove->setCurrentIndex(0);
   cbLuogoChart->setCurrentIndex(-1);
   cbLuogoChart->setEditText(QString());
-  filtra_ = true;
+  fgFiltraChart = true;
   updateChart();
 }
 

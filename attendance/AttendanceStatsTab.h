@@ -36,7 +36,7 @@ class AttendanceStatsTab : public QObject {
   Ui::TfrmAttendance* ui;
   bool employees_;
   QWidget* window_;
-  bool filtra_ = true;  // off while the reset sets the filters
+  bool fgFiltraChart = true;  // off while the reset sets the filters
   bool shown_ = false;
   QList<att::ChartBarRow> stats_;
   QDateEdit *dtpDaDataChart = nullptr, *dtpADataChart = nullptr;

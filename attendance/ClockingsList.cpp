@@ -231,7 +231,13 @@ QString ClockingsModel::text(const ClockingRow& r, Field f) const {
   }
 }
 
-QColor ClockingsModel::colour(const ClockingRow& r, Field f) const {
+QColor ClockingsModel::dbgEventiDrawColumnCell(const ClockingRow& r, Field f) const {
+  if (f != fWork) return dbgTerziDrawColumnCell(r, f);
+  const QString* s = name(r, f);
+  return s ? WorkNameColour(*s) : QColor();
+}
+
+QColor ClockingsModel::dbgTerziDrawColumnCell(const ClockingRow& r, Field f) const {
   switch (f) {
     case fCompany: {
       const auto it = names_.companies.constFind(r.company);
@@ -240,10 +246,6 @@ QColor ClockingsModel::colour(const ClockingRow& r, Field f) const {
     case fKind: return EventKindColour(r.kind);
     case fSource: return SourceColour(text(r, f));
     case fPersons: return r.persons == ClockingRow::kNull ? QColor() : PersonsColour(r.persons);
-    case fWork: {
-      const QString* s = employees_ ? name(r, f) : nullptr;
-      return s ? WorkNameColour(*s) : QColor();
-    }
     default: return {};
   }
 }
@@ -257,7 +259,8 @@ QVariant ClockingsModel::data(const QModelIndex& index, int role) const {
     case Qt::DecorationRole: return f == fImp ? QVariant(GridIcon(ImportedIcon(!r.worked.isNull()))) : QVariant();
     case Qt::UserRole: return f == fImp ? QVariant(ImportedIcon(!r.worked.isNull())) : QVariant();
     case Qt::UserRole + 1: return f == fImp ? QVariant(r.id) : QVariant();
-    case Qt::ForegroundRole: return Brush(colour(r, f));
+    case Qt::ForegroundRole:
+      return Brush(employees_ ? dbgEventiDrawColumnCell(r, f) : dbgTerziDrawColumnCell(r, f));
   }
   return {};
 }

@@ -79,7 +79,10 @@ class ClockingsModel : public plat::SortedRowsModel {
   enum Field { fImp, fCompany, fPerson, fWhere, fPlace, fWork, fDate, fTime, fKind, fSource, fPersons, fWorked, fNote };
   QString text(const ClockingRow& r, Field f) const;
   const QString* name(const ClockingRow& r, Field f) const;  // nullptr: no value
-  QColor colour(const ClockingRow& r, Field f) const;
+  // The text colour of a cell: the employees' events grid colours the work
+  // type as well; the contractors' grid does not.
+  QColor dbgEventiDrawColumnCell(const ClockingRow& r, Field f) const;
+  QColor dbgTerziDrawColumnCell(const ClockingRow& r, Field f) const;
   void applySort() override;
 
   std::vector<ClockingRow> rows_;

@@ -62,6 +62,10 @@ int HoursTabModel::idAt(int row) const {
   return row >= 0 && row < int(order_.size()) ? rows_[order_[row]].id : 0;
 }
 
+const ore::HoursRow* HoursTabModel::rowAt(int row) const {
+  return row >= 0 && row < int(order_.size()) ? &rows_[order_[row]] : nullptr;
+}
+
 int HoursTabModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(order_.size()); }
 
 int HoursTabModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(fields_.size()); }

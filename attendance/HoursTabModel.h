@@ -22,6 +22,9 @@ class HoursTabModel : public ore::SortedRowsModel {
   void setMarks(bool details, int minHours, int maxHours);
 
   int idAt(int row) const;  // 0 when out of range
+  const ore::HoursRow* rowAt(int row) const;  // nullptr when out of range
+  // Every row listed, in the order read.
+  const std::vector<ore::HoursRow>& rows() const { return rows_; }
 
   int rowCount(const QModelIndex& parent = {}) const override;
   int columnCount(const QModelIndex& parent = {}) const override;

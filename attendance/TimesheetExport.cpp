@@ -7,6 +7,7 @@
 #include <QTime>
 
 #include "AccountSql.h"
+#include "AttendanceRules.h"
 #include "CFP.h"
 #include "DBData.h"
 #include "DbQuery.h"
@@ -99,6 +100,8 @@ void Block(QStringList& out, int year, int month, const TimesheetOperator& op, T
   };
   loadStandardHour();
   for (int d = 1; d <= n; ++d) writeDayHours(d, op.workedSecs.value(d, 0));
+  // A day's cell is one person's hours; the total counts every person of the rows.
+  if (op.workedAllPersonsSecs) tot[LAVOR] = *op.workedAllPersonsSecs;
   for (int r = 0; r < kRows; ++r) rows[r] += ";" + QString(kCodes[r]) + ";" + TotalText(tot[r]);
   rows[CONTR] += ";" + QString::number(contractDays);
   rows[LAVOR] += ";" + QString::number(workedDays);
@@ -193,7 +196,8 @@ QList<TimesheetOperator> LoadTimesheet(const PrintSelection& s) {
   };
   // One cell per operator and day, whatever the company or rate of its rows.
   open("SELECT a.OPERATORE, a.DATA, MIN(a.AZIENDA_CHE_ESEGUE) AS AZ,"
-       " SUM(DATEDIFF(SECOND FROM TIME '00:00' TO a.ORE_GIORNO_TOT)) AS SECS"
+       " SUM(DATEDIFF(SECOND FROM TIME '00:00' TO a.ORE_GIORNO_TOT)) AS SECS, SUM(" + AllPersonsSeconds("a") +
+       ") AS SECS_ALL"
        " FROM ORE_OPERATORI a JOIN OPERATORI b ON b.ID = a.OPERATORE AND b.ACCOUNT = a.ACCOUNT"
        " WHERE a.ACCOUNT = :ACCOUNT AND a.DATA >= :DA AND a.DATA <= :A AND a.ORE_GIORNO_TOT > TIME '00:00'"
        " AND COALESCE(a.TIPOLAVO, 0) NOT IN (950, 951, 952)" +
@@ -205,6 +209,7 @@ QList<TimesheetOperator> LoadTimesheet(const PrintSelection& s) {
     TimesheetOperator& op = ops[id];
     op.id = id;
     op.workedSecs[q.FieldByName("DATA").asDate().day()] += q.FieldByName("SECS").asInteger();
+    op.workedAllPersonsSecs = op.workedAllPersonsSecs.value_or(0) + q.FieldByName("SECS_ALL").asInteger();
     const int az = q.FieldByName("AZ").asInteger();
     company[id] = company.contains(id) ? std::min(company[id], az) : az;
   }

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <optional>
 
 #include "AttendancePrints.h"
 
@@ -20,6 +21,9 @@ struct TimesheetOperator {
   QDate assunto, scadenza;
   std::array<int, 7> weekSecs{};  // contract seconds, Monday first
   QMap<int, int> workedSecs;      // day of month -> seconds worked
+  // The month's seconds of all persons of the rows, the total of LAVOR;
+  // none: the days' seconds added up.
+  std::optional<int> workedAllPersonsSecs;
   QSet<int> cassa, malattia, ferie;  // days of month with such an absence
 };
 

@@ -257,10 +257,12 @@ bool EnsureAccountRow(plat::DbConnection& conn, plat::DbTransaction& tr, int acc
   return true;
 }
 
-void HoldAccountRow() {
-  if (!Scalar("SELECT ID FROM ACCOUNT WHERE ID = :ACCOUNT WITH LOCK").isNull()) return;
+void HoldAccountRow() { HoldAccountRow(MDBData->FDConnection, MDBData->FDTransaction, AccountUtente); }
+
+void HoldAccountRow(plat::DbConnection& conn, plat::DbTransaction& tr, int account) {
+  if (!Scalar(conn, tr, account, "SELECT ID FROM ACCOUNT WHERE ID = :ACCOUNT WITH LOCK").isNull()) return;
   try {
-    addAccountRow(MDBData->FDConnection, MDBData->FDTransaction, AccountUtente);
+    addAccountRow(conn, tr, account);
   } catch (const plat::DbError& e) {
     // Another user wrote the row meanwhile, and holds it or held it.
     if (!e.text().contains("PK_ACCOUNT")) throw;

@@ -73,6 +73,8 @@ bool EnsureAccountRow(plat::DbConnection& conn, plat::DbTransaction& tr, int acc
 // check-then-write of one account runs once at a time: another user's waits,
 // then is refused. A missing row is written first, so there is one to hold.
 void HoldAccountRow();
+// The same for account's row, in tr on conn.
+void HoldAccountRow(plat::DbConnection& conn, plat::DbTransaction& tr, int account);
 
 // A statement on the session's connection read forward by column position,
 // without a copy of every row, and run again with new values without being

@@ -2,6 +2,7 @@
 
 #include "AccountSql.h"
 #include "AtomicWork.h"
+#include "CodeProposals.h"
 #include "DBData.h"
 #include "Guard.h"
 #include "Messages.h"
@@ -210,8 +211,8 @@ int getTempID(const QString& generatore) {
 }
 
 QString GetCodice(const QString& TableName, const QString& Prefisso, const QString& NField) {
-  // The numeric maximum, so that codes keep counting past 9999; codes whose
-  // tail is not a number are not counted.
+  // The code an editor shows; the record takes its own at the save (Codes.h),
+  // this one when still free.
   DbQuery& q = MDBData->SQL;
   q.Close();
   const QString field = plat::CheckIdent(NField);
@@ -225,15 +226,12 @@ QString GetCodice(const QString& TableName, const QString& Prefisso, const QStri
   }
   if (!Prefisso.isEmpty()) q.ParamByName("PREFISSO").setAsString(Prefisso);
   q.Open();
-  qlonglong counter = 0;
-  for (q.First(); !q.Eof(); q.Next()) {
-    const QString tail = q.Fields(0).asString().mid(Prefisso.size()).trimmed();
-    bool ok = false;
-    const qlonglong n = tail.toLongLong(&ok);
-    if (ok && n > counter && !tail.startsWith('-') && !tail.startsWith('+')) counter = n;
-  }
+  QStringList used;
+  for (q.First(); !q.Eof(); q.Next()) used << q.Fields(0).asString();
   q.Close();
-  return Prefisso + QString::number(counter + 1).rightJustified(4, '0');
+  const QString code = codes::NextCode(Prefisso, used);
+  codes::NoteProposed(TableName, code);
+  return code;
 }
 
 bool EsisteUserNameUtente(const QString& userName) {

@@ -65,6 +65,17 @@ plat::DbTransaction& TMDBData::transaction(DbConn c) {
   return FDTransaction;
 }
 
+namespace {
+std::vector<std::function<void(plat::DbQuery&, const QString&)>>& ownedQuerySteps() {
+  static std::vector<std::function<void(plat::DbQuery&, const QString&)>> steps;
+  return steps;
+}
+}  // namespace
+
+void AddOwnedQueryStep(std::function<void(plat::DbQuery& q, const QString& table)> step) {
+  ownedQuerySteps().push_back(std::move(step));
+}
+
 void TMDBData::addQuery(const QueryDecl& d) {
   auto q = std::make_shared<plat::DbQuery>(&connection(d.conn), &transaction(d.conn));
   q->setObjectName(d.name);
@@ -72,6 +83,7 @@ void TMDBData::addQuery(const QueryDecl& d) {
   q->setUpdateTable(d.updateTable);
   q->setOwnerWrites(d.ownerWrites);
   if (d.own) d.own(*q);
+  for (const auto& step : ownedQuerySteps()) step(*q, d.updateTable);
   q->setGeneratorName(d.generator);
   q->setRefreshAll(d.refreshAll);
   q->setBeforeRead(BindSessionAccount);

@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QStringList>
 #include <QVariantMap>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -86,3 +87,8 @@ extern TMDBData* MDBData;
 // names it: a shared query outlives the windows, and the account, that first
 // read it. Set on every query of the data and report modules.
 void BindSessionAccount(plat::DbQuery& q);
+
+// A step run on every shared query the data module makes, once its owner
+// holds it (table: the query's update table): what a layer above the data
+// module adds to the owners' writes.
+void AddOwnedQueryStep(std::function<void(plat::DbQuery& q, const QString& table)> step);

@@ -62,7 +62,11 @@ QString DocGestSQL(bool oneDocument, int ivaLen, int logoLen, int scadenzeLen) {
       "      , COALESCE(cf.INDIRIZZO, '') || ' - ' || COALESCE(cf.CAP, '') || ' - ' || COALESCE(cf.LOCALITA, '')"
       "        || ' - (' || COALESCE(cf.PROVINCIA, '') || ')' AS CF_INDIRIZZO"
       "      , 'P.IVA ' || COALESCE(cf.PARTITA_IVA, '') || ' - C.F. ' || COALESCE(cf.CODICE_FISCALE, '') AS CF_PI_CF"
-      "      , 'PEC  ' || COALESCE(a.PEC, '') || ' - SDI   ' || COALESCE(a.CODICE_SDI, '') AS CF_PEC_SDI"
+      // The recipient as the electronic invoice addresses it: the party's code,
+      // "0000000" when it has none, and then its certified mailbox.
+      "      , 'PEC  ' || CASE WHEN COALESCE(TRIM(cf.CODICE_SDI), '') IN ('', '0000000')"
+      "                        THEN COALESCE(TRIM(cf.PEC), '') ELSE '' END"
+      "        || ' - SDI   ' || COALESCE(NULLIF(TRIM(cf.CODICE_SDI), ''), '0000000') AS CF_PEC_SDI"
       "      , 'MAIL ' || COALESCE(cf.EMAIL, '') || ' - TEL ' || COALESCE(cf.TELEFONO, '') AS CF_MAIL_TEL"
       "      , a.PAGAMENTO"
       "      , pg.DESCRIZIONE AS NOME_PAG"

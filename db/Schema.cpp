@@ -302,6 +302,7 @@ DemoResult MakeDemo(const QString& dataDir, const QString& iniPath) {
         throw DbError(QString("aggiornamento della demo: %1 istruzioni fallite").arg(failed));
       TempConn t(mainPath);
       runFile(t.conn, "demo/main_demo_upgraded.sql");
+      runFile(t.conn, "demo/main_demo_more.sql");
     }
     r.created << mainPath;
   } else {
@@ -337,6 +338,17 @@ DemoResult MakeDemo(const QString& dataDir, const QString& iniPath) {
     for (const int user : {501, 502})
       exec(t.conn, "INSERT INTO PERMESSO (ACCOUNT, UTENTE, DATA_ATTIVAZIONE, ATTIVO) VALUES (?, ?, '2024-03-01', 1)",
            {kDemoAccount, user});
+    // Account 200 shares the demonstration's main database and has no login: the
+    // supervisor copies crop types, products and planned treatments into it.
+    exec(t.conn,
+         "INSERT INTO ACCOUNT (COD_ACCOUNT, ATTIVO, NOME_BREVE, PROTOCOL, DB_MAIN_SERVER, DB_MAIN_PATH, "
+         "DB_MAIN_USERNAME, DB_MAIN_PASSWORD, DB_STORAGE_SERVER, DB_STORAGE_PATH, DB_STORAGE_USERNAME, "
+         "DB_STORAGE_PASSWORD, PORTA_SERVER_DB, URL) "
+         "VALUES (?, 'TRUE', ?, 'Local', '', ?, 'SYSDBA', '', '', ?, 'SYSDBA', '', '3050', '')",
+         {kDemoOtherAccount, "AZIENDA DEMO ASSOCIATA", QDir(data).relativeFilePath(mainPath),
+          QDir(data).relativeFilePath(storagePath)});
+    for (const int account : {kDemoAccount, kDemoOtherAccount})
+      exec(t.conn, "INSERT INTO ASSOCIAZIONI (SUPERVISOR_ID, ACCOUNT_ID) VALUES (?, ?)", {7, account});
     r.created << cfg.accountsDbPath();
   }
   return r;

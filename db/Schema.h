@@ -42,5 +42,7 @@ DemoResult MakeDemo(const QString& dataDir, const QString& iniPath);
 inline constexpr const char* kDemoUser = "demo";
 inline constexpr const char* kDemoPassword = "Vigna.2026";
 inline constexpr int kDemoAccount = 100;
+// The second account of the demonstration's main database, associated with its supervisor.
+inline constexpr int kDemoOtherAccount = 200;
 
 }  // namespace db

@@ -8,6 +8,7 @@
 #include <QVariant>
 
 #include "AccountSql.h"
+#include "AtomicWork.h"
 #include "DBReport.h"
 #include "EditedRows.h"
 #include "EventRows.h"
@@ -113,6 +114,12 @@ void RegisterHarvestQueries() {
 
 namespace harvest {
 
+const codes::Kind& DocCodes() {
+  static const codes::Kind k{.name = "documento di consegna", .table = "RACCOLTA", .column = "RAGGRUPPAMENTO",
+                             .prefix = "R00", .group = true};
+  return k;
+}
+
 QString NewDocCode() {
   DbQuery q(&MDBData->FDConnection, nullptr);
   accsql::Prepare(
@@ -149,7 +156,11 @@ QString SaveDelivery(const RaccoltaForm& f, int& rowId, const QVariantMap* read)
       r = *stored;
     }
     auto positive = [](int v) { return v > 0 ? raccoltarows::Int(v) : std::nullopt; };
-    auto text = [](const QString& t) { return t.isNull() ? QString("") : t; };
+    // An empty text is stored as ''; left empty over a stored row's null, it stays null.
+    auto text = [&](const QString& t, const QString& stored) {
+      if (t.isEmpty() && rowId > 0 && stored.isNull()) return QString();
+      return t.isNull() ? QString("") : t;
+    };
     r.aziendaProprietaria = f.proprietaria;
     r.disciplinare = f.disciplinare;
     r.annoDisciplinare = positive(f.annoDisciplinare);
@@ -167,12 +178,18 @@ QString SaveDelivery(const RaccoltaForm& f, int& rowId, const QVariantMap* read)
     r.destinatarioProdotto = positive(f.destinatario);
     r.dataRaccolto = f.dataRaccolto;
     r.dataDoc = f.dataDoc;
-    r.numeroDoc = text(f.numeroDoc.trimmed());
+    r.numeroDoc = text(f.numeroDoc.trimmed(), r.numeroDoc);
     r.oraDoc = f.ora.left(5).trimmed().isEmpty() ? QString() : f.ora.left(5).trimmed();
-    r.tipoRaccolta = text(f.tipoRaccolta.trimmed());
-    r.note = text(f.note.trimmed());
+    r.tipoRaccolta = text(f.tipoRaccolta.trimmed(), r.tipoRaccolta);
+    r.note = text(f.note.trimmed(), r.note);
     r.id = rowId;
+    AtomicWork work;
+    if (f.nuovoDocumento && rowId <= 0) {
+      codes::Hold(work);
+      r.raggruppamento = codes::Keep(DocCodes(), DocCodes().prefix, r.raggruppamento);
+    }
     raccoltarows::Write(r, rowId > 0 ? read : nullptr);
+    work.commit();
     rowId = r.id;
     return {};
   } catch (const plat::RowChanged&) {
@@ -184,11 +201,29 @@ QString SaveDelivery(const RaccoltaForm& f, int& rowId, const QVariantMap* read)
   }
 }
 
-bool DeleteDocument(const QString& raggruppamento) {
+bool DeleteDocument(const QString& raggruppamento, const QList<QVariantMap>* read) {
   return GuardOr(false, [&] {
-    raccoltarows::RemoveDocument(raggruppamento);
+    raccoltarows::RemoveDocument(raggruppamento, read);
     return true;
   });
+}
+
+QList<QVariantMap> RowsRead(const DbQuery& q, const QString& table, const QString& column, const QVariant& value) {
+  QList<QVariantMap> rows;
+  if (!q.Active() || !q.connection()) return rows;
+  const QStringList& tcols = q.connection()->tableColumns(table);
+  const int at = q.fieldIndex(column);
+  if (at < 0) return rows;
+  for (int src = 0; src < q.sourceRowCount(); ++src) {
+    if (q.sourceValueAt(src, at) != value) continue;
+    QVariantMap r;
+    for (int i = 0; i < q.FieldCount(); ++i) {
+      const QString f = q.fieldNames().at(i).toUpper();
+      if (f != "ACCOUNT" && tcols.contains(f)) r.insert(f, q.sourceValueAt(src, i));
+    }
+    rows << r;
+  }
+  return rows;
 }
 
 bool DeleteDisciplinare(DbQuery& q) {

@@ -4,10 +4,12 @@
 // disciplinari, correcting, cancelling and reactivating app weights, and
 // the plots the yield simulation runs over.
 #include <QDate>
+#include <QList>
 #include <QString>
 #include <QVariantMap>
 #include <vector>
 
+#include "Codes.h"
 #include "HarvestRules.h"
 
 namespace plat {
@@ -20,6 +22,8 @@ namespace harvest {
 
 // The next free document code of the current account.
 QString NewDocCode();
+// The kind of the document codes ("R00" and four digits).
+const codes::Kind& DocCodes();
 
 // Duplicate of an insert: the same owner, harvester, harvest date, type,
 // disciplinare, number and quintals already in the list q.
@@ -28,12 +32,20 @@ bool IsDuplicateDelivery(plat::DbQuery& q, const RaccoltaForm& f);
 // Writes one row (a new one when rowId <= 0, else that row) and rewrites the
 // document-level columns on every row of the document, in one transaction.
 // Empty on success (rowId then holds the row); else the error text, nothing stored.
+// The first row of a new document keeps its code unless another user took it
+// meanwhile: it then takes the next one (never joins that user's document).
 // read: the row as the editor read it; a row another user stored since is not
 // overwritten (plat::RowChanged is thrown, nothing stored).
 QString SaveDelivery(const RaccoltaForm& f, int& rowId, const QVariantMap* read = nullptr);
 
 // Deletes every row of the account's document; false with the error shown.
-bool DeleteDocument(const QString& raggruppamento);
+// read: the document's rows as the list read them (null: not compared); a
+// document another user changed since is kept and the user told.
+bool DeleteDocument(const QString& raggruppamento, const QList<QVariantMap>* read = nullptr);
+// The rows of the data set whose column holds value, each by the columns of
+// table it has: every row read, those its filter hides too.
+QList<QVariantMap> RowsRead(const plat::DbQuery& q, const QString& table, const QString& column,
+                            const QVariant& value);
 
 // The current disciplinare of q unless deliveries or inspection variants
 // use it ("ID movimentato..."); true when deleted.

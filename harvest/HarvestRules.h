@@ -82,6 +82,8 @@ struct RaccoltaForm {
   QString luoghiIds, poderiIds, appezzamentiIds;
   double superficie = 0;
   bool anyPlot = false;
+  // The code is a new document's, not yet stored: its first row takes it.
+  bool nuovoDocumento = false;
 };
 QString RaccoltaMissing(const RaccoltaForm& f);
 // The kinds of harvest the editor offers.

@@ -417,8 +417,12 @@ void TfrmMainRaccolta::EliminaDocumento() {
                     rac_.FieldByName("DATA_DOC").asDate().toString("dd/MM/yyyy") + "\r\n" + " - Destinatario " +
                     rac_.FieldByName("NOME_AZ_DESTIN").asString() + "\r\n" + "dell'Azienda " +
                     rac_.FieldByName("NOME_AZ_PROP").asString() + " ?";
+  const QVariant rag = rac_.FieldByName("RAGGRUPPAMENTO").value();
+  const QList<QVariantMap> read = harvest::RowsRead(rac_, "RACCOLTA", "RAGGRUPPAMENTO", rag);
   if (plat::MessageDlg(q, plat::MsgType::Confirmation, plat::mbYesNo) != plat::mbYes) return;
-  if (harvest::DeleteDocument(rac_.FieldByName("RAGGRUPPAMENTO").asString())) FiltraRaccolta();
+  harvest::DeleteDocument(rag.toString(), &read);
+  // Refused or not, the list shows the deliveries as they are now.
+  FiltraRaccolta();
 }
 
 void TfrmMainRaccolta::showPeso() {

@@ -198,10 +198,10 @@ TfrmRaccolta::TfrmRaccolta(QWidget* parent)
                          plat::mbYesNo) != plat::mbYes)
       return;
     const int id = righe_.FieldByName("ID").asInteger();
-    const bool ok = RecordEditor::Guard([&] {
-      raccoltarows::Remove(id);
-    });
+    const QVariantMap read = edited::Shown(righe_, "RACCOLTA");
+    const bool ok = RecordEditor::Guard([&] { raccoltarows::Remove(id, read); });
     if (ok && id == rigaForm_) rigaForm_ = 0;
+    // Refused or not, the rows list shows the document as it is now.
     refreshRighe();
   });
   connect(btDoc, &QPushButton::clicked, this, [this] {
@@ -259,6 +259,7 @@ void TfrmRaccolta::FormShow() {
     dtpDataRaccolto->setDate(QDate::currentDate());
     dtpDataConsegna->setDate(QDate::currentDate());
     eRaggruppa->setText(harvest::NewDocCode());
+    docNuovo_ = true;
     lbUltimoInsMod->setText("ULTIMO INSERIMENTO:");
   }
   refreshRighe();  // stands on the row the window was opened on
@@ -320,6 +321,7 @@ void TfrmRaccolta::fillFromRow(DbQuery& r) {
                                                              : harvest::FormatInt(r.FieldByName("SUPERFICIE").asFloat()));
   cbTipoRaccolta->setCurrentIndex(cbTipoRaccolta->findText(r.FieldByName("TIPO_RACCOLTA").asString().trimmed()));
   eRaggruppa->setText(r.FieldByName("RAGGRUPPAMENTO").asString().trimmed());
+  docNuovo_ = false;
   eNote->setText(r.FieldByName("NOTE").asString().trimmed());
 }
 
@@ -511,6 +513,7 @@ harvest::RaccoltaForm TfrmRaccolta::form() const {
   f.babo = eBabo->text();
   f.note = eNote->text();
   f.raggruppamento = eRaggruppa->text();
+  f.nuovoDocumento = docNuovo_;
   f.dataRaccolto = dtpDataRaccolto->date();
   f.dataDoc = dtpDataConsegna->date();
   f.luoghiIds = TickedIds(clbLuoghi);
@@ -577,6 +580,12 @@ bool TfrmRaccolta::Salva(const QString& mode) {
   });
   rigaForm_ = rowId;
   RecordEditor::Guard([&] { letto_ = edited::Stored("RACCOLTA", rowId); });
+  if (docNuovo_ && mode != "MODIFICA") {
+    // The document's further rows join the code its first row was stored with.
+    if (const QString code = letto_.value("RAGGRUPPAMENTO").toString().trimmed(); !code.isEmpty())
+      eRaggruppa->setText(code);
+    docNuovo_ = false;
+  }
   refreshRighe();
   return true;
 }
@@ -585,6 +594,7 @@ void TfrmRaccolta::NuovoDocumento() {
   for (QLineEdit* e : {eNDoc, eOraConsegna, eBabo, eQli}) e->clear();
   rigaForm_ = 0;
   eRaggruppa->setText(harvest::NewDocCode());
+  docNuovo_ = true;
   refreshRighe();
   visibility();
 }

@@ -93,6 +93,8 @@ class TfrmRaccolta : public RecordEditor {
   bool fgVisualizzaAPP = false;
   // The stored row the form shows (0: none); MODIFICA writes this row only.
   int rigaForm_ = 0;
+  // The document code is a new one, not yet stored by a first row.
+  bool docNuovo_ = false;
   // That row as read: MODIFICA refuses a row another user stored since.
   QVariantMap letto_;
   // Off while the window moves the rows list itself.

@@ -78,10 +78,21 @@ void Write(DeliveryRow& row, const QVariantMap* read) {
   row.id = written.id;
 }
 
-int Remove(int id) { return Table().remove(" AND ID = :ID", {{"ID", id}}); }
+void Remove(int id, const QVariantMap& read) {
+  const auto& t = Table();
+  AtomicWork work;
+  edited::Unchanged(t.name(), id, read, plat::RowChanged::Deleting);
+  t.remove(" AND ID = :ID", {{"ID", id}});
+  work.commit();
+}
 
-int RemoveDocument(const QString& raggruppamento) {
-  return Table().remove(" AND RAGGRUPPAMENTO = :RAG", {{"RAG", raggruppamento}});
+int RemoveDocument(const QString& raggruppamento, const QList<QVariantMap>* read) {
+  const auto& t = Table();
+  AtomicWork work;
+  if (read) edited::GroupUnchanged(t.name(), "RAGGRUPPAMENTO", raggruppamento, *read, plat::RowChanged::Deleting);
+  const int n = t.remove(" AND RAGGRUPPAMENTO = :RAG", {{"RAG", raggruppamento}});
+  work.commit();
+  return n;
 }
 
 int SetDocumentFile(int id, const QString& nomeFile) {

@@ -6,6 +6,7 @@
 // them to the others. A value its column cannot hold is refused, by the name
 // the editor shows, before anything is written.
 #include <QDate>
+#include <QList>
 #include <QString>
 #include <QVariant>
 #include <QVariantMap>
@@ -48,9 +49,13 @@ std::optional<DeliveryRow> Read(int id);
 // (plat::RowChanged). Throws plat::DbError with nothing written.
 void Write(DeliveryRow& row, const QVariantMap* read = nullptr);
 
-int Remove(int id);
-// Every row of the account's document.
-int RemoveDocument(const QString& raggruppamento);
+// The account's row, unless another user changed or deleted it since it was
+// read (plat::RowChanged).
+void Remove(int id, const QVariantMap& read);
+// Every row of the account's document; read: the document's rows as the list
+// read them, none of them changed, deleted or joined by another since
+// (plat::RowChanged); null: not compared.
+int RemoveDocument(const QString& raggruppamento, const QList<QVariantMap>* read = nullptr);
 // The file of the delivery document, once it is in storage.
 int SetDocumentFile(int id, const QString& nomeFile);
 

@@ -1,5 +1,6 @@
 #include "RegisterHarvest.h"
 
+#include "Codes.h"
 #include "HarvestData.h"
 #include "YieldData.h"
 #include "MainRaccolta.h"
@@ -7,6 +8,7 @@
 #include "VCLEdit.h"
 
 void RegisterHarvest() {
+  codes::Register(harvest::DocCodes());
   RegisterHarvestQueries();
   RegisterYieldQueries();
   SetModuleOpener("TfrmMainRaccolta", [](QWidget* owner) { OpenForm<TfrmMainRaccolta>(nullptr, owner); });

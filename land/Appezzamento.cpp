@@ -9,8 +9,10 @@
 #include "AppezzamentoRules.h"
 #include "AtomicWork.h"
 #include "CFP.h"
+#include "Codes.h"
 #include "DBData.h"
 #include "EditedRows.h"
+#include "LandCodes.h"
 #include "MappaAppezzamento.h"
 #include "LandWindowsData.h"
 #include "Messages.h"
@@ -448,9 +450,22 @@ void TfrmAppezzamento::zoomStep(bool up) {
   riallineZoom();
 }
 
-QVariant TfrmAppezzamento::store() {
+QVariant TfrmAppezzamento::store(QString* code) {
   if (!editing(q_)) return {};
   const bool inserting = q_.state() == DbQuery::dsInsert;
+  if (inserting) {
+    const QString shown = FieldText(q_, "CODICE");
+    // A code typed by the person is stored as typed.
+    const QString taken = codes::TakenAtSave("APPEZZAMENTO", shown)
+                              ? codes::Keep(landcodes::Plot(), landcodes::Plot().prefix, shown)
+                              : shown;
+    if (taken != shown) {
+      // The sub-plot named after the code follows it.
+      if (FieldText(q_, "SUB") == shown) q_.FieldByName("SUB").setValue(taken);
+      q_.FieldByName("CODICE").setValue(taken);
+    }
+    if (code) *code = taken;
+  }
   plotrows::PlotRow row = plotrows::FromColumns(edited::Shown(q_, "APPEZZAMENTO"));
   const QVariantMap read = inserting ? QVariantMap() : edited::Read(q_, "APPEZZAMENTO");
   plotrows::Write(row, inserting ? nullptr : &read);
@@ -465,13 +480,18 @@ void TfrmAppezzamento::showStored(const QVariant& id) {
 }
 
 void TfrmAppezzamento::riallineZoom() {
-  Guard([&] {
-    AtomicWork work;
-    const QVariant id = store();
-    ZoomPodereLuogo(keyOf("PODERE"), keyOf("LUOGO"), keyOf("ZOOM"));
-    work.commit();
-    showStored(id);
-  });
+  const bool inserting = q_.state() == DbQuery::dsInsert;
+  const QString shown = inserting ? FieldText(q_, "CODICE") : QString();
+  QString taken = shown;
+  if (Guard([&] {
+        AtomicWork work;
+        if (inserting) codes::Hold(work);
+        const QVariant id = store(&taken);
+        ZoomPodereLuogo(keyOf("PODERE"), keyOf("LUOGO"), keyOf("ZOOM"));
+        work.commit();
+        showStored(id);
+      }))
+    codes::TellTaken(shown, taken);
 }
 
 void TfrmAppezzamento::clbColoreChange() {
@@ -531,8 +551,11 @@ bool TfrmAppezzamento::BeforeAccept() {
   bool ok = false;
   QString error;
   QVariant id;
+  const QString shown = inserting ? FieldText(q_, "CODICE") : QString();
+  QString taken = shown;
   Guard([&] {
     AtomicWork work;
+    if (inserting) codes::Hold(work);
     if (create) {
       PlotSeed s;
       s.nome = FieldText(q_, "NOME");
@@ -563,12 +586,13 @@ bool TfrmAppezzamento::BeforeAccept() {
       q_.FieldByName("LUOGO").setValue(c.luogo);
       q_.FieldByName("PODERE").setValue(c.podere);
     }
-    id = store();
+    id = store(&taken);
     AggiornaSuperficieAziende();
     work.commit();
     ok = true;
   });
   if (ok) Guard([&] { showStored(id); });
+  if (ok) codes::TellTaken(shown, taken);
   if (!error.isEmpty()) plat::ShowMessage(error);
   if (!ok && create && inserting && q_.state() == DbQuery::dsInsert) {
     // The keys of rolled-back rows must not stay on the plot.

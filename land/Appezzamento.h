@@ -71,7 +71,9 @@ class TfrmAppezzamento : public RecordEditor {
   int plotId() const;
   // The plot as the editor shows it, handed to its owner in the caller's
   // work; its ID (none when nothing was pending).
-  QVariant store();
+  // A new plot takes its code here (the one shown, or the next when another
+  // user took it meanwhile): the code stored in *code.
+  QVariant store(QString* code = nullptr);
   // The list on the plot as stored, the edit done.
   void showStored(const QVariant& id);
   int keyOf(const char* field) const;

@@ -1,6 +1,8 @@
 #include "AppezzamentoRules.h"
 
 #include "CFP.h"
+#include "Codes.h"
+#include "LandCodes.h"
 #include "LandRegistryRows.h"
 
 using plat::DbError;
@@ -49,7 +51,7 @@ Created CreaLuogoPodere(const PlotSeed& s, int luogo) {
   if (luogo <= 0) {
     try {
       c.luogo = landrows::InsertPlace(
-          {{"CODICE", GetCodice("LUOGO", "LU", "CODICE")}, {"NOME", s.nome + " (LOC)"},
+          {{"CODICE", codes::Next(landcodes::Place(), "LU")}, {"NOME", s.nome + " (LOC)"},
            {"NOME_BREVE", s.nome.left(8)}, {"LAT", s.lat}, {"LNG", s.lng}, {"ZOOM", s.zoom},
            {"INDIRIZZO", textOrNull(s.indirizzo)}, {"CAP", textOrNull(s.cap)}, {"LOCALITA", textOrNull(s.localita)},
            {"PROVINCIA", textOrNull(s.provincia)}, {"COD_NAZIONALE_COMUNE", textOrNull(s.codNazComune)}});
@@ -60,7 +62,7 @@ Created CreaLuogoPodere(const PlotSeed& s, int luogo) {
   }
   try {
     c.podere = landrows::InsertEstate(
-        {{"AZIENDA", s.azienda}, {"LUOGO", c.luogo}, {"CODICE", GetCodice("PODERE", "PO", "CODICE")},
+        {{"AZIENDA", s.azienda}, {"LUOGO", c.luogo}, {"CODICE", codes::Next(landcodes::Estate(), "PO")},
          {"NOME", s.nome + " (POD)"}, {"PODERE_OMOGENEO", "FALSE"}, {"LAT", s.lat}, {"LNG", s.lng},
          {"ZOOM", s.zoom}, {"INDIRIZZO", textOrNull(s.indirizzo)}, {"CAP", textOrNull(s.cap)},
          {"LOCALITA", textOrNull(s.localita)}, {"PROVINCIA", textOrNull(s.provincia)},

@@ -10,6 +10,7 @@
 #include "DBReport.h"
 #include "DbQuery.h"
 #include "DbGrid.h"
+#include "LandCodes.h"
 #include "LandRegistryRows.h"
 #include "LandTotals.h"
 #include "MainMenuTerreniRules.h"
@@ -72,6 +73,7 @@ void RegisterLandQueries() {
   static bool done = false;
   if (done) return;
   done = true;
+  landcodes::Register();
   // The company lists of the account with their app user and land totals.
   // Each total is one grouped read of its table, not a sum per row: a sum per
   // row reads every plot and row piece again for each list. The plots' and

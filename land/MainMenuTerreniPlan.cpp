@@ -57,6 +57,9 @@ void TfrmMainMenuTerreni::imgImportaPCClick() {
   bool imported = false;
   {
     plat::StopProgress bar("Importazione Piano Colturale " + name, this);
+    // The import asks for the company before its first step: a bar that rose
+    // later would cover the question and take its Enter.
+    bar.dialog().show();
     imported = ImportPianoColturale(f.readAll(), QDateTime::currentDateTime(), name, bar.callback());
   }
   if (imported) {

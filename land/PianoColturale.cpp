@@ -13,9 +13,11 @@
 #include "AppezzamentoRows.h"
 #include "AtomicWork.h"
 #include "CFP.h"
+#include "Codes.h"
 #include "DBData.h"
 #include "DbQuery.h"
 #include "Guard.h"
+#include "LandCodes.h"
 #include "LandRegistryRows.h"
 #include "Messages.h"
 #include "PianoColturaleCsv.h"
@@ -302,7 +304,7 @@ QVariant automatic(const QString& table, const QString& where, const QVariantMap
 QVariant creaLuogo(const QString& m, const QString& n, const Municipality& mu) {
   const QVariant luogo = automatic("LUOGO", " AND COD_NAZIONALE_COMUNE = :M", {{"M", m}});
   if (!luogo.isNull()) return luogo;
-  return landrows::InsertPlace({{"CODICE", GetCodice("LUOGO", "AU", "CODICE")},
+  return landrows::InsertPlace({{"CODICE", codes::Next(landcodes::Place(), landcodes::kAutomatic)},
                                 {"NOME", ("A_" + n).left(64)}, {"NOME_BREVE", ("A_" + n.left(10)).left(16)},
                                 {"COD_NAZIONALE_COMUNE", m}, {"ZOOM", 18}, {"LAT", mu.lat},
                                 {"LNG", mu.lng}, {"LOCALITA", mu.localita}, {"PROVINCIA", mu.provincia},
@@ -313,7 +315,7 @@ QVariant creaLuogo(const QString& m, const QString& n, const Municipality& mu) {
 QVariant creaPodere(const QString& m, const QString& n, int z, const QVariant& luogo, const Municipality& mu) {
   const QVariant podere = automatic("PODERE", " AND COD_NAZIONALE_COMUNE = :M AND AZIENDA = :Z", {{"M", m}, {"Z", z}});
   if (!podere.isNull()) return podere;
-  return landrows::InsertEstate({{"CODICE", GetCodice("PODERE", "AU", "CODICE")},
+  return landrows::InsertEstate({{"CODICE", codes::Next(landcodes::Estate(), landcodes::kAutomatic)},
                                  {"AZIENDA", z}, {"LUOGO", luogo}, {"NOME", ("A-" + n).left(64)},
                                  {"COD_NAZIONALE_COMUNE", m}, {"ZOOM", 18}, {"LAT", mu.lat},
                                  {"LNG", mu.lng}, {"LOCALITA", mu.localita},
@@ -327,6 +329,9 @@ int CreaAppezzamentiPC() {
   const QDate today = QDate::currentDate();
   try {
     AtomicWork work;
+    // Held from the start: another user's run waits, then finds the records
+    // this one made instead of making them again.
+    codes::Hold(work);
     const auto pairs = accsql::Rows("SELECT DISTINCT AZIENDA, COD_NAZIONALE_COMUNE, NOME_COMUNE FROM PIANO_COLTURALE"
                                     " WHERE ACCOUNT = :ACCOUNT AND AZIENDA IS NOT NULL");
     if (pairs.empty()) return 0;
@@ -385,7 +390,7 @@ int CreaAppezzamentiPC() {
         QVariant plot = automatic("APPEZZAMENTO", " AND AZIENDA = :Z AND RAGGRUPPAMENTO_PC = :KEY",
                                   {{"Z", z}, {"KEY", key}});
         if (plot.isNull()) {
-          const QString code = GetCodice("APPEZZAMENTO", "AU", "CODICE");
+          const QString code = codes::Next(landcodes::Plot(), landcodes::kAutomatic);
           v.insert("CODICE", code);
           v.insert("SUB", code);
           v.insert("DATA_INSERIMENTO", today);

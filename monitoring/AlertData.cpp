@@ -37,12 +37,13 @@ QString AlertTipiManualiSQL() {
   return "SELECT ID, NOME FROM TIPO_ALERT WHERE ACCOUNT = :ACCOUNT AND TABELLA = 'ALERT' ORDER BY NOME";
 }
 
-int NuovoIdTipoAlert() {
-  DbQuery g(&MDBData->FDConnection, nullptr);
-  g.setSQL("SELECT GEN_ID(GEN_TIPO_ALERT_ID, 1), (SELECT MAX(ID) FROM TIPO_ALERT) FROM RDB$DATABASE");
-  g.Open();
-  return alerts::NextTypeId(g.Fields(0).asLargeInt(), g.Fields(1).asInteger());
+const codes::Kind& TipiAlertIds() {
+  static const codes::Kind k{
+      .name = "tipo di avviso", .table = "TIPO_ALERT", .column = "ID", .generator = "GEN_TIPO_ALERT_ID", .first = 1071};
+  return k;
 }
+
+int NuovoIdTipoAlert() { return codes::NextId(TipiAlertIds()); }
 
 QStringList AlertDescrizioni(int account) {
   QStringList out;

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include "AlertRules.h"
+#include "Codes.h"
 
 class QWidget;
 
@@ -24,6 +25,8 @@ QString AlertAziendeFiltroSQL();
 // The id of a new alert type: the generator's next value set past every
 // type of the database (ids are shared by every account), never below 1071.
 int NuovoIdTipoAlert();
+// Their kind, for the declaration of every code the program makes.
+const codes::Kind& TipiAlertIds();
 // The distinct descriptions of the account's alerts.
 QStringList AlertDescrizioni(int account);
 // One alert of the current account; committed.

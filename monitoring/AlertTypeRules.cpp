@@ -21,10 +21,6 @@ QString TipoAlertMissing(const QString& nome, bool hasId, const QString& tabella
   return s;
 }
 
-int NextTypeId(qint64 generatorNext, int highestId) {
-  return int(std::max<qint64>({generatorNext, qint64(highestId) + 1, 1071}));
-}
-
 QString SensorPicture(int id) {
   static const char* pictures[] = {"101.png", "103.png", "104.png", "102.png",
                                    "107.png", "105.png", "106.png", "108.png"};

@@ -13,8 +13,6 @@ bool IsSystemType(int id);
 bool CanDeleteType(int id);
 // The "- ..." lines of what a type misses.
 QString TipoAlertMissing(const QString& nome, bool hasId, const QString& tabella, bool hasGgPrima);
-// A new type's id: the generator's next value, above every id in the table, never below 1071.
-int NextTypeId(qint64 generatorNext, int highestId);
 // The picture of a rule ("101.png" …), empty outside 900–907.
 QString SensorPicture(int id);
 // "15/04" of a date; the date of "15/04" in a year (invalid when it does not read).

@@ -24,15 +24,13 @@ const rowtable::Table<EventTypeRow>& Table() {
   return t;
 }
 
-// In the insert's work: the generator's next value, set past every stored type.
-int NextId() {
-  plat::DbQuery g(&MDBData->FDConnection, nullptr);
-  g.setSQL("SELECT GEN_ID(GEN_TIPO_EVENTO_ID, 1), (SELECT MAX(ID) FROM TIPO_EVENTO) FROM RDB$DATABASE");
-  g.Open();
-  return NuovoIdTipoEvento(g.Fields(0).asLargeInt(), g.Fields(1).asInteger());
-}
-
 }  // namespace
+
+const codes::Kind& Ids() {
+  static const codes::Kind k{.name = "tipo di segnalazione", .table = "TIPO_EVENTO", .column = "ID",
+                             .generator = "GEN_TIPO_EVENTO_ID", .first = kPrimoTipoSegnalazione};
+  return k;
+}
 
 std::vector<rowtable::Described> Tables() { return {Table().described()}; }
 
@@ -41,7 +39,7 @@ void Insert(EventTypeRow& row) {
   t.check(row);
   AtomicWork work;
   EventTypeRow written = row;
-  written.id = NextId();
+  written.id = codes::NextId(Ids());
   t.insert(written);
   work.commit();
   row.id = written.id;

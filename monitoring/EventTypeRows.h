@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "Codes.h"
 #include "RowTable.h"
 
 namespace plat {
@@ -31,6 +32,8 @@ std::vector<rowtable::Described> Tables();
 // database (the identifiers are shared by the accounts) and above the app's
 // own events.
 void Insert(EventTypeRow& row);
+// Their kind, for the declaration of every code the program makes.
+const codes::Kind& Ids();
 // The stored type rewritten with every column. read: the columns as the
 // editor read them; a type stored otherwise since is not rewritten
 // (plat::RowChanged).

@@ -1,9 +1,12 @@
 #include "RegisterMonitoring.h"
 
+#include "AlertData.h"
 #include "ChartMeteo.h"
+#include "Codes.h"
 #include "ControlloVisivo.h"
 #include "DBReport.h"
 #include "DBData.h"
+#include "EventTypeRows.h"
 #include "MainAlert.h"
 #include "Meteo.h"
 #include "SegnalazioniAPP.h"
@@ -12,6 +15,8 @@
 #include "VCLEdit.h"
 
 void RegisterMonitoring() {
+  codes::Register(TipiAlertIds());
+  codes::Register(eventtyperows::Ids());
   RegisterChartMeteoQueries();
   // The event prints replace it by the page's filters.
   RegisterReportQueryDecls({{.name = "SQLStampaES", .sql = StampaSQL("SEGNALAZIONE", {}).sql}});

@@ -94,10 +94,6 @@ QString TipiEventoSQL() {
          " WHERE t.ACCOUNT = :ACCOUNT AND t.ID > 990 ORDER BY t.NOME";
 }
 
-int NuovoIdTipoEvento(qlonglong generator, int maxId) {
-  return int(std::max({generator, qlonglong(maxId) + 1, qlonglong(kPrimoTipoSegnalazione)}));
-}
-
 int IdOfItem(const QString& item) {
   bool ok = false;
   const int id = item.section('-', 0, 0).trimmed().toInt(&ok);

@@ -12,11 +12,6 @@
 // Report types are the account's types above this id; lower ids are the app's own events.
 inline constexpr int kPrimoTipoSegnalazione = 991;
 
-// A new report type's id: the generator's next value, set past the highest id
-// of the database (0 when it has none; the ids are shared by the accounts),
-// never below the first report type.
-int NuovoIdTipoEvento(qlonglong generator, int maxId);
-
 enum class StatoSegnalazione { Tutte, Risolte, NonRisolte };
 
 struct FiltroSegnalazioni {

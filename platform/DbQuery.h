@@ -112,6 +112,7 @@ class DbQuery : public QObject {
   // through the owner, as a plain data set saves it by itself.
   void setOwnerWriter(std::function<void()> write) { ownerWriter_ = std::move(write); }
   bool hasOwnerWriter() const { return bool(ownerWriter_); }
+  const std::function<void()>& ownerWriter() const { return ownerWriter_; }
   void setGeneratorName(const QString& gen) { generator_ = gen; }
   const QString& generatorName() const { return generator_; }
   void setFetchGenerator(bool on) { fetchGenerator_ = on; }

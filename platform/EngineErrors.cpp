@@ -49,14 +49,12 @@ QString constraintAndTable(const QString& engineText, const char* kind) {
   return s;
 }
 
+const QString kRowInUseText = "Dati in uso da un altro utente: nulla è stato salvato, riprovare più tardi.";
+
 QString translated(const QString& engineText, const QString& file) {
   if (const QString f = FileFailureText(engineText, file); !f.isEmpty()) return f;
 
-  static const QRegularExpression lock("lock time-out on wait transaction|update conflicts with concurrent update|"
-                                       "lock conflict on no wait transaction|^deadlock|- deadlock",
-                                       QRegularExpression::CaseInsensitiveOption |
-                                           QRegularExpression::MultilineOption);
-  if (lock.match(engineText).hasMatch()) return "Dati in uso da un altro utente: nulla è stato salvato, riprovare più tardi.";
+  if (IsRowInUse(engineText)) return kRowInUseText;
 
   if (has(engineText, "string right truncation")) {
     const QString length = captured(engineText, R"(expected length (\d+))");
@@ -203,6 +201,14 @@ void EndProcessNow(int status) {
   std::fflush(stderr);
   fb_shutdown(0, fb_shutrsn_app_stopped);
   std::_Exit(status);
+}
+
+bool IsRowInUse(const QString& text) {
+  static const QRegularExpression lock("lock time-out on wait transaction|update conflicts with concurrent update|"
+                                       "lock conflict on no wait transaction|^deadlock|- deadlock",
+                                       QRegularExpression::CaseInsensitiveOption |
+                                           QRegularExpression::MultilineOption);
+  return lock.match(text).hasMatch() || text.contains(kRowInUseText);
 }
 
 }  // namespace plat

@@ -33,6 +33,9 @@ QString FileFailureText(const QString& engineText, const QString& file = {});
 // value, a server that does not answer, a lost connection, a refused login. Any other text is returned as it is. A damaged
 // file, a full or read-only disk go to the file fault handler first.
 QString EngineErrorText(const QString& engineText, const QString& file = {});
+// Whether an error, in the engine's words or as told in Italian, is a row
+// another user holds or changed meanwhile: the work may be tried again.
+bool IsRowInUse(const QString& text);
 // The same, kept under the name its callers know.
 QString LockedRowText(const QString& engineText);
 

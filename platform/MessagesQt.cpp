@@ -5,6 +5,7 @@
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPointer>
+#include <QTimer>
 
 #include "Messages.h"
 
@@ -58,6 +59,22 @@ class SplashAside {
   QList<QPointer<QWidget>> hidden_;
 };
 
+// A question stands on the modal window in front (a progress bar, an editor):
+// under a window manager a box placed on the window behind opens behind it.
+QWidget* questionParent() {
+  if (QWidget* modal = QApplication::activeModalWidget(); modal && modal->isVisible()) return modal;
+  return QApplication::activeWindow();
+}
+
+int runInFront(QMessageBox& box) {
+  box.setWindowModality(Qt::ApplicationModal);
+  QTimer::singleShot(0, &box, [&box] {
+    box.raise();
+    box.activateWindow();
+  });
+  return box.exec();
+}
+
 }  // namespace
 
 void UseQtDialogs() {
@@ -70,8 +87,8 @@ void QtMessages::ShowMessage(const QString& text) {
   qInfo().noquote() << "Messaggio:" << text;
   SplashAside aside;
   QMessageBox box(QMessageBox::NoIcon, QApplication::applicationDisplayName(), text, QMessageBox::Ok,
-                  QApplication::activeWindow());
-  box.exec();
+                  questionParent());
+  runInFront(box);
 }
 
 int QtMessages::MessageDlg(const QString& text, MsgType type, int buttons) {
@@ -86,8 +103,13 @@ int QtMessages::MessageDlg(const QString& text, MsgType type, int buttons) {
   }
   qInfo().noquote() << title + ":" << text;
   SplashAside aside;
-  QMessageBox box(icon, title, text, toQt(buttons), QApplication::activeWindow());
-  return fromQt(box.exec());
+  QMessageBox box(icon, title, text, toQt(buttons), questionParent());
+  // Enter answers the question itself, never a button of the window below.
+  if (buttons & mbYes)
+    box.setDefaultButton(QMessageBox::Yes);
+  else if (buttons & mbOK)
+    box.setDefaultButton(QMessageBox::Ok);
+  return fromQt(runInFront(box));
 }
 
 bool QtMessages::InputQuery(const QString& caption, const QString& prompt, QString& value) {

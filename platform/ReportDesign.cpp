@@ -385,3 +385,87 @@ double ZoomPxPerMm(const QString& zoom) {
 double FitPxPerMm(double roomPx, double pageWidthMm) { return std::max(1.5, roomPx / pageWidthMm); }
 
 }  // namespace plat::rpt
+
+namespace plat::rpt {
+
+namespace {
+
+QString mmText(double mm) { return QString::number(std::round(mm * 10) / 10, 'f', 1).replace(".0", "").replace('.', ','); }
+
+// "il campo \"[QUANTITA]\"", "la linea": how a message names an item.
+QString itemName(const QJsonObject& item) {
+  static const QHash<QString, QString> kinds = {{"text", "il testo"},  {"field", "il campo"},
+                                                {"calc", "il totale"}, {"line", "la linea"},
+                                                {"rect", "il riquadro"}, {"image", "l'immagine"}};
+  QString shown = DesignText(item).simplified();
+  if (shown.size() > 40) shown = shown.left(39) + "…";
+  return kinds.value(item.value("type").toString(), "l'elemento") + (shown.isEmpty() ? QString() : " \"" + shown + "\"");
+}
+
+void sectionFields(const Section& s, const std::function<QStringList(const QString&)>& columns, QStringList& out);
+
+void bandFields(const Band& b, const std::function<QStringList(const QString&)>& columns, QStringList& out) {
+  for (const auto& sub : b.subreports) sectionFields(*sub, columns, out);
+}
+
+void sectionFields(const Section& s, const std::function<QStringList(const QString&)>& columns, QStringList& out) {
+  const QStringList have = s.pipeline.isEmpty() ? QStringList() : columns(s.pipeline);
+  if (!have.isEmpty())
+    for (const QString& f : s.fields)
+      if (!have.contains(f, Qt::CaseInsensitive))
+        out << QString("il campo \"%1\" non esiste nella pipeline \"%2\"").arg(f, s.pipeline);
+  for (const Band* b : {&s.title, &s.detail, &s.summary}) bandFields(*b, columns, out);
+  for (const Group& g : s.groups) {
+    bandFields(g.header, columns, out);
+    bandFields(g.footer, columns, out);
+  }
+}
+
+}  // namespace
+
+QStringList PlacementFaults(const QJsonObject& root, const Template& t) {
+  constexpr double kSlack = 0.01;  // what the half-millimetre snapping leaves of a sum
+  QStringList out;
+  for (const DesignBand& db : DesignBands(root)) {
+    const Band* b = BandAt(t, db.path);
+    if (!b) continue;
+    if (b->height >= 0 && b->height < kSnapMm)
+      out << QString("la fascia \"%1\" non può avere altezza zero").arg(db.caption);
+    const double width = BandWidthMm(t, db.indent);
+    for (int k = 0; k < b->items.size(); ++k) {
+      const QRectF box = ItemBoxMm(b->items[k], width);
+      const QString name = itemName(JsonAt(root, db.path + JsonPath{"items", k}).toObject());
+      // Where the item reaches is left out: a fault the file came with stays the same fault as it moves.
+      if (box.right() > width + kSlack)
+        out << QString("%1 in \"%2\" esce dalla pagina: la fascia è larga %3 mm").arg(name, db.caption, mmText(width));
+      else if (box.left() < -kSlack || box.top() < -kSlack)
+        out << QString("%1 in \"%2\" esce dalla fascia: sta a sinistra o sopra il suo inizio").arg(name, db.caption);
+      else if (b->height >= kSnapMm && box.bottom() > b->height + kSlack)
+        out << QString("%1 in \"%2\" esce dalla fascia: la fascia è alta %3 mm").arg(name, db.caption, mmText(b->height));
+    }
+  }
+  return out;
+}
+
+QStringList UnknownFields(const Template& t, const std::function<QStringList(const QString& pipeline)>& columns) {
+  QStringList out;
+  sectionFields(t.main, columns, out);
+  out.removeDuplicates();
+  return out;
+}
+
+QString NewFault(const QStringList& before, const QStringList& after) {
+  for (const QString& f : after)
+    if (!before.contains(f)) return f;
+  return {};
+}
+
+QList<int> OverlapsOf(const QList<QRectF>& boxes, int i) {
+  QList<int> out;
+  if (i < 0 || i >= boxes.size()) return out;
+  for (int k = 0; k < boxes.size(); ++k)
+    if (k != i && !boxes[i].intersected(boxes[k]).isEmpty()) out << k;
+  return out;
+}
+
+}  // namespace plat::rpt

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <memory>
 
 namespace plat::rpt {
@@ -96,6 +97,19 @@ int GroupOfBand(const JsonPath& band, JsonPath* section);
 QByteArray TemplateText(const QJsonObject& root);
 // The engine's reading of the template root writes; null, with *error, when it would not print.
 std::shared_ptr<Template> ParseDesign(const QJsonObject& root, const QString& file, QString* error);
+
+// What keeps a template from printing as drawn: a band of no height, an item
+// reaching past the right edge of its band (off the page) or out of its band's
+// height or corner; one sentence each, naming the band and the item.
+QStringList PlacementFaults(const QJsonObject& root, const Template& t);
+// The fields the template reads that their section's pipeline lacks, as
+// "il campo \"F\" non esiste nella pipeline \"P\""; columns gives a pipeline's
+// columns, and an empty list when they are not known (no such field is then counted).
+QStringList UnknownFields(const Template& t, const std::function<QStringList(const QString& pipeline)>& columns);
+// Of after's faults, the first that before does not have (empty: none).
+QString NewFault(const QStringList& before, const QStringList& after);
+// The boxes that overlap boxes[i] (boxes that only touch do not).
+QList<int> OverlapsOf(const QList<QRectF>& boxes, int i);
 
 // The page as it stands (turned when landscape), and the width of a band's
 // items: the page within its margins, less the band's indent; in mm.

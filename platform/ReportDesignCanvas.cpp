@@ -16,7 +16,8 @@ using rpt::JsonPath;
 
 namespace {
 
-constexpr double kCaption = 18;   // a band's name strip below it, px
+constexpr double kCaption = 18;   // a band's name strip above it, px
+constexpr double kGrip = 7;       // the strip below a band that drags its height, px
 constexpr double kMinBandMm = 2;  // an empty band still shows, to be clicked
 constexpr double kGripPx = 8;
 
@@ -45,8 +46,8 @@ void DesignCanvas::relayout() {
   pageMm_ = rpt::PageSizeMm(*t);
   double y = kPad + t->margins.top() * scale_;
   for (int i = 0; i < d_->bands().size(); ++i) {
-    tops_ << y;
-    y += shownHeightMm(i) * scale_ + kCaption;
+    tops_ << y + kCaption;
+    y += kCaption + shownHeightMm(i) * scale_ + kGrip;
   }
   height_ = std::max(kPad + pageMm_.height() * scale_, y + t->margins.bottom() * scale_) + kPad;
   resize(sizeHint());
@@ -68,7 +69,13 @@ QRectF DesignCanvas::bandRect(int band) const {
 QRectF DesignCanvas::captionRect(int band) const {
   const QRectF r = bandRect(band);
   if (r.isNull()) return {};
-  return QRectF(kPad, r.bottom(), pageMm_.width() * scale_, kCaption);
+  return QRectF(kPad, r.top() - kCaption, pageMm_.width() * scale_, kCaption);
+}
+
+QRectF DesignCanvas::gripRect(int band) const {
+  const QRectF r = bandRect(band);
+  if (r.isNull()) return {};
+  return QRectF(kPad, r.bottom(), pageMm_.width() * scale_, kGrip);
 }
 
 QRectF DesignCanvas::itemRect(int band, int item) const {
@@ -113,9 +120,20 @@ void DesignCanvas::paintEvent(QPaintEvent*) {
     p.setBrush(Qt::NoBrush);
     for (int k = 0; k < b->items.size(); ++k)
       if (b->items[k].kind != rpt::ItemKind::Line && b->items[k].kind != rpt::ItemKind::Rect) p.drawRect(itemRect(i, k));
+    // Items dragged over one another show it; it stays allowed.
+    if (i == d_->selectedBand() && !d_->overlapping().isEmpty()) {
+      p.setPen(QPen(QColor(0xd0, 0x20, 0x20), 2));
+      p.setBrush(QColor(0xd0, 0x20, 0x20, 0x30));
+      for (int k : d_->overlapping()) p.drawRect(itemRect(i, k));
+      p.setBrush(Qt::NoBrush);
+    }
     const QRectF cap = captionRect(i);
     const bool selected = i == d_->selectedBand();
     p.fillRect(cap, selected ? QColor(0xc6, 0xda, 0xf2) : QColor(0xe6, 0xe6, 0xe6));
+    const QRectF grip = gripRect(i);
+    p.fillRect(grip, QColor(0xd4, 0xd4, 0xd4));
+    p.setPen(QColor(0x90, 0x90, 0x90));
+    p.drawLine(grip.topLeft(), grip.topRight());
     p.setPen(QColor(0x40, 0x40, 0x40));
     p.setFont(captionFont);
     p.drawText(cap.adjusted(6, 0, -6, 0), Qt::AlignLeft | Qt::AlignVCenter,
@@ -162,8 +180,9 @@ void DesignCanvas::mousePressEvent(QMouseEvent* e) {
   for (int i = 0; i < d_->bands().size(); ++i) {
     const QRectF r = bandRect(i);
     // The strip below a band is its bottom edge: dragged, the band's height.
-    if (captionRect(i).contains(at)) return startDrag(Drag::BandHeight, at, i, -1);
-    if (QRectF(kPad, r.top(), pageMm_.width() * scale_, r.height()).contains(at)) return d_->select(i, -1);
+    if (gripRect(i).contains(at)) return startDrag(Drag::BandHeight, at, i, -1);
+    if (captionRect(i).contains(at) || QRectF(kPad, r.top(), pageMm_.width() * scale_, r.height()).contains(at))
+      return d_->select(i, -1);
   }
 }
 
@@ -171,10 +190,10 @@ void DesignCanvas::mouseMoveEvent(QMouseEvent* e) {
   const QPointF at = e->position();
   if (drag_ == Drag::None || !(e->buttons() & Qt::LeftButton)) {
     const QRectF sel = itemRect(d_->selectedBand(), d_->selectedItem());
-    bool onCaption = false;
-    for (int i = 0; i < d_->bands().size() && !onCaption; ++i) onCaption = captionRect(i).contains(at);
+    bool onGrip = false;
+    for (int i = 0; i < d_->bands().size() && !onGrip; ++i) onGrip = gripRect(i).contains(at);
     setCursor(!sel.isNull() && rpt::OnGrip(sel, at, kGripPx) ? Qt::SizeFDiagCursor
-              : onCaption                                     ? Qt::SizeVerCursor
+              : onGrip                                        ? Qt::SizeVerCursor
                                                               : Qt::ArrowCursor);
     return;
   }
@@ -188,7 +207,8 @@ void DesignCanvas::mouseMoveEvent(QMouseEvent* e) {
   }
   const QJsonObject item =
       drag_ == Drag::Move ? rpt::MovedItem(pressItem_, dx, dy) : rpt::ResizedItem(pressItem_, pressBox_, dx, dy);
-  d_->showDragged(rpt::JsonWith(pressRoot_, d_->itemPath(d_->selectedBand(), d_->selectedItem()), item));
+  if (d_->showDragged(rpt::JsonWith(pressRoot_, d_->itemPath(d_->selectedBand(), d_->selectedItem()), item)))
+    d_->showOverlap(d_->selectedBand(), d_->selectedItem());
 }
 
 void DesignCanvas::mouseReleaseEvent(QMouseEvent* e) {
@@ -196,6 +216,7 @@ void DesignCanvas::mouseReleaseEvent(QMouseEvent* e) {
   const Drag was = drag_;
   drag_ = Drag::None;
   const QJsonObject dropped = d_->root();
+  d_->showOverlap(-1, -1);
   if (dropped == pressRoot_) return;
   d_->showDragged(pressRoot_);
   d_->apply(dropped, was == Drag::Move ? "Sposta" : was == Drag::Resize ? "Ridimensiona" : "Altezza della fascia");

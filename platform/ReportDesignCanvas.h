@@ -1,7 +1,8 @@
 #pragma once
 // The designer's page: a template's bands at scale, each item drawn where it
 // prints; items are picked, dragged and resized with the mouse and moved with
-// the arrow keys, a band's height dragged by the strip below it.
+// the arrow keys, a band's height dragged by the strip below it; each band's
+// name stands in a strip above it.
 #include <QJsonObject>
 #include <QList>
 #include <QPointF>
@@ -20,9 +21,11 @@ class DesignCanvas : public QWidget {
 
   double pxPerMm() const { return scale_; }
   void setPxPerMm(double s);
-  // Where band i's items stand on the canvas, and its caption strip.
+  // Where band i's items stand on the canvas, its name's strip above it and
+  // the grip below it that sets its height.
   QRectF bandRect(int band) const;
   QRectF captionRect(int band) const;
+  QRectF gripRect(int band) const;
   // The item's box on the canvas.
   QRectF itemRect(int band, int item) const;
   void relayout();  // after the template changed

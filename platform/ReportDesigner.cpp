@@ -1,14 +1,17 @@
 #include "ReportDesigner.h"
 
-#include <QEvent>
 #include <QComboBox>
+#include <QEvent>
 #include <QFileInfo>
+#include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QUndoStack>
 #include <algorithm>
 
+#include "DbConnection.h"
+#include "DbQuery.h"
 #include "Messages.h"
 #include "Report.h"
 #include "ReportEngine.h"
@@ -62,7 +65,10 @@ TfrmReportDesigner::TfrmReportDesigner(const QString& file, const Report* pipeli
   btAnnulla->setEnabled(false);
   btRipeti->setEnabled(false);
   connectPanel();
+  connect(undo_, &QUndoStack::cleanChanged, this, &TfrmReportDesigner::markTitle);
+  connect(undo_, &QUndoStack::indexChanged, lbStato, &QLabel::clear);
 
+  openLentPipelines();
   const QJsonObject loaded = readTemplate();
   setRoot(loaded, rpt::BandIndex(rpt::DesignBands(loaded), {"detail"}), -1);
   undo_->setClean();
@@ -71,6 +77,67 @@ TfrmReportDesigner::TfrmReportDesigner(const QString& file, const Report* pipeli
 TfrmReportDesigner::~TfrmReportDesigner() {
   // The stack's commands reach back into this window as they go.
   undo_->blockSignals(true);
+  for (DbQuery* q : opened_) {
+    try {
+      q->Close();
+    } catch (const DbError&) {
+    }
+  }
+}
+
+// Opened from the main window the report's queries are closed: opened here
+// with the parameters they hold, they give the field list every column and
+// the preview its rows. A query that cannot open leaves its pipeline to the
+// template's own fields and a row of names.
+void TfrmReportDesigner::openLentPipelines() {
+  if (!source_) return;
+  for (DbQuery* q : source_->Pipelines()) {
+    if (!q || q->Active() || q->SQL().trimmed().isEmpty() || opened_.contains(q)) continue;
+    try {
+      q->Open();
+      opened_ << q;
+    } catch (const DbError&) {
+    }
+  }
+}
+
+QStringList TfrmReportDesigner::pipelineColumns(const QString& pipeline) const {
+  if (!source_) return {};
+  for (auto it = source_->Pipelines().begin(); it != source_->Pipelines().end(); ++it)
+    if (it.key().compare(pipeline, Qt::CaseInsensitive) == 0 && it.value() && it.value()->Active())
+      return it.value()->fieldNames();
+  return {};
+}
+
+// Shown while dragging, allowed all the same: an item may well lie on a box.
+void TfrmReportDesigner::showOverlap(int band, int item) {
+  const bool wasShown = !overlapping_.isEmpty();
+  overlapping_.clear();
+  const rpt::Band* b = parsedBand(band);
+  if (b && item >= 0 && item < int(b->items.size())) {
+    // Lines and boxes are drawn to lie under the texts: only texts and pictures count.
+    auto counts = [&](int k) {
+      return b->items[k].kind != rpt::ItemKind::Line && b->items[k].kind != rpt::ItemKind::Rect;
+    };
+    QList<QRectF> boxes;
+    for (int k = 0; k < b->items.size(); ++k) boxes << (counts(k) && counts(item) ? itemBoxMm(band, k) : QRectF());
+    overlapping_ = rpt::OverlapsOf(boxes, item);
+  }
+  QStringList names;
+  for (int k : overlapping_) {
+    const QString shown = rpt::DesignText(itemJson(band, k));
+    names << (shown.isEmpty() ? rpt::ItemKindName(itemJson(band, k)) : shown);
+  }
+  if (!overlapping_.isEmpty()) overlapping_ << item;
+  if (wasShown || !names.isEmpty()) lbStato->setText(names.isEmpty() ? QString() : "Sovrapposto a: " + names.join(", "));
+  canvas->update();
+}
+
+// Unsaved changes: the title ends with an asterisk.
+void TfrmReportDesigner::markTitle() {
+  QString title = windowTitle();
+  if (title.endsWith('*')) title.chop(1);
+  setWindowTitle(isModified() ? title + "*" : title);
 }
 
 bool TfrmReportDesigner::isModified() const { return !undo_->isClean(); }
@@ -121,7 +188,17 @@ bool TfrmReportDesigner::apply(const QJsonObject& next, const QString& what) {
 bool TfrmReportDesigner::apply(const QJsonObject& next, const QString& what, int band, int item) {
   if (next == root_) return true;
   QString error;
-  if (!rpt::ParseDesign(next, fileName, &error)) {
+  const auto parsedNext = rpt::ParseDesign(next, fileName, &error);
+  if (parsedNext) {
+    // Only what the change brings is refused: a fault the file came with stays editable.
+    auto columns = [this](const QString& pipe) { return pipelineColumns(pipe); };
+    auto faults = [&](const QJsonObject& root, const rpt::Template& t) {
+      return rpt::PlacementFaults(root, t) + rpt::UnknownFields(t, columns);
+    };
+    error = rpt::NewFault(tpl_ ? faults(root_, *tpl_) : QStringList(), faults(next, *parsedNext));
+    if (!error.isEmpty()) error += ".";
+  }
+  if (!error.isEmpty()) {
     ShowMessage("Modifica non possibile: " + error);
     refreshPanel();
     return false;

@@ -8,7 +8,9 @@
 #include <QDialog>
 #include <QJsonObject>
 #include <QRectF>
+#include <QList>
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 #include "ReportDesign.h"
@@ -27,6 +29,7 @@ class QUndoStack;
 
 namespace plat {
 
+class DbQuery;
 class Report;
 
 class TfrmReportDesigner : public QDialog {
@@ -46,6 +49,7 @@ class TfrmReportDesigner : public QDialog {
               *btAggiungiGruppo = nullptr, *btRimuoviGruppo = nullptr, *btAggiungiCampo = nullptr, *btChiudi = nullptr;
   QComboBox* cbZoom = nullptr;
   QLabel* lbElemento = nullptr;
+  QLabel* lbStato = nullptr;
   QComboBox* cbFasciaElemento = nullptr;
   QLineEdit* edTesto = nullptr;
   QComboBox* cbCampo = nullptr;
@@ -66,6 +70,11 @@ class TfrmReportDesigner : public QDialog {
   const rpt::Template* parsed() const { return tpl_.get(); }
   const QList<rpt::DesignBand>& bands() const { return bands_; }
   bool isModified() const;
+  // The columns of a pipeline the designer has open; empty when it has none.
+  QStringList pipelineColumns(const QString& pipeline) const;
+  // While an item is dragged: the items of its band it overlaps, and itself (empty: none).
+  const QList<int>& overlapping() const { return overlapping_; }
+  void showOverlap(int band, int item);
 
   int selectedBand() const { return band_; }
   int selectedItem() const { return item_; }
@@ -119,6 +128,8 @@ class TfrmReportDesigner : public QDialog {
   QString chosenField(const QString& caption, const QString& prompt);
   QJsonObject readTemplate() const;
   bool confirmClose();
+  void openLentPipelines();
+  void markTitle();
   void setZoom(const QString& text);
 
   static constexpr const char* kPageWidth = "Larghezza pagina";
@@ -129,6 +140,9 @@ class TfrmReportDesigner : public QDialog {
   int band_ = -1, item_ = -1;
   QUndoStack* undo_ = nullptr;
   bool refreshing_ = false;
+  QList<int> overlapping_;
+  // The lent queries the designer opened itself, closed when it goes.
+  QList<DbQuery*> opened_;
 };
 
 // The end-user designer of a report: opens on the template loaded into its

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QLabel>
 #include <QSaveFile>
 #include <QScreen>
 #include <QSettings>
@@ -50,6 +51,7 @@ bool TfrmReportDesigner::save() {
     return false;
   }
   undo_->setClean();
+  lbStato->setText("Salvato");
   return true;
 }
 

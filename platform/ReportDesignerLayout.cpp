@@ -142,8 +142,11 @@ void TfrmReportDesigner::buildWindow() {
   split->setChildrenCollapsible(false);
 
   button(btChiudi, "Chiudi", "btChiudi");
+  // What the last save or the drag under way has to say.
+  lbStato = new QLabel(this);
+  lbStato->setObjectName("lbStato");
   auto* bottom = new QHBoxLayout;
-  bottom->addStretch();
+  bottom->addWidget(lbStato, 1);
   bottom->addWidget(btChiudi);
   auto* lay = new QVBoxLayout(this);
   lay->addLayout(tools);

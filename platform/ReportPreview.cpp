@@ -12,6 +12,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
+#include <QStringList>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -151,6 +152,14 @@ const ReportPreview::Page* ReportPreview::page(int number) {
   }
   const int at = number - heldFirst_;
   return at < int(held_.size()) ? &held_[size_t(at)] : nullptr;
+}
+
+QString ReportPreview::pageText() {
+  QStringList out;
+  if (const Page* p = page(current_))
+    for (const rpt::Op& op : *p)
+      if (op.kind == rpt::Op::Text || op.kind == rpt::Op::Rich) out << op.text;
+  return out.join('\n');
 }
 
 double ReportPreview::zoomDpi() const {

@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QImage>
 #include <QPageLayout>
+#include <QString>
 #include <functional>
 #include <vector>
 
@@ -42,6 +43,8 @@ class ReportPreview : public QDialog {
   void showPage(int number);
   // The page in view as painted (white paper, the zoom in use).
   const QImage& pageImage() const { return image_; }
+  // The texts of the page in view, one a line, in the order they are painted.
+  QString pageText();
 
  protected:
   void keyPressEvent(QKeyEvent* e) override;

@@ -6,6 +6,7 @@
 
 #include "AccountSql.h"
 #include "AtomicWork.h"
+#include "EngineErrors.h"
 #include "FitoAppoRows.h"
 #include "CFP.h"
 #include "CFPText.h"
@@ -561,8 +562,7 @@ AppEsitoImport AppImporta(plat::DbConnection& conn, plat::DbTransaction& tr, con
     esito.ok = false;
     esito.righe = 0;
     esito.eventi = 0;
-    const QString e = err.text().toLower();
-    esito.errore = e.contains("conflict") || e.contains("deadlock") || e.contains("lock")
+    esito.errore = plat::IsRowInUse(err.text())
                        ? QString(kAppImportConcorrente)
                        : "Errore nell'Inserimento Trattamenti Programmati:\r\n" + err.text();
   }

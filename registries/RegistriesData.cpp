@@ -35,12 +35,6 @@ QString LuoghiHardwareSQL() {
          " AND a.LUOGO = b.ID ORDER BY b.NOME";
 }
 
-bool CodiceTipoLavoAltrui(const QString& codice, int id) {
-  return accsql::Scalar("SELECT COUNT(*) FROM TIPOLAVO WHERE ACCOUNT = :ACCOUNT AND CODICE = :CODICE AND ID <> :ID",
-                        {{"CODICE", codice}, {"ID", id}})
-             .toInt() > 0;
-}
-
 QList<std::pair<int, QString>> LuoghiDellAzienda(int azienda) {
   plat::DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
   accsql::Prepare(q,

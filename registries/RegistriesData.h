@@ -24,8 +24,6 @@ QString AppezzamentiSQL();
 QString LuoghiSQL();
 // The places a device stands in, by name (ID, NOME).
 QString LuoghiHardwareSQL();
-// Whether another of the account's work types has the code.
-bool CodiceTipoLavoAltrui(const QString& codice, int id);
 // The places of a company's estates by name: id and name.
 QList<std::pair<int, QString>> LuoghiDellAzienda(int azienda);
 

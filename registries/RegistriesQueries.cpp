@@ -1,6 +1,7 @@
 #include "RegistriesQueries.h"
 
 #include "AnagraficheData.h"
+#include "Codes.h"
 #include "DBData.h"
 #include "HardwareRows.h"
 #include "RegistryRows.h"
@@ -24,6 +25,15 @@ void RegisterRegistriesQueries() {
   static bool done = false;
   if (done) return;
   done = true;
+  // Codes of the first three letters of the record's kind and four digits.
+  codes::Register({.name = "tipo di lavorazione", .table = "TIPOLAVO", .column = "CODICE",
+                   .prefixColumn = "TIPO_LAVORAZIONE"});
+  codes::Register({.name = "attrezzatura", .table = "ATTREZZATURE", .column = "CODICE",
+                   .prefixColumn = "TIPO_ATTREZZATURA"});
+  codes::Register({.name = "cliente o fornitore", .table = "ANACLIFOR", .column = "CODICE", .prefix = "TMP",
+                   .prefixColumn = "TIPO", .shown = true});
+  codes::Register({.name = "dispositivo", .table = "HARDWARE", .column = "CODICE", .prefixColumn = "TIPO_HDW",
+                   .shown = true});
   RegisterAnagraficheQueries();
   RegisterQueryDecls({
       {.name = "SQLTipoLavo", .sql = "SELECT * FROM TIPOLAVO WHERE ACCOUNT = :ACCOUNT ORDER BY NOME",

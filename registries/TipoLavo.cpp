@@ -303,14 +303,3 @@ QString TfrmTipoLavo::InvalidValues() {
       {"PREZZO_ORA", "Prezzo Ora"}, {"PREZZO_HA", "Prezzo HA"}, {"VELO_HA_STIMATA", "Velocità Stimata"}};
   return InvalidValueLines(q_, labels);
 }
-
-bool TfrmTipoLavo::BeforeAccept() {
-  // The code is not shown: a new record's code taken meanwhile by another
-  // record is replaced.
-  const QString prefix = q_.FieldByName("TIPO_LAVORAZIONE").asString().left(3);
-  const QString code = q_.FieldByName("CODICE").asString().trimmed();
-  if (code.isEmpty() ||
-      (q_.state() == DbQuery::dsInsert && regdata::CodiceTipoLavoAltrui(code, q_.FieldByName("ID").asInteger())))
-    q_.FieldByName("CODICE").setValue(GetCodice("TIPOLAVO", prefix, "CODICE"));
-  return true;
-}

@@ -122,7 +122,6 @@ class TfrmTipoLavo : public RecordEditor {
   void FormShow() override;
   QString MissingInfo() override;
   QString InvalidValues() override;
-  bool BeforeAccept() override;
 
  private:
   void setFlag(const QString& field, bool on);

@@ -8,11 +8,13 @@
 #include "PlannedWorkRows.h"
 #include "AtomicWork.h"
 #include "CFP.h"
+#include "Codes.h"
 #include "DBData.h"
 #include "EditedRows.h"
 #include "HoursRows.h"
 #include "IdList.h"
 #include "LavoRules.h"
+#include "WorkCodes.h"
 
 using plat::DbQuery;
 
@@ -282,9 +284,15 @@ QList<int> IdsOf(const QString& sql, const QList<int>& poderi) {
 
 }  // namespace
 
-QString SavePlannedWork(const PlanWork& w, const QList<QVariantMap>* read, const PlanChosen* opened) {
+QString SavePlannedWork(const PlanWork& shown, const QList<QVariantMap>* read, const PlanChosen* opened,
+                        QString* stored) {
+  PlanWork w = shown;
   try {
     AtomicWork work;
+    if (read && read->isEmpty()) {
+      codes::Hold(work);
+      w.code = codes::Keep(workcodes::Works(false), workcodes::kPrefix, w.code);
+    }
     if (read) edited::GroupUnchanged("LAVORAZIONI_PROG", "RAGGRUPPAMENTO", w.code, *read);
     const QStringList keep =
         read && !read->isEmpty() && opened ? KeptPlanColumns(*opened, w) : QStringList();
@@ -339,6 +347,7 @@ QString SavePlannedWork(const PlanWork& w, const QList<QVariantMap>* read, const
     }
     planrows::SetGroupDays(w.code, rows, keep);
     work.commit();
+    if (stored) *stored = w.code;
   } catch (const plat::RowChanged& ex) {
     return ex.text();
   } catch (const std::exception& ex) {
@@ -647,9 +656,14 @@ void WriteGroupRows(std::vector<Row>& rows, const QVariantMap& cols, Set set, Wr
 
 }  // namespace
 
-bool SaveWorkGroup(bool done, const QString& code, const QVariantMap& cols, const QList<QVariantMap>& read) {
+bool SaveWorkGroup(bool done, QString& code, QVariantMap cols, const QList<QVariantMap>& read) {
   const QString table = WorkTable(done);
   AtomicWork work;
+  if (read.isEmpty()) {
+    codes::Hold(work);
+    code = codes::Keep(workcodes::Works(done), workcodes::kPrefix, code);
+    cols.insert("RAGGRUPPAMENTO", code);
+  }
   edited::GroupUnchanged(table, "RAGGRUPPAMENTO", code, read);
   const bool existed = GroupRowCount(table, code) > 0;
   if (done) {

@@ -64,9 +64,11 @@ struct PlanWork : PlanChosen {
 // success (the old days stay on failure). read: the group's days as the
 // window read them (none for a new work); days another user stored since are
 // not replaced. opened: the choices the window showed when it opened the
-// work: what they decide and the window does not show stays as stored.
+// work: what they decide and the window does not show stays as stored. A new
+// work keeps its code unless another user took it meanwhile, then takes the
+// next one: *stored is the code it was saved with.
 QString SavePlannedWork(const PlanWork& w, const QList<QVariantMap>* read = nullptr,
-                        const PlanChosen* opened = nullptr);
+                        const PlanChosen* opened = nullptr, QString* stored = nullptr);
 // Every day row of the line's planned work, as the list read them; a group
 // another user changed, added a day to or deleted since is not deleted
 // (plat::RowChanged).
@@ -166,7 +168,8 @@ QList<QVariantMap> StoredWorkGroup(bool done, const QString& code);
 // Writes the columns on every day row of the group, or a new row when it has
 // none, in one transaction; true when rows were there. read: the rows as the
 // editor read them (none for a new operation): rows another user stored since
-// are refused with plat::RowChanged.
-bool SaveWorkGroup(bool done, const QString& code, const QVariantMap& cols, const QList<QVariantMap>& read);
+// are refused with plat::RowChanged. A new operation keeps code unless
+// another user took it meanwhile: code is then the next one, it was saved with.
+bool SaveWorkGroup(bool done, QString& code, QVariantMap cols, const QList<QVariantMap>& read);
 
 }  // namespace lavo

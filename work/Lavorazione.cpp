@@ -12,6 +12,7 @@
 #include <QTimer>
 
 #include "CFP.h"
+#include "Codes.h"
 #include "EditedRows.h"
 #include "Guard.h"
 #include "LavoChartArea.h"
@@ -361,7 +362,7 @@ void TfrmLavorazione::btInserisciLavorazioneClick() {
   e.note = ui->eNote->text();
   e.superficie = places_->area();
   e.lunghezzaFilari = places_->rowLength();
-  const QString code = e.code;
+  QString code = e.code;
   bool updated = false;
   try {
     updated = lavo::SaveWorkGroup(fgLavo, code, LavoColumns(e), letti_);
@@ -382,6 +383,7 @@ void TfrmLavorazione::btInserisciLavorazioneClick() {
     plat::ShowMessage("MODIFICATA la Lavorazione  " + code + "\r\nInserimento Concluso");
     return;
   }
+  codes::TellTaken(e.code, code);
   plat::ShowMessage("INSERITA la Lavorazione  " + code + "\r\nInserimento Concluso");
   ui->btInserisciLavorazione->setEnabled(false);
   ui->lbInfo->setText("LAVORAZIONE INSERITA");

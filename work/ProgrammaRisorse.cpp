@@ -13,6 +13,7 @@
 #include <QShowEvent>
 
 #include "CFP.h"
+#include "Codes.h"
 #include "DBData.h"
 #include "DbQuery.h"
 #include "EditedRows.h"
@@ -325,12 +326,14 @@ void TfrmProgrammaRisorse::btInserisciLavorazioneClick() {
   const lavo::Area a = lavo::PlantationArea(w.tipoColtura, w.poderi);
   w.superficie = a.surface;
   w.lunghezzaFilari = a.rowLength;
-  const QString err = lavo::SavePlannedWork(w, &letti_, opened_ ? &*opened_ : nullptr);
+  QString stored = w.code;
+  const QString err = lavo::SavePlannedWork(w, &letti_, opened_ ? &*opened_ : nullptr, &stored);
   if (!err.isEmpty()) {
     plat::ShowMessage(err);
     return;
   }
-  plat::ShowMessage(lavo::InsertedText(w.code));
+  codes::TellTaken(w.code, stored);
+  plat::ShowMessage(lavo::InsertedText(stored));
   // What comes next is a new work.
   letti_.clear();
   opened_.reset();

@@ -6,8 +6,10 @@
 #include "Operativita.h"
 #include "Modules.h"
 #include "VCLEdit.h"
+#include "WorkCodes.h"
 
 void RegisterWork() {
+  workcodes::Register();
   RegisterWorkPrintQueries();
   SetModuleOpener("TfrmOperativita", [](QWidget* owner) { OpenForm<TfrmOperativita>(nullptr, owner); });
   // The hours editor: the caller sets caption, fromFORM and raggruppa (group code).

@@ -100,6 +100,34 @@ TEST_F(CaricaDocumentiTest, AReasonTheAccountLacksIsLeftAlone) {
   EXPECT_EQ(cau->currentData().toInt(), 901);
 }
 
+// A document is issued or received by one of the account's own farms: the
+// contractor firm is not offered; a document already stored under it keeps it.
+TEST_F(CaricaDocumentiTest, TheFarmListHoldsTheOwnFarmsOnly) {
+  seed::Add(main(), seed::Company{.id = 8, .account = 100, .code = "AZ8", .name = "POTATURE SRL",
+                                  .shortName = "POTATURE", .kind = "TERZISTA"});
+  seed::Add(main(), seed::Company{.id = 9, .account = 100, .code = "AZ9", .name = "FATTORIA DUE",
+                                  .shortName = "DUE", .kind = "PROPRIA"});
+  auto items = [](QComboBox* cb) {
+    QStringList out;
+    for (int i = 0; i < cb->count(); ++i) out << cb->itemText(i);
+    return out.join('|').toStdString();
+  };
+  auto w = Open("INSERIMENTO");
+  EXPECT_EQ(items(C<QComboBox>(w.get(), "cbAzienda")), "|COLLE|DUE");
+
+  addDoc(100, "7100", "FATTURA FOR", 12, QDate(2024, 3, 1), 122);
+  Exec("UPDATE DOCUMENTI_GEST SET AZIENDA = 8 WHERE NUMERO_DOC_INTERNO = '7100'");
+  auto m = Open("MODIFICA", "7100");
+  auto* farm = C<QComboBox>(m.get(), "cbAzienda");
+  EXPECT_EQ(items(farm), "|COLLE|DUE|POTATURE");
+  EXPECT_EQ(farm->currentData().toInt(), 8);
+  Type(C<QLineEdit>(m.get(), "eNote"), "rivisto");
+  msgs.dialogAnswers = {plat::mbYes};
+  m->close();
+  EXPECT_EQ(Doc("7100", "AZIENDA").toInt(), 8);
+  EXPECT_EQ(Doc("7100", "NOTE").toString(), "rivisto");
+}
+
 TEST_F(CaricaDocumentiTest, ConfirmingWithoutLinesWritesNothing) {
   auto w = Open("INSERIMENTO");
   const QString ndi = C<QLineEdit>(w.get(), "eNDocInterno")->text();

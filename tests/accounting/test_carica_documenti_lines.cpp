@@ -1,10 +1,89 @@
 // The document editor's lines: what items, equipment and packages propose,
 // the party panel, product cards, coloured lines and lines copied back.
+#include <QSqlRecord>
+
 #include "CaricaDocumentiFixture.h"
 
 using namespace carica_documenti_test;
 
 namespace {
+
+// A line copied into the input and saved again as it is stays as stored:
+// its stock movement, whatever its item's card or the type would propose
+// for a new line, and its missing discount.
+TEST_F(CaricaDocumentiTest, ALineSavedAgainUnchangedStaysAsStored) {
+  const struct {
+    int id;
+    const char *item, *azione;
+  } lines[] = {
+      {7001, "FITO = 503", "+ CARICO"},            // a product, bought without a delivery note
+      {7002, "ARTICOLO = 502", "+ CARICO"},        // an article outside the warehouse
+      {7003, "ARTICOLO = 501", "NON MOVIMENTA"},   // a warehouse article that does not move
+  };
+  seed::Add(main(), seed::Operator{.id = 601, .account = 100, .company = 1, .surname = "BIANCHI", .name = "LUCA",
+      .kind = "DIPENDENTE", .more = {{"N_PATENTINO_FITO", "PAT-9"}, {"DATA_PATENTINO_FITO", "2020-01-01"},
+      {"DATA_SCAD_PAT_FITO", "2030-01-01"}}});
+  for (const auto& l : lines) {
+    const QString item = QString(l.item).section(' ', 0, 0);
+    Exec("INSERT INTO DOCUMENTI_GEST (ID, ACCOUNT, ANNO, TIPO_DOC, NUMERO_DOC, NUMERO_DOC_INTERNO, DATA_DOC, AZIENDA,"
+         " CLI_FOR, CAUSALE, PAGAMENTO, " + item + ", DESCRIZIONE_ART, UM, QUANTITA_ART, PREZZO_ART, IMPORTO_ART,"
+         " ALIQUOTA_IVA_ART, IMPOSTA_ART, IMPORTO_E_IMPOSTA_ART, TOTALE_IMPONIBILE_DOC, TOTALE_IMPOSTA_DOC,"
+         " TOTALE_DOCUMENTO, AZIONE, OPERATORE) VALUES (?, 100, 2024, 'FATTURA FOR', 77, '7700', '2024-03-01', 1, 7,"
+         " 900, 4, ?, 'RIGA', 'KG', 2, 10, 20, 22, 4.4, 24.4, 60, 13.2, 73.2, ?, ?)",
+         {l.id, QString(l.item).section(' ', 2).toInt(), l.azione, item == "FITO" ? QVariant(601) : QVariant()});
+  }
+  auto rows = [&] {
+    QStringList out;
+    QSqlQuery q(main().db());
+    main().db().transaction();
+    EXPECT_TRUE(q.exec("SELECT * FROM DOCUMENTI_GEST WHERE NUMERO_DOC_INTERNO = '7700' ORDER BY ID"));
+    const QSqlRecord rec = q.record();
+    while (q.next()) {
+      QStringList cols;
+      for (int i = 0; i < rec.count(); ++i)
+        cols << rec.fieldName(i) + "=" + (q.value(i).isNull() ? QString("NULL") : q.value(i).toString());
+      out << cols.join('|');
+    }
+    main().db().commit();
+    return out;
+  };
+  const QStringList before = rows();
+  auto w = Open("MODIFICA", "7700");
+  auto* grid = C<plat::DbGrid>(w.get(), "dbgDoc");
+  for (const auto& l : lines) {
+    SCOPED_TRACE(l.item);
+    ASSERT_TRUE(w->SQLDoc.Locate("ID", l.id));
+    emit grid->doubleClicked(grid->currentIndex());
+    EXPECT_EQ(C<QCheckBox>(w.get(), "cbMovimentaMag")->isChecked(), QString(l.azione) != "NON MOVIMENTA");
+    C<QPushButton>(w.get(), "btModifica")->click();
+  }
+  EXPECT_EQ(rows().join('\n').toStdString(), before.join('\n').toStdString()) << msgs.texts().join('|').toStdString();
+}
+
+// The card keeps its last price when an older line is saved again as it is;
+// a price typed on the line still becomes the card's.
+TEST_F(CaricaDocumentiTest, ALineSavedAgainUnchangedLeavesItsCardAlone) {
+  Exec("INSERT INTO DOCUMENTI_GEST (ID, ACCOUNT, ANNO, TIPO_DOC, NUMERO_DOC, NUMERO_DOC_INTERNO, DATA_DOC, AZIENDA,"
+       " CLI_FOR, CAUSALE, PAGAMENTO, ARTICOLO, DESCRIZIONE_ART, UM, QUANTITA_ART, PREZZO_ART, IMPORTO_ART,"
+       " ALIQUOTA_IVA_ART, IMPOSTA_ART, IMPORTO_E_IMPOSTA_ART, TOTALE_IMPONIBILE_DOC, TOTALE_IMPOSTA_DOC,"
+       " TOTALE_DOCUMENTO, AZIONE) VALUES (7101, 100, 2024, 'FATTURA FOR', 78, '7800', '2024-03-01', 1, 7,"
+       " 900, 4, 501, 'RIGA', 'BT', 2, 5, 10, 22, 2.2, 12.2, 10, 2.2, 12.2, '+ CARICO')");
+  auto cost = [&] { return testsupport::Scalar(main(), "SELECT COSTO FROM ARTICOLI WHERE ID = 501").toDouble(); };
+  ASSERT_EQ(cost(), 6);  // a later purchase's price
+  auto w = Open("MODIFICA", "7800");
+  auto* grid = C<plat::DbGrid>(w.get(), "dbgDoc");
+  ASSERT_TRUE(w->SQLDoc.Locate("ID", 7101));
+  emit grid->doubleClicked(grid->currentIndex());
+  C<QPushButton>(w.get(), "btModifica")->click();
+  EXPECT_EQ(cost(), 6) << msgs.texts().join('|').toStdString();
+
+  ASSERT_TRUE(w->SQLDoc.Locate("ID", 7101));
+  emit grid->doubleClicked(grid->currentIndex());
+  Type(C<QLineEdit>(w.get(), "ePrezzo"), "7");
+  C<QPushButton>(w.get(), "btModifica")->click();
+  EXPECT_DOUBLE_EQ(testsupport::Scalar(main(), "SELECT PREZZO_ART FROM DOCUMENTI_GEST WHERE ID = 7101").toDouble(), 7);
+  EXPECT_EQ(cost(), 7);
+}
 
 TEST_F(CaricaDocumentiTest, ItemsProposeUnitRatePriceAndWarehouse) {
   Exec("UPDATE FITOFARMACI SET ALIVA = NULL, COSTO = NULL WHERE ID = 503");

@@ -136,6 +136,24 @@ TEST_F(MutuiTest, PaymentsShiftsAndDeletion) {
   EXPECT_EQ(Rows("1 = 1", 200), 12);
 }
 
+// A person who moves a schedule's dates and then deletes it is not told that
+// another user changed it: the list reads the schedule as moved.
+TEST_F(MutuiTest, AScheduleMovedThenDeletedGoes) {
+  const QString a = Store(100, "IMPORTO + RATE", "Rate A", 12, {2024, 1, 31}, 100, 1);
+  Open();
+  ASSERT_TRUE(m->SQLMutuiSint.Locate("NUMERO_DOC_INTERNO", a));
+  C<QPushButton>("btDettagliML")->click();
+  C<QRadioButton>("rbDocSelML")->click();
+  msgs.inputs = {"1", "01/01/2024"};
+  msgs.dialogAnswers = {plat::mbYes};
+  C<QPushButton>("btSpostaDateML")->click();
+  ASSERT_EQ(LastMessage(), "Spostamento Completato");
+  EXPECT_EQ(m->SQLMutuiSint.FieldByName("NUMERO_DOC_INTERNO").asString(), a);
+  msgs.dialogAnswers = {plat::mbYes};
+  C<plat::DbNavigator>("dbNavML")->BtnClick(plat::DbNavigator::nbDelete);
+  EXPECT_EQ(Rows("NUMERO_DOC_INTERNO = '" + a + "'"), 0) << LastMessage().toStdString();
+}
+
 // "ESEGUI" rebuilds the list: the panel must stay on the schedule whose
 // instalments are listed, so that MODIFICA rewrites that one.
 TEST_F(MutuiTest, AfterEseguiThePanelShowsTheScheduleOfTheListedInstalments) {

@@ -184,7 +184,7 @@ TEST_F(DocumentRowsTest, AnOverLongTextIsRefusedNamingTheFieldAndNothingIsWritte
 // upgrade, the benchmarks and the tests' own set-up aside.
 TEST_F(DocumentRowsTest, NumbersRestartPerYearAndCompanyInTheEmptySeries) {
   const QDate d(2026, 5, 4);
-  EXPECT_EQ(docrows::NextNumber("FATTURA", 1, d.year()), 1);
+  EXPECT_EQ(docrows::GetNDocContabile("FATTURA", QString(), 1, d), 1);
   const QVariantList rows[] = {
       {100, "FATTURA", QVariant(), 1, 2026, 4}, {100, "FATTURA", "", 1, 2026, 6},
       {100, "FATTURA", "B", 1, 2026, 9},        {100, "FATTURA", QVariant(), 2, 2026, 11},
@@ -195,31 +195,34 @@ TEST_F(DocumentRowsTest, NumbersRestartPerYearAndCompanyInTheEmptySeries) {
     testsupport::Exec(other, "INSERT INTO DOCUMENTI_GEST (ACCOUNT, TIPO_DOC, SESSIONALE, AZIENDA, ANNO, NUMERO_DOC) "
                              "VALUES (?, ?, ?, ?, ?, ?)", r);
   const struct {
+    const char* sessionale;
     int azienda, anno, next;
     const char* why;
   } cases[] = {
-      {1, 2026, 7, "'' and NULL series alike, a named series apart"},
-      {0, 2026, 12, "every company"},
-      {1, 2027, 1, "a new year"},
+      {"", 1, 2026, 7, "'' and NULL series alike, a named series apart"},
+      {"", 0, 2026, 12, "every company"},
+      {"", 1, 2027, 1, "a new year"},
+      {"B", 1, 2026, 10, "the named series alone"},
   };
-  for (const auto& c : cases) EXPECT_EQ(docrows::NextNumber("FATTURA", c.azienda, c.anno), c.next) << c.why;
+  for (const auto& c : cases)
+    EXPECT_EQ(docrows::GetNDocContabile("FATTURA", c.sessionale, c.azienda, QDate(c.anno, 12, 31)), c.next) << c.why;
 }
 
-// Two users numbering for one farm at once: the second is refused while the
-// first holds the farm, and then counts the first one's number.
-TEST_F(DocumentRowsTest, NumberingForAFarmWaitsForTheOneNumberingIt) {
+// Two users numbering at once: the second is refused while the first holds
+// the account, and then counts the first one's number.
+TEST_F(DocumentRowsTest, NumberingWaitsForTheOneNumberingTheAccount) {
   plat::SetLockWaitSeconds(1);
   plat::DbTransaction held(&other);
   held.StartTransaction();
   QSqlQuery hold(other.db());
-  ASSERT_TRUE(hold.exec("SELECT ID FROM AZIENDA WHERE ACCOUNT = 100 AND ID = 1 WITH LOCK") && hold.next());
+  ASSERT_TRUE(hold.exec("UPDATE OR INSERT INTO ACCOUNT (ID) VALUES (100) MATCHING (ID)"));
   ASSERT_TRUE(hold.exec("INSERT INTO DOCUMENTI_GEST (ACCOUNT, TIPO_DOC, AZIENDA, ANNO, NUMERO_DOC)"
                         " VALUES (100, 'FATTURA', 1, 2026, 7)"));
-  EXPECT_THROW(docrows::NextNumber("FATTURA", 1, 2026), plat::DbError);
+  EXPECT_THROW(docrows::GetNDocContabile("FATTURA", QString(), 1, QDate(2026, 1, 1)), plat::DbError);
   EXPECT_FALSE(MDBData->FDTransaction.Active());
   held.Commit();
   plat::SetLockWaitSeconds(10);
-  EXPECT_EQ(docrows::NextNumber("FATTURA", 1, 2026), 8);
+  EXPECT_EQ(docrows::GetNDocContabile("FATTURA", QString(), 1, QDate(2026, 1, 1)), 8);
   EXPECT_EQ(testsupport::Scalar(other, "SELECT COUNT(*) FROM AZIENDA WHERE ACCOUNT = 100 AND ID = 1"
                                        " AND NOME = 'AGRICOLA COLLE'").toInt(), 1);
 }

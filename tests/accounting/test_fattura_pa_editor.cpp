@@ -205,6 +205,38 @@ TEST_F(FatturaEditorTest, EveryInvoiceOfTheEditorGivesAFileTheExchangeSystemAcce
   }
 }
 
+// The printed copy names the recipient the electronic invoice is sent to: the
+// party's code (0000000 without one) and, then only, its certified mailbox.
+TEST_F(FatturaEditorTest, ThePrintedCopyNamesTheRecipientOfTheElectronicInvoice) {
+  Exec("UPDATE ANACLIFOR SET PEC = 'enoteca@pec.it' WHERE ID = 2");
+  const struct {
+    int party;
+    const char* pec;
+    const char* code;
+  } cases[] = {{2, "", "ABC1234"}, {8, "", "UFABCD"}, {9, "pera@pec.it", "0000000"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.party);
+    QStringList screen;
+    const QString ndi = Make({"destinatario", "FATTURA", c.party, {{"1", "10"}}}, &screen);
+    const QString nf = fe::creaFE(ndi);
+    ASSERT_FALSE(nf.isEmpty()) << msgs.texts().join("\n").toStdString();
+    QFile f(fe::CartellaFatture() + nf);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray xml = f.readAll();
+    EXPECT_EQ(Tag(xml, "CodiceDestinatario"), c.code);
+    EXPECT_EQ(Tag(xml, "PECDestinatario"), c.pec);
+    const QString pdf = dir.filePath(QString("destinatario-%1.pdf").arg(c.party));
+    PrintDocGest(ndi, {}, pdf, "FALSE", "FALSE");
+    QProcess p;
+    p.start("pdftotext", {"-layout", pdf, "-"});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    const QString text = QString::fromUtf8(p.readAll());
+    const QString line = QString("PEC\\s+%1-\\s+SDI\\s+%2\\b")
+                             .arg(*c.pec ? QRegularExpression::escape(c.pec) + "\\s+" : QString(), c.code);
+    EXPECT_TRUE(text.contains(QRegularExpression(line))) << line.toStdString() << "\n" << text.toStdString();
+  }
+}
+
 TEST_F(FatturaEditorTest, TheFaultsOfTheIssueAreMended) {
   QStringList screen;
   // 3,33 x 14,00 less 7,5 % at 4 %: the line is 43,12, its tax 1,72, the total 44,84.

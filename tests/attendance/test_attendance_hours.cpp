@@ -299,6 +299,8 @@ TEST_F(AttendanceHoursTest, DeletingAllHoursOfTheFilter) {
   Row(100, 1, QDate(2024, 5, 8), "EUF|UUF");
   Row(100, 2, QDate(2024, 5, 8), "EUF|UUF", 110, 480, 5, 5);
   Row(200, 1, QDate(2024, 5, 8), "EUF|UUF");
+  // The list shows the rows written since the import: a deletion takes only what was seen.
+  w.filtraOre();
   // Answer No: nothing changes.
   const QStringList hours = Hours();
   Delete(w, "btEliminaOreTUTTE", plat::mbNo);

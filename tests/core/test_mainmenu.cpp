@@ -12,9 +12,11 @@
 #include <QEnterEvent>
 #include <QFile>
 #include <QJsonDocument>
+#include <QListWidget>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScreen>
 #include <QSettings>
 #include <QStandardPaths>
@@ -26,6 +28,7 @@
 #include "MainMenuSV.h"
 #include "Modules.h"
 #include "ReportDesigner.h"
+#include "ReportPreview.h"
 #include "ScreenCheck.h"
 #include "Seed.h"
 #include "Storage.h"
@@ -411,6 +414,54 @@ TEST_F(MainMenuTest, ThePictureOpensTheChosenTemplateInTheReportModulesDesigner)
   EXPECT_EQ(again.size, QSize(640, 480));
   EXPECT_LE((again.centre - w.screen()->availableGeometry().center()).manhattanLength(), 10);
   EXPECT_TRUE(msgs.texts() == QStringList{"PERSONALIZZA STAMPE"}) << msgs.texts().join(" | ").toStdString();
+}
+
+// Opened from the main window on a template whose query no print has opened,
+// the designer lists every column of the query and previews the account's
+// rows; the query goes back closed.
+TEST_F(MainMenuTest, TheDesignerOpenedFromTheMainWindowListsEveryColumnAndPreviewsTheRows) {
+  seed::Add(main(), seed::Party{.id = 1, .name = "AGRARIA BIANCHI SRL", .kind = "CLI"});
+  seed::Add(main(), seed::Party{.id = 2, .account = 200, .name = "CANTINA DI UN ALTRO ACCOUNT", .kind = "CLI"});
+  plat::ReportDesigner& designer = MDBReport->ppDesigner;
+  designer.iniFile = dir.filePath("designer.ini");
+  QDir().mkpath(dir.filePath("Reports"));
+  const QString tpl = dir.filePath("Reports/ClientiFornitori.rtm");
+  ASSERT_TRUE(QFile::copy(QStringLiteral(SOLVARTA_SOURCE_DIR "/Reports/ClientiFornitori.rtm"), tpl));
+  plat::DbQuery& query = MDBReport->Q("SQLCliFor");
+  ASSERT_FALSE(query.Active());
+  plat::DbQuery columns(&main(), &data->FDTransaction);
+  columns.setSQL("SELECT * FROM ANACLIFOR WHERE ID = 0");
+  columns.Open();
+  const QStringList expected = columns.fieldNames();
+  columns.Close();
+  ASSERT_GT(expected.size(), 10);
+
+  TfrmMainMenuSV w;
+  w.show();
+  msgs.clear();
+  msgs.files = {tpl};
+  bool shown = false;
+  QStringList listed;
+  QString page;
+  QTimer::singleShot(0, [&] {
+    auto* ed = qobject_cast<plat::TfrmReportDesigner*>(designer.form());
+    if (!ed) return;
+    shown = true;
+    for (int i = 0; i < ed->lstCampi->count(); ++i) listed << ed->lstCampi->item(i)->text();
+    ed->btAnteprima->click();
+    const auto previews = ed->findChildren<plat::ReportPreview*>();
+    if (previews.size() == 1) page = previews[0]->pageText();
+    ed->done(QDialog::Rejected);
+  });
+  w.imgPersonalizzaStampe->clicked();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  ASSERT_TRUE(shown);
+  EXPECT_EQ(listed, expected);
+  EXPECT_TRUE(page.contains("AGRARIA BIANCHI SRL")) << page.toStdString();
+  EXPECT_FALSE(page.contains("UN ALTRO ACCOUNT")) << page.toStdString();
+  EXPECT_FALSE(page.contains("DENOMINAZIONE")) << page.toStdString();
+  EXPECT_FALSE(query.Active());
+  EXPECT_EQ(msgs.texts(), QStringList{"PERSONALIZZA STAMPE"});
 }
 
 TEST_F(MainMenuTest, ClosingDisconnectsTheDatabases) {

@@ -403,6 +403,38 @@ TEST_F(RaccoltaEditorTest, ChangingARowOfAnOpenedDocument) {
   EXPECT_EQ(Count("RACCOLTA", "ACCOUNT = 100"), 2);
 }
 
+// A row saved again as it was opened stays as stored, a note it never had
+// included: no column of its document's rows changes.
+TEST_F(RaccoltaEditorTest, ARowSavedAgainUnchangedStaysAsStored) {
+  int id = 0;
+  harvest::RaccoltaForm row = Form("R000004", "10");
+  row.appezzamentiIds = harvest::Id4(9001);
+  ASSERT_EQ(harvest::SaveDelivery(row, id), "");
+  Exec(main(), "UPDATE RACCOLTA SET NOTE = NULL WHERE ID = ?", {id});
+  auto stored = [&] {
+    QSqlQuery q(main().db());
+    main().db().transaction();
+    EXPECT_TRUE(q.exec("SELECT * FROM RACCOLTA WHERE ID = " + QString::number(id)));
+    QStringList cols;
+    const QSqlRecord rec = q.record();
+    if (q.next())
+      for (int i = 0; i < rec.count(); ++i)
+        cols << rec.fieldName(i) + "=" + (q.value(i).isNull() ? QString("NULL") : q.value(i).toString());
+    main().db().commit();
+    return cols.join('|').toStdString();
+  };
+  const std::string before = stored();
+  DbQuery& r = data->Q("SQLRaccolta");
+  r.Refresh();
+  ASSERT_TRUE(r.Locate("ID", id));
+  TfrmRaccolta f;
+  f.frmSTATO = "MODIFICA";
+  f.show();
+  f.btModifica->click();
+  EXPECT_TRUE(f.lbUltimoInsMod->text().startsWith("Ultima MOD: ")) << msgs.texts().join("|").toStdString();
+  EXPECT_EQ(stored(), before);
+}
+
 }  // namespace
 
 namespace {

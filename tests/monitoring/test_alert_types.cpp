@@ -40,13 +40,6 @@ TEST(AlertTypeRules, SystemTypesDeletionIdsAndMissingValues) {
   EXPECT_FALSE(alerts::IsSystemType(1070));
   EXPECT_FALSE(alerts::CanDeleteType(1070));
   EXPECT_TRUE(alerts::CanDeleteType(1071));
-  struct Case {
-    qint64 gen;
-    int highest;
-    int id;
-  };
-  for (const Case& c : {Case{5, 0, 1071}, Case{1200, 1100, 1200}, Case{1080, 1300, 1301}})
-    EXPECT_EQ(alerts::NextTypeId(c.gen, c.highest), c.id);
   EXPECT_EQ(alerts::TipoAlertMissing("", false, "", false),
             "- Descrizione\r\n- ID\r\n- Tabella di Riferimento\r\n- Quanti giorni Prima\r\n");
   EXPECT_EQ(alerts::TipoAlertMissing("BOLLO", true, "ALERT", true), "");

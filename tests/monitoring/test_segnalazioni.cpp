@@ -69,19 +69,6 @@ TEST(SegnalazioniRules, TypeDescriptionChecksItemsAndQuestion) {
   EXPECT_EQ(FiltratiQuestion(false), "Sei SICURO di voler APRIRE\r\nTUTTE le lavorazioni Selezionate?");
 }
 
-TEST(SegnalazioniRules, ANewTypeIdIsPastTheGeneratorEveryStoredTypeAndTheAppsEvents) {
-  const struct {
-    qlonglong generator;
-    int maxId;
-    int id;
-  } cases[] = {{1200, 995, 1200},  // the generator ahead
-               {5, 995, 996},      // types stored past the generator
-               {1, 0, 991},        // no type yet: the first report type
-               {991, 990, 991},
-               {990, 990, 991}};
-  for (const auto& c : cases) EXPECT_EQ(NuovoIdTipoEvento(c.generator, c.maxId), c.id) << c.generator << " " << c.maxId;
-}
-
 TEST(SegnalazioniRules, MarkerColourAndItsItalianName) {
   const struct {
     const char* stored;

@@ -169,3 +169,23 @@ TEST(EngineErrors, EveryErrorAPersonMeetsIsToldInItalian) {
 }
 
 }  // namespace
+
+// Work that meets another user's row may be tried again, whether the error
+// still has the engine's words or was already told in Italian.
+TEST(EngineErrors, ARowInUseIsKnownInEitherLanguage) {
+  const struct {
+    const char* text;
+    bool inUse;
+  } cases[] = {
+      {"deadlock\nupdate conflicts with concurrent update\nconcurrent transaction number is 42", true},
+      {"lock time-out on wait transaction", true},
+      {"Dati in uso da un altro utente: nulla è stato salvato, riprovare più tardi.", true},
+      {"violation of PRIMARY or UNIQUE KEY constraint \"PK_X\" on table \"X\"", false},
+      {"Valore già presente in un altro dato (tabella X, vincolo PK_X): nulla è stato salvato.", false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(IsRowInUse(c.text), c.inUse) << c.text;
+    // What the person is told of it says the same.
+    EXPECT_EQ(IsRowInUse(EngineErrorText(c.text)), c.inUse) << c.text;
+  }
+}

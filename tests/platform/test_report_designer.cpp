@@ -1,5 +1,7 @@
 // The report designer driven with the mouse and the keyboard: what it places,
 // undoes and saves is what then prints; edits that would not print are refused.
+#include <functional>
+
 #include "ReportFixture.h"
 
 using namespace report_test;
@@ -96,9 +98,9 @@ TEST_F(ReportTest, DesignerPlacesEditsAddsUndoesAndSavesWhatThenPrints) {
   TypeNumber(ed.spX, "65");
   EXPECT_EQ(item(detail, 3)["x"].toDouble(), 65);
 
-  // The group footer made taller by its strip, dragged down 3 mm.
+  // The group footer made taller by the strip below it, dragged down 3 mm.
   const int footer = BandOf(ed, {"groups", 0, "footer"});
-  const QPoint strip = canvas->captionRect(footer).center().toPoint();
+  const QPoint strip = canvas->gripRect(footer).center().toPoint();
   QTest::mousePress(canvas, Qt::LeftButton, {}, strip);
   QTest::mouseMove(canvas, strip + QPoint(0, qRound(3 * s)));
   QTest::mouseRelease(canvas, Qt::LeftButton, {}, strip + QPoint(0, qRound(3 * s)));
@@ -246,6 +248,165 @@ TEST_F(ReportTest, DesignerRefusesAnEditThatWouldNotPrintAndTakesAFieldByName) {
   ASSERT_EQ(ed.selectedBand(), title);
   EXPECT_EQ(ed.itemJson(title, ed.selectedItem())["field"].toString(), "NOTE");
   EXPECT_TRUE(ed.isModified());
+}
+
+// What would not print as drawn is refused with the reason, and leaves the
+// template, the undo stack and the file as they were: a field its section's
+// pipeline lacks (the sub-report's query, not open, opened by the designer
+// itself), an item dragged or typed off the page or below its band, a band
+// dragged or typed flat.
+TEST_F(ReportTest, DesignerRefusesWhatWouldNotPrintAsDrawn) {
+  report.SetPipeline("dbpDocGest", &lines);
+  report.SetPipeline("dbpTotQta", &qty);
+  ASSERT_FALSE(qty.Active());
+  {
+    TfrmReportDesigner ed(tplPath, &report);
+    ed.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&ed));
+    DesignCanvas* canvas = ed.canvas;
+    const double s = canvas->pxPerMm();
+    const int detail = BandOf(ed, {"detail"}), title = BandOf(ed, {"title"});
+    const int footer = BandOf(ed, {"groups", 0, "footer"});
+    const int sub = BandOf(ed, {"groups", 0, "footer", "subreports", 0, "detail"});
+    ASSERT_TRUE(detail >= 0 && title >= 0 && footer >= 0 && sub >= 0);
+    auto click = [&](QPointF at) {
+      ed.scrollPage->ensureVisible(int(at.x()), int(at.y()));
+      QTest::mouseClick(canvas, Qt::LeftButton, {}, at.toPoint());
+    };
+    auto pick = [&](int band, int item) {
+      click(canvas->itemRect(band, item).center());
+      ASSERT_EQ(ed.selectedItem(), item);
+    };
+    auto drag = [&](QPointF from, QPoint by) {
+      ed.scrollPage->ensureVisible(int(from.x()), int(from.y()));
+      QTest::mousePress(canvas, Qt::LeftButton, {}, from.toPoint());
+      QTest::mouseMove(canvas, from.toPoint() + by / 2);
+      QTest::mouseMove(canvas, from.toPoint() + by);
+      QTest::mouseRelease(canvas, Qt::LeftButton, {}, from.toPoint() + by);
+    };
+    auto typeField = [&](const QString& name) {
+      ASSERT_TRUE(ed.cbCampo->isEnabled());
+      TypeText(ed.cbCampo->lineEdit(), name);
+    };
+    const QString offPage = "il campo \"[QUANTITA]\" in \"Dettaglio\" esce dalla pagina: la fascia è larga 180 mm";
+    const QString flat = "la fascia \"Piè gruppo: NUMERO_DOC_INTERNO\" non può avere altezza zero";
+    struct Case {
+      const char* what;
+      std::function<void()> edit;
+      QString said;
+    } cases[] = {
+        {"campo che la query non ha", [&] { pick(detail, 0); typeField("NON_ESISTE"); },
+         "il campo \"NON_ESISTE\" non esiste nella pipeline \"dbpDocGest\""},
+        {"campo della stampa principale nella sotto-stampa", [&] { pick(sub, 1); typeField("IMPORTO"); },
+         "il campo \"IMPORTO\" non esiste nella pipeline \"dbpTotQta\""},
+        {"campo aggiunto a mano",
+         [&] {
+           click(canvas->captionRect(detail).center());
+           ed.lstCampi->setCurrentItem(nullptr);
+           msgs.inputs = {"NOTE"};
+           ed.btAggiungiCampo->click();
+         },
+         "il campo \"NOTE\" non esiste nella pipeline \"dbpDocGest\""},
+        {"trascinato oltre la pagina",
+         [&] {
+           pick(detail, 1);
+           drag(canvas->itemRect(detail, 1).center(), QPoint(qRound(70 * s), 0));
+         },
+         offPage},
+        {"X 214 scritta", [&] { pick(detail, 1); TypeNumber(ed.spX, "214"); }, offPage},
+        {"sotto la fascia", [&] { pick(title, 0); TypeNumber(ed.spY, "11"); },
+         "il testo \"Riepilogo documenti di prova\" in \"Titolo\" esce dalla fascia: la fascia è alta 12 mm"},
+        {"fascia trascinata a zero", [&] { drag(canvas->gripRect(footer).center(), QPoint(0, -qRound(12 * s))); },
+         flat},
+        {"altezza zero scritta",
+         [&] {
+           click(canvas->captionRect(footer).center());
+           ASSERT_EQ(ed.selectedBand(), footer);
+           TypeNumber(ed.spAltezza, "0");
+         },
+         flat},
+    };
+    const QJsonObject before = ed.root();
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.what);
+      msgs.clear();
+      c.edit();
+      EXPECT_EQ(msgs.last(), "Modifica non possibile: " + c.said + ".");
+      EXPECT_EQ(ed.root(), before);
+      EXPECT_FALSE(ed.isModified());
+      EXPECT_FALSE(ed.btAnnulla->isEnabled());
+    }
+    EXPECT_EQ(FileJson(tplPath), before);
+    // The lent pipelines' own columns are taken: the sub-report's list is its query's.
+    click(canvas->captionRect(sub).center());
+    QStringList listed;
+    for (int i = 0; i < ed.lstCampi->count(); ++i) listed << ed.lstCampi->item(i)->text();
+    EXPECT_EQ(listed, QStringList({"PRODOTTO", "QTA"}));
+  }
+  // The query the designer opened goes back closed.
+  EXPECT_FALSE(qty.Active());
+}
+
+// Dragged over its neighbour a field shows the overlap while it moves, and is
+// put there all the same; the sign goes when it is dropped.
+TEST_F(ReportTest, DesignerShowsAnOverlapWhileDraggingAndKeepsItAllowed) {
+  report.SetPipeline("dbpDocGest", &lines);
+  struct Case {
+    const char* what;
+    double dxMm;  // QUANTITA stands at 100..130 mm, DESCRIZIONE at 0..95, IMPORTO at 140..180
+    QList<int> overlapping;
+    QString said;
+  } cases[] = {
+      {"sopra IMPORTO", 30, {2, 1}, "Sovrapposto a: [IMPORTO]"},
+      {"accanto, senza toccare", -4, {}, ""},
+      {"sopra DESCRIZIONE", -10, {0, 1}, "Sovrapposto a: [DESCRIZIONE]"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TfrmReportDesigner ed(tplPath, &report);
+    ed.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&ed));
+    const int detail = BandOf(ed, {"detail"});
+    const QPoint from = ed.canvas->itemRect(detail, 1).center().toPoint();
+    const QPoint to = from + QPoint(qRound(c.dxMm * ed.canvas->pxPerMm()), 0);
+    QTest::mousePress(ed.canvas, Qt::LeftButton, {}, from);
+    QTest::mouseMove(ed.canvas, (from + to) / 2);
+    QTest::mouseMove(ed.canvas, to);
+    EXPECT_EQ(ed.overlapping(), c.overlapping);
+    EXPECT_EQ(ed.lbStato->text(), c.said);
+    QTest::mouseRelease(ed.canvas, Qt::LeftButton, {}, to);
+    EXPECT_EQ(ed.itemJson(detail, 1)["x"].toDouble(), 100 + c.dxMm);
+    EXPECT_TRUE(ed.overlapping().isEmpty());
+    EXPECT_EQ(ed.lbStato->text(), "");
+    EXPECT_TRUE(msgs.log.isEmpty()) << msgs.texts().join(" | ").toStdString();
+  }
+}
+
+// "Salva" says it saved; a change not saved marks the title, undone back to
+// what was saved it unmarks it.
+TEST_F(ReportTest, SavingSaysSoAndTheTitleMarksWhatIsNotSaved) {
+  TfrmReportDesigner ed(tplPath, &report);
+  ed.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&ed));
+  const QString title = "ReportBuilder - documenti.rtm";
+  EXPECT_EQ(ed.windowTitle(), title);
+  const int detail = BandOf(ed, {"detail"});
+  QTest::mouseClick(ed.canvas, Qt::LeftButton, {}, ed.canvas->itemRect(detail, 1).center().toPoint());
+  QTest::keyClick(ed.canvas, Qt::Key_Right);
+  EXPECT_EQ(ed.windowTitle(), title + "*");
+  EXPECT_EQ(ed.lbStato->text(), "");
+  ed.btSalva->click();
+  EXPECT_EQ(ed.lbStato->text(), "Salvato");
+  EXPECT_EQ(ed.windowTitle(), title);
+  EXPECT_EQ(rpt::JsonAt(FileJson(tplPath), {"detail", "items", 1, "x"}).toDouble(), 100.5);
+  QTest::keyClick(ed.canvas, Qt::Key_Right);
+  EXPECT_EQ(ed.windowTitle(), title + "*");
+  EXPECT_EQ(ed.lbStato->text(), "");
+  ed.btAnnulla->click();
+  EXPECT_EQ(ed.windowTitle(), title);
+  ed.btAnnulla->click();
+  EXPECT_EQ(ed.windowTitle(), title + "*");
+  EXPECT_TRUE(msgs.log.isEmpty()) << msgs.texts().join(" | ").toStdString();
 }
 
 TEST_F(ReportTest, TheDesignerOpensATemplateThatDoesNotParseAsTextToBeMended) {

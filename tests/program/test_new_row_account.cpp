@@ -156,7 +156,10 @@ class NewRowAccount : public ::testing::Test {
     AccountUtente = 100;
     SetProgramFolder(dir.filePath("Programma"));
     ConnectLocal(other, mainPath);
-    // Account 200 as a copy of the season's own account row.
+    // Account 200 as a copy of the season's own account row, unless the demonstration holds it.
+    QSqlQuery have(other.db());
+    ASSERT_TRUE(have.exec("SELECT COUNT(*) FROM ACCOUNT WHERE ID = 200") && have.next());
+    if (have.value(0).toInt() > 0) return;
     QSqlQuery acc(other.db());
     ASSERT_TRUE(acc.exec("SELECT * FROM ACCOUNT WHERE ID = 100") && acc.next());
     QStringList cols, from;

@@ -78,8 +78,9 @@ QStringList rowsOf(plat::DbQuery& q) {
   return rows;
 }
 
-// Every row of account 100 again as account 200, under new identifiers and
-// with its references unchanged, in every table that has an ACCOUNT column.
+// Every row of account 100 again as account 300, under new identifiers and
+// with its references unchanged, in every table that has an ACCOUNT column
+// (the demonstration's account 200 is there already).
 void cloneAccount(plat::DbConnection& c) {
   // The account itself first: the tables refer to it.
   QSqlQuery acc(c.db());
@@ -88,7 +89,7 @@ void cloneAccount(plat::DbConnection& c) {
   for (int i = 0; i < acc.record().count(); ++i) {
     const QString col = acc.record().fieldName(i);
     accCols << col;
-    accFrom << (col == "ID" ? "200" : col);
+    accFrom << (col == "ID" ? "300" : col);
   }
   QSqlQuery accIns(c.db());
   ASSERT_TRUE(accIns.exec("INSERT INTO ACCOUNT (" + accCols.join(", ") + ") SELECT " + accFrom.join(", ") +
@@ -101,6 +102,8 @@ void cloneAccount(plat::DbConnection& c) {
   QStringList names;
   while (tables.next()) names << tables.value(0).toString();
   ASSERT_FALSE(names.isEmpty());
+  // The station's sums are made by the trigger of its readings.
+  names.removeAll("DATA_SUMMARY");
   for (const QString& t : names) {
     QSqlQuery cols(c.db());
     cols.prepare("SELECT TRIM(RDB$FIELD_NAME) FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = ?"
@@ -127,7 +130,7 @@ void cloneAccount(plat::DbConnection& c) {
       const QString quoted = '"' + col + '"';  // some columns are named by reserved words
       into << quoted;
       if (col == "ACCOUNT")
-        from << "200";
+        from << "300";
       else if (keyIsText.contains(col))
         from << (keyIsText.value(col) ? quoted + " || '.B'" : quoted + " + 1000000");
       else
@@ -190,7 +193,7 @@ TEST_F(SharedQueries, EveryNamedQueryOpensByItsNameOnEmptyDatabases) {
 }
 
 TEST_F(SharedQueries, ASessionOfOneAccountReadsNothingOfAnother) {
-  // The demonstration season, alone and beside its copy as account 200.
+  // The demonstration season with its account 200, alone and beside its copy as account 300.
   const QString data = dir.filePath("data");
   QDir().mkpath(data);
   CopyTemplate(dir, "comuni.fdb", "data/COMUNI.FDB");
@@ -219,7 +222,7 @@ TEST_F(SharedQueries, ASessionOfOneAccountReadsNothingOfAnother) {
     CustomOpenQuery(q);
     EXPECT_EQ(rowsOf(q), expected);
     if (q.FindField("ACCOUNT").valid())
-      for (q.First(); !q.Eof(); q.Next()) ASSERT_NE(q.FieldByName("ACCOUNT").asInteger(), 200);
+      for (q.First(); !q.Eof(); q.Next()) ASSERT_EQ(q.FieldByName("ACCOUNT").asInteger(), 100);
     withRows += expected.isEmpty() ? 0 : 1;
   }
   // The season gives most lists something to compare.

@@ -1,6 +1,12 @@
 // The tour of the whole program on the demonstration installation: the
 // demonstration's data, every module with all its tabs, every list's first
 // row, every menu entry, and the field work grids' widths.
+#include <QChartView>
+#include <QLabel>
+#include <QXYSeries>
+
+#include "Meteo.h"
+#include "QdcEsporta.h"
 #include "TourFixture.h"
 
 using namespace tour_test;
@@ -77,6 +83,78 @@ TEST_F(Tour, TheDemonstrationSeasonIsCompleteForTheHarvest) {
   EXPECT_EQ(factors, (QSet<QString>{"ZUCCHERI", "ACIDITA", "MALICO", "TARTARICO"}));
 }
 
+// Account 200 holds rows of every kind account 100 holds, and each kind
+// carries the mark in a text, so that the tour below would see one shown.
+TEST_F(Tour, TheSecondAccountHoldsMarkedRowsOfEveryKindOfTheFirst) {
+  QSqlDatabase db = MDBData->FDConnection.db();
+  QSqlQuery tables(db);
+  ASSERT_TRUE(tables.exec(
+      "SELECT TRIM(r.RDB$RELATION_NAME) FROM RDB$RELATIONS r JOIN RDB$RELATION_FIELDS f"
+      " ON f.RDB$RELATION_NAME = r.RDB$RELATION_NAME AND f.RDB$FIELD_NAME = 'ACCOUNT'"
+      " WHERE COALESCE(r.RDB$SYSTEM_FLAG, 0) = 0 AND r.RDB$VIEW_BLR IS NULL ORDER BY 1"));
+  QStringList names;
+  while (tables.next()) names << tables.value(0).toString();
+  // The station's series are named uniquely over the database: account 100's alone.
+  for (const char* own : {"ACCOUNT", "DATA_SERIES", "DATA_POINTS", "DATA_SUMMARY"}) names.removeAll(own);
+  QStringList missing;
+  int kinds = 0;
+  for (const QString& t : names) {
+    QSqlQuery q(db);
+    ASSERT_TRUE(q.prepare("SELECT COUNT(*) FROM " + t + " WHERE ACCOUNT = ?")) << t.toStdString();
+    q.addBindValue(100);
+    ASSERT_TRUE(q.exec() && q.next()) << t.toStdString();
+    const int first = q.value(0).toInt();
+    if (first == 0) continue;
+    ++kinds;
+    q.bindValue(0, 200);
+    ASSERT_TRUE(q.exec() && q.next()) << t.toStdString();
+    if (q.value(0).toInt() < first) missing << QString("%1 (%2 su %3)").arg(t).arg(q.value(0).toInt()).arg(first);
+  }
+  EXPECT_GT(kinds, 40);
+  EXPECT_EQ(missing.join(", ").toStdString(), "");
+  struct Marked {
+    const char* table;
+    const char* column;
+  };
+  for (const Marked m : {Marked{"AZIENDA", "NOME"}, Marked{"APPEZZAMENTO", "NOME"}, Marked{"TRATTAMENTI", "NOTE"},
+                         Marked{"ORE_OPERATORI", "NOME_LUOGHI"}, Marked{"DOCUMENTI_GEST", "DESCRIZIONE_ART"}}) {
+    SCOPED_TRACE(m.table);
+    QSqlQuery q(db);
+    ASSERT_TRUE(q.prepare(QString("SELECT COUNT(*), SUM(IIF(%1 STARTING WITH ?, 1, 0)) FROM %2 WHERE ACCOUNT = ?")
+                              .arg(m.column, m.table)));
+    q.addBindValue(testsupport::kSeasonMark);
+    q.addBindValue(200);
+    ASSERT_TRUE(q.exec() && q.next());
+    EXPECT_GT(q.value(0).toInt(), 0);
+    EXPECT_EQ(q.value(1).toInt(), q.value(0).toInt());
+  }
+}
+
+// The station of the first place has yesterday's readings: the weather
+// window's chart draws them instead of saying that there is nothing.
+TEST_F(Tour, TheWeatherChartShowsTheStationsDay) {
+  TfrmMeteo w(frmMainMenuSV);
+  w.show();
+  QCoreApplication::processEvents();
+  auto* places = w.findChild<QComboBox*>("cbLuoghiChart");
+  auto* stations = w.findChild<QComboBox*>("cbStazioni");
+  auto* view = w.findChild<QChartView*>("dbcTempUmidita");
+  ASSERT_TRUE(places && stations && view);
+  ASSERT_GT(places->count(), 0);
+  places->setCurrentIndex(places->findText("MONTALCINO", Qt::MatchContains));
+  QCoreApplication::processEvents();
+  ASSERT_GT(stations->findText("STAZIONE METEO POGGIO", Qt::MatchContains), -1);
+  stations->setCurrentIndex(stations->findText("STAZIONE METEO POGGIO", Qt::MatchContains));
+  w.imgRefreshChartClick();
+  QStringList drawn;
+  for (QAbstractSeries* s : view->chart()->series())
+    if (auto* xy = qobject_cast<QXYSeries*>(s); xy && xy->count() > 0) drawn << xy->name();
+  EXPECT_EQ(view->chart()->title().toStdString(), "");
+  EXPECT_TRUE(drawn.contains(QString::fromUtf8("Temperatura"))) << drawn.join(", ").toStdString();
+  EXPECT_EQ(errors().join(" | ").toStdString(), "");
+  w.reject();
+}
+
 TEST_F(Tour, EveryModuleOpensWithAllItsTabsAndReportsNoError) {
   struct Case {
     int tag;
@@ -86,7 +164,8 @@ TEST_F(Tour, EveryModuleOpensWithAllItsTabsAndReportsNoError) {
                         {103, "TfrmOperativita"},     {104, "TfrmMainQDC"},         {105, "TfrmMeteo"},
                         {106, "TfrmControlloVisivo"}, {107, "TfrmSegnalazioniAPP"}, {108, "TfrmMainAlert"},
                         {109, "TfrmMainRaccolta"},    {110, "TfrmTerzisti"},        {111, "TfrmMainContabilita"}, {112, "TfrmImpostazioni"}};
-  // Over a season, no list of the windows may show a row of account 200.
+  // No list of the windows may show a row of account 200: the demonstration's
+  // and the season's carry the mark in their texts.
   const bool season = qEnvironmentVariableIntValue("TOUR_SEASON_ROWS") > 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.window);
@@ -94,9 +173,11 @@ TEST_F(Tour, EveryModuleOpensWithAllItsTabsAndReportsNoError) {
     QElapsedTimer t;
     t.start();
     QStringList tabs, marked;
+    onWindow = [&](QWidget* w) { marked += CellsHolding(w, testsupport::kSeasonMark); };
     const QStringList opened = openModule(c.tag, tabs, [&](QWidget* page) {
-      if (season) marked += CellsHolding(page, testsupport::kSeasonMark);
+      marked += CellsHolding(page, testsupport::kSeasonMark);
     });
+    onWindow = {};
     if (qEnvironmentVariableIsSet("TOUR_DEBUG") || season)
       qInfo().noquote() << c.window << t.elapsed() << "ms" << opened.join(",") << "TABS:" << tabs.join("|")
                         << "MSGS:" << msgs.texts().join(" | ");
@@ -118,16 +199,20 @@ TEST_F(Tour, ADoubleClickOnTheFirstRowOfEveryListReportsNoError) {
     const QString window = ModuleWindowOf(tag);
     SCOPED_TRACE(window.toStdString());
     msgs.clear();
-    QStringList tabs, clicked;
+    QStringList tabs, clicked, marked;
     auto onPage = [&](QWidget* page) {
       if (page->window()->metaObject()->className() != window) return;
       // Data grids and the lists some windows fill themselves.
       DoubleClickFirstRows(page, clicked);
     };
+    // The editors and lists a row opens show no row of account 200 either.
+    onWindow = [&](QWidget* w) { marked += CellsHolding(w, testsupport::kSeasonMark); };
     const QStringList opened = openModule(tag, tabs, onPage);
+    onWindow = {};
     if (qEnvironmentVariableIsSet("TOUR_DEBUG"))
       qInfo().noquote() << window << "OPENED:" << opened.join(",") << "GRIDS:" << clicked.join("|")
                         << "MSGS:" << msgs.texts().join(" | ");
+    EXPECT_EQ(marked.join(" | ").toStdString(), "");
     EXPECT_EQ(errors().join(" | ").toStdString(), "") << clicked.join(", ").toStdString();
     EXPECT_EQ(stayedOpen.join(" | ").toStdString(), "");
     stayedOpen.clear();
@@ -212,6 +297,29 @@ TEST_F(Tour, TheFieldWorkGridsShowTheirTextsWholeAndFollowTheWindowsWidth) {
     QCoreApplication::processEvents();
   }
   w.reject();
+}
+
+// The supervisor's other account is offered and the crop types and products
+// of account 100 are copied into it. Last of the tour: the copy rewrites
+// account 200's products, whose mark the tours above look for.
+TEST_F(Tour, TheCopyToTheAssociatedAccountHasSomethingToCopy) {
+  const int crops = accsql::Scalar("SELECT COUNT(*) FROM TIPO_COLTURA WHERE ACCOUNT = :ACCOUNT").toInt();
+  const int rules = accsql::Scalar("SELECT COUNT(*) FROM FITO_COLTURA WHERE ACCOUNT = :ACCOUNT").toInt();
+  ASSERT_GT(crops, 0);
+  ASSERT_GT(rules, 0);
+  msgs.clear();
+  msgs.dialogAnswers = {plat::mbYes};
+  msgs.inputs = {"200"};
+  QLabel progress;
+  EsportaFito(&progress);
+  const QStringList shown = msgs.texts();
+  ASSERT_GE(shown.size(), 3) << shown.join(" | ").toStdString();
+  EXPECT_TRUE(shown[1].endsWith("ACCOUNT DISPONIBILI :\r\n\r\n200-AZIENDA DEMO ASSOCIATA")) << shown[1].toStdString();
+  EXPECT_EQ(shown.last().toStdString(),
+            QString("Esportate %1 Colture nell'Account 200 CON SUCCESSO\r\nEsportati %2 Fito nell'Account 200 CON SUCCESSO")
+                .arg(crops)
+                .arg(rules)
+                .toStdString());
 }
 
 class TourEnvironment : public ::testing::Environment {

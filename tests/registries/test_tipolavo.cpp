@@ -173,6 +173,8 @@ TEST_F(TipoLavoTest, NewWorkTypeDefaultsThenManualWork) {
   EXPECT_EQ(Value("SELECT ORE_HA FROM TIPOLAVO WHERE CODICE = 'MAN0001'").toTime(), QTime(1, 33));
 }
 
+// The code is not shown: one taken meanwhile by another user is replaced at
+// the save, without a word.
 TEST_F(TipoLavoTest, ACodeTakenMeanwhileIsReplaced) {
   Open();
   q->Insert();
@@ -185,7 +187,10 @@ TEST_F(TipoLavoTest, ACodeTakenMeanwhileIsReplaced) {
   AddTipoLavo(5100, 100, "ALTRA POSTAZIONE", "MAN0001");
   f.btConferma->click();
   EXPECT_EQ(f.result(), QDialog::Accepted);
+  q->Refresh();  // as the opener does
+  EXPECT_EQ(Count("TIPOLAVO", "ACCOUNT = 100 AND CODICE = 'MAN0002' AND NOME = 'RACCOLTA'"), 1);
   EXPECT_EQ(Field("CODICE").toString(), "MAN0002");
+  EXPECT_TRUE(Shown().isEmpty()) << Shown().join("|").toStdString();
 }
 
 TEST_F(TipoLavoTest, BrowsingComputesTheRowLength) {

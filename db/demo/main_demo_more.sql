@@ -1,0 +1,114 @@
+-- Demonstration data run last, on top of main_demo_upgraded.sql: a day of
+-- readings of the weather station, and a second account (200) holding rows
+-- of every kind that account 100 holds, so that a person can see that none
+-- of them shows in account 100's windows.
+
+-- Yesterday's hourly readings of the station of Poggio Alto (HARDWARE 1); the
+-- series' trigger sums them by hour and by day for the charts.
+INSERT INTO DATA_SERIES (ACCOUNT, ID, HARDWARE, LUOGO, NOME, UDM, DESCRIZIONE)
+  VALUES (100, 1001, 1, 1, '00100.00001.temperature', '°C', 'TEMPERATURA');
+INSERT INTO DATA_SERIES (ACCOUNT, ID, HARDWARE, LUOGO, NOME, UDM, DESCRIZIONE)
+  VALUES (100, 1002, 1, 1, '00100.00001.humidity', '%', 'UMIDITA');
+INSERT INTO DATA_SERIES (ACCOUNT, ID, HARDWARE, LUOGO, NOME, UDM, DESCRIZIONE)
+  VALUES (100, 1003, 1, 1, '00100.00001.wetness', 'min', 'BAGNATURA FOGLIARE');
+INSERT INTO DATA_SERIES (ACCOUNT, ID, HARDWARE, LUOGO, NOME, UDM, DESCRIZIONE)
+  VALUES (100, 1004, 1, 1, '00100.00001.rain', 'mm', 'PIOGGIA');
+
+SET TERM ^ ;
+
+EXECUTE BLOCK AS
+DECLARE H INTEGER = 0;
+DECLARE T TIMESTAMP;
+BEGIN
+  WHILE (H < 24) DO
+  BEGIN
+    T = DATEADD(H HOUR TO CAST(CURRENT_DATE - 1 AS TIMESTAMP));
+    -- A summer day: cool at dawn, warm in the afternoon, a shower at dusk.
+    INSERT INTO DATA_POINTS (ACCOUNT, SERIES, DATE_MIN, "VALUE")
+      VALUES (100, 1001, :T, 14 + 12 * IIF(:H BETWEEN 6 AND 15, (:H - 6) / 9.0, IIF(:H > 15, (24 - :H) / 8.0, 0)));
+    INSERT INTO DATA_POINTS (ACCOUNT, SERIES, DATE_MIN, "VALUE")
+      VALUES (100, 1002, :T, 85 - 40 * IIF(:H BETWEEN 6 AND 15, (:H - 6) / 9.0, IIF(:H > 15, (24 - :H) / 8.0, 0)));
+    INSERT INTO DATA_POINTS (ACCOUNT, SERIES, DATE_MIN, "VALUE")
+      VALUES (100, 1003, :T, IIF(:H < 7 OR :H >= 19, 60, 0));
+    INSERT INTO DATA_POINTS (ACCOUNT, SERIES, DATE_MIN, "VALUE")
+      VALUES (100, 1004, :T, IIF(:H BETWEEN 19 AND 21, 2.4, 0));
+    H = H + 1;
+  END
+END^
+
+-- Account 200: every row of account 100 again, its descriptive texts marked
+-- "ALTRO ACCOUNT", its own keys moved (numbers up by 500000, texts prefixed
+-- "200."); the identifiers it refers to stay account 100's, which account 200
+-- cannot join on. The station's series stay account 100's alone (their names
+-- are unique over the database). The generators are put back as they were:
+-- the next rows of account 100 take the identifiers they would have taken.
+EXECUTE BLOCK AS
+DECLARE TAB VARCHAR(63);
+DECLARE F VARCHAR(63);
+DECLARE FT SMALLINT;
+DECLARE LEN INTEGER;
+DECLARE IN_PK INTEGER;
+DECLARE ACC_IN_PK INTEGER;
+DECLARE G VARCHAR(63);
+DECLARE V BIGINT;
+DECLARE COLS VARCHAR(16000) CHARACTER SET ASCII;
+DECLARE VALS VARCHAR(16000) CHARACTER SET ASCII;
+BEGIN
+  FOR SELECT TRIM(RDB$GENERATOR_NAME) FROM RDB$GENERATORS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 INTO :G DO
+  BEGIN
+    EXECUTE STATEMENT 'SELECT GEN_ID(' || G || ', 0) FROM RDB$DATABASE' INTO :V;
+    RDB$SET_CONTEXT('USER_TRANSACTION', 'DEMO.' || G, V);
+  END
+  IF (NOT EXISTS (SELECT 1 FROM ACCOUNT WHERE ID = 200)) THEN
+    INSERT INTO ACCOUNT (ID, CODICE, NOME, PASSWD) VALUES (200, '200', '200', '200');
+  FOR SELECT TRIM(r.RDB$RELATION_NAME) FROM RDB$RELATIONS r
+      WHERE COALESCE(r.RDB$SYSTEM_FLAG, 0) = 0 AND r.RDB$VIEW_BLR IS NULL
+        AND EXISTS (SELECT 1 FROM RDB$RELATION_FIELDS f
+                    WHERE f.RDB$RELATION_NAME = r.RDB$RELATION_NAME AND f.RDB$FIELD_NAME = 'ACCOUNT')
+        AND TRIM(r.RDB$RELATION_NAME) NOT IN ('ACCOUNT', 'DATA_SERIES', 'DATA_POINTS', 'DATA_SUMMARY')
+      ORDER BY 1
+      INTO :TAB
+  DO
+  BEGIN
+    ACC_IN_PK = (SELECT COUNT(*) FROM RDB$RELATION_CONSTRAINTS c
+                 JOIN RDB$INDEX_SEGMENTS s ON s.RDB$INDEX_NAME = c.RDB$INDEX_NAME
+                 WHERE c.RDB$RELATION_NAME = :TAB AND c.RDB$CONSTRAINT_TYPE = 'PRIMARY KEY'
+                   AND s.RDB$FIELD_NAME = 'ACCOUNT');
+    COLS = '';
+    VALS = '';
+    FOR SELECT TRIM(rf.RDB$FIELD_NAME), fl.RDB$FIELD_TYPE, fl.RDB$CHARACTER_LENGTH,
+          (SELECT COUNT(*) FROM RDB$RELATION_CONSTRAINTS c
+           JOIN RDB$INDEX_SEGMENTS s ON s.RDB$INDEX_NAME = c.RDB$INDEX_NAME
+           WHERE c.RDB$RELATION_NAME = rf.RDB$RELATION_NAME AND c.RDB$CONSTRAINT_TYPE = 'PRIMARY KEY'
+             AND s.RDB$FIELD_NAME = rf.RDB$FIELD_NAME)
+        FROM RDB$RELATION_FIELDS rf JOIN RDB$FIELDS fl ON fl.RDB$FIELD_NAME = rf.RDB$FIELD_SOURCE
+        WHERE rf.RDB$RELATION_NAME = :TAB AND fl.RDB$COMPUTED_BLR IS NULL
+        ORDER BY rf.RDB$FIELD_POSITION
+        INTO :F, :FT, :LEN, :IN_PK
+    DO
+    BEGIN
+      COLS = COLS || IIF(COLS = '', '', ', ') || '"' || F || '"';
+      VALS = VALS || IIF(VALS = '', '', ', ') ||
+        CASE
+          WHEN F = 'ACCOUNT' THEN '200'
+          WHEN IN_PK > 0 AND ACC_IN_PK = 0 AND FT IN (14, 37) THEN '''200.'' || "' || F || '"'
+          WHEN IN_PK > 0 AND ACC_IN_PK = 0 THEN '"' || F || '" + 500000'
+          WHEN FT = 37 AND LEN >= 20 AND (F STARTING WITH 'NOME' OR F STARTING WITH 'DESCRIZIONE'
+              OR F STARTING WITH 'DENOMINAZIONE' OR F = 'COGNOME' OR F STARTING WITH 'NOTE' OR F STARTING WITH 'DES_')
+            THEN 'SUBSTRING(''ALTRO ACCOUNT '' || COALESCE("' || F || '", '''') FROM 1 FOR ' || LEN || ')'
+          ELSE '"' || F || '"'
+        END;
+    END
+    EXECUTE STATEMENT 'INSERT INTO ' || TAB || ' (' || COLS || ') SELECT ' || VALS || ' FROM ' || TAB
+      || ' WHERE ACCOUNT = 100';
+  END
+  FOR SELECT TRIM(RDB$GENERATOR_NAME) FROM RDB$GENERATORS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 INTO :G DO
+  BEGIN
+    EXECUTE STATEMENT 'SELECT GEN_ID(' || G || ', 0) FROM RDB$DATABASE' INTO :V;
+    V = CAST(RDB$GET_CONTEXT('USER_TRANSACTION', 'DEMO.' || G) AS BIGINT) - V;
+    IF (V <> 0) THEN
+      EXECUTE STATEMENT 'SELECT GEN_ID(' || G || ', ' || V || ') FROM RDB$DATABASE' INTO :V;
+  END
+END^
+
+SET TERM ; ^
