@@ -373,7 +373,12 @@ TEST_F(ReportPdf, LongWordsAddressesFlagsAndTotalsPrintWholeAndInPlace) {
       {"DocumentiRaccolta.rtm", {{"PESO_QLI", 12.5}}, {}, {}, "50,00", "12,50"},
       {"DocumentiRaccoltaConDisciplinare.rtm", {{"PESO_QLI", 12.5}}, {}, {}, "50,00", "12,50"},
       {"DocRaccoltaConDisciplinareeNote.rtm", {{"PESO_QLI", 12.5}}, {}, {}, "50,00", "12,50"},
-      {"OreDettaglio.rtm", {{"ORE_GIORNO_TOT", QTime(8, 30)}, {"OPERATORE", 7}}, {}, {}, "34:00", "08:30"},
+      {"OreDettaglio.rtm",
+       {{"ORE_GIORNO_TOT", QTime(8, 30)}, {"ORE_GIORNO_ALL_TOT_S", "8:30"}, {"OPERATORE", 7}},
+       {},
+       {},
+       "34:00",
+       "08:30"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.templ);
