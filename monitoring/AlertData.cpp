@@ -63,8 +63,9 @@ QString AlertPrintSQL(const alerts::AlertCondition& cond, bool perDataAlert) {
                                "LUGLIO",  "AGOSTO",   "SETTEMBRE", "OTTOBRE", "NOVEMBRE", "DICEMBRE"};
   for (int m = 1; m <= 12; ++m) mesi += QString(" WHEN %1 THEN '%2'").arg(m).arg(QLatin1String(names[m - 1]));
   mesi = "CAST(" + mesi + " END AS VARCHAR(12))";
+  // ATTIVO prints as a yes or a no; a reminder without the flag counts as active.
   return "SELECT a.ID, a.DESCRIZIONE, a.FROM_TABLE, a.DATA_SCADENZA, a.ORE_KM_SCADENZA, a.DATA_SOSPENSIONE,"
-         " a.RINVIATO_PER_GG, a.ATTIVO, a.NOTE, a.IMPORTO, a.TIPO_SCADENZA, f.NOME_BREVE AS NOME_FORNITORE,"
+         " a.RINVIATO_PER_GG, (a.ATTIVO IS DISTINCT FROM 'FALSE') AS ATTIVO, a.NOTE, a.IMPORTO, a.TIPO_SCADENZA, f.NOME_BREVE AS NOME_FORNITORE,"
          " a.ID_TIPO_ALERT, az.COLORE, az.NOME_BREVE AS NOME_AZ, t.NOME AS NOME_ALERT, t.GG_PRIMA, " +
          rif + " AS DATA_RIF, " + mesi + " AS MESE, CAST(EXTRACT(YEAR FROM " + rif + ") AS INTEGER) AS ANNO," +
          " EXTRACT(YEAR FROM " + rif + ") * 100 + EXTRACT(MONTH FROM " + rif + ") AS MESE_ANNO," +

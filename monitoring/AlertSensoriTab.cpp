@@ -51,7 +51,7 @@ AlertSensoriTab::AlertSensoriTab(QWidget* parent)
     const QString f = cell.column.fieldName();
     const QColor lime(0, 255, 0);
     if (f == "ATTUALE_O_AVG") cell.fontColor = cell.text() == "CORRENTE" ? lime : QColor(0, 255, 255);
-    if (f == "SEND_CALL" || f == "ATTIVO") cell.fontColor = cell.text() == "TRUE" ? lime : QColor(Qt::red);
+    if (f == "SEND_CALL" || f == "ATTIVO") cell.fontColor = cell.value(f).toString() == "TRUE" ? lime : QColor(Qt::red);
     cell.DefaultDrawColumnCell();
   });
   // The columns share the grid's width, so that none is reached by scrolling sideways.

@@ -431,7 +431,7 @@ void TfrmMainAlert::drawCell(plat::GridCell& c) {
   } else if (f == "INVIATO_MAIL" || f == "INVIATO_MSG") {
     c.fontColor = alerts::FlagColor(c.value(f));
   } else if (f == "ATTIVO") {
-    c.fontColor = alerts::AttivoColor(c.text());
+    c.fontColor = alerts::AttivoColor(c.value(f).toString());
   } else if (f == "NOME_AZ") {
     bool ok = false;
     const QColor col = StringToColor(c.value("COLORE").toString(), &ok);

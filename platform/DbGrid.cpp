@@ -193,6 +193,11 @@ class CellDelegate : public TypedCellDelegate {
  public:
   explicit CellDelegate(DbGrid* grid) : TypedCellDelegate(grid) {}
 
+  void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+    TypedCellDelegate::initStyleOption(option, index);
+    option->text = ShownCellText(index.data(Qt::EditRole), option->text);
+  }
+
   void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
     if (!grid_->hasDrawHook()) {
       QStyledItemDelegate::paint(p, option, index);
@@ -349,7 +354,7 @@ GridCell DbGrid::cellAt(int row, int column) {
   const QModelIndex idx = model_->index(row, column);
   initViewItemOption(&cell.option);
   cell.option.rect = visualRect(idx);
-  cell.option.text = model_->data(idx).toString();
+  cell.option.text = ShownCellText(model_->data(idx, Qt::EditRole), model_->data(idx).toString());
   if (selectionModel()->isSelected(idx)) cell.option.state |= QStyle::State_Selected;
   cell.row = row;
   cell.dataCol = column;

@@ -8,6 +8,13 @@
 
 namespace plat {
 
+QString ShownCellText(const QVariant& value, const QString& text) {
+  if (value.typeId() == QMetaType::Bool) return value.toBool() ? QStringLiteral("Sì") : QStringLiteral("No");
+  if (text == u"TRUE") return QStringLiteral("Sì");
+  if (text == u"FALSE") return QStringLiteral("No");
+  return text;
+}
+
 TypedCellDelegate::TypedCellDelegate(DbGrid* grid) : QStyledItemDelegate(grid), grid_(grid) {}
 
 QWidget* TypedCellDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,

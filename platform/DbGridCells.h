@@ -8,6 +8,10 @@ namespace plat {
 
 class DbGrid;
 
+// What a cell shows of its value: a flag kept as "TRUE"/"FALSE", or a
+// boolean, reads "Sì"/"No"; any other value its display text.
+QString ShownCellText(const QVariant& value, const QString& text);
+
 class TypedCellDelegate : public QStyledItemDelegate {
  public:
   explicit TypedCellDelegate(DbGrid* grid);

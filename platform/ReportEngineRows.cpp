@@ -1,5 +1,8 @@
 // Reading a section's rows: its pipeline's source, the columns its bands ask
 // for, where its groups start and end, and the calculated items' values.
+#include <QRegularExpression>
+#include <QTime>
+
 #include "DbQuery.h"
 #include "ReportEngineLayout.h"
 #include "ReportSources.h"
@@ -8,11 +11,20 @@ namespace plat::rpt {
 
 namespace {
 
+// Hours kept as text "h:mm" (a crew's day, all persons together).
+QRegularExpressionMatch HoursText(const QVariant& v) {
+  static const QRegularExpression hm("^\\s*(\\d+):([0-5]\\d)\\s*$");
+  if (v.typeId() != QMetaType::QString) return {};
+  return hm.match(v.toString());
+}
+
 // A calculated item's running value over the rows it is given.
 struct CalcAcc {
   qlonglong count = 0;
   double sum = 0;
   QVariant best;
+  // Times of day or hours "h:mm" summed are a duration: hours past 24 are kept ("31:30").
+  bool times = false;
   // A calculation without a field counts rows.
   void add(const Item& it, bool hasField, const QVariant& v) {
     if (!hasField) {
@@ -21,7 +33,13 @@ struct CalcAcc {
     }
     if (v.isNull()) return;
     ++count;
-    if (it.fn == CalcFn::Sum || it.fn == CalcFn::Avg) {
+    if (it.fn == CalcFn::Sum && v.typeId() == QMetaType::QTime) {
+      times = true;
+      sum += QTime(0, 0).secsTo(v.toTime());
+    } else if (const auto hm = HoursText(v); it.fn == CalcFn::Sum && hm.hasMatch()) {
+      times = true;
+      sum += hm.captured(1).toLongLong() * 3600 + hm.captured(2).toInt() * 60;
+    } else if (it.fn == CalcFn::Sum || it.fn == CalcFn::Avg) {
       sum += v.toDouble();
     } else if (it.fn == CalcFn::Min || it.fn == CalcFn::Max) {
       const auto ord = QVariant::compare(v, best);
@@ -32,7 +50,12 @@ struct CalcAcc {
   QVariant result(CalcFn fn) const {
     switch (fn) {
       case CalcFn::Count: return count;
-      case CalcFn::Sum: return sum;
+      case CalcFn::Sum:
+        if (times) {
+          const qlonglong minutes = qRound64(sum) / 60;
+          return QStringLiteral("%1:%2").arg(minutes / 60).arg(minutes % 60, 2, 10, QChar('0'));
+        }
+        return sum;
       case CalcFn::Avg: return count ? QVariant(sum / count) : QVariant();
       default: return best;
     }

@@ -4,9 +4,12 @@
 #include <QAbstractTextDocumentLayout>
 #include <QCache>
 #include <QCoreApplication>
+#include <QFontMetricsF>
+#include <QTextCharFormat>
 #include <QTextDocument>
 #include <QTextLayout>
 #include <algorithm>
+#include <cmath>
 
 #include "ReportEngineLayout.h"
 
@@ -28,9 +31,10 @@ namespace {
 // Fonts are sized in layout units already; with a 1200 dpi device here Qt
 // would scale the tab stops once more.
 std::shared_ptr<QTextLayout> PlainLayout(const QString& text, const QFont& font, const QTextOption& option,
-                                         double width) {
+                                         double width, const QList<QTextLayout::FormatRange>& smaller = {}) {
   auto tl = std::make_shared<QTextLayout>(text, font);
   tl->setTextOption(option);
+  tl->setFormats(smaller);
   tl->setCacheEnabled(true);
   double y = 0;
   tl->beginLayout();
@@ -97,9 +101,60 @@ QString CutToBox(const QTextLayout& tl, const QFont& font, const QTextOption& op
     QString part = text.mid(l.textStart(), l.textLength());
     // A wrapped line keeps its breaking space, a forced one its separator.
     if (part.endsWith(QChar::LineSeparator)) part.chop(1);
-    lines << Elided(part, font, option, width);
+    // A line that fits keeps its words as they are, a shrunk one included.
+    lines << (l.naturalTextWidth() > width + kFit ? Elided(part, font, option, width) : part);
   }
   return lines.join(QChar::LineSeparator);
+}
+
+// An e-mail address, a web address or a code (a tax number, a date, a plot's
+// sheet) read wrong when split: they shrink further and are never broken.
+bool Unbreakable(QStringView word) {
+  return word.contains('@') || word.contains(u"://") || word.startsWith(u"www.") ||
+         std::any_of(word.begin(), word.end(), [](QChar c) { return c.isDigit(); });
+}
+
+int PixelSize(const QFont& f) { return f.pixelSize() > 0 ? f.pixelSize() : qRound(Pt(f.pointSizeF())); }
+
+// Words wider than a wrapped text's width are printed smaller, each alone, as
+// far as a floor: 70% of the size for a word, half for what is never broken.
+// The wrap then breaks between words only, unless a plain word is still too
+// wide at its floor.
+struct FittedWords {
+  QList<QTextLayout::FormatRange> smaller;
+  QTextOption::WrapMode wrap = QTextOption::WordWrap;
+};
+
+FittedWords FitWords(const QString& text, const QFont& font, double width) {
+  FittedWords out;
+  const QFontMetricsF fm(font, MetricsDevice());
+  const int px = PixelSize(font);
+  bool plainTooWide = false, codeTooWide = false;
+  for (qsizetype i = 0, n = text.size(); i < n;) {
+    while (i < n && text[i].isSpace()) ++i;
+    qsizetype end = i;
+    while (end < n && !text[end].isSpace()) ++end;
+    if (end == i) break;
+    const QString word = text.mid(i, end - i);
+    const double natural = fm.horizontalAdvance(word);
+    if (natural > width + kFit && px > 1) {
+      const bool code = Unbreakable(word);
+      const int floor = std::max(1, int(std::ceil(px * (code ? 0.5 : 0.7))));
+      QFont f = font;
+      int size = std::max(floor, std::min(px - 1, int(px * width / natural)));
+      for (;; --size) {
+        f.setPixelSize(size);
+        if (QFontMetricsF(f, MetricsDevice()).horizontalAdvance(word) <= width + kFit || size <= floor) break;
+      }
+      if (QFontMetricsF(f, MetricsDevice()).horizontalAdvance(word) > width + kFit) (code ? codeTooWide : plainTooWide) = true;
+      QTextCharFormat cf;
+      cf.setFont(f, QTextCharFormat::FontPropertiesSpecifiedOnly);
+      out.smaller.append({int(i), int(end - i), cf});
+    }
+    i = end;
+  }
+  if (plainTooWide && !codeTooWide) out.wrap = QTextOption::WrapAtWordBoundaryOrAnywhere;
+  return out;
 }
 
 // The lines of a register repeat the same names, notes and numbers: a text is
@@ -152,10 +207,21 @@ void LayOutText(Op& op) {
     if (const Measured* known = MeasuredTexts().object(key)) {
       op.layout = *known;
     } else {
-      auto tl = PlainLayout(shown, op.font, op.option, w);
+      QTextOption option = op.option;
+      FittedWords fitted;
+      if (option.wrapMode() != QTextOption::NoWrap) {
+        fitted = FitWords(shown, op.font, w);
+        option.setWrapMode(fitted.wrap);
+      }
+      auto tl = PlainLayout(shown, op.font, option, w, fitted.smaller);
       // Room of a box that does not grow: at least its first line.
       const double room = op.grows ? -1 : std::max(op.rect.height(), tl->lineCount() ? tl->lineAt(0).height() : 0.0);
-      if (Overflows(*tl, w, room)) tl = PlainLayout(CutToBox(*tl, op.font, op.option, w, room), op.font, op.option, w);
+      if (Overflows(*tl, w, room)) {
+        const QString cut = CutToBox(*tl, op.font, option, w, room);
+        tl = PlainLayout(cut, op.font, option, w,
+                         option.wrapMode() == QTextOption::NoWrap ? QList<QTextLayout::FormatRange>{}
+                                                                  : FitWords(cut, op.font, w).smaller);
+      }
       op.layout = tl;
       MeasuredTexts().insert(std::move(key), new Measured(std::move(tl)));
     }

@@ -182,7 +182,7 @@ QString FormatReportValue(const QVariant& value, const QString& format) {
     case QMetaType::QTime:
       return it.toString(value.toTime(), format.isEmpty() ? QStringLiteral("hh:mm") : format);
     case QMetaType::Bool:
-      return value.toBool() ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
+      return value.toBool() ? QStringLiteral("Sì") : QStringLiteral("No");
     case QMetaType::QByteArray:
       return QString::fromUtf8(value.toByteArray());
     default:

@@ -626,7 +626,7 @@ TEST_F(AllPersonsTest, TheWindowThePrintTheTimesheetAndTheSummaryAgree) {
 
   Box(w)->StampaOre("DETTAGLIO");
   const QString print = PdfText(pdf);
-  EXPECT_TRUE(print.contains(QRegularExpression("Totale\\s+356,25\\s+256,50"))) << print.toStdString();
+  EXPECT_TRUE(print.contains(QRegularExpression("Totale\\s+28:30\\s+356,25\\s+256,50"))) << print.toStdString();
 
   msgs.dialogAnswers = {plat::mbNo};
   for (QAction* a : Box(w)->pmExcel()->actions())

@@ -176,6 +176,9 @@ TEST_F(MainAlertTest, PrintByAlertDateGroupsUnderTheNoticeMonth) {
   EXPECT_TRUE(text.contains("AZIENDA: TUTTE") && text.contains("ALERT ATTIVI")) << text.toStdString();
   EXPECT_TRUE(text.contains("Rinnovo gennaio"));
   EXPECT_FALSE(text.contains("Segreto altrui"));
+  // The active flag reads as a person says it.
+  EXPECT_TRUE(text.contains("S\u00ec")) << text.toStdString();
+  EXPECT_FALSE(text.contains("TRUE"));
 
   const QString pdf2 = dir.filePath("scadenze_scad.pdf");
   w->stampaAlert("SCADENZA", pdf2);

@@ -1,6 +1,7 @@
 // Every template of Reports/ laid out over rows whose values fill their cells:
 // titled by its name, nothing printed over anything else or past its box, and
 // a text measured again when it is shown another way.
+#include "ReportEngineLayout.h"
 #include "ReportTemplatesFixture.h"
 
 using namespace plat::rpt;
@@ -209,6 +210,134 @@ TEST(ReportTemplates, ALongValueIsCutToItsBoxAndAGrowingTextPushesDownWhatIsBelo
     EXPECT_EQ(printed(c.descr), c.descr);
     EXPECT_GE(total->rect.top(), descr->rect.bottom() - Mm(0.1));
     EXPECT_NEAR(aside->rect.top() - descr->rect.top(), Mm(5), 1);
+  }
+}
+
+// A word wider than its column prints smaller, whole, before it is broken; an
+// e-mail address or a code shrinks further and is never broken; words that fit
+// keep their size and wrap between words.
+TEST(ReportTemplates, AWordWiderThanItsColumnShrinksBeforeItBreaks) {
+  const QString sheet = R"({
+ "page": {"size": "A4", "margins": 10}, "font": {"family": "DejaVu Sans", "size": 7},
+ "pipeline": "dbpRighe",
+ "detail": {"items": [
+  {"type": "field", "field": "FASE", "x": 0, "y": 0, "w": 17, "stretch": true},
+  {"type": "field", "field": "EMAIL", "x": 20, "y": 0, "w": 30, "stretch": true}
+ ]}})";
+  const std::shared_ptr<Template> t = ParseTemplate(sheet, "foglio.rtm");
+  const int px = qRound(Pt(7));
+  struct Case {
+    QString fase, email;
+    QStringList faseLines;  // empty: broken inside a word
+    QStringList emailLines;
+    double faseMin, emailMin;  // the smallest share of the size a word prints at
+  } cases[] = {
+      {"in fiore", "uve@cantina.example", {"in fiore"}, {"uve@cantina.example"}, 1.0, 1.0},
+      {"GERMOGLIAMENTO", "conferimenti@cantsoc.example.com", {"GERMOGLIAMENTO"}, {"conferimenti@cantsoc.example.com"},
+       0.7, 0.5},
+      {"inizio GERMOGLIAMENTO", "ritiro conferimenti@cantsoc.example.com",
+       {"inizio", "GERMOGLIAMENTO"}, {"ritiro", "conferimenti@cantsoc.example.com"}, 0.7, 0.5},
+      {"PRECOCISSIMAMENTEGERMOGLIANTEANTICIPATAMENTE", "IT02345678901234567890", {}, {"IT02345678901234567890"}, 0.7,
+       0.5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fase.toStdString());
+    std::vector<std::unique_ptr<Source>> sources;
+    const PipelineSet set = GivenOnMain(*t, 1, {{"FASE", c.fase}, {"EMAIL", c.email}}, sources);
+    Document doc;
+    QString err;
+    ASSERT_TRUE(LayOut(*t, set, doc, &err)) << err.toStdString();
+    const QStringList faults = testsupport::LayoutFaults(doc);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
+    QHash<QString, const Op*> ops;
+    for (const Op& op : doc.pages[0]) ops.insert(op.text, &op);
+    auto check = [&](const QString& value, const QStringList& lines, double minShare) {
+      const Op* op = ops.value(value);
+      ASSERT_TRUE(op && op->layout);
+      const QTextLayout& tl = *op->layout;
+      QStringList got;
+      for (int i = 0; i < tl.lineCount(); ++i) {
+        got << tl.text().mid(tl.lineAt(i).textStart(), tl.lineAt(i).textLength()).trimmed();
+        EXPECT_LE(tl.lineAt(i).naturalTextWidth(), op->rect.width() + 1) << got.last().toStdString();
+      }
+      if (lines.isEmpty()) {
+        EXPECT_GT(got.size(), 1);
+        EXPECT_EQ(got.join(""), value);
+      } else {
+        EXPECT_EQ(got, lines);
+      }
+      int smallest = px;
+      for (const QTextLayout::FormatRange& r : tl.formats()) smallest = std::min(smallest, r.format.font().pixelSize());
+      EXPECT_GE(smallest, int(px * minShare)) << value.toStdString();
+      if (minShare == 1.0) EXPECT_TRUE(tl.formats().isEmpty());
+      else EXPECT_LT(smallest, px);
+    };
+    check(c.fase, c.faseLines, c.faseMin);
+    check(c.email, c.emailLines, c.emailMin);
+  }
+}
+
+// Every text of every template stands inside its band: not past the page's
+// printable width, not past the rules and shaded strips the report draws
+// across its width, not below the band's height; and a number ending at the
+// right of its column stands clear of the text that starts the next one.
+TEST(ReportTemplates, EveryTextStandsInsideItsBandAndClearOfTheNextColumn) {
+  const QDir dir(SOLVARTA_SOURCE_DIR "/Reports");
+  const QStringList files = dir.entryList({"*.rtm"}, QDir::Files, QDir::Name);
+  ASSERT_GT(files.size(), 60);
+  constexpr double kTol = 0.01, kApart = 2.0;  // mm
+  auto isText = [](const Item& it) {
+    return it.kind == ItemKind::Text || it.kind == ItemKind::Field || it.kind == ItemKind::Calc;
+  };
+  for (const QString& name : files) {
+    SCOPED_TRACE(name.toStdString());
+    const std::shared_ptr<Template> t = Load(dir.filePath(name));
+    ASSERT_TRUE(t);
+    const QSizeF paper = t->pageSize.size(QPageSize::Millimeter);
+    const double pageW = (t->orientation == QPageLayout::Landscape ? paper.height() : paper.width()) -
+                         t->margins.left() - t->margins.right();
+    // Each band with the indent of its section.
+    std::vector<std::pair<const Band*, double>> bands = {{&t->pageHeader, 0.0}, {&t->pageFooter, 0.0}};
+    std::function<void(const Section&, double)> walk = [&](const Section& s, double x) {
+      std::vector<const Band*> own = {&s.title, &s.detail, &s.summary};
+      for (const Group& g : s.groups) own.insert(own.end(), {&g.header, &g.footer});
+      for (const Band* b : own) {
+        bands.push_back({b, x});
+        for (const auto& sub : b->subreports) walk(*sub, x + sub->x);
+      }
+    };
+    walk(t->main, 0);
+    // The width the report rules across: strips and lines that start at its left edge.
+    double ruled = -1;
+    for (const auto& [b, x] : bands) {
+      if (!b->present) continue;
+      for (const Item& it : b->items) {
+        if (it.kind == ItemKind::Rect && x + it.x <= 1) ruled = std::max(ruled, x + it.x + it.w);
+        const double y1 = it.line.y1() / Mm(1), y2 = it.line.y2() / Mm(1);
+        const double x1 = std::min(it.line.x1(), it.line.x2()) / Mm(1), x2 = std::max(it.line.x1(), it.line.x2()) / Mm(1);
+        if (it.kind == ItemKind::Line && std::abs(y1 - y2) < kTol && x + x1 <= 1) ruled = std::max(ruled, x + x2);
+      }
+    }
+    const double limit = ruled > 0 ? std::min(ruled, pageW) : pageW;
+    QStringList faults;
+    for (const auto& [b, x] : bands) {
+      if (!b->present) continue;
+      for (const Item& it : b->items) {
+        if (!isText(it) || it.w < 0) continue;
+        const double right = x + it.x + it.w;
+        if (right > limit + kTol) faults << QString("%1 finisce a %2 mm, oltre %3").arg(it.where).arg(right).arg(limit);
+        if (b->height >= 0 && !it.stretch && it.y + ItemHeight(it) / Mm(1) > b->height + kTol)
+          faults << QString("%1 scende sotto la sua fascia").arg(it.where);
+        if (!(it.align & Qt::AlignRight)) continue;
+        for (const Item& next : b->items) {
+          if (&next == &it || !isText(next) || !(next.align & Qt::AlignLeft) || std::abs(next.y - it.y) > 1) continue;
+          const double gap = next.x - (it.x + it.w);
+          if (gap > -kTol && gap < kApart - kTol)
+            faults << QString("%1 a %2 mm da %3").arg(it.where).arg(gap).arg(next.where);
+        }
+      }
+    }
+    EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
   }
 }
 

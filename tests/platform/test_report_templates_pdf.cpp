@@ -348,4 +348,66 @@ TEST_F(ReportPdf, NamesAsLongAsTheirColumnsPrintWholeAndWithinTheirCells) {
   }
 }
 
+// Values as the windows print them: words wider than their column, an e-mail
+// address, a flag, quantities and hours summed. Every word prints whole on
+// every row and within its cell, a flag as "Sì", a total under its column.
+TEST_F(ReportPdf, LongWordsAddressesFlagsAndTotalsPrintWholeAndInPlace) {
+  struct Case {
+    const char* templ;
+    QHash<QString, QVariant> given;
+    QStringList whole;     // each a word of its own on every row
+    QString gone;          // printed nowhere
+    QString total, value;  // a total and a row's value: one edge in common
+  };
+  const int rows = 4;
+  const Case cases[] = {
+      {"Qdc.rtm",
+       {{"FASE_FENOLOGICA", "GERMOGLIAMENTO"}, {"PRINCIPIO_ATTIVO", "PHOSPHONATES"}},
+       {"GERMOGLIAMENTO", "PHOSPHONATES"}},
+      {"Qdc.rtm", {{"FASE_FENOLOGICA", "ALLEGAGIONE"}, {"AVVERSITA", "PERONOSPORA"}}, {"ALLEGAGIONE", "PERONOSPORA"}},
+      {"QdcFertilizzanti.rtm", {{"FASE_FENOLOGICA", "GERMOGLIAMENTO"}}, {"GERMOGLIAMENTO"}},
+      {"ClientiFornitori.rtm",
+       {{"EMAIL", "conferimenti@cantsoc.example.com"}},
+       {"conferimenti@cantsoc.example.com"}},
+      {"Scadenze per Data Scadenza.rtm", {{"ATTIVO", true}}, {"S\u00ec"}, "TRUE"},
+      {"DocumentiRaccolta.rtm", {{"PESO_QLI", 12.5}}, {}, {}, "50,00", "12,50"},
+      {"DocumentiRaccoltaConDisciplinare.rtm", {{"PESO_QLI", 12.5}}, {}, {}, "50,00", "12,50"},
+      {"DocRaccoltaConDisciplinareeNote.rtm", {{"PESO_QLI", 12.5}}, {}, {}, "50,00", "12,50"},
+      {"OreDettaglio.rtm",
+       {{"ORE_GIORNO_TOT", QTime(8, 30)}, {"ORE_GIORNO_ALL_TOT_S", "8:30"}, {"OPERATORE", 7}},
+       {},
+       {},
+       "34:00",
+       "08:30"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.templ);
+    const std::shared_ptr<Template> t = Load(SOLVARTA_SOURCE_DIR "/Reports/" + QString(c.templ));
+    ASSERT_TRUE(t);
+    std::vector<std::unique_ptr<Source>> sources;
+    const PipelineSet set = GivenOnMain(*t, rows, c.given, sources);
+    Document doc;
+    QString err;
+    ASSERT_TRUE(LayOut(*t, set, doc, &err)) << err.toStdString();
+    const QString keep = qEnvironmentVariable("PDF_KEEP");
+    const QString pdf = keep.isEmpty() ? dir->filePath("valori.pdf")
+                                       : QDir(keep).filePath(QString("valori-%1.pdf").arg(&c - cases));
+    const auto words = Printed(doc, pdf, &err);
+    ASSERT_FALSE(words.empty()) << err.toStdString();
+    const QStringList faults = testsupport::PdfFaults(doc, words, Headings(*t));
+    EXPECT_TRUE(faults.isEmpty()) << faults.mid(0, 12).join("\n").toStdString();
+    QHash<QString, QList<QRectF>> printed;
+    for (const auto& page : words)
+      for (const testsupport::PdfWord& w : page) printed[w.text] << w.box;
+    for (const QString& w : c.whole) EXPECT_GE(printed.value(w).size(), rows) << w.toStdString();
+    if (!c.gone.isEmpty()) EXPECT_FALSE(printed.contains(c.gone));
+    if (c.total.isEmpty()) continue;
+    ASSERT_EQ(printed.value(c.total).size(), 1) << c.total.toStdString();
+    ASSERT_EQ(printed.value(c.value).size(), rows) << c.value.toStdString();
+    const QRectF total = printed.value(c.total).first(), value = printed.value(c.value).first();
+    EXPECT_TRUE(std::abs(total.left() - value.left()) < 1 || std::abs(total.right() - value.right()) < 1)
+        << "totale " << total.left() << "-" << total.right() << ", colonna " << value.left() << "-" << value.right();
+  }
+}
+
 }  // namespace

@@ -1,5 +1,6 @@
 // The platform's grids and navigator, offscreen, over a real data set: sorting,
 // the current row, painting hooks, legible colours and column widths.
+#include "DbGridCells.h"
 #include "WidgetsFixture.h"
 
 using namespace widgets_test;
@@ -122,6 +123,32 @@ TEST_F(GridTest, PainterHookReadsThePaintedRowAndAFailingRuleStillDraws) {
   EXPECT_EQ(cell.text(), "ROSSI");
   EXPECT_EQ(cell.column.title(), "Nome");
   EXPECT_THROW(cell.value("NON_ESISTE"), DbError);
+}
+
+// A flag kept as "TRUE"/"FALSE" reads "Sì"/"No" in the cell, painted with or
+// without a hook; the hook and the data set still see the stored value.
+TEST_F(GridTest, AFlagReadsSiOrNoWhileItsValueStaysAsStored) {
+  grid.setColumns({"NOME", "ATTIVO"}, {"Nome", "Attivo"});
+  QStringList painted, stored;
+  grid.setOnDrawColumnCell([&](GridCell& cell) {
+    if (cell.column.fieldName() != "ATTIVO") return;
+    painted << cell.text();
+    stored << cell.value("ATTIVO").toString();
+  });
+  QPixmap pm(grid.size());
+  grid.render(&pm);
+  ASSERT_GE(painted.size(), 3);
+  EXPECT_EQ(painted.mid(0, 3), (QStringList{"S\u00ec", "No", "S\u00ec"}));
+  EXPECT_EQ(stored.mid(0, 3), (QStringList{"TRUE", "FALSE", "TRUE"}));
+  EXPECT_EQ(grid.cellAt(1, 1).text(), "No");
+  EXPECT_EQ(grid.cellAt(1, 0).text(), "BIANCHI");
+
+  const struct {
+    QVariant value;
+    QString text, shown;
+  } cases[] = {{true, "true", "S\u00ec"}, {false, "false", "No"}, {"TRUE", "TRUE", "S\u00ec"},
+               {"True", "True", "True"}, {"TRUEX", "TRUEX", "TRUEX"}, {QVariant(), "", ""}};
+  for (const auto& c : cases) EXPECT_EQ(ShownCellText(c.value, c.text), c.shown) << c.text.toStdString();
 }
 
 // Company colours (dark red, navy, dark green) painted on the dark grid base:
