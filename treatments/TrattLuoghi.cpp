@@ -91,7 +91,7 @@ void TrattLuoghi::buffer(const QString& modo) {
 }
 
 void TrattLuoghi::sceltaArea(const QString& tipoSuperficie) {
-  const int tipo = picker_->anyBuffer() ? kTipiSuperficie.indexOf(tipoSuperficie) : 0;
+  const int tipo = picker_->aziConAreaBuffer() ? kTipiSuperficie.indexOf(tipoSuperficie) : 0;
   QRadioButton* rb = tipo == 1 ? ui->rbBuffer : tipo == 2 ? ui->rbNoBuffer : ui->rbTuttiBuffer;
   rb->setChecked(true);
   picker_->setBufferMode(tipo == 1 ? "BUFFER" : tipo == 2 ? "NO BUFFER" : "TUTTI");
