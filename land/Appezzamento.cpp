@@ -1,7 +1,11 @@
 #include "Appezzamento.h"
 
 #include <QColor>
+#include <QComboBox>
 #include <QEvent>
+#include <QSizePolicy>
+
+#include <utility>
 
 #include "AccountSql.h"
 #include "Alerts.h"
@@ -53,6 +57,17 @@ TfrmAppezzamento::TfrmAppezzamento(QWidget* parent)
       clifor_(&MDBData->FDConnection, &MDBData->FDTransaction),
       crops_(&MDBData->FDConnection, &MDBData->FDTransaction) {
   ui->setupUi(this);
+  // Where the screen has room the window opens wide enough for whole names
+  // (an estate's, a supplier's), asked before the form is measured; the
+  // least width stays the one of SteadyCombos below.
+  for (auto [cb, chars] : {std::pair<QComboBox*, int>{ui->DBCAziendaNome, 20}, {ui->DBCLuogoNome, 20},
+                           {ui->DBCPodereNome, 20}, {ui->cbFornitore, 32}}) {
+    cb->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    cb->setMinimumContentsLength(chars);
+    cb->setSizePolicy(QSizePolicy::Preferred, cb->sizePolicy().verticalPolicy());
+  }
+  // The width the rent's rows leave goes to the supplier's name.
+  ui->layout_gbAffittoAcquisto->setColumnStretch(1, 1);
   // On a small screen the form scrolls; its buttons stay in view.
   plat::ScrollForm(this, {ui->pnlBottom});
   setWindowState(FormSize);

@@ -1,5 +1,6 @@
 #include "Operatori.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -82,6 +83,11 @@ QList<QLineEdit*> TfrmOperatori::hourEdits() const { return {eLUN, eMAR, eMER, e
 
 void TfrmOperatori::init() {
   ui->setupUi(this);
+  // The kinds of operator and their tasks show whole where the screen has room.
+  for (QComboBox* cb : {ui->cbTipoOperatore, ui->cbMansione}) {
+    cb->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    cb->setMinimumContentsLength(20);
+  }
   // On a small screen the form scrolls; its buttons stay in view.
   plat::ScrollForm(this, {ui->layout_buttons});
   setObjectName("frmOperatori");

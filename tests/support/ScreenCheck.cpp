@@ -36,7 +36,9 @@
 #include <QValueAxis>
 #include <QXYSeries>
 #include <QGraphicsLayout>
+#include <QGridLayout>
 #include <QGroupBox>
+#include <QBoxLayout>
 #include <QHash>
 #include <QHeaderView>
 #include <QImage>
@@ -155,6 +157,53 @@ void LayOut(QWidget* window) {
   }
 }
 
+// The layout that holds w itself, inside l.
+QLayout* Holding(QLayout* l, const QWidget* w, int* at) {
+  for (int i = 0; l && i < l->count(); ++i) {
+    QLayoutItem* it = l->itemAt(i);
+    if (it->widget() == w) return *at = i, l;
+    if (QLayout* found = it->layout() ? Holding(it->layout(), w, at) : nullptr) return found;
+  }
+  return nullptr;
+}
+
+// The width left empty in the row that holds w: spacers beside it, in its
+// own row and in the rows that hold that row, up to its window.
+int EmptyBeside(const QWidget* w) {
+  int empty = 0;
+  for (const QWidget* inner = w; inner && !inner->isWindow(); inner = inner->parentWidget()) {
+    QWidget* p = inner->parentWidget();
+    if (!p || !p->layout()) continue;
+    int at = -1;
+    QLayout* l = Holding(p->layout(), inner, &at);
+    for (QLayout* lay = l; lay; ) {
+      int row = -1, col = 0, rows = 0, cols = 0;
+      auto* grid = qobject_cast<QGridLayout*>(lay);
+      if (grid && at >= 0) grid->getItemPosition(at, &row, &col, &rows, &cols);
+      const auto* box = qobject_cast<QBoxLayout*>(lay);
+      const bool across = box && (box->direction() == QBoxLayout::LeftToRight || box->direction() == QBoxLayout::RightToLeft);
+      for (int i = 0; i < lay->count(); ++i) {
+        QSpacerItem* sp = lay->itemAt(i)->spacerItem();
+        if (!sp || i == at) continue;
+        if (grid) {
+          int r = 0, c = 0, rs = 0, cs = 0;
+          grid->getItemPosition(i, &r, &c, &rs, &cs);
+          if (r > row || r + rs <= row) continue;
+        } else if (!across) {
+          continue;
+        }
+        empty += sp->geometry().width();
+      }
+      // Up to the layout that holds this one.
+      QLayout* outer = qobject_cast<QLayout*>(lay->parent());
+      if (!outer) break;
+      at = outer->indexOf(lay);
+      lay = outer;
+    }
+  }
+  return empty;
+}
+
 }  // namespace
 
 bool ProgramStyleInForce() {
@@ -262,6 +311,24 @@ static QList<ScreenFault> Faults(QWidget* w, bool grab, bool atMinimum) {
       else if (room)
         fault(l, cut + QString(", la finestra ha posto (%1 px su %2)").arg(window->width() + lacking).arg(screen.width()));
     }
+  // A list box's entry cut where the window could widen by what it lacks,
+  // or its row leaves that much empty. A name longer than kWholeChars may
+  // stay cut: the open list shows it whole.
+  constexpr int kWholeChars = 20;
+  for (QComboBox* c : window->findChildren<QComboBox*>()) {
+    if (!Visible(c, window) || PartOfQtControl(c)) continue;
+    int lacking = 0;
+    const QString cut = ComboCut(c, &lacking);
+    if (cut.isEmpty() || atMinimum) continue;
+    const QString text = c->currentText();
+    if (text.size() > kWholeChars) lacking -= TextWidth(c->fontMetrics(), text) - TextWidth(c->fontMetrics(), text.left(kWholeChars));
+    if (lacking <= 1) continue;
+    const int empty = EmptyBeside(c);
+    if (window->width() + lacking <= screen.width())
+      fault(c, cut + QString(", la finestra ha posto (%1 px su %2)").arg(window->width() + lacking).arg(screen.width()));
+    else if (empty >= lacking)
+      fault(c, cut + QString(", %1 px vuoti accanto").arg(empty));
+  }
   for (QLineEdit* e : window->findChildren<QLineEdit*>())
     if (Visible(e, window)) texts(e->parentWidget() && qobject_cast<QAbstractSpinBox*>(e->parentWidget()) ? e->parentWidget() : e, e->text());
   for (QGroupBox* g : window->findChildren<QGroupBox*>())

@@ -12,6 +12,7 @@ class QAbstractButton;
 class QAbstractSeries;
 class QChart;
 class QChartView;
+class QComboBox;
 class QFontMetrics;
 class QImage;
 class QLabel;
@@ -24,12 +25,14 @@ bool Visible(const QWidget* w, const QWidget* window);
 bool PartOfQtControl(const QWidget* w);
 
 // Texts as drawn: the caption without its shortcut mark, the widest line,
-// and what a label or a button leaves out.
+// and what a label, a button or a list box leaves out.
 QString Caption(QString t);
 int TextWidth(const QFontMetrics& fm, const QString& t);
 QString Cut(const QString& what, const QString& text, int need, int has);
 QString LabelCut(const QLabel* l, int* lacking);
 QString ButtonCut(const QAbstractButton* b);
+// The current entry of a closed list box cut; *lacking: the pixels it lacks.
+QString ComboCut(const QComboBox* c, int* lacking);
 
 // Charts: the colour behind them, their axes' ranges, the values and names of their series.
 QColor Behind(const QChartView* v);

@@ -1,11 +1,15 @@
 // Texts as a person reads them on the window: cut or not, Qt's English, binary noise.
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QLineEdit>
 #include <QStyle>
+#include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
 #include <QToolButton>
 
 #include <algorithm>
@@ -78,17 +82,52 @@ QString ButtonCut(const QAbstractButton* b) {
         if (picture) need += b->iconSize().width() + 4;
     }
     need += 4;
-  } else if (qobject_cast<const QCheckBox*>(b)) {
-    need += b->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, b) +
-            b->style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, b);
-  } else if (qobject_cast<const QRadioButton*>(b)) {
-    need += b->style()->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, nullptr, b) +
-            b->style()->pixelMetric(QStyle::PM_RadioButtonLabelSpacing, nullptr, b);
+  } else if (qobject_cast<const QCheckBox*>(b) || qobject_cast<const QRadioButton*>(b)) {
+    // The caption is drawn in the room the style leaves beside the box.
+    QStyleOptionButton o;
+    o.initFrom(b);
+    o.text = b->text();
+    o.icon = b->icon();
+    o.iconSize = b->iconSize();
+    const bool radio = qobject_cast<const QRadioButton*>(b);
+    const QRect r =
+        b->style()->subElementRect(radio ? QStyle::SE_RadioButtonContents : QStyle::SE_CheckBoxContents, &o, b);
+    int has = r.width();
+    if (picture) has -= b->iconSize().width() + 4;
+    return need > has + 1 ? Cut("testo", shown, need, has) : QString();
   } else {
     if (picture) need += b->iconSize().width() + 4;
     need += 4;
   }
   return need > b->width() ? Cut("testo", shown, need, b->width()) : QString();
+}
+
+// The entry a list box shows closed, against the room its frame leaves for it.
+QString ComboCut(const QComboBox* c, int* lacking) {
+  const QString t = c->currentText();
+  if (t.trimmed().isEmpty()) return {};
+  QStyleOptionComboBox o;
+  o.initFrom(c);
+  o.editable = c->isEditable();
+  o.frame = c->hasFrame();
+  o.currentText = t;
+  o.currentIcon = c->itemIcon(c->currentIndex());
+  o.iconSize = c->iconSize();
+  o.subControls = QStyle::SC_All;
+  QRect r = c->style()->subControlRect(QStyle::CC_ComboBox, &o, QStyle::SC_ComboBoxEditField, c);
+  int has = r.width();
+  if (const QLineEdit* e = c->lineEdit()) {
+    // Typed in: the line edit's own margins and frame take their part.
+    const QMargins m = e->textMargins();
+    has = e->contentsRect().width() - m.left() - m.right() - 4;
+  } else {
+    // The label is drawn a pixel in from each side, after its picture.
+    has -= 2;
+    if (!o.currentIcon.isNull()) has -= o.iconSize.width() + 4;
+  }
+  const int need = TextWidth(c->fontMetrics(), t);
+  *lacking = need - has;
+  return need > has + 1 ? Cut("scelta", t, need, has) : QString();
 }
 
 }  // namespace screen_check
