@@ -98,7 +98,7 @@ class PrintDocGestTest : public testsupport::CoreTest {
           .name = acc == 100 ? "ENOTECA ROSSI SNC" : "CLIENTE DI UN ALTRO ACCOUNT", .kind = "CLI",
           .shortName = "ROSSI", .more = {{"INDIRIZZO", "Piazza Grande 1"}, {"CAP", "50100"}, {"LOCALITA", "Firenze"},
           {"PROVINCIA", "FI"}, {"PARTITA_IVA", "09876543210"}, {"CODICE_FISCALE", "09876543210"},
-          {"EMAIL", "ordini@rossi.it"}, {"TELEFONO", "055 987"}}});
+          {"EMAIL", "ordini@rossi.it"}, {"TELEFONO", "055 987"}, {"PEC", "rossi@pec.it"}}});
     }
     seed::Add(main(), seed::Payment{.id = 501, .account = 100, .name = "BONIFICO 30/60/90 GG"});
     seed::Add(main(), seed::Reason{.id = 501, .account = 100, .name = "VENDITA"});
@@ -144,7 +144,7 @@ class PrintDocGestTest : public testsupport::CoreTest {
       const QVariant descr = art.isNull() && ferti.isNull() ? QVariant(l.articolo) : QVariant();
       seed::AddColumns(main(), "DOCUMENTI_GEST", ++nextId, account, {{"ANNO", 2026}, {"TIPO_DOC", tipo}, {"NUMERO_DOC", numero},
           {"NUMERO_DOC_INTERNO", nDoc}, {"DATA_DOC", QDate(2026, 3, 5)}, {"AZIENDA", account == 100 ? 501 : 601},
-          {"CLI_FOR", account == 100 ? 501 : 601}, {"PEC", "rossi@pec.it"}, {"CODICE_SDI", "XYZ9876"},
+          {"CLI_FOR", account == 100 ? 501 : 601}, {"PEC", "documento@pec.it"}, {"CODICE_SDI", "XYZ9876"},
           {"PAGAMENTO", withTerms ? QVariant(501) : QVariant()}, {"CAUSALE", withTerms ? QVariant(501) : QVariant()},
           {"ARTICOLO", art}, {"FERTI", ferti}, {"DESCRIZIONE_ART", descr}, {"UM", "PZ"}, {"QUANTITA_ART", l.qta},
           {"PREZZO_ART", l.prezzo}, {"IMPORTO_ART", importo}, {"IMPOSTA_ART", imposta},
@@ -194,7 +194,8 @@ TEST_F(PrintDocGestTest, InvoiceWithTitleLinesVatSummaryTotalsAndInstalments) {
   EXPECT_GE(LineWith(l, {"Via dei Filari 3 - 53100 - Siena - (SI)"}), 0);
   EXPECT_GE(LineWith(l, {"P.IVA 01234567897 - C.F. 01234567897"}), 0);
   EXPECT_GE(LineWith(l, {"ENOTECA ROSSI SNC"}), 0);
-  EXPECT_GE(LineWith(l, {"PEC rossi@pec.it - SDI XYZ9876"}), 0);
+  // The party's, as the electronic invoice sends them, never the document's own columns.
+  EXPECT_GE(LineWith(l, {"PEC rossi@pec.it - SDI 0000000"}), 0) << text.toStdString();
   EXPECT_GE(LineWith(l, {"Causale: VENDITA"}), 0);
   EXPECT_GE(LineWith(l, {"VINO75", "VINO ROSSO 0,75", "100,00", "3,00", "300,00", "22", "366,00"}), 0);
   EXPECT_GE(LineWith(l, {"CONCIME ORGANICO", "125,00", "4", "130,00"}), 0);

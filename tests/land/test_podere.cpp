@@ -286,15 +286,17 @@ TEST_F(PodereTest, AmountsAndCoordinatesShowAndStoreTheirColumnsDecimals) {
   } shown[] = {{"eImporto", "1234,56"}, {"eLAT", "43,584"}, {"eLNG", "11,316"}};
   for (const Shown& c : shown) EXPECT_EQ(f.findChild<QLineEdit*>(c.edit)->text().toStdString(), c.text) << c.edit;
 
-  // Typed with more decimals than the column keeps: stored rounded to them.
+  // Typed with more decimals than the column keeps: never rounded without a
+  // word; the edit keeps what was typed for the save to refuse by its caption.
   for (const Shown& typed : {Shown{"eImporto", "2,123456"}, Shown{"eLAT", "43,58461234"}}) {
     auto* e = f.findChild<QLineEdit*>(typed.edit);
     e->setText(typed.text);
     emit e->textEdited(e->text());
+    EXPECT_EQ(e->text().toStdString(), typed.text) << typed.edit;
   }
   DbQuery& q = *f.record();
-  EXPECT_EQ(q.FieldByName("IMPORTO_A_PAGARE").value(), QVariant(2.1235));
-  EXPECT_EQ(q.FieldByName("LAT").value(), QVariant(43.5846123));
+  EXPECT_NE(q.FieldByName("IMPORTO_A_PAGARE").value(), QVariant(2.1235));
+  EXPECT_NE(q.FieldByName("LAT").value(), QVariant(43.5846123));
   q.Cancel();
 }
 

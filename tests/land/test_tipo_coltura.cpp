@@ -451,12 +451,14 @@ TEST_F(TipoColturaTest, BadInputGivesAClearMessageAndWritesNothing) {
         EXPECT_EQ(dist->text(), "12,5");
         EXPECT_EQ(q->FieldByName("DISTANZA_PIANTE").asFloat(), 12.5);
 
-        // A paste that is not a number is not taken: the edit keeps its value.
+        // A paste that is not a number is not taken: the record keeps its value
+        // and the edit what was pasted, for the save to refuse aloud.
         dist->selectAll();
         dist->insert("12abc");
         emit dist->editingFinished();
-        EXPECT_EQ(dist->text(), "12,5");
+        EXPECT_EQ(dist->text(), "12abc");
         EXPECT_EQ(q->FieldByName("DISTANZA_PIANTE").asFloat(), 12.5);
+        dist->setText("12,5");
 
         chooseCommon(d, "VITE");
         // A 300-character name, then a spacing of 0: listed, window kept.

@@ -492,6 +492,9 @@ const Editor kEditors[] = {
 // Tables the demonstration fills that no editor of the program edits, with the writer that fills them.
 const QHash<QString, QString> kNotEdited = {
     {"ACCOUNT", "the installation"},
+    {"DATA_POINTS", "the weather station's readings"},
+    {"DATA_SERIES", "the weather station's readings"},
+    {"DATA_SUMMARY", "the readings' trigger"},
     {"EVENTO", "the mobile app"},
     {"PERMESSO", "the app-login boxes of the operator and company editors, with the user it lets in"},
     {"PIANO_COLTURALE", "the import of the vineyard-register file"},

@@ -301,9 +301,10 @@ TEST(OwnedTables, TablesOfOneWriterHaveNoOther) {
       {"UTENTE", DbConn::AccountDB, {"core/AppLogin.cpp"}},
       {"PERMESSO", DbConn::Main, {"core/AppLogin.cpp"}},
       {"PERMESSO", DbConn::AccountDB, {"core/AppLogin.cpp"}},
-      // The main database's row of the account (the helper's) and the accounts
-      // database's password (the settings'): one writer each, under one name.
-      {"ACCOUNT", DbConn::Main, {"core/AccountSql.cpp", "core/ImpostazioniData.cpp"}},
+      // The main database's row of the account (the helper's, and the new codes'
+      // hold, which writes it when missing) and the accounts database's
+      // password (the settings'): one writer each, under one name.
+      {"ACCOUNT", DbConn::Main, {"core/AccountSql.cpp", "core/ImpostazioniData.cpp", "core/Codes.cpp"}},
       {"ACCOUNT", DbConn::AccountDB, {"core/AccountSql.cpp", "core/ImpostazioniData.cpp"}},
   };
   RegisterCoreQueries();

@@ -372,6 +372,9 @@ bool Same(const QVariant& stored, const QVariant& expected) {
 }
 
 void TwoUsers::everyEditorKind() {
+  // Account 200's rows of the same kind, as they stand before the two users start.
+  const QString otherAccount = "SELECT COUNT(*) || ':' || COALESCE(MAX(NOME), '') FROM TIPOLAVO WHERE ACCOUNT <> 100";
+  const QVariant before = stored(otherAccount);
   struct Kind {
     const char* name;
     QString table, where;  // the row, or the rows of one document or work, both users change
@@ -427,7 +430,7 @@ void TwoUsers::everyEditorKind() {
                                            << msgs.texts().join(" | ").toStdString();
   }
   // Nothing of account 200 was reached.
-  EXPECT_EQ(stored("SELECT COUNT(*) FROM TIPOLAVO WHERE ACCOUNT <> 100").toInt(), 0);
+  EXPECT_EQ(stored(otherAccount).toString(), before.toString());
 }
 
 TEST_F(TwoUsers, EveryEditorKindRefusesARowAnotherUserSavedMeanwhile) { everyEditorKind(); }

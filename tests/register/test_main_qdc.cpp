@@ -201,7 +201,7 @@ TEST_F(MainQDCTest, IconsShowTheirHoverPicture) {
   }
 }
 
-TEST_F(MainQDCTest, MenusOpenOnALeftReleaseOnlyUpAndLeftOfTheCursor) {
+TEST_F(MainQDCTest, MenusOpenOnALeftReleaseOnlyUnderTheirIcon) {
   TfrmMainQDC w;
   w.show();
   QList<QPair<QMenu*, QPoint>> popped;
@@ -209,9 +209,8 @@ TEST_F(MainQDCTest, MenusOpenOnALeftReleaseOnlyUpAndLeftOfTheCursor) {
   struct Case {
     const char* icon;
     QMenu* menu;
-    int offset;
   };
-  const Case cases[] = {{"imgStampaTratta", w.pmStampaTratta, 200}, {"imgUtilityTR", w.pmUtilityTR, 250}};
+  const Case cases[] = {{"imgStampaTratta", w.pmStampaTratta}, {"imgUtilityTR", w.pmUtilityTR}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.icon);
     plat::ImageBox* icon = img(w, c.icon);
@@ -222,8 +221,7 @@ TEST_F(MainQDCTest, MenusOpenOnALeftReleaseOnlyUpAndLeftOfTheCursor) {
     release(icon, Qt::LeftButton);
     ASSERT_EQ(popped.size(), 1);
     EXPECT_EQ(popped[0].first, c.menu);
-    const QPoint cursor = icon->mapToGlobal(QPoint(icon->width() / 2, icon->height() / 2));
-    EXPECT_EQ(popped[0].second, cursor - QPoint(c.offset, c.offset));
+    EXPECT_EQ(popped[0].second, icon->mapToGlobal(QPoint(0, icon->height())));
   }
   popped.clear();
   release(img(w, "imgResetTR"), Qt::LeftButton);
