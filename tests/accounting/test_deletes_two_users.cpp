@@ -167,7 +167,7 @@ class Deletes : public ::testing::TestWithParam<std::tuple<int, ByA>> {
     SetProgramFolder(dir.filePath("Programma"));
     connect(userA);
     connect(third);
-    testsupport::Exec(third, "INSERT INTO ACCOUNT (ID, CODICE, NOME) VALUES (200, 'ALTRO', 'ALTRO ACCOUNT')");
+    testsupport::Exec(third, "UPDATE OR INSERT INTO ACCOUNT (ID, CODICE, NOME) VALUES (200, 'ALTRO', 'ALTRO ACCOUNT') MATCHING (ID)");
     msgs.clear();
   }
   void TearDown() override {

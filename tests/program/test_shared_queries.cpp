@@ -105,6 +105,9 @@ void cloneAccount(plat::DbConnection& c) {
   ASSERT_FALSE(names.isEmpty());
   // The station's sums are made by the trigger of its readings.
   names.removeAll("DATA_SUMMARY");
+  // The station's series are unique over the database and their readings hang on them.
+  names.removeAll("DATA_SERIES");
+  names.removeAll("DATA_POINTS");
   for (const QString& t : names) {
     QSqlQuery cols(c.db());
     cols.prepare("SELECT TRIM(RDB$FIELD_NAME) FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = ?"

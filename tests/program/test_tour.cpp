@@ -95,7 +95,8 @@ TEST_F(Tour, TheSecondAccountHoldsMarkedRowsOfEveryKindOfTheFirst) {
   QStringList names;
   while (tables.next()) names << tables.value(0).toString();
   // The station's series are named uniquely over the database: account 100's alone.
-  for (const char* own : {"ACCOUNT", "DATA_SERIES", "DATA_POINTS", "DATA_SUMMARY"}) names.removeAll(own);
+  // The app's users and their access stay account 100's: a copy would let them into account 200.
+  for (const char* own : {"ACCOUNT", "DATA_SERIES", "DATA_POINTS", "DATA_SUMMARY", "PERMESSO", "UTENTE"}) names.removeAll(own);
   QStringList missing;
   int kinds = 0;
   for (const QString& t : names) {
