@@ -22,16 +22,27 @@ double ContrastRatio(const QColor& a, const QColor& b) {
 
 QColor LegibleOn(const QColor& colour, const QColor& background, double minRatio) {
   const bool darkBehind = Luminance(background) < 0.18;
-  QColor c = colour.toRgb();
-  for (int i = 0; i < 40 && ContrastRatio(c, background) < minRatio; ++i) {
-    QColor hsl = c.toHsl();
+  const auto shade = [darkBehind](const QColor& from, int step) {
+    QColor hsl = from.toHsl();
     const int l = hsl.lightness();
-    hsl.setHsl(hsl.hslHue(), hsl.hslSaturation(), darkBehind ? std::min(255, l + 12) : std::max(0, l - 12));
-    c = hsl.toRgb();
+    hsl.setHsl(hsl.hslHue(), hsl.hslSaturation(), darkBehind ? std::min(255, l + step) : std::max(0, l - step));
+    return hsl.toRgb();
+  };
+  QColor c = colour.toRgb(), before = c;
+  for (int i = 0; i < 40 && ContrastRatio(c, background) < minRatio; ++i) {
+    before = c;
+    c = shade(c, 12);
+  }
+  // The coarse step may overshoot the last shade of the hue that still reads
+  // (a red on a blue selection turned white): the fine one finds it.
+  if (ContrastRatio(c, background) >= minRatio && before != c) {
+    QColor fine = before;
+    for (int i = 0; i < 12 && ContrastRatio(fine, background) < minRatio; ++i) fine = shade(fine, 1);
+    if (ContrastRatio(fine, background) >= minRatio) c = fine;
   }
   if (ContrastRatio(c, background) < minRatio) c = darkBehind ? QColor(Qt::white) : QColor(Qt::black);
-  c.setAlpha(255);
-  return c;
+  // Eight bits a channel, as a screen paints it and a palette compares it.
+  return QColor(qRgb(c.red(), c.green(), c.blue()));
 }
 
 }  // namespace plat

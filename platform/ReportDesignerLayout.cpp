@@ -183,7 +183,7 @@ void TfrmReportDesigner::buildPanel(QWidget* panel) {
   cbCampo->setEditable(true);
   cbCampo->setInsertPolicy(QComboBox::NoInsert);
   // Its least width: a long field name scrolls in the field instead of widening the panel.
-  cbCampo->setMinimumContentsLength(12);
+  cbCampo->setMinimumContentsLength(20);
   form->addRow("Campo", cbCampo);
   cbFunzione = new QComboBox(item);
   cbFunzione->setObjectName("cbFunzione");

@@ -27,7 +27,8 @@ LavoResources::LavoResources(Ui::TfrmLavorazione* ui, QObject* parent)
       none_{ui->btclbOperatoriN, ui->btclbAttrezzatureN, ui->btclbTrattriciN} {
   for (int k = 0; k < 3; ++k) {
     cb_[k]->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    cb_[k]->setMinimumContentsLength(12);
+    // A resource's code and name read whole ("0050-TRATTORE UNO").
+    cb_[k]->setMinimumContentsLength(18);
     clb_[k]->setVisible(false);
     all_[k]->setVisible(false);
     none_[k]->setVisible(false);

@@ -197,7 +197,7 @@ class Deletes : public ::testing::TestWithParam<std::tuple<int, ByA>> {
     return testsupport::Scalar(third, sql, values);
   }
 
-  // The same rows in account 200, under other identifiers: a deletion that
+  // The same rows in account 200, under other identifiers (clear of the demonstration's own copy): a deletion that
   // forgot the account would take them too.
   void twin(const Rows& r) {
     QSqlQuery q(third.db());
@@ -206,7 +206,7 @@ class Deletes : public ::testing::TestWithParam<std::tuple<int, ByA>> {
     QStringList cols;
     for (int i = 0; i < rec.count(); ++i)
       if (rec.fieldName(i) != "ID" && rec.fieldName(i) != "ACCOUNT") cols << rec.fieldName(i);
-    testsupport::Exec(third, "INSERT INTO " + r.table + " (ID, ACCOUNT, " + cols.join(", ") + ") SELECT ID + 500000, 200, " +
+    testsupport::Exec(third, "INSERT INTO " + r.table + " (ID, ACCOUNT, " + cols.join(", ") + ") SELECT ID + 900000, 200, " +
                                  cols.join(", ") + " FROM " + r.table + " WHERE ACCOUNT = 100 AND " + r.where);
   }
 
