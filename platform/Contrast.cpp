@@ -35,7 +35,8 @@ QColor LegibleOn(const QColor& colour, const QColor& background, double minRatio
   }
   // The coarse step may overshoot the last shade of the hue that still reads
   // (a red on a blue selection turned white): the fine one finds it.
-  if (ContrastRatio(c, background) >= minRatio && before != c) {
+  const bool hueLost = c.rgb() == QColor(Qt::white).rgb() || c.rgb() == QColor(Qt::black).rgb();
+  if (hueLost && ContrastRatio(c, background) >= minRatio && before != c) {
     QColor fine = before;
     for (int i = 0; i < 12 && ContrastRatio(fine, background) < minRatio; ++i) fine = shade(fine, 1);
     if (ContrastRatio(fine, background) >= minRatio) c = fine;

@@ -28,7 +28,7 @@ LavoResources::LavoResources(Ui::TfrmLavorazione* ui, QObject* parent)
   for (int k = 0; k < 3; ++k) {
     cb_[k]->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     // A resource's code and name read whole ("0050-TRATTORE UNO").
-    cb_[k]->setMinimumContentsLength(18);
+    cb_[k]->setMinimumContentsLength(14);
     clb_[k]->setVisible(false);
     all_[k]->setVisible(false);
     none_[k]->setVisible(false);

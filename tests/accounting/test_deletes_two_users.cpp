@@ -206,8 +206,15 @@ class Deletes : public ::testing::TestWithParam<std::tuple<int, ByA>> {
     QStringList cols;
     for (int i = 0; i < rec.count(); ++i)
       if (rec.fieldName(i) != "ID" && rec.fieldName(i) != "ACCOUNT") cols << rec.fieldName(i);
-    testsupport::Exec(third, "INSERT INTO " + r.table + " (ID, ACCOUNT, " + cols.join(", ") + ") SELECT ID + 900000, 200, " +
-                                 cols.join(", ") + " FROM " + r.table + " WHERE ACCOUNT = 100 AND " + r.where);
+    const QString sql = "INSERT INTO " + r.table + " (ID, ACCOUNT, " + cols.join(", ") + ") SELECT ID + 900000, 200, " +
+                        cols.join(", ") + " FROM " + r.table + " WHERE ACCOUNT = 100 AND " + r.where;
+    try {
+      testsupport::Exec(third, sql);
+    } catch (const std::exception& e) {
+      // The demonstration's account 200 may already hold the same row under its
+      // own identifier (a unique allowance per year): that twin serves as well.
+      if (!QString::fromUtf8(e.what()).contains("UNIQUE KEY")) throw;
+    }
   }
 
   QStringList keys(const Rows& r) {

@@ -305,7 +305,7 @@ TEST(OwnedTables, TablesOfOneWriterHaveNoOther) {
       // hold, which writes it when missing) and the accounts database's
       // password (the settings'): one writer each, under one name.
       {"ACCOUNT", DbConn::Main, {"core/AccountSql.cpp", "core/ImpostazioniData.cpp", "core/Codes.cpp"}},
-      {"ACCOUNT", DbConn::AccountDB, {"core/AccountSql.cpp", "core/ImpostazioniData.cpp"}},
+      {"ACCOUNT", DbConn::AccountDB, {"core/AccountSql.cpp", "core/ImpostazioniData.cpp", "core/Codes.cpp"}},
   };
   RegisterCoreQueries();
   RegisterSubsystems();

@@ -96,7 +96,9 @@ TEST_F(Tour, TheSecondAccountHoldsMarkedRowsOfEveryKindOfTheFirst) {
   while (tables.next()) names << tables.value(0).toString();
   // The station's series are named uniquely over the database: account 100's alone.
   // The app's users and their access stay account 100's: a copy would let them into account 200.
-  for (const char* own : {"ACCOUNT", "DATA_SERIES", "DATA_POINTS", "DATA_SUMMARY", "PERMESSO", "UTENTE"}) names.removeAll(own);
+  // DISCIPLINARE_RESE_APPO is the home panel's scratch table, filled as the panel shows.
+  for (const char* own : {"ACCOUNT", "DATA_SERIES", "DATA_POINTS", "DATA_SUMMARY", "PERMESSO", "UTENTE", "DISCIPLINARE_RESE_APPO"})
+    names.removeAll(own);
   QStringList missing;
   int kinds = 0;
   for (const QString& t : names) {

@@ -57,8 +57,8 @@ TEST_F(Tour, EveryIconsMenuOpensAtTheIcon) {
     });
     stayedOpen.clear();
   }
-  // The register's and the loans' print menus are among them.
-  EXPECT_TRUE(seen.contains("TfrmMainQDC.imgStampaTratta")) << seen.join(", ").toStdString();
+  // The register's icon menus and the loans' print menu are among them.
+  EXPECT_TRUE(seen.contains("TfrmMainQDC.imgUtilityTR")) << seen.join(", ").toStdString();
   EXPECT_TRUE(seen.contains("TfrmMainContabilita.imgStampaML")) << seen.join(", ").toStdString();
   EXPECT_EQ(far.join(" | ").toStdString(), "");
 }
