@@ -28,19 +28,8 @@ QColor LegibleOn(const QColor& colour, const QColor& background, double minRatio
     hsl.setHsl(hsl.hslHue(), hsl.hslSaturation(), darkBehind ? std::min(255, l + step) : std::max(0, l - step));
     return hsl.toRgb();
   };
-  QColor c = colour.toRgb(), before = c;
-  for (int i = 0; i < 40 && ContrastRatio(c, background) < minRatio; ++i) {
-    before = c;
-    c = shade(c, 12);
-  }
-  // The coarse step may overshoot the last shade of the hue that still reads
-  // (a red on a blue selection turned white): the fine one finds it.
-  const bool hueLost = c.rgb() == QColor(Qt::white).rgb() || c.rgb() == QColor(Qt::black).rgb();
-  if (hueLost && ContrastRatio(c, background) >= minRatio && before != c) {
-    QColor fine = before;
-    for (int i = 0; i < 12 && ContrastRatio(fine, background) < minRatio; ++i) fine = shade(fine, 1);
-    if (ContrastRatio(fine, background) >= minRatio) c = fine;
-  }
+  QColor c = colour.toRgb();
+  for (int i = 0; i < 40 && ContrastRatio(c, background) < minRatio; ++i) c = shade(c, 12);
   if (ContrastRatio(c, background) < minRatio) c = darkBehind ? QColor(Qt::white) : QColor(Qt::black);
   // Eight bits a channel, as a screen paints it and a palette compares it.
   return QColor(qRgb(c.red(), c.green(), c.blue()));

@@ -14,7 +14,7 @@ TEST_F(EverydayTasksLaptop, EnterADayOfHoursForAnOperator) {
   ASSERT_GT(mario * potatura * poggio, 0);
   const QString before100 = Rows("ORE_OPERATORI", 100), before200 = Rows("ORE_OPERATORI", 200);
   const QString other200 = Rows("DOCUMENTI_GEST", 200) + Rows("EVENTO", 200);
-  const int maxId = Value("SELECT MAX(ID) FROM ORE_OPERATORI").toInt();
+  const int maxId = Value("SELECT MAX(ID) FROM ORE_OPERATORI WHERE ACCOUNT = 100").toInt();
 
   Script script;
   script.When("TfrmMainRisorseUmane", [&](QWidget* ru) {
@@ -85,11 +85,11 @@ TEST_F(EverydayTasksLaptop, EnterADayOfHoursForAnOperator) {
 
   // One row more for account 100, the day as typed; nothing else.
   EXPECT_EQ(Changed(before100, Rows("ORE_OPERATORI", 100, "ID > " + QString::number(maxId))), "");
-  EXPECT_EQ(Value("SELECT COUNT(*) FROM ORE_OPERATORI WHERE ID > ?", {maxId}).toInt(), 1);
+  EXPECT_EQ(Value("SELECT COUNT(*) FROM ORE_OPERATORI WHERE ACCOUNT = 100 AND ID > ?", {maxId}).toInt(), 1);
   const QVariantMap r =
       Row("SELECT ACCOUNT, OPERATORE, TIPOLAVO, AZIENDA, DATA, ORA_IN, ORA_OUT, ORA_IN2, ORA_OUT2, ORE_GIORNO_TOT,"
           " ORE_GIORNO_ALL_TOT_S, COSTO_GG, RETRIBUZIONE_GG, COSTO_GG_ALL_TOT, RETRIBUZIONE_GG_ALL_TOT, NOTE"
-          " FROM ORE_OPERATORI WHERE ID > ?",
+          " FROM ORE_OPERATORI WHERE ACCOUNT = 100 AND ID > ?",
           {maxId});
   ASSERT_FALSE(r.isEmpty());
   EXPECT_EQ(r["ACCOUNT"].toInt(), 100);

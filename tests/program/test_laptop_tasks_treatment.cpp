@@ -22,7 +22,7 @@ TEST_F(EverydayTasksLaptop, RecordATreatmentInTheRegister) {
                          .toInt();
   const QString before100 = Rows("TRATTAMENTI", 100), before200 = Rows("TRATTAMENTI", 200);
   const QString other200 = Rows("DOCUMENTI_GEST", 200) + Rows("EVENTO", 200) + Rows("APPEZZAMENTO", 200);
-  const int maxId = Value("SELECT MAX(ID) FROM TRATTAMENTI").toInt();
+  const int maxId = Value("SELECT MAX(ID) FROM TRATTAMENTI WHERE ACCOUNT = 100").toInt();
   // No list of the editor shows the other account's names.
   auto nessunAltroAccount = [](QWidget* w) {
     for (QComboBox* cb : w->findChildren<QComboBox*>())
@@ -86,13 +86,13 @@ TEST_F(EverydayTasksLaptop, RecordATreatmentInTheRegister) {
   // One row more for account 100, the treatment as composed on its one plot;
   // nothing else of the account, nothing of account 200.
   EXPECT_EQ(Changed(before100, Rows("TRATTAMENTI", 100, "ID > " + QString::number(maxId))), "");
-  EXPECT_EQ(Value("SELECT COUNT(*) FROM TRATTAMENTI WHERE ID > ?", {maxId}).toInt(), 1);
+  EXPECT_EQ(Value("SELECT COUNT(*) FROM TRATTAMENTI WHERE ACCOUNT = 100 AND ID > ?", {maxId}).toInt(), 1);
   const QVariantMap r = Row("SELECT t.ACCOUNT, t.AZIENDA_ID, t.TIPO_COLTURA, t.APPEZZAMENTI_IDS, t.TUTTI_APZ,"
                             " t.AZIENDA_CHE_ESEGUE, t.OPERATORI_IDS, t.FITOFARMACO, t.TIPO_TRATTAMENTO, t.DATA,"
                             " t.TP_T_RAGGRUPPAMENTO, t.CONDIZIONI_CLIMA, t.SUPERFICIE - a.SUPERFICIE_VITATA AS AREA,"
                             " t.QTA_TOT - ROUND(t.DOSE_HA_MAX * t.PERC_FITO_EROGATA / 100 * a.SUPERFICIE_VITATA / 10000, 2)"
                             " AS QTA FROM TRATTAMENTI t JOIN APPEZZAMENTO a ON a.ACCOUNT = t.ACCOUNT AND a.ID = ?"
-                            " WHERE t.ID > ?",
+                            " WHERE t.ACCOUNT = 100 AND t.ID > ?",
                             {sangiovese, maxId});
   ASSERT_FALSE(r.isEmpty());
   EXPECT_EQ(r["ACCOUNT"].toInt(), 100);
