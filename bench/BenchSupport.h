@@ -40,6 +40,13 @@ inline void exec(DbConnection& c, const QString& sql, const QVariantList& v = {}
   if (!q.exec()) throw DbError(q.lastError().databaseText() + " " + sql);
 }
 
+// The hours' all-persons totals the start-up upgrade adds to the base schema:
+// every hours total and print reads them.
+inline void addHoursTotals(DbConnection& c) {
+  exec(c, "ALTER TABLE ORE_OPERATORI ADD ORE_GIORNO_ALL_TOT_S VARCHAR(16), ADD ORE_GIORNO_ALL_TOT_DT VARCHAR(32), "
+          "ADD COSTO_GG_ALL_TOT DECIMAL(8,2), ADD RETRIBUZIONE_GG_ALL_TOT DECIMAL(8,2), ADD OPERATORI INTEGER");
+}
+
 // Runs body connected to `work`, a fresh copy of `prepared`: each run of an
 // alternated pair starts from the same database.
 inline void onFreshCopy(DbConnection& conn, const QString& prepared, const QString& work,

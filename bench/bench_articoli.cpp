@@ -66,6 +66,7 @@ void fill(DbConnection& c, int articles, int hours) {
   using bench::exec;
   // The columns the start-up upgrade adds to the base schema.
   exec(c, "ALTER TABLE ARTICOLI ADD ABILITA_ATR VARCHAR(8), ADD VEDI_SU_APP VARCHAR(8)");
+  bench::addHoursTotals(c);
   QSqlDatabase d = c.db();
   d.transaction();
   exec(c, "INSERT INTO AZIENDA (ID, ACCOUNT, CODICE, NOME, NOME_BREVE, TIPO_AZIENDA) VALUES (1, 100, 'A', 'A', 'A', 'PROPRIA')");

@@ -90,8 +90,7 @@ int run(int rows) {
   conn.setParam("Protocol", "Local");
   conn.Connect();
   // The columns the start-up upgrade adds.
-  exec(conn, "ALTER TABLE ORE_OPERATORI ADD ORE_GIORNO_ALL_TOT_S VARCHAR(16), ADD ORE_GIORNO_ALL_TOT_DT VARCHAR(32), "
-             "ADD COSTO_GG_ALL_TOT DECIMAL(8,2), ADD RETRIBUZIONE_GG_ALL_TOT DECIMAL(8,2), ADD OPERATORI INTEGER");
+  bench::addHoursTotals(conn);
   const QDate today = QDate::currentDate();
   const QDate first(today.year(), today.month(), 1);
   FixAttendanceToday(first);

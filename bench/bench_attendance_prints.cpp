@@ -107,6 +107,7 @@ int run(int rows, int operators, const QString& keep) {
   conn.setParam("Database", path);
   conn.setParam("Protocol", "Local");
   conn.Connect();
+  bench::addHoursTotals(conn);
   TMCFP cfp;
   MCFP = &cfp;
   fill(conn, rows, operators);

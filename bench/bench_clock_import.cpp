@@ -163,8 +163,7 @@ int run(int events, int pairs) {
   TMCFP cfp;
   MCFP = &cfp;
   // The columns the start-up upgrade adds.
-  exec(conn, "ALTER TABLE ORE_OPERATORI ADD ORE_GIORNO_ALL_TOT_S VARCHAR(16), ADD ORE_GIORNO_ALL_TOT_DT VARCHAR(32), "
-             "ADD COSTO_GG_ALL_TOT DECIMAL(8,2), ADD RETRIBUZIONE_GG_ALL_TOT DECIMAL(8,2), ADD OPERATORI INTEGER");
+  bench::addHoursTotals(conn);
   // And the clockings' index by user: one more key each stamp keeps.
   exec(conn, "CREATE INDEX IDX_EVENTO_UTENTE ON EVENTO (ACCOUNT, UTENTE, DATA_EVENTO)");
   QElapsedTimer t;

@@ -101,7 +101,7 @@ int run(int hours) {
   conn.setParam("Protocol", "Local");
   conn.Connect();
   // The columns the start-up upgrade adds.
-  exec(conn, "ALTER TABLE ORE_OPERATORI ADD COSTO_GG_ALL_TOT DECIMAL(8,2)");
+  bench::addHoursTotals(conn);
   exec(conn, "ALTER TABLE LAVORAZIONI ADD PREZZO_ORA_GG_ALL_TOT DECIMAL(8,2)");
   TMCFP cfp;
   MCFP = &cfp;
