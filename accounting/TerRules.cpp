@@ -3,7 +3,7 @@
 #include <QDateTime>
 #include <cmath>
 
-#include "AttendanceRules.h"
+#include "DayAmount.h"
 #include "VCLGrid.h"
 
 namespace conta {
@@ -93,7 +93,7 @@ QString ConteggioSQL(const TerFilter& f, QVariantMap& p) {
   const bool det = f.dettagliata;
   const QString luogo = det ? "CAST(l.NOME_BREVE AS VARCHAR(40))" : "CAST('TUTTI I LUOGHI   ' AS VARCHAR(40))";
   // The hours of every person of a row, as the hours windows total them.
-  const QString secs = "SUM(" + att::AllPersonsSeconds("o") + ")";
+  const QString secs = "SUM(" + AllPersonsSecondsSql("o") + ")";
   const QString prezzo = f.prezzoOperatore ? "op.PREZZO_ORA" : "tl.PREZZO_ORA";
   // Columns of each branch: names and colours, place, description, kind,
   // quantity, VAT, price, amount, year, month, article, article quantity.

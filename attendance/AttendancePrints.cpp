@@ -8,6 +8,7 @@
 #include "AccountSql.h"
 #include "AttendanceData.h"
 #include "AttendanceRules.h"
+#include "DayAmount.h"
 #include "CFP.h"
 #include "DBData.h"
 #include "DBReport.h"
@@ -79,7 +80,7 @@ QString OreMinuti(const QString& t, const QString& suffix) {
 }
 // Whole hours and minutes of all persons of the rows summed.
 QString OreMinutiAll(const QString& alias) {
-  const QString secs = "COALESCE(SUM(" + AllPersonsSeconds(alias) + "), 0)";
+  const QString secs = "COALESCE(SUM(" + AllPersonsSecondsSql(alias) + "), 0)";
   return secs + " / 3600 AS ORE, MOD(" + secs + ", 3600) / 60 AS MINUTI";
 }
 // The same on texts "h:mm" whose hours take any number of digits.
@@ -210,7 +211,7 @@ PrintStatement EmployeesPrint(EmpPrint kind, const PrintSelection& s) {
       st.sql = "SELECT UPPER(azche.NOME_BREVE) AS NOME_AZ_CHE, " +
                QString(dove ? "UPPER(az.NOME_BREVE) AS NOME_AZ, " : "") + anno + " AS ANNO, " + mese + " AS MESE, " +
                OreMinutiAll("a") + ", b.NOME AS NOME_OPE, b.COGNOME, a.COSTO_ORA, a.RETRIBUZIONE_ORA, SUM(" +
-               AllPersonsAmount("a", "RETRIBUZIONE_GG") + ") AS RETRIBUZIONE_MESE, SUM(" + AllPersonsAmount("a", "COSTO_GG") +
+               AllPersonsAmountSql("a", "RETRIBUZIONE_GG") + ") AS RETRIBUZIONE_MESE, SUM(" + AllPersonsAmountSql("a", "COSTO_GG") +
                ") AS COSTO_MESE, " +
                kTipoOre + " AS TIPO_ORE, " +
                (pod ? "po.NOME AS NOME_LUOGHI, " : "CAST(NULL AS VARCHAR(100)) AS NOME_LUOGHI, ") +
@@ -228,7 +229,7 @@ PrintStatement EmployeesPrint(EmpPrint kind, const PrintSelection& s) {
       st.sql = "SELECT a.ACCOUNT, a.AZIENDA_CHE_ESEGUE, UPPER(azche.NOME_BREVE) AS NOME_AZ_CHE, a.OPERATORE,"
                " b.COGNOME || ' ' || b.NOME AS NOME_OPE, a.DATA, a.COSTO_ORA, a.RETRIBUZIONE_ORA, " +
                kTipoOre + " AS TIPO_ORE, SUM(a.COSTO_GG) AS COSTO_GG, SUM(a.RETRIBUZIONE_GG) AS RETRIBUZIONE_GG, SUM(" +
-               AllPersonsAmount("a", "COSTO_GG") + ") AS COSTO_GG_ALL_TOT, SUM(" + AllPersonsAmount("a", "RETRIBUZIONE_GG") +
+               AllPersonsAmountSql("a", "COSTO_GG") + ") AS COSTO_GG_ALL_TOT, SUM(" + AllPersonsAmountSql("a", "RETRIBUZIONE_GG") +
                ") AS RETRIBUZIONE_GG_ALL_TOT, " + SummedTime("a.ORE_GIORNO_TOT") +
                ", MAX(CASE EXTRACT(WEEKDAY FROM a.DATA) WHEN 0 THEN b.DOM WHEN 1 THEN b.LUN WHEN 2 THEN b.MAR"
                " WHEN 3 THEN b.MER WHEN 4 THEN b.GIO WHEN 5 THEN b.VEN ELSE b.SAB END) AS ORE_PREVISTE_GIORNO, " +
@@ -243,8 +244,8 @@ PrintStatement EmployeesPrint(EmpPrint kind, const PrintSelection& s) {
       p["TITOLO"] = kind == EmpPrint::Podere ? "DISTRIBUZIONE COSTI PER LOCALITA" : "DISTRIBUZIONE COSTI PER LOCALITA C/TERZI";
       const QString group = co + ".NOME_BREVE, a.NOME_LUOGHI, tl.NOME, " + anno + ", " + month + ", " + mese;
       st.sql = "SELECT a.NOME_LUOGHI, tl.NOME AS LAVORAZIONE, UPPER(" + co + ".NOME_BREVE) AS NOME_AZ, " + mese +
-               " AS MESE, " + anno + " AS ANNO, SUM(" + AllPersonsAmount("a", "COSTO_GG") + ") AS COSTO_MESE, SUM(" +
-               AllPersonsAmount("a", "RETRIBUZIONE_GG") + ") AS RETRIBUZIONE_MESE, " +
+               " AS MESE, " + anno + " AS ANNO, SUM(" + AllPersonsAmountSql("a", "COSTO_GG") + ") AS COSTO_MESE, SUM(" +
+               AllPersonsAmountSql("a", "RETRIBUZIONE_GG") + ") AS RETRIBUZIONE_MESE, " +
                kTitolo + kEmpFrom + EmpConds(s, p, false, false) + kAbsences + " GROUP BY " + group + " ORDER BY " +
                group;
       st.templ = "OrePodere.rtm";
@@ -265,10 +266,10 @@ PrintStatement EmployeesPrint(EmpPrint kind, const PrintSelection& s) {
       }
       Dates(w, p, "oo.DATA", s.from, s.to);
       st.sql = "SELECT az.NOME AS NOME_AZ, tl.NOME AS LAVORAZIONE, p.NOME AS NOME_LUOGHI, se.S AS SUPERFICIE, " +
-               Share("SUM(" + AllPersonsAmount("oo", "COSTO_GG") + ")", "COSTO_MESE") + ", " +
-               Share("SUM(" + AllPersonsAmount("oo", "RETRIBUZIONE_GG") + ")", "RETRIBUZIONE_MESE") + ", " +
-               PerHa("SUM(" + AllPersonsAmount("oo", "COSTO_GG") + ")", "COSTO_ORA") + ", " +
-               PerHa("SUM(" + AllPersonsAmount("oo", "RETRIBUZIONE_GG") + ")", "RETRIBUZIONE_ORA") +
+               Share("SUM(" + AllPersonsAmountSql("oo", "COSTO_GG") + ")", "COSTO_MESE") + ", " +
+               Share("SUM(" + AllPersonsAmountSql("oo", "RETRIBUZIONE_GG") + ")", "RETRIBUZIONE_MESE") + ", " +
+               PerHa("SUM(" + AllPersonsAmountSql("oo", "COSTO_GG") + ")", "COSTO_ORA") + ", " +
+               PerHa("SUM(" + AllPersonsAmountSql("oo", "RETRIBUZIONE_GG") + ")", "RETRIBUZIONE_ORA") +
                ", " + kTitolo + IncidenceFrom("ORE_OPERATORI") + " LEFT JOIN AZIENDA az ON az.ID = " +
                (kind == EmpPrint::Incidenza ? "oo.AZIENDA" : "oo.AZIENDA_CHE_ESEGUE") + " AND az.ACCOUNT = oo.ACCOUNT" + w +
                kIncidenceGroup;
@@ -317,8 +318,8 @@ PrintStatement ContractorsPrint(TerzPrint kind, const ContractorsSelection& s) {
       const QString group = "a.ACCOUNT, a.AZIENDA_CHE_ESEGUE, azche.NOME_BREVE, a.OPERATORI, a.ORE_GIORNO_ALL_TOT_S, " + day;
       st.sql = "SELECT a.ACCOUNT, a.AZIENDA_CHE_ESEGUE, UPPER(azche.NOME_BREVE) AS NOME_AZ_CHE, a.OPERATORI,"
                " a.ORE_GIORNO_ALL_TOT_S, a.DATA_ESEC_PREVISTA, SUM(a.PREZZO_HA_GG) AS PREZZO_HA_MESE,"
-               " SUM(a.PREZZO_ORA_GG) AS PREZZO_ORA_MESE, SUM(" + AllPersonsAmount("a", "PREZZO_HA_GG") +
-               ") AS PREZZO_HA_GG_ALL_TOT, SUM(" + AllPersonsAmount("a", "PREZZO_ORA_GG") + ") AS PREZZO_ORA_GG_ALL_TOT, " +
+               " SUM(a.PREZZO_ORA_GG) AS PREZZO_ORA_MESE, SUM(" + AllPersonsAmountSql("a", "PREZZO_HA_GG") +
+               ") AS PREZZO_HA_GG_ALL_TOT, SUM(" + AllPersonsAmountSql("a", "PREZZO_ORA_GG") + ") AS PREZZO_ORA_GG_ALL_TOT, " +
                SummedTime("a.ORE_GIORNO_TOT") + ", " + mese + " AS MESE, " + anno + " AS ANNO" + kTerzFrom + w +
                " GROUP BY " + group + " ORDER BY " + group;
       st.templ = "TotOreGiornoSintTerzi.rtm";

@@ -122,14 +122,5 @@ int ScaledColumnWidth(int width, int oldSize, int newSize, int titleWidth);
 inline const char* kNessunPresente = "Nessun Operatore Presente.";
 inline const QColor kEntryColour{0, 128, 0}, kExitColour{255, 0, 0};
 
-// Statement fragments over a row of ORE_OPERATORI or LAVORAZIONI (alias):
-// every total counts all persons of a row, as the hours windows do. The
-// seconds of all persons: the row's all-persons text "h:mm", else its day's
-// hours once per person.
-QString AllPersonsSeconds(const QString& alias);
-// A day amount of all persons (column COSTO_GG, RETRIBUZIONE_GG,
-// PREZZO_HA_GG, PREZZO_ORA_GG): its all-persons column, else the day's
-// amount once per person.
-QString AllPersonsAmount(const QString& alias, const QString& column);
 
 }  // namespace att

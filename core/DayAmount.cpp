@@ -26,3 +26,16 @@ DayAmounts DayAmountsOf(const QVariant& rate, const QVariant& dayHours, const QV
   return {DayAmount(minutes, rate.toDouble()),
           AllPersonsAmount(minutes, rate.toDouble(), persons.isNull() ? 1 : persons.toInt())};
 }
+
+QString AllPersonsSecondsSql(const QString& alias) {
+  const QString t = "TRIM(" + alias + ".ORE_GIORNO_ALL_TOT_S)";
+  const QString pos = "POSITION(':' IN " + t + ")";
+  return "COALESCE(CASE WHEN " + pos + " > 1 THEN CAST(SUBSTRING(" + t + " FROM 1 FOR " + pos +
+         " - 1) AS INTEGER) * 3600 + CAST(SUBSTRING(" + t + " FROM " + pos + " + 1 FOR 2) AS INTEGER) * 60 END,"
+         " DATEDIFF(SECOND FROM TIME '00:00' TO " + alias + ".ORE_GIORNO_TOT) * COALESCE(" + alias + ".OPERATORI, 1))";
+}
+
+QString AllPersonsAmountSql(const QString& alias, const QString& column) {
+  return "COALESCE(" + alias + "." + column + "_ALL_TOT, " + alias + "." + column + " * COALESCE(" + alias +
+         ".OPERATORI, 1))";
+}

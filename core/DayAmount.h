@@ -7,6 +7,7 @@
 // A row that stands for a crew is paid person by person: each person's day
 // rounded to the cent, times the persons. 8,01 EUR/h x 0:15 x 2 persons is
 // 2 x 2,00 = 4,00, never the 4,01 of the crew's hours priced at once.
+#include <QString>
 #include <QVariant>
 #include <QtGlobal>
 
@@ -27,3 +28,13 @@ struct DayAmounts {
   QVariant day, all;
 };
 DayAmounts DayAmountsOf(const QVariant& rate, const QVariant& dayHours, const QVariant& persons);
+
+// Statement fragments over a row of ORE_OPERATORI or LAVORAZIONI (alias):
+// every total counts all persons of a row, as the hours windows do. The
+// seconds of all persons: the row's all-persons text "h:mm", else its day's
+// hours once per person.
+QString AllPersonsSecondsSql(const QString& alias);
+// A day amount of all persons (column COSTO_GG, RETRIBUZIONE_GG,
+// PREZZO_HA_GG, PREZZO_ORA_GG): its all-persons column, else the day's
+// amount once per person.
+QString AllPersonsAmountSql(const QString& alias, const QString& column);
