@@ -66,15 +66,17 @@ QString typedFigure(const QLineEdit* e) {
   if (!limited || !typed.refusal.isEmpty() || typed.value.isNull()) return e->text();
   return plat::FieldEditText(typed.value).replace('.', ',');
 }
-// A stored figure as its edit shows it: at its column's decimals, not with
-// the binary digits of the double it is handed over as.
+// A stored figure as its edit shows it: two decimals at least, no more than
+// its column's (not the binary digits of the double it is handed over as),
+// and no thousands points, so that it reads back as it is.
 QString figureText(const QVariant& value, const char* column) {
   int scale = -1;
   RecordEditor::Guard([&] {
     const plat::ColumnSpec spec = MDBData->FDConnection.columnSpecs("RACCOLTA").value(column);
     if (spec.kind == plat::ColumnSpec::Decimal) scale = spec.scale;
   });
-  return plat::FieldEditText(value, scale);
+  const QString text = plat::FieldEditText(value, scale);
+  return text.isEmpty() ? text : plat::PadDecimals(text, 2, ",");
 }
 void TickAll(plat::CheckListBox* clb, bool on) {
   for (int i = 0; i < clb->count(); ++i) clb->setChecked(i, on);

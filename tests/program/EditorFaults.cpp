@@ -78,8 +78,6 @@ const QList<KnownFault>& KnownFaults() {
       {"digitati", "Dispositivo", "ePeriodCambio", "valore cambiato senza avviso: lettere in un numero; valore ignorato senza avviso: uno oltre il più grande"},
       {"digitati", "Dispositivo", "dtpDataInst", "valore cambiato senza avviso: una data che non esiste; valore ignorato senza avviso: il 29 febbraio di un anno bisestile"},
       {"digitati", "Dispositivo", "eLat", "valore cambiato senza avviso: lettere in un numero; valore cambiato senza avviso: un decimale di troppo; valore ignorato senza avviso: uno oltre il più grande"},
-      {"digitati", "Allarme di un sensore", "dtpDaDataSens", "valore ignorato senza avviso: il testo più lungo; valore ignorato senza avviso: un carattere di troppo"},
-      {"digitati", "Allarme di un sensore", "dtpADataSens", "valore ignorato senza avviso: il testo più lungo; valore ignorato senza avviso: un carattere di troppo"},
       {"digitati", "Trattamento programmato", "dtpData", "valore ignorato senza avviso: il 29 febbraio di un anno bisestile; valore ignorato senza avviso: una data che non esiste; valore ignorato senza avviso: una data lontana"},
       {"digitati", "Trattamento programmato", "eFitoQtaTOT", "valore cambiato senza avviso: il numero più grande; valore cambiato senza avviso: un decimale di troppo; valore ignorato senza avviso: lettere in un numero; valore ignorato senza avviso: uno oltre il più grande"},
       {"digitati", "Trattamento programmato", "eNote2", "valore cambiato senza avviso: il testo più lungo; valore ignorato senza avviso: un carattere di troppo"},
