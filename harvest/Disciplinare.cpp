@@ -1,8 +1,8 @@
 #include "Disciplinare.h"
 
 #include <QComboBox>
-#include <QHash>
 #include <QDate>
+#include <QHash>
 #include <QLineEdit>
 #include <QPushButton>
 
