@@ -103,6 +103,13 @@ void Raise(const Raised& r) {
 
 int Remove(int id) { return Table().remove(" AND ID = :ID", {{"ID", id}}); }
 
+void RemoveAsRead(int id, const QVariantMap& read) {
+  AtomicWork work;
+  edited::Unchanged("ALERT", id, read, plat::RowChanged::Deleting);
+  Remove(id);
+  work.commit();
+}
+
 int RemoveOfDocument(int idDocumento, const std::optional<QString>& tipoScadenza) {
   if (!tipoScadenza) return Table().remove(" AND ID_DOCUMENTO = :ID_DOCUMENTO", {{"ID_DOCUMENTO", idDocumento}});
   return Table().remove(" AND ID_DOCUMENTO = :ID_DOCUMENTO AND TIPO_SCADENZA = :TIPO_SCADENZA",

@@ -68,6 +68,9 @@ void Raise(const Raised& r);
 
 // Alerts leaving; each returns how many went.
 int Remove(int id);
+// One alert, refused (plat::RowChanged) if another user changed or deleted
+// it since it was read; committed.
+void RemoveAsRead(int id, const QVariantMap& read);
 // The document's alerts of one kind ("DOCUMENTO", "RATA"); no kind: all of them.
 int RemoveOfDocument(int idDocumento, const std::optional<QString>& tipoScadenza);
 // A record's alerts of one type.

@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QDate>
+#include <QHash>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -12,6 +13,7 @@
 #include "HarvestRules.h"
 #include "RaccoltaData.h"
 #include "RegistryEdit.h"
+#include "TypedValue.h"
 #include "VCLEdit.h"
 #include "ui_Disciplinare.h"
 
@@ -68,7 +70,6 @@ TfrmDisciplinare::TfrmDisciplinare(QWidget* parent)
       {eResaSupero, ui->SpinResaSupero},   {eResaSupero1, ui->SpinResaSupero1},
       {eResaSupero2, ui->SpinResaSupero2}, {eEuroQleSupero, ui->SpinEuroQleSupero}};
   for (auto [edit, spin] : spins) {
-    InstallFloatKeyFilter(edit);
     connect(spin, &plat::SpinButton::upClick, this, [this, edit] {
       SpinB_UP(edit, q_, 10);
       setNumber(edit->dataField().toUtf8().constData(), stof(edit->text()));
@@ -84,8 +85,9 @@ TfrmDisciplinare::TfrmDisciplinare(QWidget* parent)
       calcola();
     });
   }
-  InstallFloatKeyFilter(eMediaEuro);
-  for (plat::DbEdit* e : {eResaAnno, eEuroQle, eMediaEuro, eResaSupero, eEuroQleSupero})
+  // The average is worked out from the yields and prices: shown, not typed.
+  eMediaEuro->setReadOnly(true);
+  for (plat::DbEdit* e : {eResaAnno, eResaAnno1, eEuroQle, eResaSupero, eResaSupero1, eEuroQleSupero})
     connect(e, &QLineEdit::editingFinished, this, &TfrmDisciplinare::leaveYield);
   connect(cbAnno, &QComboBox::activated, this, &TfrmDisciplinare::cbAnnoSelect);
   connect(cbTipoColtura, &QComboBox::activated, this, &TfrmDisciplinare::cbTipoColturaSelect);
@@ -162,7 +164,8 @@ void TfrmDisciplinare::cbVarietaColturaSelect(int) {
 
 void TfrmDisciplinare::leaveYield() {
   // The second-year yield follows the full one.
-  if (q_.modified()) Guard([&] { SetField(q_, "RESA_QLI_HA_ANNO2", FieldNumber(q_, "RESA_QLI_HA_ANNO").has_value() ? QVariant(*FieldNumber(q_, "RESA_QLI_HA_ANNO")) : QVariant()); });
+  // Copied as held: a figure past a double's digits stays exact.
+  if (q_.modified()) Guard([&] { SetField(q_, "RESA_QLI_HA_ANNO2", q_.FieldByName("RESA_QLI_HA_ANNO").value()); });
   calcola();
 }
 
@@ -171,10 +174,15 @@ void TfrmDisciplinare::calcola() {
   const int varieta = FieldNumber(q_, "VARIETA_COLTURA").value_or(-1);
   in.varietaScelta = varieta > 0;
   in.annoImpostato = !FieldText(q_, "ANNO_DISCIPLINARE").isEmpty();
-  in.resaAnno = eResaAnno->text(), in.resaAnno1 = eResaAnno1->text(), in.resaAnno2 = eResaAnno2->text();
-  in.euroQle = eEuroQle->text();
-  in.resaSupero = eResaSupero->text(), in.resaSupero1 = eResaSupero1->text();
-  in.resaSupero2 = eResaSupero2->text(), in.euroQleSupero = eEuroQleSupero->text();
+  // The record's figures, not the edits' texts: a typed point is a decimal
+  // point there, and a text the record refused is not counted.
+  auto figure = [this](const char* field) {
+    return plat::FieldEditText(q_.FieldByName(field).value()).replace('.', ',');
+  };
+  in.resaAnno = figure("RESA_QLI_HA_ANNO"), in.resaAnno1 = figure("RESA_QLI_HA_ANNO1");
+  in.resaAnno2 = figure("RESA_QLI_HA_ANNO2"), in.euroQle = figure("EURO_QLE");
+  in.resaSupero = figure("RESA_QLI_HA_ANNO_SUPERO"), in.resaSupero1 = figure("RESA_QLI_HA_ANNO1_SUPERO");
+  in.resaSupero2 = figure("RESA_QLI_HA_ANNO2_SUPERO"), in.euroQleSupero = figure("EURO_QLE_SUPERO");
   const harvest::DiscTotals t = harvest::Calcola(in);
   if (!t.computed) return;
   eEuroHaBase->setText(t.euroBaseHaText);
@@ -188,7 +196,6 @@ void TfrmDisciplinare::calcola() {
   }
   eResaTotale->setText(t.totaleText);
   eResaTotale1->setText(t.totale1Text);
-  eMediaEuro->setText(t.avgText);
 
   Guard([&] {
     const int anno = FieldNumber(q_, "ANNO_DISCIPLINARE").value_or(0);
@@ -206,7 +213,19 @@ void TfrmDisciplinare::calcola() {
 }
 
 QString TfrmDisciplinare::InvalidValues() {
-  return harvest::DenominazioniNonAmmesse(FieldText(q_, "DENOMINAZIONE"), FieldText(q_, "DENOMINAZIONE_SUPERO"));
+  // A figure worked out from typed ones that its column cannot hold is told
+  // by the fields it comes from.
+  static const QHash<QString, QString> worked = {
+      {"RESA_QLI_HA_ANNO2", "Resa Anno Q.li (ripetuta nel secondo anno)"},
+      {"RESA_QLI_HA_TOTALE", "Resa TOT HA (Resa Anno Q.li della base più quella del supero)"},
+      {"RESA_QLI_HA_TOTALE_ANNO1", "Resa TOT HA del primo anno (Resa Primo Anno Q.li della base più quella del supero)"},
+      {"EURO_AVG_QLE_HA", "Media €-Q.le (da € al Q.le e Resa Anno Q.li della base e del supero)"}};
+  QString lines;
+  for (const QString& line : InvalidValueLines(q_, worked).split("\r\n", Qt::SkipEmptyParts))
+    for (const QString& label : worked)
+      if (line.startsWith("- " + label + ":")) lines += line + "\r\n";
+  return harvest::DenominazioniNonAmmesse(FieldText(q_, "DENOMINAZIONE"), FieldText(q_, "DENOMINAZIONE_SUPERO")) +
+         lines;
 }
 
 QString TfrmDisciplinare::MissingInfo() {

@@ -1,6 +1,7 @@
 #include "DisciplinareVAR.h"
 
 #include <QDate>
+#include <QHash>
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -120,11 +121,8 @@ TfrmDisciplinareVAR::TfrmDisciplinareVAR(QWidget* parent)
       {ui->rbAppezzaN, [this, edit](bool) { edit(), TickAll(clbAppezza, false), getSuperficie(); }}};
   for (const auto& [rb, fn] : radios) connect(rb, &QRadioButton::clicked, this, fn);
 
-  for (plat::DbEdit* e : {eQliHaVerbale, eQliHaVerbaleSupero}) {
-    // A typed "." is the decimal comma.
-    InstallFloatKeyFilter(e);
+  for (plat::DbEdit* e : {eQliHaVerbale, eQliHaVerbaleSupero})
     connect(e, &QLineEdit::editingFinished, this, &TfrmDisciplinareVAR::calcola2);
-  }
   for (plat::DbEdit* e : {eDenominazione, eDenominazioneSupero})
     connect(e, &QLineEdit::editingFinished, this, &TfrmDisciplinareVAR::calcola2);
   const std::pair<plat::DbEdit*, plat::SpinButton*> spins[] = {{eQliHaVerbale, ui->SpinQliHaVerbale},
@@ -354,6 +352,20 @@ void TfrmDisciplinareVAR::ApriPdf() {
 QString TfrmDisciplinareVAR::MissingInfo() {
   return harvest::VariazioneMissing(!FieldBlank(q_, "ACCOUNT"), !FieldBlank(q_, "QLI_HA_VERBALE"),
                                     !FieldBlank(q_, "DISCIPLINARE"));
+}
+
+QString TfrmDisciplinareVAR::InvalidValues() {
+  // A total worked out from the granted quintals that its column cannot hold
+  // is told by the fields it comes from.
+  static const QHash<QString, QString> worked = {
+      {"QLI_HA_VERBALE_TOT", "Q.li per ettaro concessi in tutto (Consentita Q.li della base più quella del supero)"},
+      {"QLI_SEL_VERBALE_TOT", "Q.li concessi sulla superficie selezionata (da Consentita Q.li)"},
+      {"QLI_DIFFERENZA_TOT", "Q.li di differenza dal disciplinare (da Consentita Q.li)"}};
+  QString lines;
+  for (const QString& line : InvalidValueLines(q_, worked).split("\r\n", Qt::SkipEmptyParts))
+    for (const QString& label : worked)
+      if (line.startsWith("- " + label + ":")) lines += line + "\r\n";
+  return lines;
 }
 
 bool TfrmDisciplinareVAR::BeforeAccept() {

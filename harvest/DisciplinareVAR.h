@@ -56,6 +56,7 @@ class TfrmDisciplinareVAR : public RecordEditor {
  protected:
   void FormShow() override;
   QString MissingInfo() override;
+  QString InvalidValues() override;
   bool BeforeAccept() override;
 
  private:

@@ -179,7 +179,7 @@ QString SaveDelivery(const RaccoltaForm& f, int& rowId, const QVariantMap* read)
     r.dataRaccolto = f.dataRaccolto;
     r.dataDoc = f.dataDoc;
     r.numeroDoc = text(f.numeroDoc.trimmed(), r.numeroDoc);
-    r.oraDoc = f.ora.left(5).trimmed().isEmpty() ? QString() : f.ora.left(5).trimmed();
+    r.oraDoc = f.ora.trimmed().isEmpty() ? QString() : f.ora.trimmed();
     r.tipoRaccolta = text(f.tipoRaccolta.trimmed(), r.tipoRaccolta);
     r.note = text(f.note.trimmed(), r.note);
     r.id = rowId;
@@ -229,6 +229,18 @@ QList<QVariantMap> RowsRead(const DbQuery& q, const QString& table, const QStrin
 bool DeleteDisciplinare(DbQuery& q) {
   if (!q.Active() || q.IsEmpty()) return false;
   const int id = q.FieldByName("ID").asInteger();
+  // Deleted by another user since it was read: told so, before its use is
+  // counted, and the list shows it gone.
+  if (!Guard([&] {
+        if (edited::Stored("DISCIPLINARE", id, {"ID"}).isEmpty())
+          throw plat::RowChanged(plat::RowChanged::Deleted, plat::RowChanged::Deleting);
+      })) {
+    Guard([&] {
+      q.Close();
+      CustomOpenQuery(q);
+    });
+    return false;
+  }
   DbQuery c(&MDBData->FDConnection, nullptr);
   accsql::Prepare(c,
                   "SELECT (SELECT COUNT(*) FROM RACCOLTA WHERE ACCOUNT = :ACCOUNT AND DISCIPLINARE = :ID)"
@@ -242,10 +254,13 @@ bool DeleteDisciplinare(DbQuery& q) {
   }
   if (plat::MessageDlg("Eliminare il record?", plat::MsgType::Confirmation, plat::mbYes | plat::mbNo) != plat::mbYes)
     return false;
-  if (!Guard([&] { discrows::RemoveDisciplinare(id, edited::Read(q, "DISCIPLINARE")); })) return false;
-  q.Close();
-  CustomOpenQuery(q);
-  return true;
+  const bool removed = Guard([&] { discrows::RemoveDisciplinare(id, edited::Read(q, "DISCIPLINARE")); });
+  // Refused or not, the list shows the rules as they are now.
+  Guard([&] {
+    q.Close();
+    CustomOpenQuery(q);
+  });
+  return removed;
 }
 
 namespace {

@@ -120,8 +120,10 @@ void TfrmMainRaccolta::setupRese() {
     if (plat::MessageDlg("Eliminare il record?", plat::MsgType::Confirmation, plat::mbYesNo) != plat::mbYes)
       return false;
     var.Cancel();
-    discrows::RemoveVariant(var.FieldByName("ID").asInteger(), edited::Read(var, "DISCIPLINARE_VAR"));
-    var.Refresh();
+    // Refused or not, the list shows the check as it is now: deleted again, it compares with that.
+    RecordEditor::Guard(
+        [&] { discrows::RemoveVariant(var.FieldByName("ID").asInteger(), edited::Read(var, "DISCIPLINARE_VAR")); });
+    RecordEditor::Guard([&] { var.Refresh(); });
     return false;
   });
   connect(dbNavDisciplinareVAR, &plat::DbNavigator::clicked, this, [this](plat::DbNavigator::Btn b) {

@@ -15,6 +15,7 @@
 #include "CFP.h"
 #include "CFPText.h"
 #include "DBData.h"
+#include "DbEdits.h"
 #include "HarvestCombos.h"
 #include "EditedRows.h"
 #include "HarvestData.h"
@@ -27,6 +28,7 @@
 #include "RegistryEdit.h"
 #include "ScreenFit.h"
 #include "Storage.h"
+#include "TypedValue.h"
 #include "VCLEdit.h"
 #include "ui_Raccolta.h"
 
@@ -55,6 +57,26 @@ void TickIds(plat::CheckListBox* clb, const QString& ids) {
     for (const QString& s : list) on = on || s.trimmed().toInt() == id;
     clb->setChecked(i, on);
   }
+}
+// A figure as typed, with its decimal comma and no thousands points, as the
+// form's readers take it; the text itself when it is not one.
+QString typedFigure(const QLineEdit* e) {
+  bool limited = false;
+  const plat::TypedText typed = plat::ReadLimitedEdit(e, &limited);
+  if (!limited || !typed.refusal.isEmpty() || typed.value.isNull()) return e->text();
+  return plat::FieldEditText(typed.value).replace('.', ',');
+}
+// A stored figure as its edit shows it: two decimals at least, no more than
+// its column's (not the binary digits of the double it is handed over as),
+// and no thousands points, so that it reads back as it is.
+QString figureText(const QVariant& value, const char* column) {
+  int scale = -1;
+  RecordEditor::Guard([&] {
+    const plat::ColumnSpec spec = MDBData->FDConnection.columnSpecs("RACCOLTA").value(column);
+    if (spec.kind == plat::ColumnSpec::Decimal) scale = spec.scale;
+  });
+  const QString text = plat::FieldEditText(value, scale);
+  return text.isEmpty() ? text : plat::PadDecimals(text, 2, ",");
 }
 void TickAll(plat::CheckListBox* clb, bool on) {
   for (int i = 0; i < clb->count(); ++i) clb->setChecked(i, on);
@@ -117,11 +139,15 @@ TfrmRaccolta::TfrmRaccolta(QWidget* parent)
   plat::KeepPlaces({cbVarietaColtura, ui->lbVarieta, ui->lbDisciplinare, cbDisciplinare, ui->lbAnno, eAnno, gbLuoghi,
                     gbDocumento, gbCaricaImg, dbgQta});
   rbDoc->setChecked(true);
-  for (QLineEdit* e : {eQli, eBabo, eQliTOT, eAvgBabo}) reg::InstallFloatKeyFilter(e);
-  // Each edit takes what its column holds, and says so.
+  for (QLineEdit* e : {eQliTOT, eAvgBabo}) reg::InstallFloatKeyFilter(e);
+  // Each edit keeps what is typed and says what its column holds; the save
+  // refuses, by the edit's label, what the column cannot take as typed. The
+  // figures are written without thousands points: a typed point is the
+  // decimal one.
   for (const auto& [edit, column] : {std::pair{eQli, "QLI_CONSEGNATI"}, std::pair{eBabo, "GRADI_BABO"},
-                                     std::pair{eNote, "NOTE"}, std::pair{eNDoc, "NUMERO_DOC"}})
-    plat::LimitToColumn(edit, MDBData->FDConnection, "RACCOLTA", column, true);
+                                     std::pair{eNote, "NOTE"}, std::pair{eNDoc, "NUMERO_DOC"},
+                                     std::pair{eOraConsegna, "ORA_DOC"}})
+    plat::LimitToColumn(edit, MDBData->FDConnection, "RACCOLTA", column);
 
   righe_.setSQL(harvest::RigheRaccoltaSQL(false));
   righe_.addAggregate("SUM_QLI_CONSEGNATI", "SUM(QLI_CONSEGNATI)");
@@ -307,8 +333,8 @@ void TfrmRaccolta::fillFromRow(DbQuery& r) {
   eNDoc->setText(r.FieldByName("NUMERO_DOC").asString().trimmed());
   dtpDataConsegna->setDate(r.FieldByName("DATA_DOC").asDate());
   eOraConsegna->setText(r.FieldByName("ORA_DOC").asString().trimmed());
-  eQli->setText(ftos(r.FieldByName("QLI_CONSEGNATI").value()));
-  eBabo->setText(r.FieldByName("GRADI_BABO").isNull() ? QString() : ftos(r.FieldByName("GRADI_BABO").value()));
+  eQli->setText(figureText(r.FieldByName("QLI_CONSEGNATI").value(), "QLI_CONSEGNATI"));
+  eBabo->setText(figureText(r.FieldByName("GRADI_BABO").value(), "GRADI_BABO"));
   aziendaDoveID = QString::number(i("AZIENDA_PROPRIETARIA"));
   aziendaCheEsegueID = QString::number(i("AZIENDA_CHE_ESEGUE"));
   fillLuoghi();
@@ -509,8 +535,8 @@ harvest::RaccoltaForm TfrmRaccolta::form() const {
   f.tipoRaccolta = cbTipoRaccolta->currentText();
   f.numeroDoc = eNDoc->text();
   f.ora = eOraConsegna->text();
-  f.qli = eQli->text();
-  f.babo = eBabo->text();
+  f.qli = typedFigure(eQli);
+  f.babo = typedFigure(eBabo);
   f.note = eNote->text();
   f.raggruppamento = eRaggruppa->text();
   f.nuovoDocumento = docNuovo_;
@@ -602,7 +628,7 @@ void TfrmRaccolta::NuovoDocumento() {
 void TfrmRaccolta::dbgQtaDblClick(const QString& columnTitle) {
   if (columnTitle != "Qta Kg" || !qta_.Active() || qta_.IsEmpty()) return;
   const int luogo = qta_.FieldByName("LUOGO").asInteger();
-  eQli->setText(ftos(qta_.FieldByName("QUANTITA").asFloat() / 100.0));
+  eQli->setText(figureText(qta_.FieldByName("QUANTITA").asFloat() / 100.0, "QLI_CONSEGNATI"));
   eOraConsegna->setText(qta_.FieldByName("ORA").asString());
   dtpDataRaccolto->setDate(qta_.FieldByName("DATA").asDate());
   dtpDataConsegna->setDate(qta_.FieldByName("DATA").asDate());

@@ -54,7 +54,7 @@ QStringList AlertDescrizioni(int account) {
   return out;
 }
 
-void EliminaAlertRiga(int id) { alertrows::Remove(id); }
+void EliminaAlertRiga(int id, const QVariantMap& read) { alertrows::RemoveAsRead(id, read); }
 
 QString AlertPrintSQL(const alerts::AlertCondition& cond, bool perDataAlert) {
   const QString rif = perDataAlert ? "DATEADD(DAY, -COALESCE(t.GG_PRIMA, 0), a.DATA_SCADENZA)" : "a.DATA_SCADENZA";

@@ -29,8 +29,9 @@ int NuovoIdTipoAlert();
 const codes::Kind& TipiAlertIds();
 // The distinct descriptions of the account's alerts.
 QStringList AlertDescrizioni(int account);
-// One alert of the current account; committed.
-void EliminaAlertRiga(int id);
+// One alert of the current account, unless another user changed or deleted
+// it since the list read it (read); committed.
+void EliminaAlertRiga(int id, const QVariantMap& read);
 
 // The deadlines print's statement: the conditions of cond, ordered by the
 // due date or by the alert date (due date less the type's notice days).

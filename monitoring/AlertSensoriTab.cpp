@@ -78,9 +78,6 @@ AlertSensoriTab::AlertSensoriTab(QWidget* parent)
                       {ui->eMinore, "MIN_VALUE_ALERT"},
                       {ui->eMaggiore, "MAX_VALUE_ALERT"},
                       {ui->eNAvvisi, "N_AVVISI_GG_ALERT"}});
-  reg::InstallFloatKeyFilter(ui->eMinore);
-  reg::InstallFloatKeyFilter(ui->eMaggiore);
-  reg::InstallDigitKeyFilter(ui->eNAvvisi);
   for (plat::DatePicker* d : {ui->dtpDaDataSens, ui->dtpADataSens}) d->setDisplayFormat("dd/MM/yyyy");
   connect(ui->rbCorrente, &QRadioButton::toggled, this, [this](bool on) {
     if (!nonModificare) set("ATTUALE_O_AVG", alerts::kValoriSensore.value(on ? 0 : 1));

@@ -59,8 +59,9 @@ AlertTipiTab::AlertTipiTab(QWidget* parent)
     const bool nuovo = q_.state() == DbQuery::dsInsert;
     if (q_.modified()) q_.Cancel();
     if (nuovo) return false;
-    tipoalertrows::RemoveCurrent(q_);
-    q_.Refresh();
+    // Refused or not, the list shows the type as it is now: deleted again, it compares with that.
+    RecordEditor::Guard([&] { tipoalertrows::RemoveCurrent(q_); });
+    RecordEditor::Guard([&] { q_.Refresh(); });
     return false;
   });
   connect(ui->dbNavTipoAlert, &DbNavigator::clicked, this, [this](DbNavigator::Btn b) {
@@ -86,8 +87,6 @@ AlertTipiTab::AlertTipiTab(QWidget* parent)
     });
   });
   reg::BindEdits(q_, {{ui->eNomeTA, "NOME"}, {ui->eGGPrima, "GG_PRIMA"}, {ui->eGGUltimo, "GG_ULTIMO_ALERT"}});
-  reg::InstallDigitKeyFilter(ui->eGGPrima);
-  reg::InstallDigitKeyFilter(ui->eGGUltimo);
   const std::pair<QCheckBox*, const char*> boxes[] = {
       {ui->cbMail1, "SEND_MAIL1"},    {ui->cbMsg1, "SEND_MSG1"},      {ui->cbMail2, "SEND_MAIL2"},
       {ui->cbMsg2, "SEND_MSG2"},      {ui->cbChiamata, "SEND_CALL"},  {ui->cbMailSens, "SEND_MAIL2"},
@@ -116,7 +115,11 @@ AlertTipiTab::AlertTipiTab(QWidget* parent)
   setModificabileTA();
 }
 
-AlertTipiTab::~AlertTipiTab() = default;
+AlertTipiTab::~AlertTipiTab() {
+  // The list is shared: a change left unsaved (refused, or never confirmed)
+  // goes with the window instead of reaching its next opening.
+  if (editing()) q_.Cancel();
+}
 
 bool AlertTipiTab::editing() const {
   return q_.state() == DbQuery::dsEdit || q_.state() == DbQuery::dsInsert;

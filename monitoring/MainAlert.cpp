@@ -402,16 +402,21 @@ void TfrmMainAlert::nuovoAlert() {
 
 void TfrmMainAlert::eliminaAlert() {
   if (!SQLAlert.Active() || SQLAlert.IsEmpty()) return;
+  bool asked = false;
   Guard([&] {
     const QString from = SQLAlert.FieldByName("FROM_TABLE").asString().trimmed();
     const int id = SQLAlert.FieldByName("ID").asInteger();
     const int tipo = SQLAlert.FieldByName("ID_TIPO_ALERT").asInteger();
+    const QVariantMap read = edited::Shown(SQLAlert, "ALERT");
     // Hand-made alerts share FROM_ID 999: only this row goes.
     const bool soloRiga = from == "ALERT" || !IsDateAlertType(tipo);
-    if (!eliminaDocumentoeAlertdtpDATA(from, SQLAlert.FieldByName("FROM_ID").asString(), soloRiga ? 0 : tipo,
-                                       ui->DBGAlert))
-      return;
-    if (soloRiga) EliminaAlertRiga(id);
+    asked = eliminaDocumentoeAlertdtpDATA(from, SQLAlert.FieldByName("FROM_ID").asString(), soloRiga ? 0 : tipo,
+                                          ui->DBGAlert);
+    if (asked && soloRiga) EliminaAlertRiga(id, read);
+  });
+  if (!asked) return;
+  // Refused or not, the list shows the alerts as they are now.
+  Guard([&] {
     SQLAlert.Refresh();
     refreshDescrizioni();
     refreshChart();

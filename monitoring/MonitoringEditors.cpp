@@ -2,6 +2,9 @@
 // tab of the record's list, the record chosen, then the list's navigator.
 #include "MonitoringEditors.h"
 
+#include <QComboBox>
+#include <QDate>
+#include <QDateEdit>
 #include <QVariant>
 
 #include "EditorCatalogue.h"
@@ -18,10 +21,26 @@ QWidget* alertsOn(QWidget* owner, const char* page) {
   return w;
 }
 
+// The alerts' list moved to the alert as a person moves it: the period to
+// the year it is due in, active or not.
+void showAlertOf(QWidget* w, const QVariant& key) {
+  const QDate due = editors::ValueOf("ALERT", "DATA_SCADENZA", key).toDate();
+  auto* da = w->findChild<QDateEdit*>("dtpDaData");
+  auto* a = w->findChild<QDateEdit*>("dtpAData");
+  if (!due.isValid() || !da || !a) return;
+  if (auto* stato = w->findChild<QComboBox*>("rgAttivo")) stato->setCurrentIndex(0);
+  da->setDate(QDate(due.year(), 1, 1));
+  a->setDate(QDate(due.year(), 12, 31));
+}
+
 // The alert window on page with the record chosen in grid; null when the grid does not list it.
 QWidget* alertsOn(QWidget* owner, const char* page, const char* grid, const QVariant& key) {
   QWidget* w = alertsOn(owner, page);
   if (editors::ChooseRow(w, grid, key)) return w;
+  if (QString(grid) == "DBGAlert") {
+    showAlertOf(w, key);
+    if (editors::ChooseRow(w, grid, key)) return w;
+  }
   delete w;
   return nullptr;
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QDate>
+#include <QLineEdit>
 #include <QPushButton>
 
 #include "Disciplinare.h"
@@ -130,6 +131,51 @@ TEST_F(DisciplinareEditorTest, ADenominationOffTheListIsNamedAndNotKept) {
   EXPECT_EQ(f.result(), QDialog::Accepted) << msgs.texts().join("|").toStdString();
   Q().Refresh();
   EXPECT_EQ(Count("DISCIPLINARE", "ID = 9001 AND DENOMINAZIONE_SUPERO = 'NESSUNA'"), 1);
+}
+
+// The totals are the record's figures summed: a typed point is the decimal
+// one, the first-year total follows its own yields, and a total its column
+// cannot hold is refused by the yields it comes from, nothing written.
+TEST_F(DisciplinareEditorTest, TotalsSumTheTypedFiguresOrAreRefusedByTheirYields) {
+  Exec(main(), "UPDATE DISCIPLINARE SET CONSORZIO = 'CONSORZIO', DENOMINAZIONE = 'DOC', RESA_QLI_HA_ANNO1 = 60,"
+               " RESA_QLI_HA_ANNO_SUPERO = 3, RESA_QLI_HA_ANNO1_SUPERO = 2, RESA_QLI_HA_TOTALE = 103,"
+               " RESA_QLI_HA_TOTALE_ANNO1 = 62 WHERE ID = 9001");
+  const struct {
+    const char* edit;
+    const char* typed;
+    const char* total;   // the column the total is stored in
+    const char* stored;  // as stored; empty: refused
+  } cases[] = {
+      {"eResaAnno", "12.5", "RESA_QLI_HA_TOTALE", "15.5"},
+      {"eResaAnno1", "8,25", "RESA_QLI_HA_TOTALE_ANNO1", "10.25"},
+      {"eResaAnno", "99999999999999,9999", "RESA_QLI_HA_TOTALE", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    const QString before = Value(QString("SELECT CAST(%1 AS VARCHAR(30)) FROM DISCIPLINARE WHERE ID = 9001").arg(c.total)).toString();
+    OpenList();
+    ASSERT_TRUE(Q().Locate("ID", 9001));
+    Q().Edit();
+    TfrmDisciplinare f;
+    f.show();
+    Type(f.findChild<QLineEdit*>(c.edit), c.typed);
+    msgs.clear();
+    if (!*c.stored) msgs.dialogAnswers << plat::mbOK;
+    f.btConferma->click();
+    if (*c.stored) Q().Refresh();
+    const QString now = Value(QString("SELECT CAST(%1 AS VARCHAR(30)) FROM DISCIPLINARE WHERE ID = 9001").arg(c.total)).toString();
+    if (*c.stored) {
+      EXPECT_EQ(f.result(), QDialog::Accepted) << msgs.texts().join("|").toStdString();
+      EXPECT_EQ(now.toDouble(), QString(c.stored).toDouble()) << now.toStdString();
+    } else {
+      EXPECT_NE(f.result(), QDialog::Accepted);
+      EXPECT_TRUE(msgs.last().contains("- Resa TOT HA (Resa Anno Q.li della base più quella del supero): ammessi numeri"))
+          << msgs.last().toStdString();
+      EXPECT_EQ(now, before);
+      msgs.dialogAnswers << plat::mbYes;
+      f.btAnnulla->click();
+    }
+  }
 }
 
 TEST_F(DisciplinareEditorTest, EverySpinStepsItsValueByTen) {

@@ -598,6 +598,12 @@ TEST_F(RaccoltaRowsTest, ValuesPastTheirColumnsAreRefusedByNameAndWriteNothing) 
       {"quantity past the column", &TfrmRaccolta::eQli, "99999999999999999999,9999",
        box + qli + "99999999999999999999,9999)\r\n"},
       {"quantity past the column's decimals", &TfrmRaccolta::eQli, "44,12345", box + qli + "44,12345)\r\n"},
+      {"letters in the quantity", &TfrmRaccolta::eQli, "12a",
+       box + QString::fromUtf8("- Q.li: richiede un numero (è stato scritto «12a»)\r\n")},
+      {"letters in the Babo degrees", &TfrmRaccolta::eBabo, "2O",
+       box + QString::fromUtf8("- Gradi Babo: richiede un numero (è stato scritto «2O»)\r\n")},
+      {"hour past its column", &TfrmRaccolta::eOraConsegna, "10:300",
+       box + QString::fromUtf8("- Ora: accetta al massimo 5 caratteri (ne sono stati scritti 6)\r\n")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -635,6 +641,14 @@ TEST_F(RaccoltaRowsTest, ValuesPastTheirColumnsAreRefusedByNameAndWriteNothing) 
     if (row.startsWith(QString::number(merlot) + ";")) row.replace(";44.0000;", ";99999999999999.9999;");
   EXPECT_EQ(document(), after);
   msgs.dialogAnswers << plat::mbYes;
+
+  // A typed point is the decimal one, as in every figure the form shows.
+  f.eQli->clear();
+  harvesttest::Type(f.eQli, "44.5");
+  f.btModifica->click();
+  for (QString& row : after)
+    if (row.startsWith(QString::number(merlot) + ";")) row.replace(";99999999999999.9999;", ";44.5000;");
+  EXPECT_EQ(document(), after);
 }
 
 // A new document has no stored row in the form: MODIFICA says so and writes nothing.

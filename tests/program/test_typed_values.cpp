@@ -7,10 +7,12 @@
 #include <gtest/gtest.h>
 
 #include <QDate>
+#include <QDateTimeEdit>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSqlQuery>
 
 #include "EditorTables.h"
@@ -188,12 +190,19 @@ TEST_P(TypedValues, EachValueIsStoredAsTypedOrRefusedNamingItsField) {
   // The newest record: the first ones are often the system's own, kept as they are.
   const QVariant key = ks.last();
   QList<Field> fields;
-  withEditor(e, key, [&](QWidget* ed) { fields = edtables::FieldsOf(e, ed); });
+  QSet<QString> pickers;  // date fields: they take a day's digits, never a text
+  withEditor(e, key, [&](QWidget* ed) {
+    fields = edtables::FieldsOf(e, ed);
+    for (const Field& f : fields)
+      if (qobject_cast<QDateTimeEdit*>(f.control)) pickers.insert(f.name);
+  });
   QList<QList<Trial>> rounds;  // the n-th case of every field together
   int cases = 0, saves = 0;
   for (const Field& field : fields) {
     if (field.column.isEmpty() || !field.problem.isEmpty()) continue;
     const Column column = columnOf(field.table, field.column);
+    // A day picked for a text column ("dd/mm"): no text a person could type there.
+    if (column.kind == Column::Text && pickers.contains(field.name)) continue;
     const QList<Case> cs = CasesOf(column);
     for (int i = 0; i < cs.size(); ++i) {
       if (rounds.size() <= i) rounds.append(QList<Trial>());
