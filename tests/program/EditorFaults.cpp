@@ -8,20 +8,14 @@ namespace edtables {
 const QList<KnownFault>& KnownFaults() {
   static const QList<KnownFault> faults = {
       // ---- the catalogue
-      {"catalogo", "Ore di un dipendente", "dtpData", "il giorno tra i pulsanti - e + non ha etichetta"},
-      {"catalogo", "Ore di un terzista", "dtpData", "il giorno tra i pulsanti - e + non ha etichetta"},
       {"catalogo", "Documento di una attrezzatura", "dimostrazione", "la dimostrazione non ha documenti"},
       {"catalogo", "Alert", "dimostrazione", "la dimostrazione non ha alert inseriti a mano"},
       // ---- un salvataggio senza modifiche
       {"invariato", "Ore di un dipendente", "apertura", "la lista non mostra il record come si apre (un altro anno o periodo): il catalogo non vi arriva"},
-      {"invariato", "Lavorazione", "LAVORAZIONI_PROG.DATA_INS", "un salvataggio senza modifiche la cambia"},
-      {"invariato", "Lavorazione", "LAVORAZIONI_PROG.LUNGHEZZA_FILARI", "un salvataggio senza modifiche la cambia"},
-      {"invariato", "Lavorazione", "LAVORAZIONI_PROG.TUTTI_APZ", "un salvataggio senza modifiche la cambia"},
       {"invariato", "Documento", "apertura", "la lista non mostra il record come si apre (un altro anno o periodo): il catalogo non vi arriva"},
       {"invariato", "Articolo", "ARTICOLI.ABILITA_MAGAZZINO", "un salvataggio senza modifiche la cambia"},
       {"invariato", "Scheda del dispositivo", "salvataggio", "rifiutato su 1: Attenzione, ci sono delle informazioni mancanti "},
       {"invariato", "Scheda del dispositivo", "HARDWARE.NOTE", "la nota scritta non è salvata su 1: "},
-      {"invariato", "Ore di un terzista", "LAVORAZIONI.DATA_INS", "un salvataggio senza modifiche la cambia"},
       {"invariato", "Mutuo, leasing o affitto", "PIANO_FINANZIARIO.IMPORTO_RESIDUO", "un salvataggio senza modifiche la cambia"},
       {"invariato", "Mutuo, leasing o affitto", "PIANO_FINANZIARIO", "un salvataggio senza modifiche la cambia"},
       {"invariato", "Documento di una attrezzatura", "dimostrazione", "la dimostrazione non ha documenti"},
@@ -232,7 +226,6 @@ const QList<KnownFault>& KnownFaults() {
       {"digitati", "Verifica del disciplinare", "dtpDataVerbale", "valore cambiato senza avviso: una data che non esiste; valore ignorato senza avviso: il 29 febbraio di un anno bisestile; valore ignorato senza avviso: una data lontana"},
       {"digitati", "Verifica del disciplinare", "eQliHaVerbale", "valore cambiato senza avviso: lettere in un numero; valore cambiato senza avviso: un decimale di troppo; valore ignorato senza avviso: il numero più grande; valore ignorato senza avviso: uno oltre il più grande"},
       {"digitati", "Verifica del disciplinare", "eQliHaVerbaleSupero", "valore cambiato senza avviso: lettere in un numero; valore cambiato senza avviso: un decimale di troppo; valore ignorato senza avviso: il numero più grande; valore ignorato senza avviso: uno oltre il più grande"},
-      {"digitati", "Ore di un terzista", "seNPersone", "valore cambiato senza avviso: lettere in un numero; valore ignorato senza avviso: il numero più grande; valore ignorato senza avviso: uno oltre il più grande"},
       {"digitati", "Ore di un terzista", "dtpData", "valore cambiato senza avviso: una data che non esiste; valore ignorato senza avviso: il 29 febbraio di un anno bisestile"},
       {"digitati", "Lavorazione programmata", "apertura", "la lista non mostra il record come si apre (un altro anno o periodo): il catalogo non vi arriva"},
       {"digitati", "Lavorazione programmata", "dtpDaData", "valore ignorato senza avviso: il 29 febbraio di un anno bisestile; valore ignorato senza avviso: una data che non esiste"},
