@@ -371,7 +371,10 @@ void TfrmOreOperatore::LeaveTime(QLineEdit* edit) {
   in->setText(r.in);
   out->setText(r.out);
   hours->setText(r.hours);
-  if (!r.message.isEmpty()) plat::ShowMessage(r.message);
+  // The pair is named: the person reads which of the two times was cleared.
+  if (!r.message.isEmpty())
+    plat::ShowMessage(r.message + "\r\nCampi " + FieldCaption(in->objectName()) + " e " +
+                      FieldCaption(out->objectName()));
   if (r.impossible) TellImpossible(edit);
   if (r.refocus) QTimer::singleShot(0, edit, [edit] { edit->setFocus(); });
   calcola();

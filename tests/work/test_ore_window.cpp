@@ -110,7 +110,7 @@ TEST_F(OreWindowTest, TimeTypingAndExitBeforeEntry) {
   Type(in, "14");
   Type(out, "12");
   EXPECT_EQ(out->text(), "");
-  EXPECT_TRUE(msgs.texts().contains("Ora ORA OUT maggiore di ORA IN\r\nDigitazione NON VALIDA"));
+  EXPECT_TRUE(msgs.texts().contains("Ora ORA OUT maggiore di ORA IN\r\nDigitazione NON VALIDA\r\nCampi IN e OUT"));
   Type(in, "1a4.");  // letters dropped, "." becomes ":"
   EXPECT_EQ(in->text(), "14:00");
 }
