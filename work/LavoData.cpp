@@ -593,7 +593,8 @@ namespace {
 const QStringList kWorkShownColumns = {"TIPOLAVO",      "DATA_ESEC_PREVISTA", "GG_PREV",          "AZIENDA_CHE_ESEGUE",
                                        "AZIENDA",       "TIPO_COLTURA",       "OPERATORE_IDS",    "ATTREZZATURA_IDS",
                                        "TRATTRICE_IDS", "LUOGHI_IDS",         "PODERI_IDS",       "APPEZZAMENTI_IDS",
-                                       "NOTE",          "SUPERFICIE",         "LUNGHEZZA_FILARI"};
+                                       "NOTE",          "SUPERFICIE",         "LUNGHEZZA_FILARI", "TUTTI_APZ",
+                                       "DATA_INS"};
 
 QString WorkTable(bool done) { return done ? "LAVORAZIONI" : "LAVORAZIONI_PROG"; }
 

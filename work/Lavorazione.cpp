@@ -365,7 +365,7 @@ void TfrmLavorazione::btInserisciLavorazioneClick() {
   QVariantMap cols = LavoColumns(e);
   const LavoLand now = land();
   if (!letti_.isEmpty() && opened_)
-    for (const QString& c : KeptWorkColumns(*opened_, now)) cols.remove(c);
+    for (const QString& c : KeptWorkColumns(*opened_, now, letti_.front())) cols.remove(c);
   QString code = e.code;
   bool updated = false;
   try {

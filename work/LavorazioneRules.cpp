@@ -156,11 +156,12 @@ QVariantMap LavoColumns(const LavoEntry& e) {
   return cols;
 }
 
-QStringList KeptWorkColumns(const LavoLand& opened, const LavoLand& now) {
+QStringList KeptWorkColumns(const LavoLand& opened, const LavoLand& now, const QVariantMap& stored) {
   QStringList keep{"DATA_INS"};
   const QSet<int> a(opened.plots.begin(), opened.plots.end()), b(now.plots.begin(), now.plots.end());
   if (opened.aziendaDove == now.aziendaDove && opened.tipoColtura == now.tipoColtura && a == b)
     keep << "TUTTI_APZ" << "SUPERFICIE" << "LUNGHEZZA_FILARI";
+  keep.removeIf([&](const QString& c) { return stored.value(c).toString().trimmed().isEmpty(); });
   return keep;
 }
 

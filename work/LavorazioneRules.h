@@ -88,8 +88,8 @@ struct LavoLand {
 // The stored columns a save of an opened operation keeps as they are: the day
 // it was entered always; whether all the plots are worked, the area and the
 // row length while company, crop and plots stay as opened (the same plots
-// in any order).
-QStringList KeptWorkColumns(const LavoLand& opened, const LavoLand& now);
+// in any order). A column stored empty is never kept: the save fills it.
+QStringList KeptWorkColumns(const LavoLand& opened, const LavoLand& now, const QVariantMap& stored);
 
 // The chart's kind of rows: "PROGRAMMATE-CON_LAVO-AZ_DOVE" ...
 QString ChartKind(bool programmate, bool conLavo, bool azDove);

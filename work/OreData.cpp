@@ -155,8 +155,7 @@ QString SaveHours(const HoursEntry& e, int modifyId, const QVariantMap* read) {
         hours::Insert(emp);
     } else {
       common(con);
-      // The day the row was entered stays the day it was first entered.
-      if (!modifyId) con.DATA_INS = QDate::currentDate();
+      con.DATA_INS = QDate::currentDate();
       con.DATA_ESEC_PREVISTA = e.day;
       con.PREZZO_HA = MoneyOrNull(e.rate1);
       con.PREZZO_ORA = MoneyOrNull(e.rate2);

@@ -133,7 +133,8 @@ void RegisterWorkEditors() {
       .name = "Ore di un terzista",
       .window = "TfrmOreOperatore",
       .writes = {{"LAVORAZIONI"}},
-      .stamps = dayTotals("LAVORAZIONI"),
+      .stamps = dayTotals("LAVORAZIONI") +
+                QList<editors::Stamp>{{"LAVORAZIONI", "DATA_INS", "il giorno in cui la riga è salvata"}},
       .open = [](QWidget* owner, const QVariant& id) { return hoursOn(owner, false, id); },
       .save = "btModifica",
       .remove = "btCancella",
