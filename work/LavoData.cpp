@@ -593,7 +593,8 @@ namespace {
 const QStringList kWorkShownColumns = {"TIPOLAVO",      "DATA_ESEC_PREVISTA", "GG_PREV",          "AZIENDA_CHE_ESEGUE",
                                        "AZIENDA",       "TIPO_COLTURA",       "OPERATORE_IDS",    "ATTREZZATURA_IDS",
                                        "TRATTRICE_IDS", "LUOGHI_IDS",         "PODERI_IDS",       "APPEZZAMENTI_IDS",
-                                       "NOTE"};
+                                       "NOTE",          "SUPERFICIE",         "LUNGHEZZA_FILARI", "TUTTI_APZ",
+                                       "DATA_INS"};
 
 QString WorkTable(bool done) { return done ? "LAVORAZIONI" : "LAVORAZIONI_PROG"; }
 
@@ -620,6 +621,8 @@ std::optional<WorkGroup> LoadWorkGroup(bool done, const QString& code) {
   g.poderi = q.Fields(10).asString();
   g.appezzamenti = q.Fields(11).asString();
   g.note = q.Fields(12).asString();
+  g.superficie = q.Fields(13).asFloat();
+  g.lunghezzaFilari = q.Fields(14).asFloat();
   return g;
 }
 

@@ -159,6 +159,7 @@ struct WorkGroup {
   int tipoLavo = 0, gg = 1, aziendaChe = 0, aziendaDove = 0, tipoColtura = 0;  // gg at least 1
   QDate from;
   QString operatori, attrezzature, trattrici, luoghi, poderi, appezzamenti, note;  // id lists as stored
+  double superficie = 0, lunghezzaFilari = 0;
   QList<QVariantMap> read;  // the shown columns of every day row, as read
 };
 // Its first day row; nothing for an empty code or a group without rows.

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
+#include <QSet>
 
 #include "LandLists.h"
 #include "LandSums.h"
@@ -137,11 +138,20 @@ void LavoPlaces::setAreaAndFilariLength() {
     return;
   }
   const QString crop = QString::number(coltura()), az = QString::number(azienda());
-  const double area = getArea(crop, az, "0", plots, "");
-  const double len = getFilariLength(crop, az, "0", area);
+  double area = storedArea_, len = storedRowLength_;
+  if (storedArea_ < 0 || QSet<int>(plots.begin(), plots.end()) != QSet<int>(storedPlots_.begin(), storedPlots_.end())) {
+    area = getArea(crop, az, "0", plots, "");
+    len = getFilariLength(crop, az, "0", area);
+  }
   lbSuperficie_->setText(Thousands(area));
   lbFilari_->setText(Thousands(len));
   lbMsgApz_->setText(QString::number(plots.size()) + " APPEZZAMENTI SELEZIONATI");
+}
+
+void LavoPlaces::keepStored(const QList<int>& plots, double area, double rowLength) {
+  storedPlots_ = plots;
+  storedArea_ = area;
+  storedRowLength_ = rowLength;
 }
 
 QList<int> LavoPlaces::luoghi() const { return IdsOfItems(CheckedItems(luoghi_)); }

@@ -35,6 +35,9 @@ class LavoPlaces : public QObject {
   void clearLists();
   void clearSums();
   void setAreaAndFilariLength();
+  // An opened operation's stored area and row length, shown while the same
+  // plots are ticked; none (area < 0) forgets them.
+  void keepStored(const QList<int>& plots, double area, double rowLength);
 
   QList<int> luoghi() const;
   QList<int> poderi() const;
@@ -53,4 +56,6 @@ class LavoPlaces : public QObject {
   QComboBox *cbAzDove_, *cbColtura_, *cbAnnoImp_;
   plat::CheckListBox *luoghi_, *poderi_, *plots_;
   QLabel *lbSuperficie_, *lbFilari_, *lbMsgApz_;
+  QList<int> storedPlots_;
+  double storedArea_ = -1, storedRowLength_ = 0;
 };

@@ -362,10 +362,14 @@ void TfrmLavorazione::btInserisciLavorazioneClick() {
   e.note = ui->eNote->text();
   e.superficie = places_->area();
   e.lunghezzaFilari = places_->rowLength();
+  QVariantMap cols = LavoColumns(e);
+  const LavoLand now = land();
+  if (!letti_.isEmpty() && opened_)
+    for (const QString& c : KeptWorkColumns(*opened_, now, letti_.front())) cols.remove(c);
   QString code = e.code;
   bool updated = false;
   try {
-    updated = lavo::SaveWorkGroup(fgLavo, code, LavoColumns(e), letti_);
+    updated = lavo::SaveWorkGroup(fgLavo, code, cols, letti_);
   } catch (const plat::RowChanged& ex) {
     plat::ShowMessage(ex.text());
     return;
@@ -377,8 +381,13 @@ void TfrmLavorazione::btInserisciLavorazioneClick() {
   }
   // A further save compares with what this one wrote; a new operation has none.
   letti_.clear();
+  opened_.reset();
+  places_->keepStored({}, -1, 0);
   if (updated) {
     Guard([&] { letti_ = lavo::StoredWorkGroup(fgLavo, code); });
+    // What is stored now is what a further save keeps.
+    places_->keepStored(now.plots, e.superficie, e.lunghezzaFilari);
+    opened_ = now;
     ui->lbInfo->setText("MODIFICHE APPLICATE");
     plat::ShowMessage("MODIFICATA la Lavorazione  " + code + "\r\nInserimento Concluso");
     return;
@@ -444,9 +453,15 @@ bool TfrmLavorazione::loadOperation() {
   res_->choose(kOp, IdsOf(g->operatori));
   res_->choose(kAtr, IdsOf(g->attrezzature));
   res_->choose(kTr, IdsOf(g->trattrici));
+  places_->keepStored(IdsOf(g->appezzamenti), g->superficie, g->lunghezzaFilari);
   places_->load(g->aziendaDove, g->tipoColtura, IdsOf(g->luoghi), IdsOf(g->poderi), IdsOf(g->appezzamenti));
+  opened_ = land();
   if (!g->note.isEmpty()) ui->eNote->setText(g->note);
   return true;
+}
+
+LavoLand TfrmLavorazione::land() const {
+  return {IdOf(ui->cbAzDove), IdOf(ui->cbColtura), IdsOfItems(places_->plotItems())};
 }
 
 bool TfrmLavorazione::CanClose() {

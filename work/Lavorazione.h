@@ -8,6 +8,9 @@
 #include <QList>
 #include <QString>
 #include <QVariantMap>
+#include <optional>
+
+#include "LavorazioneRules.h"
 
 struct LavoChoice;
 class LavoChartArea;
@@ -78,6 +81,9 @@ class TfrmLavorazione : public QDialog {
   // The operation's rows as this window read them (none for a new one): its
   // save refuses rows another user stored since.
   QList<QVariantMap> letti_;
+  // Where the operation opened was done: what the plots decide stays while they stay.
+  std::optional<lavorazione::LavoLand> opened_;
+  lavorazione::LavoLand land() const;
   bool fgPrimoGiro = false;
   bool loading_ = false;
   int TipoLavID = -1;

@@ -1,6 +1,7 @@
 #include "LavorazioneRules.h"
 
 #include <QLocale>
+#include <QSet>
 #include <algorithm>
 
 LavorazioneMode LavorazioneModeOf(const QString& s) {
@@ -153,6 +154,15 @@ QVariantMap LavoColumns(const LavoEntry& e) {
                    {"LUNGHEZZA_FILARI", e.lunghezzaFilari}};
   if (!e.note.trimmed().isEmpty()) cols.insert("NOTE", e.note);
   return cols;
+}
+
+QStringList KeptWorkColumns(const LavoLand& opened, const LavoLand& now, const QVariantMap& stored) {
+  QStringList keep{"DATA_INS"};
+  const QSet<int> a(opened.plots.begin(), opened.plots.end()), b(now.plots.begin(), now.plots.end());
+  if (opened.aziendaDove == now.aziendaDove && opened.tipoColtura == now.tipoColtura && a == b)
+    keep << "TUTTI_APZ" << "SUPERFICIE" << "LUNGHEZZA_FILARI";
+  keep.removeIf([&](const QString& c) { return stored.value(c).toString().trimmed().isEmpty(); });
+  return keep;
 }
 
 QString ChartKind(bool programmate, bool conLavo, bool azDove) {

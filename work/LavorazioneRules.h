@@ -80,6 +80,17 @@ struct LavoEntry {
 // before stays.
 QVariantMap LavoColumns(const LavoEntry& e);
 
+// Where an operation is done: the company, the crop and the plots ticked.
+struct LavoLand {
+  int aziendaDove = 0, tipoColtura = 0;
+  QList<int> plots;
+};
+// The stored columns a save of an opened operation keeps as they are: the day
+// it was entered always; whether all the plots are worked, the area and the
+// row length while company, crop and plots stay as opened (the same plots
+// in any order). A column stored empty is never kept: the save fills it.
+QStringList KeptWorkColumns(const LavoLand& opened, const LavoLand& now, const QVariantMap& stored);
+
 // The chart's kind of rows: "PROGRAMMATE-CON_LAVO-AZ_DOVE" ...
 QString ChartKind(bool programmate, bool conLavo, bool azDove);
 // What the chart's place says when no work falls in the period.

@@ -10,9 +10,13 @@
 #include <QLocale>
 #include <QTableView>
 #include <QTimer>
+#include <algorithm>
 #include <cmath>
 
 #include "CFP.h"
+#include "DbEdits.h"
+#include "RegistryEdit.h"
+#include "Widgets.h"
 #include "Options.h"
 #include "CFPText.h"
 #include "DBData.h"
@@ -47,6 +51,14 @@ QString FieldCaption(const QString& edit) {
       {"eINPomSTD", "IN standard pomeriggio"},
       {"eOUTPomSDR", "OUT standard pomeriggio"}};
   return captions.value(edit, edit);
+}
+// How many persons a day's hours may stand for.
+plat::ColumnSpec PersonsSpec() {
+  plat::ColumnSpec s;
+  s.kind = plat::ColumnSpec::Integer;
+  s.minUnits = 1;
+  s.maxUnits = 20;
+  return s;
 }
 const QStringList kOrigins = {" Tutti", " UF  Da Ufficio", " UX  Corretta da Uff.", " AP  Da APP",
                               " MA  Manuale da APP", " XXX  Mancante"};
@@ -132,7 +144,15 @@ TfrmOreOperatore::TfrmOreOperatore(QWidget* parent) : QDialog(parent), ui(new Ui
   connect(ui->btGiornoPiu, &QPushButton::clicked, this, [this] { MoveDay(1); });
   connect(ui->dtpData, &QDateEdit::dateChanged, this, [this] { DayLabels(); });
   connect(ui->btDettagli, &QPushButton::clicked, this, [this] { SetDettagli(!fgVisualizzaDett); });
-  connect(ui->seNPersone, &QSpinBox::valueChanged, this, [this] { Paint(); });
+  // The persons are typed as they are and read at the save: a crew of 1 to 20.
+  plat::LimitToColumn(ui->seNPersone, PersonsSpec());
+  auto step = [this](int by) {
+    bool ok = false;
+    const int n = ui->seNPersone->text().trimmed().toInt(&ok);
+    ui->seNPersone->setText(QString::number(ok ? std::clamp(n + by, 1, 20) : 1));
+  };
+  connect(ui->sbNPersone, &plat::SpinButton::upClick, this, [step] { step(1); });
+  connect(ui->sbNPersone, &plat::SpinButton::downClick, this, [step] { step(-1); });
   connect(ui->seMinori, &QSpinBox::valueChanged, this, [this] { Paint(); });
   connect(ui->seMaggiori, &QSpinBox::valueChanged, this, [this] { Paint(); });
   auto refilter = [this] {
@@ -351,7 +371,10 @@ void TfrmOreOperatore::LeaveTime(QLineEdit* edit) {
   in->setText(r.in);
   out->setText(r.out);
   hours->setText(r.hours);
-  if (!r.message.isEmpty()) plat::ShowMessage(r.message);
+  // The pair is named: the person reads which of the two times was cleared.
+  if (!r.message.isEmpty())
+    plat::ShowMessage(r.message + "\r\nCampi " + FieldCaption(in->objectName()) + " e " +
+                      FieldCaption(out->objectName()));
   if (r.impossible) TellImpossible(edit);
   if (r.refocus) QTimer::singleShot(0, edit, [edit] { edit->setFocus(); });
   calcola();
@@ -408,6 +431,11 @@ void TfrmOreOperatore::InsMod(const QString& action) {
   const bool modify = action == "Modifica";
   const int id = modify ? currentId() : 0;
   if (modify && !id) return;
+  if (reg::RejectInvalidEdits(this)) return;
+  if (ui->seNPersone->text().trimmed().isEmpty()) {
+    reg::ShowMissingInfo("- " + ui->lbPersone->text() + "\r\n");
+    return;
+  }
   ore::HoursEntry e;
   e.contractors = contractors();
   e.chi = operatoreID.toInt();
@@ -419,7 +447,7 @@ void TfrmOreOperatore::InsMod(const QString& action) {
   e.out = ui->eOUT->text();
   e.in2 = ui->eIN2->text();
   e.out2 = ui->eOUT2->text();
-  e.persons = ui->seNPersone->value();
+  e.persons = ui->seNPersone->text().trimmed().toInt();
   e.rate1 = ui->eCostoH->text();
   e.rate2 = ui->eRetriH->text();
   e.raggruppa = ui->eRaggruppa->text();
@@ -550,7 +578,7 @@ void TfrmOreOperatore::AggiornaDatiDaGrid() {
   aziendaCheEsegueID = IdText(m.azCheEsegue);
   ui->eAzCheEsegue->setText(m.azNome);
   ui->eRaggruppa->setText(m.gruppo);
-  ui->seNPersone->setValue(qMax(1, m.operatori));
+  ui->seNPersone->setText(QString::number(qMax(1, m.operatori)));
   SelectData(ui->cbAziendaDove, IdOrNull(m.azienda));
   ChooseAziendaDove();
   tipoLavoID = IdText(m.tipoLavo);

@@ -3,12 +3,16 @@
 #include "WorkEditors.h"
 
 #include <QAbstractItemView>
+#include <QCheckBox>
 #include <QDateEdit>
 #include <QTableWidget>
 #include <QVariant>
+#include <QVariantMap>
+#include <algorithm>
 
 #include "EditorCatalogue.h"
 #include "HoursList.h"
+#include "LavoData.h"
 #include "Lavorazione.h"
 #include "Modules.h"
 #include "Operativita.h"
@@ -22,6 +26,21 @@ namespace {
 QWidget* plannedOn(QWidget* owner, const QVariant& code) {
   auto* w = new TfrmOperativita(owner);
   w->show();
+  // The list's period is widened to the work's first day, as a person would move it.
+  if (const auto g = lavo::LoadWorkGroup(false, code.toString())) {
+    QDate first;
+    for (const QVariantMap& r : g->read) {
+      const QDate d = r.value("DATA_ESEC_PREVISTA").toDate();
+      if (d.isValid() && (!first.isValid() || d < first)) first = d;
+    }
+    auto* from = w->findChild<QDateEdit*>("dtpDaDataLavoProg");
+    auto* to = w->findChild<QDateEdit*>("dtpADataLavoProg");
+    if (first.isValid() && (first < from->date() || first > to->date())) {
+      from->setDate(std::min(from->date(), first));
+      to->setDate(std::max(to->date(), first));
+      w->FiltraLavorazioniProg();
+    }
+  }
   auto* grid = w->findChild<QTableWidget*>("dbgLavoProg");
   for (int r = 0; grid && r < grid->rowCount(); ++r) {
     const QTableWidgetItem* it = grid->item(r, 0);
@@ -48,6 +67,8 @@ TfrmOreOperatore* hoursEditor(QWidget* owner, bool employees) {
 QWidget* hoursOn(QWidget* owner, bool employees, const QVariant& id) {
   TfrmOreOperatore* d = hoursEditor(owner, employees);
   d->show();
+  // Every person's rows: a row loaded while the period moves chooses its own person.
+  d->findChild<QCheckBox*>("cbTutti")->setChecked(true);
   const QDate day =
       editors::ValueOf(employees ? "ORE_OPERATORI" : "LAVORAZIONI", employees ? "DATA" : "DATA_ESEC_PREVISTA", id)
           .toDate();
@@ -112,7 +133,8 @@ void RegisterWorkEditors() {
       .name = "Ore di un terzista",
       .window = "TfrmOreOperatore",
       .writes = {{"LAVORAZIONI"}},
-      .stamps = dayTotals("LAVORAZIONI"),
+      .stamps = dayTotals("LAVORAZIONI") +
+                QList<editors::Stamp>{{"LAVORAZIONI", "DATA_INS", "il giorno in cui la riga è salvata"}},
       .open = [](QWidget* owner, const QVariant& id) { return hoursOn(owner, false, id); },
       .save = "btModifica",
       .remove = "btCancella",

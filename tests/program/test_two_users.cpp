@@ -261,11 +261,11 @@ class TwoUsers : public ::testing::Test {
     choose();
     Session s{w};
     s.change = [w](const QVariant& v) {
-      Child<QSpinBox>(w.get(), "seNPersone")->setValue(v.toInt());
+      Child<QLineEdit>(w.get(), "seNPersone")->setText(v.toString());
       Child<QPushButton>(w.get(), "btModifica")->click();
     };
     s.remove = [w] { Child<QPushButton>(w.get(), "btCancella")->click(); };
-    s.shown = [w] { return Child<QSpinBox>(w.get(), "seNPersone")->value(); };
+    s.shown = [w] { return Child<QLineEdit>(w.get(), "seNPersone")->text().toInt(); };
     return s;
   }
 

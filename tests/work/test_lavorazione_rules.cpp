@@ -227,6 +227,36 @@ TEST(LavorazioneRules, ColumnsWrittenForAnOperation) {
   EXPECT_EQ(LavoColumns(e).value("NOTE"), " filari bassi");
 }
 
+// An opened operation saved again keeps the day it was entered, and what its
+// plots decide while company, crop and plots stay as they were opened; what
+// is stored empty is filled.
+TEST(LavorazioneRules, ColumnsKeptBySavingAnOpenedOperation) {
+  const LavoLand opened{2, 3, {21, 22}};
+  const QVariantMap stored{{"DATA_INS", QDate(2026, 6, 20)},
+                           {"TUTTI_APZ", "TUTTI-2-2"},
+                           {"SUPERFICIE", 10500.0},
+                           {"LUNGHEZZA_FILARI", 4375.0}};
+  QVariantMap noPlotText = stored;
+  noPlotText["TUTTI_APZ"] = QVariant(QMetaType::fromType<QString>());
+  const QStringList always{"DATA_INS"};
+  const QStringList plots{"DATA_INS", "TUTTI_APZ", "SUPERFICIE", "LUNGHEZZA_FILARI"};
+  const struct {
+    const char* what;
+    LavoLand now;
+    QVariantMap stored;
+    QStringList kept;
+  } cases[] = {{"as opened", {2, 3, {21, 22}}, stored, plots},
+               {"the same plots in another order", {2, 3, {22, 21}}, stored, plots},
+               {"a plot more", {2, 3, {21, 22, 24}}, stored, always},
+               {"a plot less", {2, 3, {21}}, stored, always},
+               {"another company", {4, 3, {21, 22}}, stored, always},
+               {"another crop", {2, 5, {21, 22}}, stored, always},
+               {"as opened, stored without its plot text", {2, 3, {21, 22}}, noPlotText,
+                {"DATA_INS", "SUPERFICIE", "LUNGHEZZA_FILARI"}},
+               {"stored with nothing", {2, 3, {21, 22}}, {}, {}}};
+  for (const auto& c : cases) EXPECT_EQ(KeptWorkColumns(opened, c.now, c.stored), c.kept) << c.what;
+}
+
 TEST(LavorazioneRules, ChartTexts) {
   const struct {
     bool prog, conLavo, azDove;

@@ -510,6 +510,39 @@ TEST_F(LavorazioneWindowTest, EditLoadsSeveralOperatorsAndUpdatesTheRow) {
   EXPECT_FALSE(View(empty).cbTipoLavo->isEnabled());
 }
 
+// A work whose area, row length and share of the plots were stored otherwise
+// than this window works them out: opened, it shows them as stored and saves
+// them as they are, with the day it was entered, while its plots stay; a plot
+// more is worked out again.
+TEST_F(LavorazioneWindowTest, SavedAgainAWorkKeepsWhatItsPlotsDecideWhileTheyStay) {
+  workseed::Planned(100, {{"ID", 1}, {"RAGGRUPPAMENTO", "L000005"}, {"DATA_ESEC_PREVISTA", "2026-07-01"},
+      {"DATA_INS", "2026-06-20"}, {"GG_PREV", 1}, {"AZIENDA_CHE_ESEGUE", 1}, {"AZIENDA", 1}, {"TIPO_COLTURA", 3},
+      {"TIPOLAVO", 110}, {"OPERATORI", 1}, {"OPERATORE_IDS", "0003"}, {"LUOGHI_IDS", "0007"},
+      {"PODERI_IDS", "0012,0013"}, {"APPEZZAMENTI_IDS", "0021"}, {"TUTTI_APZ", "TUTTI-1-1"}, {"SUPERFICIE", 12345}, {"LUNGHEZZA_FILARI", 4321}});
+  const QString stored = "SELECT DATA_INS || '|' || TUTTI_APZ || '|' || CAST(SUPERFICIE AS INTEGER) || '|' ||"
+                         " CAST(LUNGHEZZA_FILARI AS INTEGER) FROM LAVORAZIONI_PROG";
+  TfrmLavorazione f;
+  f.frmSTATO = "MODIFICA LAVO PROG";
+  f.setRaggruppamento("L000005");
+  f.Start();
+  EXPECT_EQ(View(f).lbSuperficie->text(), "12.345");
+  ASSERT_TRUE(View(f).btInserisciLavorazione->isEnabled()) << msgs.texts().join("|").toStdString();
+  f.btInserisciLavorazioneClick();
+  EXPECT_EQ(msgs.last(), "MODIFICATA la Lavorazione  L000005\r\nInserimento Concluso");
+  EXPECT_EQ(Value(stored).toString(), "2026-06-20|TUTTI-1-1|12345|4321");
+  plat::CheckListBox* plots = View(f).clbAppezzamenti;
+  ASSERT_EQ(plots->count(), 2);
+  for (int i = 0; i < plots->count(); ++i)
+    if (!plots->Checked(i)) {
+      plots->setChecked(i, true);
+      break;
+    }
+  EXPECT_NE(View(f).lbSuperficie->text(), "12.345");
+  f.btInserisciLavorazioneClick();
+  EXPECT_EQ(Value("SELECT DATA_INS || '|' || TUTTI_APZ FROM LAVORAZIONI_PROG").toString(), "2026-06-20|PARZIALE-2-3");
+  EXPECT_EQ(Value("SELECT SUPERFICIE FROM LAVORAZIONI_PROG").toDouble(), 25000.0);
+}
+
 // A planned work the planning window wrote, a row a day with no machine, opened
 // in the work editor: a note changes the note; moving the work a day moves
 // each day a day; the lists of no machine and no tractor stay as stored.

@@ -13,7 +13,7 @@ TEST_F(OreWindowTest, EmployeeDayIsTypedInsertedListedAndTotalled) {
   Choose(w.get(), 10, 110);
   EXPECT_EQ(C<QLineEdit>(w.get(), "eCostoH")->text(), "12,50");
   EXPECT_EQ(C<QLineEdit>(w.get(), "eAzCheEsegue")->text(), "CASA");
-  C<QSpinBox>(w.get(), "seNPersone")->setValue(3);
+  C<QLineEdit>(w.get(), "seNPersone")->setText("3");
   Times(w.get(), "8", "12", "13", "17");
   EXPECT_EQ(C<QLineEdit>(w.get(), "eIN")->text(), "08:00");
   EXPECT_EQ(C<QLineEdit>(w.get(), "eOreTotGG")->text(), "08:00");
@@ -43,7 +43,7 @@ TEST_F(OreWindowTest, ACrewIsPricedPersonByPerson) {
   Exec(main(), "UPDATE OPERATORI SET COSTO_ORA = 8.01, RETRIBUZIONE_ORA = 8.05 WHERE ID = 10");
   auto w = Open("RISORSE UMANE");
   Choose(w.get(), 10, 110);
-  C<QSpinBox>(w.get(), "seNPersone")->setValue(2);
+  C<QLineEdit>(w.get(), "seNPersone")->setText("2");
   Times(w.get(), "8", "0815");
   EXPECT_EQ(C<QLabel>(w.get(), "lbValori")->text(), "Costo GG 2,00  Retrib. GG 2,01");
   Key(C<QLineEdit>(w.get(), "eOUT"), '*');
@@ -110,7 +110,7 @@ TEST_F(OreWindowTest, TimeTypingAndExitBeforeEntry) {
   Type(in, "14");
   Type(out, "12");
   EXPECT_EQ(out->text(), "");
-  EXPECT_TRUE(msgs.texts().contains("Ora ORA OUT maggiore di ORA IN\r\nDigitazione NON VALIDA"));
+  EXPECT_TRUE(msgs.texts().contains("Ora ORA OUT maggiore di ORA IN\r\nDigitazione NON VALIDA\r\nCampi IN e OUT"));
   Type(in, "1a4.");  // letters dropped, "." becomes ":"
   EXPECT_EQ(in->text(), "14:00");
 }

@@ -90,11 +90,11 @@ TEST_F(OreWindowTest, ListCellsShowTheRowsValuesAndEmptyOnes) {
   EXPECT_TRUE(Cell(dbg, 1, 1).endsWith(" 10 marzo")) << Cell(dbg, 1, 1).toStdString();
   ClickCell(dbg, 1, 0);
   EXPECT_EQ(C<QLineEdit>(w.get(), "eCostoH")->text(), "12,5");
-  EXPECT_EQ(C<QSpinBox>(w.get(), "seNPersone")->value(), 2);
+  EXPECT_EQ(C<QLineEdit>(w.get(), "seNPersone")->text(), "2");
   ClickCell(dbg, 0, 0);
   EXPECT_EQ(C<QLineEdit>(w.get(), "eCostoH")->text(), "");
   EXPECT_EQ(C<QLineEdit>(w.get(), "eOUT")->text(), "");
-  EXPECT_EQ(C<QSpinBox>(w.get(), "seNPersone")->value(), 1);
+  EXPECT_EQ(C<QLineEdit>(w.get(), "seNPersone")->text(), "1");
   EXPECT_EQ(C<QComboBox>(w.get(), "cbAziendaDove")->currentIndex(), -1);
   msgs.dialogAnswers = {plat::mbYes};
   QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
