@@ -10,7 +10,6 @@ const QList<KnownFault>& KnownFaults() {
       // ---- the catalogue
       {"catalogo", "Ore di un dipendente", "dtpData", "il giorno tra i pulsanti - e + non ha etichetta"},
       {"catalogo", "Ore di un terzista", "dtpData", "il giorno tra i pulsanti - e + non ha etichetta"},
-      {"catalogo", "Documento di una attrezzatura", "dimostrazione", "la dimostrazione non ha documenti"},
       {"catalogo", "Alert", "dimostrazione", "la dimostrazione non ha alert inseriti a mano"},
       // ---- un salvataggio senza modifiche
       {"invariato", "Ore di un dipendente", "apertura", "la lista non mostra il record come si apre (un altro anno o periodo): il catalogo non vi arriva"},
@@ -22,7 +21,6 @@ const QList<KnownFault>& KnownFaults() {
       {"invariato", "Ore di un terzista", "LAVORAZIONI.DATA_INS", "un salvataggio senza modifiche la cambia"},
       {"invariato", "Mutuo, leasing o affitto", "PIANO_FINANZIARIO.IMPORTO_RESIDUO", "un salvataggio senza modifiche la cambia"},
       {"invariato", "Mutuo, leasing o affitto", "PIANO_FINANZIARIO", "un salvataggio senza modifiche la cambia"},
-      {"invariato", "Documento di una attrezzatura", "dimostrazione", "la dimostrazione non ha documenti"},
       {"invariato", "Alert", "dimostrazione", "la dimostrazione non ha alert inseriti a mano"},
       // ---- visti dopo l'unione di main: le date, i numeri e i testi di raccolta e disciplinare, ora raggiunti
       {"digitati", "Operatore", "eGIO", "valore ignorato senza avviso: un'ora che non esiste"},
@@ -50,7 +48,6 @@ const QList<KnownFault>& KnownFaults() {
       {"cancellazioni", "Appezzamento", "APPEZZAMENTO", "la cancellazione non confronta il record letto: cancella quello cambiato da un altro utente"},
       {"cancellazioni", "Azienda", "AZIENDA", "nessun record che si possa cancellare"},
       {"cancellazioni", "Azienda", "AZIENDA (cancellato)", "la cancellazione di un record già cancellato da un altro utente non lo dice"},
-      {"cancellazioni", "Documento di una attrezzatura", "DOCUMENTI", "nessun record che si possa cancellare"},
       {"cancellazioni", "Alert", "ALERT", "nessun record che si possa cancellare"},
       {"cancellazioni", "Tipo di alert", "TIPO_ALERT", "riletto il record, la cancellazione non avviene"},
       {"cancellazioni", "Prodotto fitosanitario", "FITO_COLTURA", "nessun record che si possa cancellare"},
@@ -119,6 +116,7 @@ const QList<KnownFault>& KnownFaults() {
       {"digitati", "Documento", "eNDoc", "valore cambiato senza avviso: il numero più grande; valore ignorato senza avviso: lettere in un numero; valore ignorato senza avviso: uno oltre il più grande"},
       {"digitati", "Documento", "eNumeroDDT", "valore ignorato senza avviso: un carattere di troppo"},
       {"digitati", "Documento", "dtpDataDDT", "valore ignorato senza avviso: il 29 febbraio di un anno bisestile; valore ignorato senza avviso: una data che non esiste"},
+      {"digitati", "Documento di una attrezzatura", "dtpDataScadDocumento", "valore ignorato senza avviso: il 29 febbraio di un anno bisestile; valore ignorato senza avviso: una data che non esiste"},
       {"digitati", "Articolo", "ePrezzoArt", "valore cambiato senza avviso: lettere in un numero; valore cambiato senza avviso: un decimale di troppo; valore ignorato senza avviso: uno oltre il più grande"},
       {"digitati", "Articolo", "eCostoArt", "valore cambiato senza avviso: lettere in un numero; valore cambiato senza avviso: un decimale di troppo; valore ignorato senza avviso: uno oltre il più grande"},
       {"digitati", "Articolo", "eNoteART", "valore ignorato senza avviso: un carattere di troppo"},
