@@ -351,7 +351,11 @@ void TfrmAttrezzatura::dbCodAziendaCloseUp() {
 
 void TfrmAttrezzatura::eggProxRevisioneExit() {
   if (ui->eDataURev->text().trimmed().isEmpty() || eggProxRevisione->text().trimmed().isEmpty()) return;
-  const QDate next = NextInspection(dtpDataURev->date(), eggProxRevisione->text().trimmed().toInt());
+  // A period that is no whole number is the save's to refuse: no date is worked out of it.
+  bool whole = false;
+  const int days = eggProxRevisione->text().trimmed().toInt(&whole);
+  if (!whole) return;
+  const QDate next = NextInspection(dtpDataURev->date(), days);
   if (!next.isValid() || !StartEditing()) return;
   dtpDataPrRev->setFormat("dd/MM/yyyy");
   dtpDataPrRev->setDate(next);
