@@ -35,7 +35,9 @@ namespace {
 // Filters the printable keys of a line edit; editing keys and shortcuts pass.
 class KeyFilter : public QObject {
  public:
-  KeyFilter(QLineEdit* edit, bool decimals) : QObject(edit), edit_(edit), decimals_(decimals) {}
+  // commaOnly: every key passes, only a point becomes the decimal comma.
+  KeyFilter(QLineEdit* edit, bool decimals, bool commaOnly = false)
+      : QObject(edit), edit_(edit), decimals_(decimals), commaOnly_(commaOnly) {}
 
  protected:
   bool eventFilter(QObject* obj, QEvent* ev) override {
@@ -45,6 +47,7 @@ class KeyFilter : public QObject {
     const QString t = k->text();
     if (t.size() != 1 || !t[0].isPrint()) return false;
     const QChar c = t[0];
+    if (commaOnly_ && c != QLatin1Char('.')) return false;
     if (!decimals_) return !c.isDigit() || c.unicode() > 127;
     const QChar ok = CheckFloatFormat(c);
     if (ok.isNull()) return true;
@@ -63,6 +66,7 @@ class KeyFilter : public QObject {
  private:
   QLineEdit* edit_;
   bool decimals_;
+  bool commaOnly_;
 };
 
 // The case is changed while the edit takes the keys, before it tells anyone
@@ -85,6 +89,7 @@ void forceCase(QLineEdit* edit, bool upper) { edit->setValidator(new CaseValidat
 
 void InstallFloatKeyFilter(QLineEdit* edit) { edit->installEventFilter(new KeyFilter(edit, true)); }
 void InstallDigitKeyFilter(QLineEdit* edit) { edit->installEventFilter(new KeyFilter(edit, false)); }
+void InstallDecimalComma(QLineEdit* edit) { edit->installEventFilter(new KeyFilter(edit, true, true)); }
 void ForceUpperCase(QLineEdit* edit) { forceCase(edit, true); }
 void ForceLowerCase(QLineEdit* edit) { forceCase(edit, false); }
 

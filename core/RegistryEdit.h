@@ -25,6 +25,9 @@ namespace reg {
 void InstallFloatKeyFilter(QLineEdit* edit);
 // Keys of a whole-number edit: digits, backspace, tab.
 void InstallDigitKeyFilter(QLineEdit* edit);
+// A point typed in a decimal edit is entered as a comma; every other key
+// reaches the edit, which keeps it for the save to refuse what is no number.
+void InstallDecimalComma(QLineEdit* edit);
 // Typed or pasted letters are turned upper or lower case.
 void ForceUpperCase(QLineEdit* edit);
 void ForceLowerCase(QLineEdit* edit);

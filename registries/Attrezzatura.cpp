@@ -100,11 +100,14 @@ TfrmAttrezzatura::TfrmAttrezzatura(QWidget* parent)
                                     ui->eTipoPossesso, ui->eTipoLavo, ui->eTrattrice, eId, eCodice, ui->eAccount,
                                     ui->eFormatoFile, ui->eFormatoFile2})
     w->setVisible(false);
+  // Whatever is typed stays in the edit: the save refuses what is no number.
   for (plat::DbEdit* e : {ui->DBEdit5, ui->DBEdit6, ui->eImpoAssicurazione, ui->eImpoBollo, eCapacita, eVolume,
                           ui->DBEdit7, ui->eVelocita})
-    InstallFloatKeyFilter(e);
-  for (plat::DbEdit* e : {eggProxRevisione, ui->DBEdit3, ui->DBEdit12, ui->DBEdit14, ui->DBEdit13, ui->DBEdit15})
-    InstallDigitKeyFilter(e);
+    InstallDecimalComma(e);
+  // The note stands alone in its box: the box's title is its caption.
+  q_.setFieldCaption("NOTE", ui->gbNote->title());
+  // The speed's caption is two lines, one label each: a refusal reads both.
+  q_.setFieldCaption("VELOCITA", ui->label_14->text() + " " + ui->label_15->text());
   ForceUpperCase(eDescrizione);
   ForceUpperCase(eTarga);
 
@@ -348,7 +351,11 @@ void TfrmAttrezzatura::dbCodAziendaCloseUp() {
 
 void TfrmAttrezzatura::eggProxRevisioneExit() {
   if (ui->eDataURev->text().trimmed().isEmpty() || eggProxRevisione->text().trimmed().isEmpty()) return;
-  const QDate next = NextInspection(dtpDataURev->date(), eggProxRevisione->text().trimmed().toInt());
+  // A period that is no whole number is the save's to refuse: no date is worked out of it.
+  bool whole = false;
+  const int days = eggProxRevisione->text().trimmed().toInt(&whole);
+  if (!whole) return;
+  const QDate next = NextInspection(dtpDataURev->date(), days);
   if (!next.isValid() || !StartEditing()) return;
   dtpDataPrRev->setFormat("dd/MM/yyyy");
   dtpDataPrRev->setDate(next);

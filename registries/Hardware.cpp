@@ -97,14 +97,17 @@ TfrmHardware::TfrmHardware(QWidget* parent)
                  {ui->eUltimoCambioBat, "DATA_ULT_CAMBIO_BAT"}, {ui->eAttivo, "ATTIVO"},
                  {ui->eMotorizzata, "TLC_MOTORIZZATA"}, {eDDNS, "DDNS"}, {ui->eAcceOnBoard, "ACCE_ONBOARD"}});
   eCodice->setEnabled(false);
+  // The file name is the buttons' own: confirming a station builds it again,
+  // so a name typed there would be lost without a word.
+  eNomeFileGen->setReadOnly(true);
   for (QWidget* w : QList<QWidget*>{ui->eTipo, ui->eModello, ui->eHdwRif, ui->eHdwRifDesc, ui->eLuogo, ui->eDataAcq,
                                     ui->eSimScadenza, ui->eUltimoCambioBat, ui->eAttivo, ui->eMotorizzata,
                                     ui->eAcceOnBoard, cbAtrdiRif})
     w->setVisible(false);
-  InstallFloatKeyFilter(eLat);
-  InstallFloatKeyFilter(eLng);
-  InstallFloatKeyFilter(ui->eCosto);
-  InstallDigitKeyFilter(ePeriodCambio);
+  // Whatever is typed stays in the edit: the save refuses what is no number.
+  InstallDecimalComma(eLat);
+  InstallDecimalComma(eLng);
+  InstallDecimalComma(ui->eCosto);
 
   aziende_.setSQL(regdata::AziendeProprieSQL());
   fornitori_.setSQL(regdata::FornitoriSQL());
@@ -566,6 +569,7 @@ QString TfrmHardware::MissingInfo() {
   r.account = text("ACCOUNT");
   r.modello = text("MODELLO");
   r.hub = cbHdwRiferimento->currentText();
+  r.connessione = text("CONNESSIONE");
   return HardwareMissing(r);
 }
 

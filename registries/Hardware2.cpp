@@ -77,9 +77,9 @@ TfrmHardware2::TfrmHardware2(QWidget* parent)
     w->setVisible(false);
   for (plat::DbEdit* e : {eCodice, eFileImg}) e->setToolTip("Pulsante Dx del Mouse per copiare il codice");
   eId->setReadOnly(true);
-  InstallFloatKeyFilter(eLat);
-  InstallFloatKeyFilter(eLng);
-  InstallDigitKeyFilter(ePeriodCambio);
+  // Whatever is typed stays in the edit: the save refuses what is no number.
+  InstallDecimalComma(eLat);
+  InstallDecimalComma(eLng);
   eCoord->setText("Incolla_Posizione_Rilevata_da_Maps");
   eCoord->installEventFilter(this);
 

@@ -47,11 +47,11 @@ const rowtable::Table<HardwareRow>& Table() {
                                         {"TLC_NOME_VISTA5", &H::tlcNomeVista5},
                                         {"TLC_NOME_VISTA6", &H::tlcNomeVista6},
                                         {"NOMEFILE_GEN", &H::nomefileGen},
-                                        {"LAT", &H::lat, "Latitudine"},
-                                        {"LNG", &H::lng, "Longitudine"},
+                                        {"LAT", &H::lat, rowtable::Kind::Number, "Latitudine"},
+                                        {"LNG", &H::lng, rowtable::Kind::Number, "Longitudine"},
                                         {"FORNITORE", &H::fornitore},
                                         {"DATA_ACQUISTO", &H::dataAcquisto},
-                                        {"PREZZO_ACQUISTO", &H::prezzoAcquisto, "Prezzo"},
+                                        {"PREZZO_ACQUISTO", &H::prezzoAcquisto, rowtable::Kind::Number, "Prezzo"},
                                         {"NOTE", &H::note, "Note"},
                                         {"CONNESSIONE", &H::connessione},
                                         {"SN_STAZIONE", &H::snStazione},
@@ -118,7 +118,12 @@ int RenameView(int id, const QString& column, const QString& name) {
 }
 
 int RenameHub(int hubId, const QString& descrizione) {
-  rowtable::detail::Check(rowtable::detail::ConnectionOf({}), Table().name(), "HDW_DI_RIF_DESC", descrizione, {});
+  // A device no other is connected to has no copy of its name to rename.
+  const auto connected = rowtable::Rows(
+      {}, "SELECT COUNT(*) AS N FROM HARDWARE WHERE ACCOUNT = :ACCOUNT AND HDW_DI_RIF = :ID", {{"ID", hubId}});
+  if (connected.empty() || connected.front().value("N").toInt() == 0) return 0;
+  rowtable::detail::Check(rowtable::detail::ConnectionOf({}), Table().name(), "HDW_DI_RIF_DESC", descrizione,
+                          "Descrizione");
   AtomicWork work;
   const int n = rowtable::Exec(
       {}, "UPDATE HARDWARE SET HDW_DI_RIF_DESC = :DESCRIZIONE WHERE ACCOUNT = :ACCOUNT AND HDW_DI_RIF = :ID",

@@ -5,6 +5,7 @@
 // connected to it, and a camera's view names are renamed here too.
 #include <QDate>
 #include <QString>
+#include <QVariant>
 #include <optional>
 #include <vector>
 
@@ -17,7 +18,6 @@ class DbQuery;
 namespace hwrows {
 
 using Int = std::optional<int>;
-using Num = std::optional<double>;
 
 // A null text is stored as NULL; an invalid date as NULL.
 struct HardwareRow {
@@ -33,10 +33,10 @@ struct HardwareRow {
   QString acceOnboard, attivo, tlcMotorizzata;
   QString tlcNomeVista1, tlcNomeVista2, tlcNomeVista3, tlcNomeVista4, tlcNomeVista5, tlcNomeVista6;
   QString nomefileGen;
-  Num lat, lng;
+  QVariant lat, lng;  // exact as typed (scaled decimals)
   Int fornitore;
   QDate dataAcquisto;
-  Num prezzoAcquisto;
+  QVariant prezzoAcquisto;
   QString note;
   QString connessione, snStazione, snBridge, snTlc, uid, devEui, appEui, appKey, webcam, riavvioRemoto;
   QDate dataInstallazione;

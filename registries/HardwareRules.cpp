@@ -173,7 +173,7 @@ QString HardwareMissing(const HardwareRecord& r) {
   if (r.azienda.trimmed().isEmpty()) s += "- Azienda\r\n";
   if (r.account.trimmed().isEmpty()) s += "- Account\r\n";
   if (r.modello.trimmed().isEmpty()) s += "- Modello\r\n";
-  if (!KindWithoutHub(r.tipo) && r.hub.trimmed().isEmpty()) s += QString::fromUtf8("- Hardware a cui è collegato\r\n");
+  if (!KindWithoutHub(r.tipo) && r.connessione.trimmed().isEmpty() && r.hub.trimmed().isEmpty()) s += QString::fromUtf8("- Hardware a cui è collegato\r\n");
   return s;
 }
 

@@ -27,6 +27,7 @@
 #include "Coltura.h"
 #include "DBData.h"
 #include "DayAmount.h"
+#include "DocumentiSel.h"
 #include "DocumentRules.h"
 #include "FasiFenologiche.h"
 #include "FilariRules.h"
@@ -256,6 +257,11 @@ const Editor kEditors[] = {
        a.tipo = text(r, "TIPO_ATTREZZATURA"), a.capacita = text(r, "CAPACITA_LT"), a.volume = text(r, "VOLUME_ACQUA_LT_HA");
        return AttrezzaturaMissing(a) + FuoriElenco("Tipo Attrezzatura", a.tipo, TipiAttrezzatura()) +
               FuoriElenco("Tipo Possesso", text(r, "TIPO_POSSESSO"), TipiPossesso());
+     }},
+    // A record's documents: the documents window's checks, the company included.
+    {"DOCUMENTI",
+     [](const Row& r, plat::DbQuery&) {
+       return DocumentoMancanti(text(r, "TIPO_DOCUMENTO"), text(r, "DESCRIZIONE"), r.value("AZIENDA"), true);
      }},
     {"TIPOLAVO",
      [](const Row& r, plat::DbQuery& q) {

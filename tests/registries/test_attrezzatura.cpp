@@ -212,6 +212,12 @@ TEST_F(AttrezzaturaTest, InspectionDatesAndTheirAlerts) {
   EXPECT_EQ(Count("ALERT", "FROM_TABLE = 'ATTREZZATURE' AND FROM_ID = 10 AND ID_TIPO_ALERT = 1032"
                            " AND DATA_SCADENZA = '2025-01-09' AND ACCOUNT = 100"),
             1);
+  // A period that is no number works out no date: the save refuses it.
+  f->eggProxRevisione->setText("36a");
+  emit f->eggProxRevisione->editingFinished();
+  EXPECT_EQ(q.FieldByName("DATA_PROSSIMA_REV").asDate(), QDate(2025, 1, 9));
+  EXPECT_EQ(f->dtpDataPrRev->date(), QDate(2025, 1, 9));
+  f->eggProxRevisione->setText("365");
 
   // Declining the question leaves date and alert.
   msgs.dialogAnswers = {plat::mbNo};

@@ -115,6 +115,10 @@ TEST(HardwareRules, MissingLinesOfBothWindows) {
             QString::fromUtf8("- Hardware a cui è collegato\r\n"));
   EXPECT_EQ(HardwareMissing({"TRACKER", "TRA0001", "GPS", "1", "100", "X", ""}), "");
   EXPECT_EQ(HardwareMissing({"HUB", "HUB0001", "HUB", "1", "100", "BRIDGE", ""}), "");
+  // A station the device editor made reaches the service by its own connection.
+  EXPECT_EQ(HardwareMissing({"STAZIONE METEO", "STA0001", "POGGIO", "1", "100", "PRO 2", "", "METEO BRIDGE"}), "");
+  EXPECT_EQ(HardwareMissing({"STAZIONE METEO", "STA0001", "POGGIO", "1", "100", "PRO 2", "", ""}),
+            QString::fromUtf8("- Hardware a cui è collegato\r\n"));
   Hardware2Record r{"STAZIONE", "1", "2", "PRO 2", "METEO BRIDGE", "TEMP", "", true};
   EXPECT_EQ(Hardware2Missing(r), "- DDNS\r\n");
   r.camera = false;
@@ -460,6 +464,34 @@ TEST_F(HardwareTest, RenamingAHubRenamesItInItsDevicesOfTheAccountOnly) {
   emit f.eDescrizione->editingFinished();
   EXPECT_EQ(Count("HARDWARE", "HDW_DI_RIF = 3 AND ACCOUNT = 100 AND HDW_DI_RIF_DESC = 'Vigna dell''Orto'"), 2);
   EXPECT_EQ(Value("SELECT HDW_DI_RIF_DESC FROM HARDWARE WHERE ID = 61").toString(), "HUB NORD");
+}
+
+// The devices keep a shorter copy of their hub's name: a name too long for it
+// is refused by the caption the person reads and renames none of them, while
+// a device no other is connected to keeps any name its own column holds.
+TEST_F(HardwareTest, ANameTooLongForTheConnectedDevicesCopyIsToldAndRenamesNone) {
+  const QString longName = QString(60, 'N');
+  located(3);
+  {
+    TfrmHardware f;
+    f.show();
+    f.eDescrizione->selectAll();
+    Type(f.eDescrizione, longName);
+    emit f.eDescrizione->editingFinished();
+    ASSERT_EQ(msgs.texts().size(), 1);
+    EXPECT_TRUE(msgs.texts().first().contains("Descrizione")) << msgs.texts().first().toStdString();
+    EXPECT_FALSE(msgs.texts().first().contains("HDW_DI_RIF_DESC")) << msgs.texts().first().toStdString();
+    EXPECT_EQ(Count("HARDWARE", "HDW_DI_RIF = 3 AND HDW_DI_RIF_DESC = 'HUB NORD'"), 3);
+    hdw().Cancel();
+  }
+  msgs.clear();
+  located(13);
+  TfrmHardware f;
+  f.show();
+  f.eDescrizione->selectAll();
+  Type(f.eDescrizione, longName);
+  emit f.eDescrizione->editingFinished();
+  EXPECT_TRUE(msgs.texts().isEmpty()) << msgs.texts().join('|').toStdString();
 }
 
 TEST_F(HardwareTest, TabReachesTheDocumentsBeforeThePicture) {
