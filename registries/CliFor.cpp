@@ -222,7 +222,7 @@ QString TfrmCliFor::MissingInfo() {
 
 QString TfrmCliFor::InvalidValues() {
   // Each field named by the caption its edit shows.
-  return InvalidValueLines(q_, {}) + CliForDiscountRefusal(q_.FieldByName("PERC_SCONTO").value(), "% Sconto");
+  return InvalidValueLines(q_, {}) + CliForDiscountRefusal(q_.FieldByName("PERC_SCONTO").value(), plat::ControlCaption(eSconto));
 }
 
 bool TfrmCliFor::BeforeAccept() {
