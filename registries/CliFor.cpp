@@ -222,7 +222,8 @@ QString TfrmCliFor::MissingInfo() {
 
 QString TfrmCliFor::InvalidValues() {
   // Each field named by the caption its edit shows.
-  return InvalidValueLines(q_, {}) + CliForDiscountRefusal(q_.FieldByName("PERC_SCONTO").value(), plat::ControlCaption(eSconto));
+  return InvalidValueLines(q_, {}) +
+         CliForDiscountRefusal(q_.FieldByName("PERC_SCONTO").value(), plat::ControlCaption(eSconto));
 }
 
 bool TfrmCliFor::BeforeAccept() {
