@@ -73,7 +73,6 @@ TfrmCliFor::TfrmCliFor(QWidget* parent)
   if (MDBData->hasQuery("SQLPagamenti")) cbPagamento->setListSource(&MDBData->Q("SQLPagamenti"));
   cbPagamento->setDataSource(&q_);
   cbPagamento->setDataField("PAGAMENTO");
-  InstallFloatKeyFilter(eSconto);
   for (QLineEdit* e : {static_cast<QLineEdit*>(eCodice), static_cast<QLineEdit*>(eDenominazione),
                        static_cast<QLineEdit*>(eNomeBreve)})
     ForceUpperCase(e);
@@ -222,14 +221,9 @@ QString TfrmCliFor::MissingInfo() {
 }
 
 QString TfrmCliFor::InvalidValues() {
-  static const QHash<QString, QString> labels = {
-      {"CODICE", "Codice"}, {"DENOMINAZIONE", "Descrizione"}, {"NOME_BREVE", "Nome Breve"},
-      {"INDIRIZZO", "Indirizzo"}, {"LOCALITA", "Località"}, {"PARTITA_IVA", "Partita Iva"},
-      {"CODICE_FISCALE", "Codice Fiscale"}, {"EMAIL", "EMail"}, {"PEC", "PEC"}, {"CODICE_SDI", "Codice SDI"},
-      {"NOTE", "Note"}, {"NAZIONE", "Nazione"}, {"REFERENTE", "Referente"}, {"TELEFONO", "Telefono"},
-      {"CELL", "Cellulare"}, {"IBAN", "IBAN"}, {"BANCA", "Banca"}, {"FILIALE", "Filiale"},
-      {"PERC_SCONTO", "% Sconto"}};
-  return InvalidValueLines(q_, labels);
+  // Each field named by the caption its edit shows.
+  return InvalidValueLines(q_, {}) +
+         CliForDiscountRefusal(q_.FieldByName("PERC_SCONTO").value(), plat::ControlCaption(eSconto));
 }
 
 bool TfrmCliFor::BeforeAccept() {

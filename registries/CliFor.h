@@ -41,6 +41,10 @@ QString CliForDuplicateOwner(const QString& column, const QString& value, int ow
 // null text.
 QString CliForCodeOwner(const QString& code, int ownId);
 
+// The line refusing a usual discount outside 0 to 100 per cent, by the
+// caption of its field; empty for one inside, or none.
+QString CliForDiscountRefusal(const QVariant& percent, const QString& caption);
+
 // Font colours of the invoice and instalment grids, by document type.
 QColor DocTypeColor(const QString& tipoDoc);
 void PaintDocCell(plat::GridCell& cell);

@@ -118,6 +118,14 @@ QString CliForCodeOwner(const QString& code, int ownId) {
   return owner ? (owner->isNull() ? QString("") : *owner) : QString();
 }
 
+QString CliForDiscountRefusal(const QVariant& percent, const QString& caption) {
+  if (percent.isNull()) return {};
+  bool ok = false;
+  const double p = percent.toDouble(&ok);
+  if (!ok || (p >= 0 && p <= 100)) return {};
+  return "- " + caption + ": ammessi numeri da 0 a 100\r\n";
+}
+
 QColor DocTypeColor(const QString& tipoDoc) {
   const QString t = tipoDoc.trimmed();
   if (t == "FATTURA" || t == "NOTA CREDITO FOR") return StringToColor("clGreen");

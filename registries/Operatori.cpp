@@ -131,7 +131,6 @@ void TfrmOperatori::init() {
   ForceLowerCase(eMail);
   ForceLowerCase(ui->DBEdit24);
   ForceLowerCase(ui->DBEdit26);
-  for (auto* e : {eCostoOra, eRetriOra, ePrezzoOra}) InstallFloatKeyFilter(e);
 
   // Municipalities, the account's own companies and its places as plants.
   Guard([&] { OpenComuni(comuni_); });

@@ -82,6 +82,7 @@ class TfrmOperatori : public RecordEditor {
  protected:
   void FormShow() override;
   QString MissingInfo() override;
+  QString InvalidValues() override;
   bool BeforeAccept() override;
   QString CancelQuestion() const override;
   bool eventFilter(QObject* o, QEvent* e) override;

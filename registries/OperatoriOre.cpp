@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "CFPText.h"
+#include "DbEdits.h"
 #include "Guard.h"
 #include "Messages.h"
 #include "Operatori.h"
@@ -28,14 +29,24 @@ void TfrmOperatori::writeHour(QLineEdit* edit) {
 
 void TfrmOperatori::oreExit(QLineEdit* edit) {
   const QString done = CompletaOra(edit->text());
+  // No hour of the clock: it stays as typed, the record keeps its own, and
+  // the save refuses it by the day's caption.
   if (!OraValida(done)) {
-    edit->clear();
     edit->setFocus();
     return;
   }
   if (done != edit->text()) edit->setText(done);
   updateTotal();
   writeHour(edit);
+}
+
+QString TfrmOperatori::InvalidValues() {
+  QString lines;
+  for (QLineEdit* e : hourEdits()) {
+    const QString refusal = OraRifiuto(CompletaOra(e->text()));
+    if (!refusal.isEmpty()) lines += "- " + plat::ControlCaption(e) + ": " + refusal + "\r\n";
+  }
+  return lines;
 }
 
 void TfrmOperatori::btStandardClick(const QString& value) {
@@ -91,7 +102,8 @@ void TfrmOperatori::amountEnter(plat::DbEdit* edit) {
 }
 
 void TfrmOperatori::amountExit(plat::DbEdit* edit) {
-  if (edit == ePrezzoOra) return;
+  // A figure the save will refuse changes no recorded hour.
+  if (edit == ePrezzoOra || !edit->refusal().isEmpty()) return;
   if (frmStatoINIZIALE == "INSERIMENTO" || text("ID").isEmpty()) return;
   const bool costo = edit == eCostoOra;
   double& old = costo ? oldCostoOra : oldRetriOra;

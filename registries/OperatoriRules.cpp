@@ -42,7 +42,12 @@ bool OraValida(const QString& text) {
   }
   const int h = numberOr0(t.left(colon));
   const int m = numberOr0(t.mid(colon + 1));
-  return h >= 0 && h <= 24 && m >= 0 && m <= 59;
+  return h >= 0 && m >= 0 && m <= 59 && (h < 24 || (h == 24 && m == 0));
+}
+
+QString OraRifiuto(const QString& text) {
+  if (OraValida(text)) return {};
+  return QString::fromUtf8("richiede un'ora da 00:00 a 24:00 (è stato scritto «%1»)").arg(text.trimmed());
 }
 
 QString CompletaOra(const QString& text) {

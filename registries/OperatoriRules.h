@@ -8,9 +8,12 @@
 #include <QVariant>
 
 // ---- contract hours
-// "hh:mm" (or a bare number of hours): hours 0 to 24, minutes 0 to 59. A text
-// that is not a number counts as 0.
+// "hh:mm" (or a bare number of hours): 00:00 to 24:00, minutes 0 to 59. A
+// text that is not a number counts as 0.
 bool OraValida(const QString& text);
+// Why an hour edit's text cannot be saved, as the save refuses it; empty
+// for a valid one.
+QString OraRifiuto(const QString& text);
 // The completion when an hour edit is left: "8" -> "08:00", "12" -> "12:00",
 // "12:" -> "12:00", "12:3" -> "12:30"; other texts stay as they are.
 QString CompletaOra(const QString& text);

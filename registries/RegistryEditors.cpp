@@ -2,7 +2,13 @@
 // record's row, then the list's navigator.
 #include "RegistryEditors.h"
 
+#include <QEvent>
+#include <QPointer>
+#include <QTimer>
+
 #include "AnagraficheData.h"
+#include "DBData.h"
+#include "DbQuery.h"
 #include "Anagrafiche.h"
 #include "EditorCatalogue.h"
 #include "Modules.h"
@@ -11,10 +17,38 @@ using editors::RegisterEditor;
 
 namespace {
 
+// Puts a list back on a record each time its window shows, and once more
+// when the window's first layout has settled.
+class BackOnShow : public QObject {
+ public:
+  BackOnShow(QWidget* window, plat::DbQuery* list, const QVariant& key) : QObject(window), list_(list), key_(key) {}
+
+ protected:
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (e->type() == QEvent::Show) {
+      locate();
+      QTimer::singleShot(0, this, [this] { locate(); });
+    }
+    return QObject::eventFilter(o, e);
+  }
+
+ private:
+  void locate() {
+    if (list_ && list_->Active() && !list_->modified()) list_->Locate("ID", key_);
+  }
+  QPointer<plat::DbQuery> list_;
+  QVariant key_;
+};
+
 // The hub with the list of query on the record's row; null when the row is not there.
 QWidget* hubOn(QWidget* owner, const QString& query, const QVariant& key) {
   auto* hub = new TfrmAnagrafiche(owner);
-  if (editors::LocateShared(query, key)) return hub;
+  if (editors::LocateShared(query, key)) {
+    // Laying out the first tab rescales the companies' grid, which moves that
+    // list to its first row: it goes back to the record once the hub shows.
+    hub->installEventFilter(new BackOnShow(hub, &MDBData->Q(query), key));
+    return hub;
+  }
   delete hub;
   return nullptr;
 }

@@ -50,9 +50,6 @@ TfrmTipoLavo::TfrmTipoLavo(QWidget* parent)
   cbTipoAttrezza->addItems(TipiAttrezzatura());
   cbTipoAttrezza->setCurrentIndex(-1);
   ForceUpperCase(eDescrizione);
-  for (QLineEdit* e : {static_cast<QLineEdit*>(dbCosto), static_cast<QLineEdit*>(dbPrezzoOra),
-                       static_cast<QLineEdit*>(dbPrezzoHA), static_cast<QLineEdit*>(dbVelo)})
-    InstallFloatKeyFilter(e);
   InstallDigitKeyFilter(eLunghezzaFilari);
 
   connect(btConferma, &QPushButton::clicked, this, &QDialog::accept);

@@ -38,6 +38,23 @@ TEST(CliForRules, DocumentTypeColours) {
   EXPECT_EQ(DocTypeColor("DDT"), StringToColor("clYellow"));
 }
 
+TEST(CliForRules, AUsualDiscountPastAHundredPerCentIsRefusedByItsCaption) {
+  const struct {
+    QVariant percent;
+    QString line;
+  } cases[] = {
+      {QVariant(), ""},
+      {0.0, ""},
+      {12.5, ""},
+      {100.0, ""},
+      {100.0001, "- % Sconto: ammessi numeri da 0 a 100\r\n"},
+      {99999999999999.9999, "- % Sconto: ammessi numeri da 0 a 100\r\n"},
+      {-1.0, "- % Sconto: ammessi numeri da 0 a 100\r\n"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(CliForDiscountRefusal(c.percent, "% Sconto"), c.line) << c.percent.toString().toStdString();
+}
+
 TEST(CliForRules, MissingLinesOfTheRecord) {
   CliForRecord full{"FOR0001", "ROSSI SRL", "FOR", "a@b.it", "a@pec.it", "ABC1234", "Siena", true};
   const struct {
@@ -126,7 +143,7 @@ TEST_F(CliForTest, NewCustomerNeedsMailPecAndSdiAPrivatePersonDoesNot) {
   Choose(f.cbTipo, "CLI");
   EXPECT_EQ(Field("CODICE").toString(), "CLI0001");
   Type(f.eDenominazione, "rossi mario");
-  Type(f.eNomeBreve, "rossi mario");  // eight characters at most
+  Type(f.eNomeBreve, "rossi mario");
   Choose(f.cbComune, "Siena");
   EXPECT_EQ(Field("LOCALITA").toString(), "Siena");
   EXPECT_EQ(Field("PROVINCIA").toString(), "SI");
@@ -146,7 +163,7 @@ TEST_F(CliForTest, NewCustomerNeedsMailPecAndSdiAPrivatePersonDoesNot) {
   EXPECT_TRUE(Shown().isEmpty()) << Shown().join("|").toStdString();
   q->Refresh();  // as the opener does
   EXPECT_EQ(Count("ANACLIFOR",
-                  "ACCOUNT = 100 AND CODICE = 'PRI0001' AND DENOMINAZIONE = 'ROSSI MARIO' AND NOME_BREVE = 'ROSSI MA'"
+                  "ACCOUNT = 100 AND CODICE = 'PRI0001' AND DENOMINAZIONE = 'ROSSI MARIO' AND NOME_BREVE = 'ROSSI MARIO'"
                   " AND NAZIONE = 'Italia' AND LOCALITA = 'Siena' AND PROVINCIA = 'SI' AND PAGAMENTO = 1"
                   " AND ATTIVO = 'TRUE' AND CODICE_SDI IS NULL"),
             1);
@@ -400,22 +417,29 @@ TEST_F(CliForTest, BadInputIsRefusedWithAMessage) {
   EXPECT_EQ(Field("EMAIL").toString(), "uff@nuovo.it");
   Type(f.ePEC, "pec@nuovo.it");
 
-  // The discount takes digits and a comma, two characters.
+  // The discount keeps every key typed: what is not a number, or not a
+  // per cent, stays as typed, the record keeps its discount and the save
+  // names the field.
   f.eSconto->clear();
-  Type(f.eSconto, "a.5x9");
-  EXPECT_EQ(f.eSconto->text(), ",5");
+  Type(f.eSconto, "0,5");
   EXPECT_DOUBLE_EQ(Field("PERC_SCONTO").toDouble(), 0.5);
-  // A paste that is not a number stays as pasted, the record keeps its
-  // discount and the save names the field.
-  Paste(f.eSconto, "x5");
-  EXPECT_EQ(f.eSconto->text(), "x5");
-  EXPECT_DOUBLE_EQ(Field("PERC_SCONTO").toDouble(), 0.5);
-  msgs.clear();
-  f.btConferma->click();
-  EXPECT_TRUE(f.isVisible());
-  EXPECT_EQ(Shown(), QStringList{QString::fromUtf8("Attenzione, ci sono dei valori non validi \r\n- % Sconto: richiede un "
-                                                   "numero (è stato scritto «x5»)\r\n")});
-  Paste(f.eSconto, ",5");
+  const struct {
+    QString typed, line;
+  } refused[] = {
+      {"a.5x9", QString::fromUtf8("- % Sconto: richiede un numero (è stato scritto «a.5x9»)\r\n")},
+      {"150", "- % Sconto: ammessi numeri da 0 a 100\r\n"},
+  };
+  for (const auto& c : refused) {
+    f.eSconto->clear();
+    Type(f.eSconto, c.typed);
+    EXPECT_EQ(f.eSconto->text(), c.typed);
+    msgs.clear();
+    f.btConferma->click();
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_EQ(Shown(), QStringList{"Attenzione, ci sono dei valori non validi \r\n" + c.line});
+  }
+  f.eSconto->clear();
+  Type(f.eSconto, "0,5");
   EXPECT_DOUBLE_EQ(Field("PERC_SCONTO").toDouble(), 0.5);
 
   // A code that another counterparty has.
@@ -434,7 +458,7 @@ TEST_F(CliForTest, BadInputIsRefusedWithAMessage) {
   Paste(f.eDenominazione, QString(300, 'B'));
   f.btConferma->click();
   EXPECT_TRUE(f.isVisible());
-  EXPECT_EQ(Shown(), QStringList{"Attenzione, ci sono dei valori non validi \r\n- Descrizione: massimo 128 caratteri\r\n"});
+  EXPECT_EQ(Shown(), QStringList{"Attenzione, ci sono dei valori non validi \r\n- Denominazione: massimo 128 caratteri\r\n"});
   EXPECT_EQ(Count("ANACLIFOR"), 1);
 
   msgs.clear();

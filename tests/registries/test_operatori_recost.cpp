@@ -92,11 +92,17 @@ TEST_F(RecostTest, TheQuestionsStopOnWhatCannotBeRecosted) {
     EXPECT_EQ(msgs.last(), c.last);
     EXPECT_EQ(Count("ORE_OPERATORI", "COSTO_ORA <> 10"), 0);
   }
-  // The price, an unchanged cost and an operator being inserted ask nothing.
+  // The price, an unchanged cost, a cost the save will refuse and an
+  // operator being inserted ask nothing.
   msgs.clear();
   change(f.get(), f->ePrezzoOra, "99,00");
   change(f.get(), f->eCostoOra, f->eCostoOra->text());
-  EXPECT_TRUE(msgs.texts().isEmpty());
+  for (const char* refused : {"12a", "1000000000000000"}) {
+    change(f.get(), f->eCostoOra, refused);
+    EXPECT_FALSE(f->eCostoOra->refusal().isEmpty()) << refused;
+  }
+  EXPECT_TRUE(msgs.texts().isEmpty()) << msgs.texts().join("|").toStdString();
+  EXPECT_EQ(Count("ORE_OPERATORI", "COSTO_ORA <> 10"), 0);
   msgs.dialogAnswers = {plat::mbYes};
   f->Cancel();
   msgs.clear();

@@ -19,12 +19,16 @@ TEST(OperatoriRules, HourTextsAreCheckedAndCompleted) {
   const Case cases[] = {
       {"8", "08:00", true},    {"12", "12:00", true},   {"12:", "12:00", true},  {"12:3", "12:30", true},
       {"08:00", "08:00", true}, {"24:00", "24:00", true}, {"25:00", "25:00", false}, {"10:75", "10:75", false},
-      {"10:60", "10:60", false}, {"10:59", "10:59", true}, {"", "", true},
+      {"10:60", "10:60", false}, {"10:59", "10:59", true}, {"", "", true},   {"24:30", "24:30", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
     EXPECT_EQ(CompletaOra(c.typed), c.completed);
     EXPECT_EQ(OraValida(CompletaOra(c.typed)), c.valid);
+    // The save refuses what is no hour, saying what was typed.
+    const QString refusal = OraRifiuto(CompletaOra(c.typed));
+    EXPECT_EQ(refusal.isEmpty(), c.valid);
+    if (!c.valid) EXPECT_TRUE(refusal.contains(QString::fromUtf8("«%1»").arg(c.completed))) << refusal.toStdString();
   }
 }
 

@@ -19,14 +19,27 @@ TEST_F(OperatoriTest, HoursTypedKeyByKeyAndTheStandardButtons) {
   EXPECT_EQ(f->eMAR->text(), "12:30");
   EXPECT_EQ(f->eORETOT->text(), "20:30");
   EXPECT_EQ(ops().FieldByName("MAR").value().toTime(), QTime(12, 30));
-  for (const char* bad : {"25:00", "10:75", "10:60"}) {
-    SCOPED_TRACE(bad);
+  // No hour of the clock stays as typed, the record keeps its own and the
+  // save refuses it by the day's caption.
+  const QVariant mer = ops().FieldByName("MER").value();
+  for (const QString bad : {"25:00", "10:75", "10:60", "24:30"}) {
+    SCOPED_TRACE(bad.toStdString());
+    f->eMER->clear();
     Type(f->eMER, bad);
     f->eGIO->setFocus();
     LeaveHour(f->eMER);
-    EXPECT_EQ(f->eMER->text(), "");
+    EXPECT_EQ(f->eMER->text(), bad);
     EXPECT_EQ(f->focusWidget(), f->eMER);
+    EXPECT_EQ(ops().FieldByName("MER").value(), mer);
+    msgs.clear();
+    f->Confirm();
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_EQ(msgs.last(), QString::fromUtf8("Attenzione, ci sono dei valori non validi \r\n- MER: richiede un'ora da "
+                                             "00:00 a 24:00 (è stato scritto «%1»)\r\n")
+                               .arg(bad));
   }
+  f->eMER->clear();
+  LeaveHour(f->eMER);
 
   // "." is typed as ":".
   Type(f->eGIO, "7.3");

@@ -335,10 +335,14 @@ TEST_F(TipoLavoTest, BadInputIsRefusedWithAMessage) {
   TfrmTipoLavo f;
   f.show();
 
-  // The key filter: letters dropped, a point becomes a comma.
+  // Every key typed is kept: letters stay in the edit, not in the record; a
+  // point is a decimal point.
   f.dbCosto->clear();
   Type(f.dbCosto, "a1b.5x");
-  EXPECT_EQ(f.dbCosto->text(), "1,5");
+  EXPECT_EQ(f.dbCosto->text(), "a1b.5x");
+  EXPECT_NE(Field("COSTO_HA_STIMATO"), QVariant(1.5));
+  f.dbCosto->clear();
+  Type(f.dbCosto, "1.5");
   EXPECT_DOUBLE_EQ(Field("COSTO_HA_STIMATO").toDouble(), 1.5);
   Type(f.eLunghezzaFilari, "z");
   EXPECT_EQ(f.eLunghezzaFilari->text(), "3100");
