@@ -24,6 +24,7 @@
 #include "Guard.h"
 #include "Messages.h"
 #include "Storage.h"
+#include "Widgets.h"
 
 using plat::DbError;
 using plat::DbQuery;
@@ -134,6 +135,14 @@ bool RejectInvalidEdits(QWidget* form) {
     QString caption = plat::ControlCaption(e);
     if (caption.isEmpty()) caption = !e->placeholderText().isEmpty() ? e->placeholderText() : e->accessibleName();
     lines += "- " + caption + ": " + typed.refusal + "\r\n";
+  }
+  // A date typed that the calendar lacks, not yet left (a save from a button
+  // that takes no focus).
+  for (plat::DatePicker* d : form->findChildren<plat::DatePicker*>()) {
+    const QString refusal = d->refusal();
+    if (refusal.isEmpty()) continue;
+    const QString caption = plat::ControlCaption(d);
+    lines += "- " + (caption.isEmpty() ? QString("Data") : caption) + ": " + refusal + "\r\n";
   }
   if (lines.isEmpty()) return false;
   ShowInvalidValues(lines);

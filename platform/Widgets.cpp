@@ -13,10 +13,16 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRegularExpression>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include "DbEdits.h"
+#include "Messages.h"
+#include "TypedValue.h"
 
 namespace plat {
 
@@ -61,11 +67,142 @@ void DatePicker::setFormat(const QString& format) {
   told_ = QDateEdit::date();
 }
 
-QDate DatePicker::date() const { return isBlank() ? QDate() : QDateEdit::date(); }
+QDate DatePicker::date() const {
+  if (impossible()) return typedOver_ == blankDate() ? QDate() : typedOver_;
+  return isBlank() ? QDate() : QDateEdit::date();
+}
 
 void DatePicker::setDate(const QDate& d) {
+  typing_ = false;
   QDateEdit::setDate(d.isValid() && d > kBlank ? d : blankDate());
   told_ = QDateEdit::date();
+}
+
+// Where a numeric format's digits stand ("dd/MM/yyyy": 0 1 3 4 6 7 8 9);
+// none for a format with names or unpadded parts, which Qt's own typing keeps.
+static QList<int> DigitPlaces(const QString& format) {
+  static const QRegularExpression numeric("^(dd|MM|yyyy|[/.\\- ])+$");
+  if (!numeric.match(format).hasMatch() || !format.contains("dd") || !format.contains("MM") ||
+      !format.contains("yyyy"))
+    return {};
+  QList<int> r;
+  for (int i = 0; i < format.size(); ++i)
+    if (format[i] == 'd' || format[i] == 'M' || format[i] == 'y') r << i;
+  return r;
+}
+
+void DatePicker::keyPressEvent(QKeyEvent* e) {
+  const QString t = e->text();
+  const bool plain = !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+  if (plain && t.size() == 1 && !DigitPlaces(displayFormat()).isEmpty()) {
+    if (t[0].isDigit()) return typeDigit(t[0]);
+    if (t[0] == '/' || t[0] == '-' || t[0] == '.') return nextPart();
+  }
+  if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) refuseImpossible();
+  if (!t.isEmpty() || e->key() == Qt::Key_Backspace || e->key() == Qt::Key_Delete) typing_ = false;
+  QDateEdit::keyPressEvent(e);
+}
+
+// The digit takes the place at or after the cursor, the rest of the text as
+// it stands: Qt's own typing would fit the day to the month shown meanwhile.
+void DatePicker::typeDigit(QChar digit) {
+  const QList<int> places = DigitPlaces(displayFormat());
+  QLineEdit* edit = lineEdit();
+  QString text = edit->text();
+  if (!typing_) {
+    typing_ = true;
+    typedOver_ = QDateEdit::date();
+  }
+  // A blank field is typed over today.
+  if (text.size() != displayFormat().size()) text = QDate::currentDate().toString(displayFormat());
+  const int from = edit->hasSelectedText() ? edit->selectionStart() : edit->cursorPosition();
+  const auto at = std::find_if(places.begin(), places.end(), [&](int p) { return p >= from; });
+  if (at == places.end()) return;
+  text[*at] = digit;
+  showTyped(text, at + 1 == places.end() ? text.size() : *(at + 1));
+}
+
+// The spin box is kept out of the text while it is typed (it would fit the
+// day to the month); a whole date is taken at once.
+void DatePicker::showTyped(const QString& text, int cursor) {
+  QLineEdit* edit = lineEdit();
+  {
+    const QSignalBlocker quiet(edit);
+    edit->setText(text);
+    edit->setCursorPosition(cursor);
+  }
+  const QDate d = QDate::fromString(text, displayFormat());
+  if (d.isValid() && d >= minimumDate() && d <= maximumDate() && d != QDateEdit::date()) {
+    QDateEdit::setDate(d);
+    const QSignalBlocker quiet(edit);
+    edit->setCursorPosition(cursor);
+  }
+}
+
+// A separator ends the part being typed: one digit typed alone is the part's
+// last ("1/" is the first of the month).
+void DatePicker::nextPart() {
+  const QList<int> places = DigitPlaces(displayFormat());
+  QLineEdit* edit = lineEdit();
+  QString text = edit->text();
+  const int at = edit->cursorPosition();
+  if (text.size() != displayFormat().size()) return;
+  int next = at;
+  while (next < text.size() && places.contains(next)) ++next;  // the end of this part
+  const int start = [&] {
+    int s = at;
+    while (s > 0 && places.contains(s - 1)) --s;
+    return s;
+  }();
+  if (typing_ && at - start == 1 && next - start == 2) {
+    text[start + 1] = text[start];
+    text[start] = '0';
+  }
+  while (next < text.size() && !places.contains(next)) ++next;
+  showTyped(text, next);
+}
+
+// While a date is typed the text stands as typed: Qt's own check would fit
+// the day to the month.
+QValidator::State DatePicker::validate(QString& input, int& pos) const {
+  if (!typing_ || input.size() != displayFormat().size() || DigitPlaces(displayFormat()).isEmpty())
+    return QDateEdit::validate(input, pos);
+  const QDate d = QDate::fromString(input, displayFormat());
+  return d.isValid() && d >= minimumDate() && d <= maximumDate() ? QValidator::Acceptable : QValidator::Intermediate;
+}
+
+void DatePicker::fixup(QString& input) const {
+  if (!typing_ || DigitPlaces(displayFormat()).isEmpty()) QDateEdit::fixup(input);
+}
+
+bool DatePicker::impossible() const {
+  if (!typing_ || DigitPlaces(displayFormat()).isEmpty()) return false;
+  return !QDate::fromString(lineEdit()->text(), displayFormat()).isValid();
+}
+
+QString DatePicker::refusal() const {
+  if (!impossible()) return {};
+  return ReadTypedText(lineEdit()->text(), QMetaType::QDate, ColumnSpec()).refusal;
+}
+
+// Told once, as the field is left: the date typed over comes back, so
+// nothing the calendar lacks is kept or fitted to a day the person did not type.
+void DatePicker::refuseImpossible() {
+  const QString why = refusal();
+  typing_ = false;
+  if (why.isEmpty()) return;
+  const QDate kept = typedOver_;
+  QDateEdit::setDate(kept);
+  lineEdit()->setText(kept == blankDate() ? specialValueText() : kept.toString(displayFormat()));
+  const QString caption = ControlCaption(this);
+  MessageDlg((caption.isEmpty() ? QString("La data ") : "Il campo " + caption + " ") + why + ": " +
+                 (kept == blankDate() ? QString("resta vuoto") : "resta il " + kept.toString("dd/MM/yyyy")) + ".",
+             MsgType::Error, mbOK);
+}
+
+void DatePicker::focusOutEvent(QFocusEvent* e) {
+  refuseImpossible();
+  QDateEdit::focusOutEvent(e);
 }
 
 void DatePicker::mousePressEvent(QMouseEvent* e) {

@@ -19,6 +19,11 @@ namespace plat {
 // date() is null. Setting a date, or a non-empty format, shows it again.
 // closeUp() tells a date the person chose: picked in the calendar, or typed
 // and left; a date set by code is not told.
+// A numeric date is typed digit by digit over the shown one and taken as
+// typed: no day is moved to fit the month on the way (29/02/2024 typed over
+// 15/03/2025 stays 29/02). A day the calendar lacks (31/02/2025) is told,
+// naming the field's caption, when the field is left, and the date typed over
+// comes back; until then refusal() says why and date() is that date.
 class DatePicker : public QDateEdit {
   Q_OBJECT
  public:
@@ -30,6 +35,8 @@ class DatePicker : public QDateEdit {
   QDate date() const;            // null while blank
   void setDate(const QDate& d);  // a null date blanks it
   void clear() override { setDate(QDate()); }
+  // Why the text typed is no date; empty when it is one (or nothing was typed).
+  QString refusal() const;
 
  signals:
   void closeUp();  // the person chose a date (calendar, or typed and left)
@@ -37,11 +44,22 @@ class DatePicker : public QDateEdit {
 
  protected:
   void mousePressEvent(QMouseEvent* e) override;
+  void keyPressEvent(QKeyEvent* e) override;
+  void focusOutEvent(QFocusEvent* e) override;
+  QValidator::State validate(QString& input, int& pos) const override;
+  void fixup(QString& input) const override;
 
  private:
   QDate blankDate() const { return minimumDate(); }
   void tell();
+  void typeDigit(QChar digit);
+  void nextPart();
+  void showTyped(const QString& text, int cursor);
+  bool impossible() const;
+  void refuseImpossible();
   QDate told_;  // the date last set or told: leaving the field unchanged tells nothing
+  bool typing_ = false;
+  QDate typedOver_;  // the date shown when typing began
 };
 
 // An on / off switch; toggled() on every change, clicked() on the user's.

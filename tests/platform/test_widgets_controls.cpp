@@ -1,5 +1,7 @@
 // The platform's other controls offscreen: check lists, date pickers,
 // switches, bounded combos, elided labels and Enter as Tab.
+#include <QFormLayout>
+
 #include "WidgetsFixture.h"
 
 using namespace widgets_test;
@@ -64,6 +66,58 @@ TEST(Controls, DatePickerTellsADateTypedAndLeft) {
   leave();
   leave();
   EXPECT_EQ(told, QList<QDate>{QDate(2030, 6, 15)});
+}
+
+// A date is taken as typed, digit by digit over the one shown: never fitted
+// to the month shown meanwhile. One the calendar lacks is told by the field's
+// caption as it is left, and the date typed over stays.
+TEST(Controls, DatePickerTakesADateAsTypedOrTellsItIsNone) {
+  struct Case {
+    QDate shown;  // null: a blank field
+    QString keys;
+    QDate left;   // null: blank
+    QString told;
+  };
+  const Case cases[] = {
+      {QDate(2025, 3, 15), "29022024", QDate(2024, 2, 29), ""},
+      {QDate(2025, 4, 15), "31122099", QDate(2099, 12, 31), ""},
+      {QDate(2025, 3, 15), "1/3/2026", QDate(2026, 3, 1), ""},
+      {QDate(), "05062026", QDate(2026, 6, 5), ""},
+      {QDate(2025, 3, 15), "31022025", QDate(2025, 3, 15),
+       "Il campo Data Consegna richiede una data del calendario, come 31/12/2026 (è stato scritto «31/02/2025»): "
+       "resta il 15/03/2025."},
+      {QDate(), "31042026", QDate(), "Il campo Data Consegna richiede una data del calendario"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys.toStdString());
+    ScriptedMessages msgs;
+    SetMessages(&msgs);
+    QWidget form;
+    auto* layout = new QFormLayout(&form);
+    auto* dtp = new DatePicker(&form);
+    layout->addRow("Data Consegna:", dtp);
+    dtp->setDate(c.shown);
+    QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(dtp, &in);
+    for (const QChar k : c.keys) {
+      QKeyEvent key(QEvent::KeyPress, k.isDigit() ? Qt::Key_0 + k.digitValue() : Qt::Key_Slash, Qt::NoModifier, QString(k));
+      QCoreApplication::sendEvent(dtp, &key);
+    }
+    // Before it is left (a save from a button that takes no focus): the
+    // date typed over, and why the text is none.
+    if (!c.told.isEmpty()) {
+      EXPECT_EQ(dtp->date(), c.shown);
+      EXPECT_FALSE(dtp->refusal().isEmpty());
+    }
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(dtp, &out);
+    EXPECT_EQ(dtp->date(), c.left);
+    EXPECT_EQ(dtp->text().trimmed(), c.left.isValid() ? c.left.toString("dd/MM/yyyy") : QString());
+    const QString shown = msgs.texts().join(" | ");
+    if (c.told.isEmpty()) EXPECT_TRUE(shown.isEmpty()) << shown.toStdString();
+    else EXPECT_TRUE(shown.startsWith(c.told)) << shown.toStdString();
+    SetMessages(nullptr);
+  }
 }
 
 TEST(Controls, DatePickerBlankSwitchSpinAndImage) {
