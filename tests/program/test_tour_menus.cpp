@@ -1,6 +1,7 @@
 // The menus that print and utility icons open, on every tab of every module:
 // a person who clicks an icon sees its menu open beside it.
 #include <QAbstractButton>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTest>
@@ -34,12 +35,23 @@ TEST_F(Tour, EveryIconsMenuOpensAtTheIcon) {
       if (!OpensAMenu(icon) || !icon->isVisible() || !icon->isEnabled()) continue;
       const QString name = QString(icon->window()->metaObject()->className()) + "." + icon->objectName();
       if (seen.contains(name)) continue;
+      auto whole = [&] {
+        return icon->screen()->availableGeometry().contains(QRect(icon->mapToGlobal(QPoint(0, 0)), icon->size()));
+      };
+      // A window still being placed on a loaded machine: given a moment.
+      QElapsedTimer placing;
+      placing.start();
+      while (!whole() && placing.elapsed() < 500) QTest::qWait(20);
       const QRect at(icon->mapToGlobal(QPoint(0, 0)), icon->size());
       // An icon the screen does not show whole has nowhere to open a menu beside it.
-      if (!icon->screen()->availableGeometry().contains(at)) continue;
+      if (!whole()) continue;
       QTest::mouseClick(icon, Qt::LeftButton, {}, icon->rect().center());
       QCoreApplication::processEvents();
       auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      for (int i = 0; !menu && i < 10; ++i) {
+        QTest::qWait(20);
+        menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      }
       if (!menu) continue;  // an icon that prints at once
       seen << name;
       if (const int gap = Gap(menu->geometry(), at); gap > 4)
