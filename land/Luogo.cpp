@@ -140,7 +140,6 @@ TfrmLuogo::TfrmLuogo(QWidget* parent)
   for (QLineEdit* e : {static_cast<QLineEdit*>(eDescrizione), static_cast<QLineEdit*>(eIndirizzo),
                        static_cast<QLineEdit*>(eNomeBreve)})
     ForceUpperCase(e);
-  InstallFloatKeyFilter(DBEdit5);
   for (QLineEdit* e : {eDaN, eAN, eNFilari, eCmPiante, eCmPali, eNTeste}) InstallDigitKeyFilter(e);
 
   accsql::Prepare(SQLAppPod, PlacePlotsSQL());
