@@ -49,7 +49,6 @@ const QList<KnownFault>& KnownFaults() {
       // ---- un nuovo record rifiutato
       {"nuovo", "Tipo di alert", "modifica in sospeso", "rifiutato il nuovo tipo, chiudere la finestra lascia l'inserimento in sospeso nella lista condivisa"},
       // ---- le cancellazioni con un altro utente
-      {"cancellazioni", "Appezzamento", "APPEZZAMENTO", "la cancellazione non confronta il record letto: cancella quello cambiato da un altro utente"},
       {"cancellazioni", "Azienda", "AZIENDA", "nessun record che si possa cancellare"},
       {"cancellazioni", "Azienda", "AZIENDA (cancellato)", "la cancellazione di un record già cancellato da un altro utente non lo dice"},
       {"cancellazioni", "Documento di una attrezzatura", "DOCUMENTI", "nessun record che si possa cancellare"},
