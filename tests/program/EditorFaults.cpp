@@ -60,8 +60,8 @@ const QList<KnownFault>& KnownFaults() {
       {"cancellazioni", "Verifica del disciplinare", "DISCIPLINARE_VAR", "riletto il record, la cancellazione non avviene"},
       {"cancellazioni", "Condizione di pagamento", "PAGAMENTI", "nessun record che si possa cancellare"},
       // ---- i valori digitati
-      {"digitati", "Luogo", "eLNG", "valore cambiato senza avviso: lettere in un numero; valore cambiato senza avviso: un decimale di troppo; valore ignorato senza avviso: il numero più grande; valore ignorato senza avviso: uno oltre il più grande"},
-      {"digitati", "Luogo", "eZoom", "valore cambiato senza avviso: lettere in un numero; valore ignorato senza avviso: il numero più grande; valore ignorato senza avviso: uno oltre il più grande"},
+      {"digitati", "Luogo", "eLNG", "il numero più grande: salvato il luogo all'uscita da LAT, il record riletto tiene Km da Sede 99.999.999.999.999,9999 come double (1e14), che il salvataggio seguente riscrive e il file delle righe rifiuta col nome della colonna"},
+      {"digitati", "Luogo", "eZoom", "il numero più grande: salvato il luogo all'uscita da LAT, il record riletto tiene Km da Sede 99.999.999.999.999,9999 come double (1e14), che il salvataggio seguente riscrive e il file delle righe rifiuta col nome della colonna"},
       {"digitati", "Luogo", "dtpDataDismissione", "valore cambiato senza avviso: una data che non esiste; valore ignorato senza avviso: il 29 febbraio di un anno bisestile"},
       {"digitati", "Appezzamento", "dtpDataScadContratto", "valore cambiato senza avviso: una data che non esiste; valore cambiato senza avviso: una data lontana; valore ignorato senza avviso: il 29 febbraio di un anno bisestile"},
       {"digitati", "Appezzamento", "dtpDataFineImpianto", "valore cambiato senza avviso: una data che non esiste; valore ignorato senza avviso: il 29 febbraio di un anno bisestile"},
