@@ -160,6 +160,28 @@ TEST_F(LandEditorsTest, APastedPositionIsCopiedWithTheZoomToEveryEstateAndPlotWi
   q.Cancel();
 }
 
+// A latitude typed to the last digit its column holds reaches the place, its
+// estates and its plots as typed, though the place reads it back rounded.
+TEST_F(LandEditorsTest, ATypedLatitudeGoesToEveryEstateAndPlotAsTyped) {
+  DbQuery& q = luoghi();
+  ASSERT_TRUE(q.Locate("ID", 1));
+  TfrmLuogo f;
+  f.show();
+  QApplication::setActiveWindow(&f);
+  f.eLAT->setFocus();
+  f.eLAT->selectAll();
+  for (const QChar ch : QString("99999999999,9999999")) {
+    QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+    QApplication::sendEvent(f.eLAT, &key);
+  }
+  f.eLAT->clearFocus();
+  EXPECT_TRUE(msgs.texts().isEmpty()) << msgs.texts().join('|').toStdString();
+  for (const char* table : {"LUOGO", "PODERE", "APPEZZAMENTO"})
+    EXPECT_EQ(Count(table, "ACCOUNT = 100 AND (LAT IS NULL OR CAST(LAT AS VARCHAR(30)) <> '99999999999.9999999')"), 0)
+        << table;
+  EXPECT_EQ(OtherAccountTouched(), 0);
+}
+
 // The paste box shows its whole invitation, at the editor's opening size
 // and at its smallest, beside the button that reads it.
 TEST_F(LandEditorsTest, ThePasteBoxShowsItsWholeInvitation) {
