@@ -441,14 +441,21 @@ TEST_F(TipoColturaTest, BadInputGivesAClearMessageAndWritesNothing) {
   WithModal(
       [&](QDialog* d) {
         auto* dist = child<QLineEdit>(d, "eDistPiante");
-        // Typed keys: letters refused, "." typed as ",".
-        dist->selectAll();
-        dist->del();
-        for (const QString& k : {"1", "x", "2", ".", "5", "e", "-"}) {
-          QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, k);
-          QCoreApplication::sendEvent(dist, &press);
+        // Typed keys stay as typed: a letter is refused at the save, never
+        // dropped; a point is a decimal point.
+        const struct {
+          QStringList keys;
+          QString shown;
+        } typings[] = {{{"1", "x", "2"}, "1x2"}, {{"1", "2", ".", "5"}, "12.5"}};
+        for (const auto& t : typings) {
+          dist->selectAll();
+          dist->del();
+          for (const QString& k : t.keys) {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, k);
+            QCoreApplication::sendEvent(dist, &press);
+          }
+          EXPECT_EQ(dist->text(), t.shown);
         }
-        EXPECT_EQ(dist->text(), "12,5");
         EXPECT_EQ(q->FieldByName("DISTANZA_PIANTE").asFloat(), 12.5);
 
         // A paste that is not a number is not taken: the record keeps its value
