@@ -182,7 +182,6 @@ const QList<KnownFault>& KnownFaults() {
       {"digitati", "Scheda del dispositivo", "ePeriodCambio", "valore ignorato senza avviso: il numero più grande; valore ignorato senza avviso: lettere in un numero; valore ignorato senza avviso: uno oltre il più grande"},
       {"digitati", "Scheda del dispositivo", "eNomeFileGen", "valore ignorato senza avviso: il testo più lungo; valore ignorato senza avviso: un carattere di troppo"},
       {"digitati", "Scheda del dispositivo", "eNote", "valore ignorato senza avviso: il testo più lungo; valore ignorato senza avviso: un carattere di troppo"},
-      {"digitati", "Azienda", "eNomeBreve", "valore ignorato senza avviso: il testo più lungo; valore ignorato senza avviso: un carattere di troppo"},
       {"digitati", "Azienda", "eDescrizione", "valore ignorato senza avviso: il testo più lungo"},
       {"digitati", "Azienda", "eIndirizzo", "valore ignorato senza avviso: il testo più lungo"},
       {"digitati", "Azienda", "eCAP", "valore ignorato senza avviso: il testo più lungo"},
