@@ -115,12 +115,6 @@ TfrmAppezzamento::TfrmAppezzamento(QWidget* parent)
                  {ePrezzoVendita, "PREZZO_VENDITA"}, {eLAT, "LAT"}, {eLNG, "LNG"}, {eZoom, "ZOOM"}});
   ForceUpperCase(eDescrizione);
   ForceUpperCase(eIndirizzo);
-  for (QLineEdit* e : {static_cast<QLineEdit*>(eSuperficieCAT), static_cast<QLineEdit*>(eSuperficieCOL),
-                       static_cast<QLineEdit*>(eSuperficieBuffer), static_cast<QLineEdit*>(eImporto),
-                       static_cast<QLineEdit*>(eCostoAcquisto), static_cast<QLineEdit*>(eOneri),
-                       static_cast<QLineEdit*>(eCostoImpianto), static_cast<QLineEdit*>(eAmmortamento),
-                       static_cast<QLineEdit*>(ePrezzoVendita)})
-    InstallFloatKeyFilter(e);
   for (plat::DbEdit* e : {eSuperficieCAT, eSuperficieCOL, eSuperficieBuffer, eSuperficieDisegnata})
     e->setDisplayFormat("###,###,###");
 

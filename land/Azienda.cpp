@@ -122,6 +122,8 @@ QString DuplicateCompany(const QString& field, const QString& value, const QStri
 namespace {
 const char* kIcons = "ProgramImages/IconeProgramma/";
 
+constexpr int kNomeBreveChars = 8;
+
 // The flag icons are 48 pixels high; a badge stands in line with them.
 constexpr int kBadgeHeight = 40;
 
@@ -194,6 +196,10 @@ void TfrmAzienda::init() {
   for (auto [e, longest] : shortFields) e->setMinimumWidth(e->fontMetrics().horizontalAdvance(longest) + 16);
   ForceLowerCase(eMail);
   ForceLowerCase(ePEC);
+  // The app login's edits say what their columns hold; the save refuses, by
+  // their labels, what the columns cannot take as typed.
+  plat::LimitToColumn(eUtenteAPP, MDBData->FDConnection, "UTENTE", "EMAIL");
+  plat::LimitToColumn(ePwdAPP, MDBData->FDConnection, "UTENTE", "PASSWD");
   Guard([&] { OpenComuni(comuni_); });
   BindComuneCombo(cbComune, comuni_, q_, "LOCALITA");
   cbRegimeFiscale->addItems(RegimiFiscali());
@@ -496,7 +502,14 @@ QString TfrmAzienda::InvalidValues() {
       {"NOME", "Descrizione"}, {"NOME_BREVE", "Nome Breve"}, {"INDIRIZZO", "Indirizzo"}, {"TELEFONO", "Telefono"},
       {"EMAIL", "Mail"},       {"PEC", "PEC"},               {"PARTITA_IVA", "Partita Iva"},
       {"CODICE_FISCALE", "Codice Fiscale - CUAA"}};
-  return InvalidValueLines(q_, labels);
+  QString lines = InvalidValueLines(q_, labels);
+  // The short name stands in lists and combos at 8 characters: a longer one
+  // typed is kept and said here, never cut while typed. One the column cannot
+  // hold at all has its line above.
+  const QString nomeBreve = FieldText(q_, "NOME_BREVE");
+  if (q_.isFieldModified(q_.fieldIndex("NOME_BREVE")) && FitsColumn("AZIENDA", "NOME_BREVE", nomeBreve))
+    lines += TooLongLine(nomeBreve, kNomeBreveChars, "Nome Breve");
+  return lines;
 }
 
 bool TfrmAzienda::BeforeAccept() {

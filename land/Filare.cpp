@@ -41,8 +41,6 @@ TfrmFilare::TfrmFilare(QWidget* parent)
     cb->setDataField("APPEZZAMENTO");
     connect(cb, &plat::DbLookupCombo::keyValueChanged, this, [this] { showSpacings(); });
   }
-  InstallDigitKeyFilter(eNViti);
-  InstallDigitKeyFilter(eNTestate);
   connect(ui->Button2, &QPushButton::clicked, this, &QDialog::accept);
   connect(ui->Button1, &QPushButton::clicked, this, &QDialog::reject);
   connect(eNViti, &QLineEdit::editingFinished, this, &TfrmFilare::eNVitiExit);
@@ -81,6 +79,8 @@ void TfrmFilare::showSpacings() {
 
 void TfrmFilare::eNVitiExit() {
   if (q_.state() != DbQuery::dsInsert && q_.state() != DbQuery::dsEdit) return;
+  // A count its column cannot take stays as typed for the save to refuse.
+  if (!eNViti->refusal().isEmpty() || !eNTestate->refusal().isEmpty()) return;
   showSpacings();
   const FilarePieceInput in = input();
   // A stored piece left as it was keeps its figures: rows made by the place's

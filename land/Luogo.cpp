@@ -140,7 +140,6 @@ TfrmLuogo::TfrmLuogo(QWidget* parent)
   for (QLineEdit* e : {static_cast<QLineEdit*>(eDescrizione), static_cast<QLineEdit*>(eIndirizzo),
                        static_cast<QLineEdit*>(eNomeBreve)})
     ForceUpperCase(e);
-  InstallFloatKeyFilter(DBEdit5);
   for (QLineEdit* e : {eDaN, eAN, eNFilari, eCmPiante, eCmPali, eNTeste}) InstallDigitKeyFilter(e);
 
   accsql::Prepare(SQLAppPod, PlacePlotsSQL());
@@ -284,12 +283,13 @@ void TfrmLuogo::copyMapPoint() {
     showPictureGroup();
     return;
   }
+  // The point as typed: the place's row read back after its post holds a
+  // figure past a double's digits rounded, which its estates could not take.
+  const QVariant lat = q_.FieldByName("LAT").value(), lng = q_.FieldByName("LNG").value(),
+                 zoom = q_.FieldByName("ZOOM").value();
   // A stored place keeps its point at once, so estates and plots never point elsewhere.
   if (q_.modified() && !CustomCommit(q_)) return;
-  Guard([&] {
-    CopyPlaceMapPoint(placeId(), q_.FieldByName("LAT").value(), q_.FieldByName("LNG").value(),
-                      q_.FieldByName("ZOOM").value());
-  });
+  Guard([&] { CopyPlaceMapPoint(placeId(), lat, lng, zoom); });
   showPictureGroup();
 }
 

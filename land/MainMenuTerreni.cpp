@@ -92,6 +92,10 @@ TfrmMainMenuTerreni::TfrmMainMenuTerreni(QWidget* parent)
     if (!Q(n).Active()) readHere_ << &Q(n);
   // A hundred thousand plots of some 65 columns each would weigh 2.5 KB a plot.
   Q("SQLAppezzamento").setHeldColumns(PlotListColumns());
+  DbQuery& plots = Q("SQLAppezzamento");
+  connect(&plots, &DbQuery::currentChanged, this, &TfrmMainMenuTerreni::notePlotRead);
+  connect(&plots, &DbQuery::dataReset, this, &TfrmMainMenuTerreni::notePlotRead);
+  connect(&plots, &DbQuery::rowChanged, this, &TfrmMainMenuTerreni::notePlotRead);
   setupGrids();
   setupNavigators();
   setupRowViews();
@@ -383,14 +387,30 @@ void TfrmMainMenuTerreni::openFormAzienda() {
 
 void TfrmMainMenuTerreni::OpenFormLuogo() { OpenLuogo(this, ui->DBGLuogo); }
 
+void TfrmMainMenuTerreni::notePlotRead() {
+  plotRead_.clear();
+  DbQuery& q = Q("SQLAppezzamento");
+  if (!q.Active() || q.IsEmpty() || q.RecNo() < 1 || q.modified()) return;
+  try {
+    plotRead_ = edited::Stored("APPEZZAMENTO", q.FieldByName("ID").asInteger());
+  } catch (const DbError&) {
+    return;  // the delete then compares the row as it reads it at the time
+  }
+  if (plotRead_.isEmpty()) return;
+  // What the list shows stays as it was listed: a change since is found too.
+  for (const QString& c : PlotListColumns())
+    if (plotRead_.contains(c)) plotRead_.insert(c, q.FieldByName(c).value());
+}
+
 namespace {
 
 // Dependants first, then the list columns of treatments and work; the
 // question, the row (unless another user changed or deleted it since the list
-// read it), its documents and alerts in one transaction; cached pictures
-// after the commit. The list is read again whatever became of it.
+// read it: read, else the row as the list shows it), its documents and alerts
+// in one transaction; cached pictures after the commit. The list is read
+// again whatever became of it.
 bool deleteLandRow(DbQuery& q, const QString& table, const QString& description, const QString& listColumn,
-                   const std::function<void(int)>& remove) {
+                   const std::function<void(int)>& remove, const QVariantMap& read = {}) {
   const int id = q.FieldByName("ID").asInteger();
   if (terreni::HasDependants(table, id)) {
     plat::ShowMessage(kBusy);
@@ -401,7 +421,8 @@ bool deleteLandRow(DbQuery& q, const QString& table, const QString& description,
              QStringList(4, listColumn).join(','), QString::number(id)))
     return false;
   const bool done =
-      inuse::DeleteRecord({table, id, description, {}, edited::Shown(q, table), [&remove, id] { remove(id); }});
+      inuse::DeleteRecord({table, id, description, {}, read.isEmpty() ? edited::Shown(q, table) : read,
+                           [&remove, id] { remove(id); }});
   try {
     if (q.Active()) q.Refresh();
   } catch (const DbError&) {
@@ -455,7 +476,8 @@ bool TfrmMainMenuTerreni::deleteAppezzamento() {
         landrows::DependantsUnchanged("SUBFILARE", "APPEZZAMENTO", id, pieces);
         landrows::RemovePlotRowPieces(id);
         plotrows::Remove(id);
-      });
+      },
+      plotRead_.value("ID").toInt() == plot ? plotRead_ : QVariantMap());
   // The lists that sum the plots show their totals without it.
   if (done)
     for (const char* sums : {"SQLSubfilare", "SQLPodere", "SQLLuogo", "SQLAzienda"})

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QStringList>
 #include <QPushButton>
+#include <QVariantMap>
 #include <memory>
 
 #include "DbGrid.h"
@@ -105,6 +106,8 @@ class TfrmMainMenuTerreni : public QDialog {
   bool onPlanTab() const;
   // A filter chosen while the chart or the cultivation plan is shown applies there.
   bool filteredElsewhere();
+  // The plot list's current row as it stood when it became current.
+  void notePlotRead();
 
   std::unique_ptr<Ui::TfrmMainMenuTerreni> ui;
   bool busy_ = false;  // combos cleared by the handlers themselves
@@ -113,4 +116,7 @@ class TfrmMainMenuTerreni : public QDialog {
   plat::DbGrid* DBGFilari = nullptr;
   std::unique_ptr<plat::DbQuery> comuniAcc_;  // municipalities of the account's plan
   QList<plat::DbQuery*> readHere_;  // lists this window opened, closed again with it
+  // The list holds a few columns of each plot: the others as read when the
+  // plot became current, for the delete to compare with what is stored then.
+  QVariantMap plotRead_;
 };

@@ -67,11 +67,8 @@ TfrmPodere::TfrmPodere(QWidget* parent)
   ForceUpperCase(eIndirizzo);
   for (QLineEdit* e : {static_cast<QLineEdit*>(eImporto), static_cast<QLineEdit*>(eCostoAcquisto),
                        static_cast<QLineEdit*>(eOneri), static_cast<QLineEdit*>(eCostoImpianto),
-                       static_cast<QLineEdit*>(eAmmortamento), static_cast<QLineEdit*>(ePrezzoVendita)}) {
-    InstallFloatKeyFilter(e);
+                       static_cast<QLineEdit*>(eAmmortamento), static_cast<QLineEdit*>(ePrezzoVendita)})
     connect(e, &QLineEdit::textEdited, this, [this] { changed_ = true; });
-  }
-  InstallDigitKeyFilter(eMetriBuffer);
 
   auto lookup = [this](plat::DbLookupCombo* cb, DbQuery* list, const char* key, const char* shown,
                        const char* field) {

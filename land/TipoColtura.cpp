@@ -50,10 +50,6 @@ TfrmTipoColtura::TfrmTipoColtura(QWidget* parent)
   cbTipoColturaCOM->setListSource(&MDBData->Q("SQLTipoColturaCOM"));
   cbTipoColturaCOM->setDataSource(&q_);
   cbTipoColturaCOM->setDataField("ID_TIPO_COLTURA_COMUNE");
-  for (QLineEdit* e : {static_cast<QLineEdit*>(eDistPiante), static_cast<QLineEdit*>(eDistFilari),
-                       static_cast<QLineEdit*>(eDist[0]), static_cast<QLineEdit*>(eDist[1]),
-                       static_cast<QLineEdit*>(eDist[2])})
-    InstallFloatKeyFilter(e);
 
   connect(Button2, &QPushButton::clicked, this, &QDialog::accept);
   connect(Button1, &QPushButton::clicked, this, &QDialog::reject);

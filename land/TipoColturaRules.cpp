@@ -120,9 +120,10 @@ QString MissingCropTypeInfo(const CropTypeRecord& r, bool commonCropChosen, bool
 
 QString InvalidCropTypeValues(const CropTypeRecord& r, int sameNameCount) {
   QString s = TooLongLine(r.nome, kNomeMax, "Descrizione");
+  // The layout's spacings by the captions beside their edits.
   const std::pair<const char*, std::optional<double>> spacings[] = {
-      {"Distanza tra le Piante", r.layout.plantSpacing}, {"Distanza tra Filari", r.layout.rowSpacing},
-      {"Distanza 1", r.layout.objectSpacing[0]},         {"Distanza 2", r.layout.objectSpacing[1]},
+      {"cm tra Piante", r.layout.plantSpacing}, {"cm tra Filari", r.layout.rowSpacing},
+      {"Distanza 1", r.layout.objectSpacing[0]}, {"Distanza 2", r.layout.objectSpacing[1]},
       {"Distanza 3", r.layout.objectSpacing[2]}};
   for (const auto& [label, d] : spacings)
     if (d && !(*d >= kSpacingMin && *d <= kSpacingMax))

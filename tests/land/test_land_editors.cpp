@@ -160,6 +160,28 @@ TEST_F(LandEditorsTest, APastedPositionIsCopiedWithTheZoomToEveryEstateAndPlotWi
   q.Cancel();
 }
 
+// A latitude typed to the last digit its column holds reaches the place, its
+// estates and its plots as typed, though the place reads it back rounded.
+TEST_F(LandEditorsTest, ATypedLatitudeGoesToEveryEstateAndPlotAsTyped) {
+  DbQuery& q = luoghi();
+  ASSERT_TRUE(q.Locate("ID", 1));
+  TfrmLuogo f;
+  f.show();
+  QApplication::setActiveWindow(&f);
+  f.eLAT->setFocus();
+  f.eLAT->selectAll();
+  for (const QChar ch : QString("99999999999,9999999")) {
+    QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+    QApplication::sendEvent(f.eLAT, &key);
+  }
+  f.eLAT->clearFocus();
+  EXPECT_TRUE(msgs.texts().isEmpty()) << msgs.texts().join('|').toStdString();
+  for (const char* table : {"LUOGO", "PODERE", "APPEZZAMENTO"})
+    EXPECT_EQ(Count(table, "ACCOUNT = 100 AND (LAT IS NULL OR CAST(LAT AS VARCHAR(30)) <> '99999999999.9999999')"), 0)
+        << table;
+  EXPECT_EQ(OtherAccountTouched(), 0);
+}
+
 // The paste box shows its whole invitation, at the editor's opening size
 // and at its smallest, beside the button that reads it.
 TEST_F(LandEditorsTest, ThePasteBoxShowsItsWholeInvitation) {
@@ -325,6 +347,55 @@ TEST_F(LandEditorsTest, ANewCompanyGetsItsDefaultsAndTheChecksListWhatIsWrong) {
   EXPECT_EQ(f.result(), QDialog::Accepted);
   q.Post();
   EXPECT_EQ(Count("AZIENDA", "ACCOUNT = 100 AND TIPO_AZIENDA = 'TERZISTA' AND UNIPERSONALE = 'TRUE'"), 1);
+}
+
+// The short name is typed whole and refused at the save past 8 characters,
+// by its label, with what was typed kept; a longer one already stored is left
+// alone while it is not typed again.
+TEST_F(LandEditorsTest, AShortNamePastEightCharactersTypedIsRefusedAtTheSaveByItsLabel) {
+  AddContractor({});
+  Exec(main(), "UPDATE AZIENDA SET NOME_BREVE = 'TERZISTA GRANDE' WHERE ID = 5");
+  const struct {
+    const char* typed;  // nothing: the stored name left as it is
+    const char* refusal;
+  } cases[] = {{nullptr, ""},
+               {"TERZISTA", ""},
+               {"TERZISTAX", "- Nome Breve: massimo 8 caratteri"},
+               {"TERZISTI RIUNITI", "- Nome Breve: massimo 8 caratteri"},
+               // Past the column too: its one line.
+               {"TERZISTI RIUNITI SRL", "- Nome Breve: massimo 16 caratteri"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed ? c.typed : "(stored)");
+    DbQuery& q = data->Q("SQLAziendeTERZISTE");
+    q.Close();
+    CustomOpenQuery(q);
+    ASSERT_TRUE(q.Locate("ID", 5));
+    q.Edit();
+    TfrmAzienda f(nullptr, &q, "TERZISTA");
+    f.show();
+    if (c.typed) {
+      f.eNomeBreve->setFocus();
+      f.eNomeBreve->selectAll();
+      for (const QChar ch : QString::fromLatin1(c.typed)) {
+        QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(f.eNomeBreve, &key);
+      }
+      EXPECT_EQ(f.eNomeBreve->text(), QString::fromLatin1(c.typed));
+    }
+    msgs.clear();
+    const bool refused = *c.refusal;
+    child<QPushButton>(&f, "Button2")->click();
+    if (refused) {
+      EXPECT_EQ(msgs.texts(),
+                QStringList{"Attenzione, ci sono dei valori non validi \r\n" + QString::fromLatin1(c.refusal) + "\r\n"});
+      EXPECT_TRUE(f.isVisible());
+      EXPECT_EQ(f.eNomeBreve->text(), QString::fromLatin1(c.typed));
+    } else {
+      EXPECT_TRUE(msgs.texts().isEmpty()) << msgs.texts().join('|').toStdString();
+      EXPECT_EQ(f.result(), QDialog::Accepted);
+    }
+    q.Cancel();
+  }
 }
 
 // The company's code and short name are written in its colour: on the dark style a dark red must still read.

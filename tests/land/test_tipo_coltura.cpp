@@ -137,7 +137,7 @@ TEST(CropTypeRules, InvalidValuesOfTheRecord) {
       {"name too long, not also a duplicate", [&](CropTypeRecord& r) { r.nome = nome128 + "B"; }, 1,
        "- Descrizione: massimo 128 caratteri\r\n"},
       {"zero and too far", [](CropTypeRecord& r) { r.layout.plantSpacing = 0, r.layout.rowSpacing = 10000.5; }, 0,
-       "- Distanza tra le Piante: da 1 a 10000 cm\r\n- Distanza tra Filari: da 1 a 10000 cm\r\n"},
+       "- cm tra Piante: da 1 a 10000 cm\r\n- cm tra Filari: da 1 a 10000 cm\r\n"},
       {"negative object spacing", [](CropTypeRecord& r) { r.layout.objectSpacing[2] = -5; }, 0,
        "- Distanza 3: da 1 a 10000 cm\r\n"},
       {"not a number", [](CropTypeRecord& r) { r.layout.objectSpacing[0] = std::nan(""); }, 0,
@@ -441,14 +441,21 @@ TEST_F(TipoColturaTest, BadInputGivesAClearMessageAndWritesNothing) {
   WithModal(
       [&](QDialog* d) {
         auto* dist = child<QLineEdit>(d, "eDistPiante");
-        // Typed keys: letters refused, "." typed as ",".
-        dist->selectAll();
-        dist->del();
-        for (const QString& k : {"1", "x", "2", ".", "5", "e", "-"}) {
-          QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, k);
-          QCoreApplication::sendEvent(dist, &press);
+        // Typed keys stay as typed: a letter is refused at the save, never
+        // dropped; a point is a decimal point.
+        const struct {
+          QStringList keys;
+          QString shown;
+        } typings[] = {{{"1", "x", "2"}, "1x2"}, {{"1", "2", ".", "5"}, "12.5"}};
+        for (const auto& t : typings) {
+          dist->selectAll();
+          dist->del();
+          for (const QString& k : t.keys) {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, k);
+            QCoreApplication::sendEvent(dist, &press);
+          }
+          EXPECT_EQ(dist->text(), t.shown);
         }
-        EXPECT_EQ(dist->text(), "12,5");
         EXPECT_EQ(q->FieldByName("DISTANZA_PIANTE").asFloat(), 12.5);
 
         // A paste that is not a number is not taken: the record keeps its value
@@ -469,7 +476,7 @@ TEST_F(TipoColturaTest, BadInputGivesAClearMessageAndWritesNothing) {
         EXPECT_EQ(msgs.last(),
                   "Attenzione, ci sono dei valori non validi \r\n"
                   "- Descrizione: massimo 128 caratteri\r\n"
-                  "- Distanza tra le Piante: da 1 a 10000 cm\r\n");
+                  "- cm tra Piante: da 1 a 10000 cm\r\n");
         // A spacing of 0 counts nothing, and divides by nothing.
         EXPECT_EQ(q->FieldByName("N_PIANTE_HA").asInteger(), 27586);  // from 12,5 cm
 

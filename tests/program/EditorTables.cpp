@@ -45,7 +45,7 @@ QTemporaryDir& Demo() {
     // The run's installation (CTest's make_demo) is copied: the engine opens
     // a file for one process. A process started by hand makes its own.
     const QDir run(QDir(SOLVARTA_TEMPLATES).filePath("demo/data"));
-    const QStringList files = {"db_clienti/100/100-main.fdb", "COMUNI.FDB"};
+    const QStringList files = {"db_clienti/100/100-main.fdb", "COMUNI.FDB", "ACCOUNT_DB.FDB"};
     if (std::all_of(files.begin(), files.end(), [&](const QString& f) { return run.exists(f); })) {
       for (const QString& f : files) {
         const QString to = QDir(data).filePath(f);
@@ -121,6 +121,11 @@ void EditorTable::SetUp() {
   MDBReport = reports.get();
   connect(data->FDConnection);
   ConnectLocal(data->FDConnectionCOMUNI, Demo().filePath("data/COMUNI.FDB"));
+  // The app logins an editor writes go to the accounts database too, as in the program.
+  const QString accounts = dir.filePath("accounts.fdb");
+  ASSERT_TRUE(QFile::copy(Demo().filePath("data/ACCOUNT_DB.FDB"), accounts));
+  QFile::setPermissions(accounts, QFile::ReadOwner | QFile::WriteOwner);
+  ConnectLocal(data->FDConnACCOUNTDB, accounts);
   cfp = std::make_unique<TMCFP>();
   MCFP = cfp.get();
   AccountUtente = 100;
