@@ -8,6 +8,7 @@
 #include <QVariant>
 
 #include "CaricaDocumentiContabili.h"
+#include "ContaAnagRules.h"
 #include "DbGrid.h"
 #include "EditorCatalogue.h"
 #include "MainContabilita.h"
@@ -125,6 +126,7 @@ void RegisterAccountingEditors() {
       .name = "Causale",
       .window = "TfrmMainContabilita",
       .writes = {{"CAUSALI"}},
+      .records = "ID >= " + QString::number(conta::kPrimaCausaleModificabile),
       .open = [](QWidget* owner, const QVariant& key) { return accountingOn(owner, "tsCausali", "dbgCausali", key); },
       .save = "btModificaCausale",
       .remove = "dbNavCausali/nbDelete",

@@ -18,12 +18,9 @@ const QList<KnownFault>& KnownFaults() {
       {"invariato", "Lavorazione", "LAVORAZIONI_PROG.LUNGHEZZA_FILARI", "un salvataggio senza modifiche la cambia"},
       {"invariato", "Lavorazione", "LAVORAZIONI_PROG.TUTTI_APZ", "un salvataggio senza modifiche la cambia"},
       {"invariato", "Documento", "apertura", "la lista non mostra il record come si apre (un altro anno o periodo): il catalogo non vi arriva"},
-      {"invariato", "Articolo", "ARTICOLI.ABILITA_MAGAZZINO", "un salvataggio senza modifiche la cambia"},
       {"invariato", "Scheda del dispositivo", "salvataggio", "rifiutato su 1: Attenzione, ci sono delle informazioni mancanti "},
       {"invariato", "Scheda del dispositivo", "HARDWARE.NOTE", "la nota scritta non è salvata su 1: "},
       {"invariato", "Ore di un terzista", "LAVORAZIONI.DATA_INS", "un salvataggio senza modifiche la cambia"},
-      {"invariato", "Mutuo, leasing o affitto", "PIANO_FINANZIARIO.IMPORTO_RESIDUO", "un salvataggio senza modifiche la cambia"},
-      {"invariato", "Mutuo, leasing o affitto", "PIANO_FINANZIARIO", "un salvataggio senza modifiche la cambia"},
       {"invariato", "Documento di una attrezzatura", "dimostrazione", "la dimostrazione non ha documenti"},
       {"invariato", "Alert", "dimostrazione", "la dimostrazione non ha alert inseriti a mano"},
       // ---- visti dopo l'unione di main: le date, i numeri e i testi di raccolta e disciplinare, ora raggiunti
@@ -59,7 +56,6 @@ const QList<KnownFault>& KnownFaults() {
       {"cancellazioni", "Prodotto fitosanitario", "FITO_COLTURA (cancellato)", "la cancellazione di un record già cancellato da un altro utente non lo dice"},
       {"cancellazioni", "Disciplinare di produzione", "DISCIPLINARE (cancellato)", "la cancellazione di un record già cancellato da un altro utente non lo dice"},
       {"cancellazioni", "Verifica del disciplinare", "DISCIPLINARE_VAR", "riletto il record, la cancellazione non avviene"},
-      {"cancellazioni", "Condizione di pagamento", "PAGAMENTI", "nessun record che si possa cancellare"},
       // ---- i valori digitati
       {"digitati", "Luogo", "eLNG", "valore cambiato senza avviso: lettere in un numero; valore cambiato senza avviso: un decimale di troppo; valore ignorato senza avviso: il numero più grande; valore ignorato senza avviso: uno oltre il più grande"},
       {"digitati", "Luogo", "eZoom", "valore cambiato senza avviso: lettere in un numero; valore ignorato senza avviso: il numero più grande; valore ignorato senza avviso: uno oltre il più grande"},
@@ -124,12 +120,7 @@ const QList<KnownFault>& KnownFaults() {
       {"digitati", "Documento", "eNDoc", "valore cambiato senza avviso: il numero più grande; valore ignorato senza avviso: lettere in un numero; valore ignorato senza avviso: uno oltre il più grande"},
       {"digitati", "Documento", "eNumeroDDT", "valore ignorato senza avviso: un carattere di troppo"},
       {"digitati", "Documento", "dtpDataDDT", "valore ignorato senza avviso: il 29 febbraio di un anno bisestile; valore ignorato senza avviso: una data che non esiste"},
-      {"digitati", "Articolo", "ePrezzoArt", "valore cambiato senza avviso: lettere in un numero; valore cambiato senza avviso: un decimale di troppo; valore ignorato senza avviso: uno oltre il più grande"},
-      {"digitati", "Articolo", "eCostoArt", "valore cambiato senza avviso: lettere in un numero; valore cambiato senza avviso: un decimale di troppo; valore ignorato senza avviso: uno oltre il più grande"},
-      {"digitati", "Articolo", "eNoteART", "valore ignorato senza avviso: un carattere di troppo"},
-      {"digitati", "Articolo", "cbCategoriaART", "valore ignorato senza avviso: un carattere di troppo"},
       {"digitati", "Assegnazione di carburante agricolo", "dtpDataDocBA", "valore cambiato senza avviso: una data che non esiste; valore cambiato senza avviso: una data lontana; valore ignorato senza avviso: il 29 febbraio di un anno bisestile"},
-      {"digitati", "Assegnazione di carburante agricolo", "eQtaBA", "valore cambiato senza avviso: lettere in un numero; valore cambiato senza avviso: un decimale di troppo; valore ignorato senza avviso: uno oltre il più grande"},
       {"digitati", "Podere", "eMetriBuffer", "valore cambiato senza avviso: lettere in un numero; valore ignorato senza avviso: uno oltre il più grande"},
       {"digitati", "Filare", "eNViti", "valore cambiato senza avviso: lettere in un numero; valore cambiato senza avviso: uno oltre il più grande"},
       {"digitati", "Filare", "eNTestate", "valore cambiato senza avviso: lettere in un numero; valore cambiato senza avviso: uno oltre il più grande"},
@@ -244,7 +235,6 @@ const QList<KnownFault>& KnownFaults() {
       {"digitati", "Riga di un documento", "eQta", "valore cambiato senza avviso: lettere in un numero; valore cambiato senza avviso: un decimale di troppo; valore ignorato senza avviso: il numero più grande; valore ignorato senza avviso: uno oltre il più grande"},
       {"digitati", "Riga di un documento", "dtpDataDDT", "valore cambiato senza avviso: una data che non esiste; valore ignorato senza avviso: il 29 febbraio di un anno bisestile"},
       {"digitati", "Riga di un documento", "eNumeroDDT", "valore ignorato senza avviso: un carattere di troppo"},
-      {"digitati", "Causale", "eDescCausale", "valore ignorato senza avviso: il testo più lungo; valore ignorato senza avviso: un carattere di troppo"},
   };
   return faults;
 }
