@@ -17,7 +17,6 @@ const QList<KnownFault>& KnownFaults() {
       {"invariato", "Lavorazione", "LAVORAZIONI_PROG.DATA_INS", "un salvataggio senza modifiche la cambia"},
       {"invariato", "Lavorazione", "LAVORAZIONI_PROG.LUNGHEZZA_FILARI", "un salvataggio senza modifiche la cambia"},
       {"invariato", "Lavorazione", "LAVORAZIONI_PROG.TUTTI_APZ", "un salvataggio senza modifiche la cambia"},
-      {"invariato", "Documento", "apertura", "la lista non mostra il record come si apre (un altro anno o periodo): il catalogo non vi arriva"},
       {"invariato", "Scheda del dispositivo", "salvataggio", "rifiutato su 1: Attenzione, ci sono delle informazioni mancanti "},
       {"invariato", "Scheda del dispositivo", "HARDWARE.NOTE", "la nota scritta non è salvata su 1: "},
       {"invariato", "Ore di un terzista", "LAVORAZIONI.DATA_INS", "un salvataggio senza modifiche la cambia"},
@@ -117,8 +116,6 @@ const QList<KnownFault>& KnownFaults() {
       {"digitati", "Ore di un dipendente", "apertura", "la lista non mostra il record come si apre (un altro anno o periodo): il catalogo non vi arriva"},
       {"digitati", "Lavorazione", "dtpDaData", "valore ignorato senza avviso: il 29 febbraio di un anno bisestile; valore ignorato senza avviso: una data che non esiste; valore ignorato senza avviso: una data lontana"},
       {"digitati", "Documento", "dtpDataDoc", "valore cambiato senza avviso: una data lontana; valore ignorato senza avviso: il 29 febbraio di un anno bisestile; valore ignorato senza avviso: una data che non esiste"},
-      {"digitati", "Documento", "eNDoc", "valore cambiato senza avviso: il numero più grande; valore ignorato senza avviso: lettere in un numero; valore ignorato senza avviso: uno oltre il più grande"},
-      {"digitati", "Documento", "eNumeroDDT", "valore ignorato senza avviso: un carattere di troppo"},
       {"digitati", "Documento", "dtpDataDDT", "valore ignorato senza avviso: il 29 febbraio di un anno bisestile; valore ignorato senza avviso: una data che non esiste"},
       {"digitati", "Assegnazione di carburante agricolo", "dtpDataDocBA", "valore cambiato senza avviso: una data che non esiste; valore cambiato senza avviso: una data lontana; valore ignorato senza avviso: il 29 febbraio di un anno bisestile"},
       {"digitati", "Podere", "eMetriBuffer", "valore cambiato senza avviso: lettere in un numero; valore ignorato senza avviso: uno oltre il più grande"},
@@ -230,11 +227,7 @@ const QList<KnownFault>& KnownFaults() {
       {"digitati", "Lavorazione programmata", "dtpAData", "valore ignorato senza avviso: il 29 febbraio di un anno bisestile; valore ignorato senza avviso: una data che non esiste"},
       {"digitati", "Lavorazione programmata", "eNote", "valore ignorato senza avviso: un carattere di troppo"},
       {"digitati", "Riga di un documento", "dtpDataDoc", "valore cambiato senza avviso: il 29 febbraio di un anno bisestile; valore cambiato senza avviso: una data che non esiste; valore cambiato senza avviso: una data lontana"},
-      {"digitati", "Riga di un documento", "eNDoc", "valore cambiato senza avviso: il numero più grande; valore cambiato senza avviso: lettere in un numero; valore ignorato senza avviso: uno oltre il più grande"},
-      {"digitati", "Riga di un documento", "ePrezzo", "valore cambiato senza avviso: lettere in un numero; valore ignorato senza avviso: il numero più grande; valore ignorato senza avviso: un decimale di troppo; valore ignorato senza avviso: uno oltre il più grande"},
-      {"digitati", "Riga di un documento", "eQta", "valore cambiato senza avviso: lettere in un numero; valore cambiato senza avviso: un decimale di troppo; valore ignorato senza avviso: il numero più grande; valore ignorato senza avviso: uno oltre il più grande"},
       {"digitati", "Riga di un documento", "dtpDataDDT", "valore cambiato senza avviso: una data che non esiste; valore ignorato senza avviso: il 29 febbraio di un anno bisestile"},
-      {"digitati", "Riga di un documento", "eNumeroDDT", "valore ignorato senza avviso: un carattere di troppo"},
   };
   return faults;
 }
