@@ -467,7 +467,8 @@ bool TfrmCaricaDocumentiContabili::docGiaInserito() {
   if (!docgest::TipoFornitore(t)) return false;
   const int cf = conta::ComboId(ui->cbFornitore);
   const QString numero = ui->eNDoc->text().trimmed();
-  if (cf <= 0 || numero.isEmpty()) return false;
+  // A number its column cannot take is refused by its label, not looked for.
+  if (cf <= 0 || numero.isEmpty() || !plat::ReadLimitedEdit(ui->eNDoc).refusal.isEmpty()) return false;
   if (frmSTATO == "MODIFICA" && numero == oldNDoc) return false;
   const int anno = ui->dtpDataDoc->date().year();
   if (!docgest::DocGiaInserito(t, cf, anno, numero, ui->eNDocInterno->text())) return false;
