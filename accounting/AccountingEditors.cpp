@@ -4,10 +4,12 @@
 #include "AccountingEditors.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QDate>
 #include <QVariant>
 
 #include "CaricaDocumentiContabili.h"
+#include "ContaAnagRules.h"
 #include "DbGrid.h"
 #include "EditorCatalogue.h"
 #include "MainContabilita.h"
@@ -29,15 +31,24 @@ QWidget* accountingOn(QWidget* owner, const char* page, const char* grid, const 
                       const QString& keyColumn = "ID") {
   QWidget* w = accountingOn(owner, page);
   if (editors::ChooseRow(w, grid, key, keyColumn)) return w;
-  // A document of another period, or not an accounting one: the list moved
-  // to its day, then every kind of document shown, as a person does.
+  // A document of another period, or of a kind the list leaves out unless
+  // asked (a stock load): the list moved to its day, then its kind chosen,
+  // as a person does.
   if (QString(grid) == "dbgDoc") {
     const QDate day = editors::ValueOf("DOCUMENTI_GEST", "DATA_DOC", key, keyColumn).toDate();
     if (day.isValid()) {
       editors::PickDate(w, "dtpADataDOC", day.addDays(1));
       editors::PickDate(w, "dtpDaDataDOC", day);
       if (editors::ChooseRow(w, grid, key, keyColumn)) return w;
-      if (auto* all = w->findChild<QAbstractButton*>("tsTipoDoc"); all && all->isChecked()) all->click();
+      const QString kind = editors::ValueOf("DOCUMENTI_GEST", "TIPO_DOC", key, keyColumn).toString();
+      auto* kinds = w->findChild<QComboBox*>("cbTipoDoc");
+      auto* all = w->findChild<QAbstractButton*>("tsTipoDoc");
+      // The switch offers every kind, or the accounting ones alone.
+      if (kinds && kinds->findText(kind) < 0 && all) all->click();
+      if (const int i = kinds ? kinds->findText(kind) : -1; i >= 0) {
+        kinds->setCurrentIndex(i);
+        emit kinds->activated(i);
+      }
       if (editors::ChooseRow(w, grid, key, keyColumn)) return w;
     }
   }
@@ -125,6 +136,7 @@ void RegisterAccountingEditors() {
       .name = "Causale",
       .window = "TfrmMainContabilita",
       .writes = {{"CAUSALI"}},
+      .records = "ID >= " + QString::number(conta::kPrimaCausaleModificabile),
       .open = [](QWidget* owner, const QVariant& key) { return accountingOn(owner, "tsCausali", "dbgCausali", key); },
       .save = "btModificaCausale",
       .remove = "dbNavCausali/nbDelete",

@@ -21,7 +21,6 @@ QString TextOrNull(const QString& s) {
   const QString t = s.trimmed();
   return t.isEmpty() ? QString() : t;
 }
-QString Flag(bool on) { return on ? QString("TRUE") : QString(); }
 
 int FindArticolo(const QString& field, const QString& value) {
   DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
@@ -53,9 +52,9 @@ int SalvaArticolo(const ArticoloDati& a, const QVariantMap* letto) {
   const double iva = a.iva.trimmed().toDouble(&ok);
   r.aliquotaIva = ok ? std::optional(iva) : std::nullopt;
   r.categoria = TextOrNull(a.categoria);
-  r.abilitaMagazzino = Flag(a.magazzino);
-  r.vediSuApp = Flag(a.app);
-  r.abilitaAtr = Flag(a.atr);
+  r.abilitaMagazzino = FlagArticolo(a.magazzino, r.abilitaMagazzino);
+  r.vediSuApp = FlagArticolo(a.app, r.vediSuApp);
+  r.abilitaAtr = FlagArticolo(a.atr, r.abilitaAtr);
   if (id == 0)
     artrows::Insert(r);
   else

@@ -73,6 +73,11 @@ double NumeroEdit(const QString& text) {
   return ok ? v : 0.0;
 }
 
+QString FlagArticolo(bool on, const QString& stored) {
+  if (on) return "TRUE";
+  return stored == "TRUE" ? QString() : stored;
+}
+
 ArtTinta TintaArticolo(const QString& titolo, const QString& testo, const QVariant& giacenza,
                     const QVariant& giacenzaIniziale) {
   if (titolo == "Magazzino" || titolo == "ATR" || titolo == "APP") return testo == "SI" ? ArtTinta::Lime : ArtTinta::Red;

@@ -43,6 +43,10 @@ QString DomandaAllinea(bool movimenta, const QString& descrizione);
 // A number typed in an edit: Italian or plain decimal; 0 when empty or not a number.
 double NumeroEdit(const QString& text);
 
+// The flag an article's check box writes: "TRUE" when on; off, the off value
+// the row holds ("FALSE" or null) stays, so an unchanged save keeps it.
+QString FlagArticolo(bool on, const QString& stored);
+
 enum class ArtTinta { White, Lime, Red };
 QColor ColoreArtTinta(ArtTinta t);
 // Text colour of an articles grid cell by its column title.

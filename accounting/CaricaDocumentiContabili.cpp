@@ -10,12 +10,12 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpressionValidator>
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QTimer>
 #include <QToolButton>
 #include <QWheelEvent>
+#include <tuple>
 
 #include "AccountSql.h"
 #include "ArticoliRules.h"
@@ -24,6 +24,7 @@
 #include "ContaListeData.h"
 #include "ContaWidgets.h"
 #include "DBData.h"
+#include "DbEdits.h"
 #include "DbGrid.h"
 #include "DocumentRows.h"
 #include "MainContabilita.h"
@@ -69,11 +70,18 @@ TfrmCaricaDocumentiContabili::TfrmCaricaDocumentiContabili(QWidget* parent)
   ui->cbIva->addItems({"04", "10", "22", "ESENTE"});
   ui->cbIva->setCurrentIndex(-1);
   ui->cbUM->setEnabled(false);
-  ui->eNDoc->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]{0,9}"), ui->eNDoc));
   ui->eNDoc->setEnabled(false);
   ui->eNDocInterno->setEnabled(false);
+  // The edits a line or the head is written from take every key and say
+  // what their column holds; the save refuses, by their labels, what the
+  // column cannot take as typed. Figures are shown with grouped thousands.
+  for (const auto& [edit, column, grouped] :
+       {std::tuple{ui->eNDoc, "NUMERO_DOC", false}, std::tuple{ui->eNumeroDDT, "DDT_RIF", false},
+        std::tuple{ui->eNote, "NOTE", false}, std::tuple{ui->ePrezzo, "PREZZO_ART", true},
+        std::tuple{ui->eQta, "QUANTITA_ART", true}, std::tuple{ui->eScontoPerc, "PERC_SCONTO", true}})
+    plat::LimitToColumn(edit, MDBData->FDConnection, "DOCUMENTI_GEST", column, grouped);
+  for (QLineEdit* e : {ui->eConfDa, ui->ePrezzoConf, ui->eNConf}) reg::InstallFloatKeyFilter(e);
   for (QLineEdit* e : {ui->ePrezzo, ui->eScontoPerc, ui->eQta, ui->eConfDa, ui->ePrezzoConf, ui->eNConf}) {
-    reg::InstallFloatKeyFilter(e);
     // A click selects the whole figure, so typing replaces it.
     e->installEventFilter(new ViewFilter(e, [e](QObject*, QEvent* ev) {
       if (ev->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(ev)->button() == Qt::LeftButton &&
@@ -400,8 +408,13 @@ void TfrmCaricaDocumentiContabili::btInfoCliForClick() {
   ui->btInfoCliFor->setText(show ? "-  INFORMAZIONI  CLI FOR" : "+  INFORMAZIONI  CLI FOR");
 }
 
+bool TfrmCaricaDocumentiContabili::testaRifiutata() {
+  return reg::RejectInvalidEdits(QList<QLineEdit*>{ui->eNDoc, ui->eNumeroDDT, ui->eNote});
+}
+
 void TfrmCaricaDocumentiContabili::updateDoc() {
   if (!fgUpdateDoc || loading_) return;
+  if (testaRifiutata()) return;
   // The instalments keep what they were read with at opening, so that
   // closing sees the new date or total and makes them again.
   // The document as this window read it: another user's change is not overwritten.
@@ -454,7 +467,8 @@ bool TfrmCaricaDocumentiContabili::docGiaInserito() {
   if (!docgest::TipoFornitore(t)) return false;
   const int cf = conta::ComboId(ui->cbFornitore);
   const QString numero = ui->eNDoc->text().trimmed();
-  if (cf <= 0 || numero.isEmpty()) return false;
+  // A number its column cannot take is refused by its label, not looked for.
+  if (cf <= 0 || numero.isEmpty() || !plat::ReadLimitedEdit(ui->eNDoc).refusal.isEmpty()) return false;
   if (frmSTATO == "MODIFICA" && numero == oldNDoc) return false;
   const int anno = ui->dtpDataDoc->date().year();
   if (!docgest::DocGiaInserito(t, cf, anno, numero, ui->eNDocInterno->text())) return false;
@@ -529,6 +543,7 @@ void TfrmCaricaDocumentiContabili::numeraSeNuovo() {
 }
 
 void TfrmCaricaDocumentiContabili::btConfermaDocClick() {
+  if (testaRifiutata()) return;
   if (plat::MessageDlg("Vuoi inserire un nuovo Documento ?", plat::MsgType::Confirmation, plat::mbYesNo) !=
       plat::mbYes)
     return;

@@ -78,6 +78,8 @@ class TfrmCaricaDocumentiContabili : public RecordEditor {
 
  private:
   docgest::Testa testa() const;
+  // The head's edits their columns cannot take as typed, told by label; true when one was.
+  bool testaRifiutata();
   docgest::Tipo tipoCorrente() const;
   int itemCorrente() const;
   QString tipo() const;

@@ -15,11 +15,15 @@
 #include "ContaListeData.h"
 #include "ContaRules.h"
 #include "ContaWidgets.h"
+#include "DBData.h"
+#include "DbEdits.h"
 #include "DbGrid.h"
 #include "DocumentEditorHelpers.h"
 #include "EditedRows.h"
+#include "DocumentRules.h"
 #include "Messages.h"
 #include "Modules.h"
+#include "RegistryEdit.h"
 #include "Scadenziario.h"
 #include "VCLEdit.h"
 #include "VCLFill.h"
@@ -187,6 +191,9 @@ QString TfrmCaricaDocumentiContabili::VerificaInfo() {
 }
 
 void TfrmCaricaDocumentiContabili::insMod(const QString& operazione) {
+  if (reg::RejectInvalidEdits(
+          QList<QLineEdit*>{ui->eNDoc, ui->eNumeroDDT, ui->eNote, ui->ePrezzo, ui->eQta, ui->eScontoPerc}))
+    return;
   const QString missing = VerificaInfo();
   if (!missing.isEmpty()) {
     plat::MessageDlg(docgest::TestoMancanti(missing), plat::MsgType::Error, plat::mbOKCancel);
@@ -234,6 +241,15 @@ void TfrmCaricaDocumentiContabili::insMod(const QString& operazione) {
   const QVariant prezzoLetto = modifica ? SQLDoc.FieldByName("PREZZO_ART").value() : QVariant();
   const bool stessoPrezzo = !prezzoLetto.isNull() && SQLDoc.FieldByName(itemCol).asInteger() == item &&
                             scad::ToFixed4(prezzoLetto.toDouble()) == scad::ToFixed4(stof(r.scontato));
+  // A line whose amount cannot be reckoned or held is refused by the labels of its figures.
+  const QString cifre = docgest::CifreRigaRifiutate(
+      plat::ControlCaption(ui->ePrezzo), plat::ReadLimitedEdit(ui->ePrezzo).value, plat::ControlCaption(ui->eQta),
+      plat::ReadLimitedEdit(ui->eQta).value, docgest::CalcolaIva(r.qta, r.scontato, r.aliquota),
+      MDBData->FDConnection.columnSpecs("DOCUMENTI_GEST").value("IMPORTO_ART"));
+  if (!cifre.isEmpty()) {
+    reg::ShowInvalidValues(cifre);
+    return;
+  }
   const docgest::Letti letti = edited::ShownRows(SQLDoc, "DOCUMENTI_GEST");
   docgest::ScriviRiga(testa(), r, id, &letti);
   const double importo = stof(r.importo);

@@ -19,10 +19,12 @@
 #include "CFP.h"
 #include "ContaWidgets.h"
 #include "DBData.h"
+#include "DbEdits.h"
 #include "DbGrid.h"
 #include "Guard.h"
 #include "Messages.h"
 #include "RegistryEdit.h"
+#include "TypedValue.h"
 #include "VCLFill.h"
 #include "VCLGrid.h"
 #include "ui_ContaArticoli.h"
@@ -35,11 +37,15 @@ ContaArticoli::ContaArticoli(QWidget* parent)
   ui->cbIva->addItems({"04", "10", "22"});
   ui->cbIva->setCurrentIndex(-1);
   ui->cbUM->addItems(QStringList{""} + conta::UnitaArticolo());
-  for (QLineEdit* e : {ui->ePrezzoArt, ui->eCostoArt, ui->eGiacenzaIniziale}) reg::InstallFloatKeyFilter(e);
-  // Each number takes what its column holds, and says so.
-  for (const auto& [edit, column] : {std::pair{ui->ePrezzoArt, "PREZZO"}, std::pair{ui->eCostoArt, "COSTO"},
-                                     std::pair{ui->eGiacenzaIniziale, "GIACENZA_INIZIALE"}})
-    plat::LimitToColumn(edit, MDBData->FDConnection, "ARTICOLI", column, true);
+  // Each edit takes every key and says what its column holds; the save
+  // refuses, by the edit's label, what the column cannot take as typed. A
+  // point is a decimal point, as the figures are shown without grouping.
+  for (const auto& [edit, column] :
+       {std::pair{ui->ePrezzoArt, "PREZZO"}, std::pair{ui->eCostoArt, "COSTO"},
+        std::pair{ui->eGiacenzaIniziale, "GIACENZA_INIZIALE"}, std::pair{ui->eCodiceArt, "CODICE"},
+        std::pair{ui->eDescArt, "DESCRIZIONE"}, std::pair{ui->eNoteART, "NOTE"},
+        std::pair{ui->cbCategoriaART->lineEdit(), "CATEGORIA"}})
+    plat::LimitToColumn(edit, MDBData->FDConnection, "ARTICOLI", column);
 
   SQLArticoli.setKeyField("ID");
   conta::DarkGrid(ui->dbgArticoli);
@@ -156,6 +162,8 @@ namespace {
 QString Numero(const QVariant& v) {
   return v.isNull() ? QString() : QLocale(QLocale::Italian).toString(v.toDouble(), 'f', 2);
 }
+// A figure to type over: at least two decimals, every stored one kept, no grouping.
+QString NumeroEditabile(const QVariant& v) { return plat::PadDecimals(plat::FieldEditText(v), 2, ","); }
 }  // namespace
 
 void ContaArticoli::copiaArticolo() {
@@ -167,9 +175,9 @@ void ContaArticoli::copiaArticolo() {
   // Reserved articles keep their code and description.
   ui->eCodiceArt->setReadOnly(id < 999);
   ui->eDescArt->setReadOnly(id < 999);
-  ui->ePrezzoArt->setText(Numero(SQLArticoli.FieldByName("PREZZO").value()));
-  ui->eCostoArt->setText(Numero(SQLArticoli.FieldByName("COSTO").value()));
-  ui->eGiacenzaIniziale->setText(Numero(SQLArticoli.FieldByName("GIACENZA_INIZIALE").value()));
+  ui->ePrezzoArt->setText(NumeroEditabile(SQLArticoli.FieldByName("PREZZO").value()));
+  ui->eCostoArt->setText(NumeroEditabile(SQLArticoli.FieldByName("COSTO").value()));
+  ui->eGiacenzaIniziale->setText(NumeroEditabile(SQLArticoli.FieldByName("GIACENZA_INIZIALE").value()));
   ui->eGiacenzaAttuale->setText(Numero(SQLArticoli.FieldByName("GIACENZA_ATTUALE").value()));
   ui->eNoteART->setText(SQLArticoli.FieldByName("NOTE").asString());
   const QString um = SQLArticoli.FieldByName("UM").asString();

@@ -22,6 +22,7 @@
 #include "Messages.h"
 #include "PrintDocGest.h"
 #include "RegistryEdit.h"
+#include "TypedValue.h"
 #include "VCLGrid.h"
 #include "Widgets.h"
 #include "VCLFill.h"
@@ -58,7 +59,6 @@ ContaBenzine::ContaBenzine(QWidget* parent)
   ui->cbAnnoBA->addItems(conta::AnniAssegnazione(ContaToday().year()));
   ui->cbUMBA->addItems({"", "LT"});
   ui->cbUMBA->setCurrentIndex(1);
-  reg::InstallFloatKeyFilter(ui->eQtaBA);
   reg::InstallDigitKeyFilter(ui->eNumeroDocBA);
   // Each edit says what its column holds; the save refuses, by the edit's
   // label, what the column cannot take as typed.
@@ -146,7 +146,8 @@ void ContaBenzine::copiaBA() {
   ui->eNumeroDocBA->setText(SQLBenzine.FieldByName("NUMERO_DOC").asString());
   if (!SQLBenzine.FieldByName("DATA_DOC").isNull()) ui->dtpDataDocBA->setDate(SQLBenzine.FieldByName("DATA_DOC").asDate());
   ui->cbAnnoBA->setCurrentIndex(ui->cbAnnoBA->findText(SQLBenzine.FieldByName("ANNO").asString()));
-  ui->eQtaBA->setText(QString::number(SQLBenzine.FieldByName("QTA_ASSEGNATA").asFloat()).replace('.', ','));
+  // Every digit as stored: a save leaves the figure as it was.
+  ui->eQtaBA->setText(plat::FieldEditText(SQLBenzine.FieldByName("QTA_ASSEGNATA").value()));
   ui->eNoteBA->setText(SQLBenzine.FieldByName("NOTE").asString());
   ui->eNoteBA->setCursorPosition(0);  // a long note reads from its start
   if (ui->tsVediDocBA->isOn()) apriDocBA();

@@ -9,9 +9,11 @@
 #include "ContaAnagRules.h"
 #include "ContaWidgets.h"
 #include "DBData.h"
+#include "DbEdits.h"
 #include "DbGrid.h"
 #include "Guard.h"
 #include "Messages.h"
+#include "RegistryEdit.h"
 #include "ui_ContaCausali.h"
 
 using plat::DbNavigator;
@@ -24,6 +26,9 @@ ContaCausali::ContaCausali(QWidget* parent)
     : QWidget(parent), SQLCausali(MDBData->Q("SQLCausali")), ui(new Ui::ContaCausali) {
   ui->setupUi(this);
   causalirows::Own(SQLCausali);
+  // The description takes every key and says what its column holds; the
+  // save refuses, by its label, a text the column cannot take.
+  plat::LimitToColumn(ui->eDescCausale, MDBData->FDConnection, "CAUSALI", "DESCRIZIONE");
 
   conta::DarkGrid(ui->dbgCausali);
   ui->dbgCausali->setDataSource(&SQLCausali);
@@ -72,6 +77,7 @@ void ContaCausali::afterWrite() {
 }
 
 void ContaCausali::btInserisciCausaleClick() {
+  if (reg::RejectInvalidEdits(this)) return;
   const QString desc = ui->eDescCausale->text().trimmed();
   if (!descrizioneValida(desc)) return;
   if (!Guard([&] {
@@ -90,6 +96,7 @@ void ContaCausali::btModificaCausaleClick() {
     plat::ShowMessage(kNonModificabile);
     return;
   }
+  if (reg::RejectInvalidEdits(this)) return;
   const QString desc = ui->eDescCausale->text().trimmed();
   if (!descrizioneValida(desc)) return;
   if (!Guard([&] {

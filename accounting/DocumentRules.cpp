@@ -2,6 +2,7 @@
 
 #include <QMap>
 #include <cmath>
+#include <utility>
 
 #include "CFPText.h"
 
@@ -249,6 +250,23 @@ QStringList AnteprimaScadenze(const QString& tipo, const QString& totale, const 
   for (const scad::Rata& r : scad::CalcolaRate(t4, data, shares, fineMese))
     out << r.label + "\t" + ftos(scad::FromFixed4(r.amount4)) + QString::fromUtf8(" €") + "\t" +
                r.due.toString("dd/MM/yyyy");
+  return out;
+}
+
+QString CifreRigaRifiutate(const QString& prezzoLabel, const QVariant& prezzo, const QString& qtaLabel,
+                           const QVariant& qta, const Iva& iva, const plat::ColumnSpec& spec) {
+  QString out;
+  // A figure read as text holds more digits than a double reckons with.
+  for (const auto& [label, v] : {std::pair{prezzoLabel, prezzo}, std::pair{qtaLabel, qta}})
+    if (v.typeId() == QMetaType::QString)
+      out += "- " + label + ": troppe cifre per calcolare l'importo della riga (è stato scritto " +
+             v.toString().replace('.', ',') + ")\r\n";
+  if (!out.isEmpty() || !spec.isWholeOrDecimal()) return out;
+  const double limite = double(spec.maxUnits) / std::pow(10.0, spec.scale);
+  for (const double x : {iva.imponibile, iva.imposta, iva.totale})
+    if (std::abs(x) > limite)
+      return "- " + prezzoLabel + ", " + qtaLabel + ": l'importo della riga sarebbe " + ftos(x) +
+             "; ammessi " + spec.limitText() + "\r\n";
   return out;
 }
 

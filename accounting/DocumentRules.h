@@ -10,6 +10,7 @@
 #include <QVariant>
 
 #include "ContaRules.h"
+#include "DbConnection.h"
 #include "Scadenziario.h"
 
 namespace docgest {
@@ -67,6 +68,13 @@ struct Iva {
 // VAT of a line from quantity and discounted price; "ESENTE" is rate 0. The
 // taxable amount is to the cent, VAT and total follow from it.
 Iva CalcolaIva(const QString& qta, const QString& scontato, const QString& aliquota);
+
+// What keeps a line from being written as typed, "- labels: why\r\n" each:
+// a price or a quantity with more digits than its amount is reckoned with
+// (read as its text, TypedValue), or an amount, VAT or total past what the
+// amount column (spec) holds. Empty when the line can be written.
+QString CifreRigaRifiutate(const QString& prezzoLabel, const QVariant& prezzo, const QString& qtaLabel,
+                           const QVariant& qta, const Iva& iva, const plat::ColumnSpec& spec);
 
 // The price before discount of a stored line (four decimals); empty when the
 // discount is 100 % or more, where it cannot be told.

@@ -104,7 +104,12 @@ void TfrmMainContabilita::FormShow() {
       {ui->TabSheet1,
        [] {
          Guard([] {
-           if (MDBData->hasQuery("SQLPagamenti")) CustomOpenQuery(MDBData->Q("SQLPagamenti"));
+           if (!MDBData->hasQuery("SQLPagamenti")) return;
+           // The list is shared: the window reads the terms as they are now,
+           // not as an earlier window left them.
+           plat::DbQuery& q = MDBData->Q("SQLPagamenti");
+           if (!q.modified()) q.Close();
+           CustomOpenQuery(q);
          });
        }},
       {ui->tsCausali, [this] { conta::ShowAnagraficheTab(ui->tsCausali); }},

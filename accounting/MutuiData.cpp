@@ -1,5 +1,6 @@
 #include "MutuiData.h"
 
+#include <QHash>
 #include <QMap>
 #include <algorithm>
 
@@ -87,6 +88,34 @@ void scriviRate(const QString& ndi, const TestaML& t, const PianoML& p) {
   }
 }
 
+// Whether the schedule's rows hold what writing t and p would write, row by row.
+bool pianoScritto(const QString& ndi, const TestaML& t, const PianoML& p) {
+  const auto rows = accsql::Rows("SELECT " + QString(kColonne) +
+                                     " FROM PIANO_FINANZIARIO WHERE ACCOUNT = :ACCOUNT AND NUMERO_DOC_INTERNO = :NDI",
+                                 {{"NDI", ndi}});
+  if (rows.size() != p.rate.size()) return false;
+  QHash<QString, accsql::Row> perRata;
+  for (const accsql::Row& r : rows) perRata.insert(r.value("NUMERO_RATA").toString().trimmed(), r);
+  for (const RataML& r : p.rate) {
+    const auto stored = perRata.constFind(QString::number(r.numero));
+    if (stored == perRata.constEnd()) return false;
+    const QVariantMap v = valoriRata(ndi, t, p, r);
+    for (auto it = v.begin(); it != v.end(); ++it) {
+      const QVariant a = stored->value(it.key()), b = it.value();
+      if (a.isNull() || b.isNull()) {
+        if (a.isNull() != b.isNull()) return false;
+      } else if (b.typeId() == QMetaType::QDate) {
+        if (a.toDate() != b.toDate()) return false;
+      } else if (b.typeId() == QMetaType::Double || b.typeId() == QMetaType::Int) {
+        if (a.toDouble() != b.toDouble()) return false;
+      } else if (a.toString().trimmed() != b.toString().trimmed()) {
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
 QList<int> idsOltre(const QString& ndi, int n, bool soloPagate) {
   const auto rows = accsql::Rows(
       "SELECT ID, NUMERO_RATA, DATA_PAGAMENTO FROM PIANO_FINANZIARIO WHERE ACCOUNT = :ACCOUNT"
@@ -169,21 +198,43 @@ QStringList RigeneraAffitti(int azienda, const QList<GruppoAffitto>& gruppi) {
     cond = " AND AZIENDA = :AZ";
     p["AZ"] = azienda;
   }
-  accsql::Exec("DELETE FROM PIANO_FINANZIARIO WHERE ACCOUNT = :ACCOUNT AND TIPO_INSERIMENTO = 'AFFITTI PASSIVI'" + cond, p);
+  const QString affitti = "FROM PIANO_FINANZIARIO WHERE ACCOUNT = :ACCOUNT AND TIPO_INSERIMENTO = 'AFFITTI PASSIVI'";
+  QStringList esistenti;
+  for (const accsql::Row& r : accsql::Rows("SELECT DISTINCT NUMERO_DOC_INTERNO " + affitti + cond, p))
+    esistenti << r.value("NUMERO_DOC_INTERNO").toString();
+  struct Scrittura {
+    TestaML t;
+    PianoML piano;
+    qsizetype at = 0;  // the group's place among the numbers returned
+  };
+  QList<Scrittura> nuove;
   QStringList ndis;
   for (const GruppoAffitto& g : gruppi) {
-    const PianoML piano = PianoAffitto(g);
-    TestaML t;
+    Scrittura w{{}, PianoAffitto(g), ndis.size()};
+    TestaML& t = w.t;
     t.azienda = g.azienda;
     t.podere = g.podere;
     t.cliFor = g.fornitore;
     t.descrizione = DescrizioneAffitto(g.nomeFornitore, g.nomePodere);
     t.tipoInserimento = "AFFITTI PASSIVI";
-    t.periodicita = piano.k == 1 ? "Annua" : "Mensile";
+    t.periodicita = w.piano.k == 1 ? "Annua" : "Mensile";
     t.anni = AnniInteri(g.primoPag, g.fine);
-    const QString ndi = QString::number(getUniqueID());
-    scriviRate(ndi, t, piano);
-    ndis << ndi;
+    // A rent whose schedule is already as it would be written keeps its rows and their payments.
+    const auto kept = std::find_if(esistenti.begin(), esistenti.end(),
+                                   [&](const QString& ndi) { return pianoScritto(ndi, t, w.piano); });
+    if (kept != esistenti.end()) {
+      ndis << *kept;
+      esistenti.erase(kept);
+    } else {
+      ndis << QString();
+      nuove << w;
+    }
+  }
+  for (const QString& ndi : esistenti)
+    accsql::Exec("DELETE " + affitti + " AND NUMERO_DOC_INTERNO = :NDI", {{"NDI", ndi}});
+  for (const Scrittura& w : nuove) {
+    ndis[w.at] = QString::number(getUniqueID());
+    scriviRate(ndis[w.at], w.t, w.piano);
   }
   work.commit();
   return ndis;

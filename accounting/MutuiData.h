@@ -38,8 +38,10 @@ void ScriviPianoML(const QString& ndi, const TestaML& t, const PianoML& p);
 
 // Rented plots of the account (of one farm when azienda > 0), grouped.
 QList<GruppoAffitto> LeggiAffitti(int azienda);
-// Deletes the account's rents (of one farm when azienda > 0) and writes the
-// groups' rents in one transaction; returns the groups' internal numbers.
+// Writes the groups' rents in place of the account's (of one farm when
+// azienda > 0) in one transaction: a rent whose rows already hold what it
+// would write keeps them, with their payments; the others are written anew.
+// Returns the groups' internal numbers.
 QStringList RigeneraAffitti(int azienda, const QList<GruppoAffitto>& gruppi);
 
 // ---- list

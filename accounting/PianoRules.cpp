@@ -27,12 +27,9 @@ int intero(const QString& s) {
 }
 QString shortDate(const QDate& d) { return d.toString("dd/MM/yyyy"); }
 QString col(double v) { return FormatSx(ftos(v), 12); }
-// The residual as the column keeps it (4 decimals): the last instalment's
-// binary remainder is no "-0,00".
-double residuoRata(double r) {
-  const double x = std::round(r * 10000.0) / 10000.0;
-  return x == 0 ? 0.0 : x;
-}
+// The residual with every digit, as the column keeps it; the last
+// instalment's binary remainder is no "-0,00".
+double residuoRata(double r) { return std::abs(r) < 0.00005 ? 0.0 : r; }
 }  // namespace
 
 QStringList TipiML() { return {kMutuo, kLeasing, kImportoRate, kUnaRata, kPreAmm, "AFFITTI PASSIVI"}; }

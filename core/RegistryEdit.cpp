@@ -120,9 +120,11 @@ QString InvalidValueLines(DbQuery& q, const QHash<QString, QString>& labels) {
   return plat::InvalidRecordValues(q, labels);
 }
 
-bool RejectInvalidEdits(QWidget* form) {
+bool RejectInvalidEdits(QWidget* form) { return RejectInvalidEdits(form->findChildren<QLineEdit*>()); }
+
+bool RejectInvalidEdits(const QList<QLineEdit*>& edits) {
   QString lines;
-  for (QLineEdit* e : form->findChildren<QLineEdit*>()) {
+  for (QLineEdit* e : edits) {
     if (auto* bound = qobject_cast<plat::DbEdit*>(e)) {
       const QString refusal = bound->refusal();
       if (!refusal.isEmpty())

@@ -5,6 +5,7 @@
 // a record with its documents.
 #include <QHash>
 #include <QLineEdit>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -96,6 +97,8 @@ QString GalleryChoiceFolder(const QString& sub);
 // invalid-values box, "- caption: why" each; the texts stay as typed. True
 // when one was found.
 bool RejectInvalidEdits(QWidget* form);
+// The same for these edits alone: the part of a window one save writes.
+bool RejectInvalidEdits(const QList<QLineEdit*>& edits);
 
 // The error box of a record that cannot be stored yet; the window stays open.
 void ShowMissingInfo(const QString& lines);

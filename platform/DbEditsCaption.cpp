@@ -2,6 +2,7 @@
 // name a field by, so that they speak of what is on the screen.
 #include <QAbstractButton>
 #include <QBoxLayout>
+#include <QComboBox>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QLabel>
@@ -94,6 +95,9 @@ QString labelBefore(QLayout* lay, int index, bool* blocked) {
 
 QString ControlCaption(const QWidget* control) {
   if (!control) return {};
+  // A combo's own edit is read by the combo's label.
+  if (auto* combo = qobject_cast<const QComboBox*>(control->parentWidget()); combo && combo->lineEdit() == control)
+    return ControlCaption(combo);
   if (auto* b = qobject_cast<const QAbstractButton*>(control); b && !b->text().trimmed().isEmpty())
     return cleanCaption(b->text());
   for (const QLabel* l : control->window()->findChildren<QLabel*>())

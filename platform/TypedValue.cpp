@@ -53,11 +53,23 @@ Figure readFigure(const QString& t, bool dotsGroup) {
   qsizetype i = 0;
   if (i < n && (t[i] == u'+' || t[i] == u'-')) f.negative = t[i++] == u'-';
   QString whole, decimals;
+  // Points group thousands only as they are written: three digits after
+  // each, at most three before the first ("1.5" is no fifteen).
+  int group = 0;
+  bool grouped = false;
   while (i < n) {
-    if (asciiDigit(t[i])) whole += t[i];
-    else if (!(dotsGroup && t[i] == u'.' && !whole.isEmpty())) break;
+    if (asciiDigit(t[i])) {
+      whole += t[i];
+      ++group;
+    } else if (dotsGroup && t[i] == u'.' && group > 0 && (grouped ? group == 3 : group <= 3)) {
+      grouped = true;
+      group = 0;
+    } else {
+      break;
+    }
     ++i;
   }
+  if (grouped && group != 3) return f;
   bool point = false;
   if (i < n && (t[i] == u',' || (!dotsGroup && t[i] == u'.'))) {
     point = true;

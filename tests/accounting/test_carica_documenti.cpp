@@ -205,12 +205,13 @@ TEST_F(CaricaDocumentiTest, SupplierDocumentsDuplicatesAndDeliveryNotes) {
   PickData(C<QComboBox>(w.get(), "cbFornitore"), 2);
   // The party's discount stays out of a supplier document.
   EXPECT_EQ(C<QLineEdit>(w.get(), "eScontoPerc")->text(), "0");
-  // Digits only, at most 9.
-  QString typed = "12a";
-  int pos = 0;
-  EXPECT_NE(eNDoc->validator()->validate(typed, pos), QValidator::Acceptable);
-  typed = "1234567890";
-  EXPECT_EQ(eNDoc->validator()->validate(typed, pos), QValidator::Invalid);
+  // Every key is taken; what is no whole number is refused by the label.
+  msgs.dialogAnswers = {plat::mbOK};
+  Type(eNDoc, "12a");
+  EXPECT_EQ(eNDoc->text(), "12a");
+  EXPECT_TRUE(msgs.last().contains(QString::fromUtf8("- Numero: richiede un numero intero (è stato scritto «12a»)")))
+      << msgs.last().toStdString();
+  msgs.clear();
   Type(eNDoc, "45");
   EXPECT_TRUE(msgs.last().startsWith("IL DOCUMENTO")) << msgs.last().toStdString();
   EXPECT_TRUE(msgs.last().contains("INSERIMENTO INPOSSIBILE"));

@@ -379,7 +379,7 @@ TEST_F(AnagraficheTabsTest, ATypedQuantityIsStoredExactlyOrRefusedByItsCaption) 
     qta->setFocus();
     qta->selectAll();
     QTest::keyClicks(qta, QString::fromUtf8(c.typed));
-    const QString shown = QString::fromUtf8(c.typed).replace('.', ',');  // the key filter's comma
+    const QString shown = QString::fromUtf8(c.typed);  // every key as typed
     EXPECT_EQ(qta->text(), shown);
     msgs.clear();
     if (!*c.stored) msgs.dialogAnswers = {plat::mbOK};

@@ -34,9 +34,9 @@ TEST_F(AnagraficheTabsTest, ReasonsRefuseDuplicatesEmptyAndReservedOnes) {
       {"L'OMAGGIO", ""},
       {"L'OMAGGIO", QString::fromUtf8("Causale già Esistente.")},
       // Wider than the column: its length is the message, by the caption the
-      // person reads, not a failed lookup.
-      {QString(130, 'X'), QString::fromUtf8("Errore Il campo Descrizione accetta al massimo 128 caratteri (ne sono "
-                                            "stati scritti 130): nulla è stato salvato")},
+      // person reads, before any lookup or write.
+      {QString(130, 'X'), QString::fromUtf8("Attenzione, ci sono dei valori non validi \r\n- Descrizione: accetta al "
+                                            "massimo 128 caratteri (ne sono stati scritti 130)\r\n")},
   };
   for (const auto& c : cases) {
     msgs.clear();

@@ -45,6 +45,18 @@ TEST(ArticoliRules, TypedNumbersFallBackToZero) {
   for (const Case& c : cases) EXPECT_DOUBLE_EQ(conta::NumeroEdit(c.text), c.value) << c.text;
 }
 
+// Off, a flag keeps the off value the row holds: an unchanged save writes nothing new.
+TEST(ArticoliRules, FlagsKeepTheirStoredOffValue) {
+  struct Case {
+    bool on;
+    const char* stored;
+    const char* written;
+  } cases[] = {{true, "", "TRUE"},       {true, "FALSE", "TRUE"}, {false, "FALSE", "FALSE"},
+               {false, "", ""},          {false, "TRUE", ""},     {true, "TRUE", "TRUE"}};
+  for (const Case& c : cases)
+    EXPECT_EQ(conta::FlagArticolo(c.on, c.stored), QString(c.written)) << c.on << " " << c.stored;
+}
+
 TEST(ArticoliRules, RealignQuestionNamesTheEffectAndTheArticle) {
   EXPECT_EQ(conta::DomandaAllinea(true, "CONCIME"),
             "VUOI MODIFICARE IL MAGAZZINO ANCHE NEI\r\nDOCUMENTI GIA' REGISTRATI COME ** MOVIMENTA MAGAZZINO **?  "

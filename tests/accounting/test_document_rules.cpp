@@ -141,6 +141,37 @@ TEST(DocumentRules, VatOfALine) {
   }
 }
 
+// A line is written only when its figures can be reckoned and its amounts held.
+TEST(DocumentRules, ALinesFiguresRefusedByTheirLabels) {
+  plat::ColumnSpec importo;  // DECIMAL(18,4)
+  importo.kind = plat::ColumnSpec::Decimal;
+  importo.precision = 18;
+  importo.scale = 4;
+  importo.maxUnits = 999999999999999999LL;
+  importo.minUnits = -importo.maxUnits;
+  const Iva piccola{22, 100, 22, 122}, grande{22, 9e16, 1.98e16, 1.098e17}, totale{22, 9e13, 1.98e13, 1.098e14};
+  struct Case {
+    QVariant prezzo, qta;
+    Iva iva;
+    const char* refusal;  // a part of it; empty: written
+  } cases[] = {
+      {1.08, 900.0, piccola, ""},
+      {QString("99999999999999.9999"), 1.0, piccola,
+       "- Prezzo: troppe cifre per calcolare l'importo della riga (è stato scritto 99999999999999,9999)"},
+      {1.0, QString("99999999999999.9999"), piccola, "- Quantità: troppe cifre"},
+      {1e14 - 1, 900.0, grande, "- Prezzo, Quantità: l'importo della riga sarebbe"},
+      // The amount held, its total with VAT not.
+      {1e11, 900.0, totale, "- Prezzo, Quantità: l'importo della riga sarebbe"},
+  };
+  for (const Case& c : cases) {
+    const QString r = CifreRigaRifiutate("Prezzo", c.prezzo, "Quantità", c.qta, c.iva, importo);
+    if (QString(c.refusal).isEmpty())
+      EXPECT_TRUE(r.isEmpty()) << r.toStdString();
+    else
+      EXPECT_TRUE(r.contains(QString(c.refusal))) << r.toStdString();
+  }
+}
+
 TEST(DocumentRules, CopiedLineShowsThePriceBeforeDiscount) {
   EXPECT_EQ(PrezzoListino(8, 20.0), "10,0000");
   EXPECT_EQ(PrezzoListino(8, QVariant()), "8,0000");

@@ -57,6 +57,11 @@ TEST(TypedText, ReadsWhatWasTypedOrSaysWhyNot) {
       {"0,000", QMetaType::Double, decimal, false, 0.0, ""},
       {"1.5", QMetaType::Double, decimal, false, 1.5, ""},
       {"1.234,5", QMetaType::Double, decimal, true, 1234.5, ""},
+      {"12.345.678", QMetaType::Double, decimal, true, 12345678.0, ""},
+      // A point that groups no thousands is no grouping: refused, not read as 15 or 12345.
+      {"1.5", QMetaType::Double, decimal, true, QVariant(), "richiede un numero (è stato scritto «1.5»)"},
+      {"1234.567", QMetaType::Double, decimal, true, QVariant(), "richiede un numero (è stato scritto «1234.567»)"},
+      {"1.2345", QMetaType::Double, decimal, true, QVariant(), "richiede un numero (è stato scritto «1.2345»)"},
       {"1.234,5", QMetaType::Double, decimal, false, QVariant(), "richiede un numero (è stato scritto «1.234,5»)"},
       {"1e5", QMetaType::Double, decimal, false, QVariant(), "richiede un numero (è stato scritto «1e5»)"},
       {",", QMetaType::Double, decimal, false, QVariant(), "richiede un numero (è stato scritto «,»)"},

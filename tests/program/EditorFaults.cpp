@@ -9,10 +9,6 @@ const QList<KnownFault>& KnownFaults() {
   static const QList<KnownFault> faults = {
       // ---- the catalogue
       // ---- un salvataggio senza modifiche
-      {"invariato", "Documento", "apertura", "la lista non mostra il record come si apre (un altro anno o periodo): il catalogo non vi arriva"},
-      {"invariato", "Articolo", "ARTICOLI.ABILITA_MAGAZZINO", "un salvataggio senza modifiche la cambia"},
-      {"invariato", "Mutuo, leasing o affitto", "PIANO_FINANZIARIO.IMPORTO_RESIDUO", "un salvataggio senza modifiche la cambia"},
-      {"invariato", "Mutuo, leasing o affitto", "PIANO_FINANZIARIO", "un salvataggio senza modifiche la cambia"},
       // ---- visti dopo l'unione di main: le date, i numeri e i testi di raccolta e disciplinare, ora raggiunti
       {"digitati", "Prodotto fitosanitario", "eFasce", "valore ignorato senza avviso: un carattere di troppo"},
       {"digitati", "Consegna del raccolto", "dtpDataRaccolto", "valore cambiato senza avviso: una data lontana; valore ignorato senza avviso: il 29 febbraio di un anno bisestile; valore cambiato senza avviso: una data che non esiste"},
@@ -24,7 +20,6 @@ const QList<KnownFault>& KnownFaults() {
       // ---- le cancellazioni con un altro utente
       {"cancellazioni", "Prodotto fitosanitario", "FITO_COLTURA", "nessun record che si possa cancellare"},
       {"cancellazioni", "Prodotto fitosanitario", "FITO_COLTURA (cancellato)", "la cancellazione di un record già cancellato da un altro utente non lo dice"},
-      {"cancellazioni", "Condizione di pagamento", "PAGAMENTI", "nessun record che si possa cancellare"},
       // ---- i valori digitati
       {"digitati", "Luogo", "dtpDataDismissione", "valore cambiato senza avviso: una data che non esiste; valore ignorato senza avviso: il 29 febbraio di un anno bisestile"},
       {"digitati", "Appezzamento", "dtpDataScadContratto", "valore cambiato senza avviso: una data che non esiste; valore cambiato senza avviso: una data lontana; valore ignorato senza avviso: il 29 febbraio di un anno bisestile"},
@@ -53,14 +48,7 @@ const QList<KnownFault>& KnownFaults() {
       {"digitati", "Modello di trattamento", "eNomeModelli", "valore ignorato senza avviso: un carattere di troppo"},
       {"digitati", "Lavorazione", "dtpDaData", "valore ignorato senza avviso: il 29 febbraio di un anno bisestile; valore ignorato senza avviso: una data che non esiste; valore ignorato senza avviso: una data lontana"},
       {"digitati", "Documento", "dtpDataDoc", "valore cambiato senza avviso: una data lontana; valore ignorato senza avviso: il 29 febbraio di un anno bisestile; valore ignorato senza avviso: una data che non esiste"},
-      {"digitati", "Documento", "eNDoc", "valore cambiato senza avviso: il numero più grande; valore ignorato senza avviso: lettere in un numero; valore ignorato senza avviso: uno oltre il più grande"},
-      {"digitati", "Documento", "eNumeroDDT", "valore ignorato senza avviso: un carattere di troppo"},
-      {"digitati", "Articolo", "ePrezzoArt", "valore cambiato senza avviso: lettere in un numero; valore cambiato senza avviso: un decimale di troppo; valore ignorato senza avviso: uno oltre il più grande"},
-      {"digitati", "Articolo", "eCostoArt", "valore cambiato senza avviso: lettere in un numero; valore cambiato senza avviso: un decimale di troppo; valore ignorato senza avviso: uno oltre il più grande"},
-      {"digitati", "Articolo", "eNoteART", "valore ignorato senza avviso: un carattere di troppo"},
-      {"digitati", "Articolo", "cbCategoriaART", "valore ignorato senza avviso: un carattere di troppo"},
       {"digitati", "Assegnazione di carburante agricolo", "dtpDataDocBA", "valore cambiato senza avviso: una data che non esiste; valore cambiato senza avviso: una data lontana; valore ignorato senza avviso: il 29 febbraio di un anno bisestile"},
-      {"digitati", "Assegnazione di carburante agricolo", "eQtaBA", "valore cambiato senza avviso: lettere in un numero; valore cambiato senza avviso: un decimale di troppo; valore ignorato senza avviso: uno oltre il più grande"},
       {"digitati", "Operatore", "dtpDataNascita", "valore cambiato senza avviso: una data che non esiste; valore cambiato senza avviso: una data lontana; valore ignorato senza avviso: il 29 febbraio di un anno bisestile"},
       {"digitati", "Operatore", "dtpDataAssunzione", "valore cambiato senza avviso: una data che non esiste; valore cambiato senza avviso: una data lontana; valore ignorato senza avviso: il 29 febbraio di un anno bisestile"},
       {"digitati", "Operatore", "dtpDataRilascioPatFito", "valore cambiato senza avviso: una data che non esiste; valore cambiato senza avviso: una data lontana; valore ignorato senza avviso: il 29 febbraio di un anno bisestile"},
@@ -97,12 +85,7 @@ const QList<KnownFault>& KnownFaults() {
       {"digitati", "Verifica del disciplinare", "dtpDataVerbale", "valore cambiato senza avviso: una data che non esiste; valore ignorato senza avviso: il 29 febbraio di un anno bisestile; valore ignorato senza avviso: una data lontana"},
       {"digitati", "Ore di un terzista", "dtpData", "valore cambiato senza avviso: una data che non esiste; valore ignorato senza avviso: il 29 febbraio di un anno bisestile"},
       {"digitati", "Riga di un documento", "dtpDataDoc", "valore cambiato senza avviso: il 29 febbraio di un anno bisestile; valore cambiato senza avviso: una data che non esiste; valore cambiato senza avviso: una data lontana"},
-      {"digitati", "Riga di un documento", "eNDoc", "valore cambiato senza avviso: il numero più grande; valore cambiato senza avviso: lettere in un numero; valore ignorato senza avviso: uno oltre il più grande"},
-      {"digitati", "Riga di un documento", "ePrezzo", "valore cambiato senza avviso: lettere in un numero; valore ignorato senza avviso: il numero più grande; valore ignorato senza avviso: un decimale di troppo; valore ignorato senza avviso: uno oltre il più grande"},
-      {"digitati", "Riga di un documento", "eQta", "valore cambiato senza avviso: lettere in un numero; valore cambiato senza avviso: un decimale di troppo; valore ignorato senza avviso: il numero più grande; valore ignorato senza avviso: uno oltre il più grande"},
       {"digitati", "Riga di un documento", "dtpDataDDT", "valore cambiato senza avviso: una data che non esiste; valore ignorato senza avviso: il 29 febbraio di un anno bisestile"},
-      {"digitati", "Riga di un documento", "eNumeroDDT", "valore ignorato senza avviso: un carattere di troppo"},
-      {"digitati", "Causale", "eDescCausale", "valore ignorato senza avviso: il testo più lungo; valore ignorato senza avviso: un carattere di troppo"},
       {"digitati", "Alert", "dtpDataScadenza", "valore ignorato senza avviso: il 29 febbraio di un anno bisestile; valore cambiato senza avviso: una data che non esiste"},
       {"digitati", "Ore di un dipendente", "dtpData", "valore ignorato senza avviso: una data lontana; valore ignorato senza avviso: il 29 febbraio di un anno bisestile; valore ignorato senza avviso: una data che non esiste"},
       {"digitati", "Documento di una attrezzatura", "dtpDataScadDocumento", "valore ignorato senza avviso: il 29 febbraio di un anno bisestile; valore ignorato senza avviso: una data che non esiste"},
