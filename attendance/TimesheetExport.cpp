@@ -8,6 +8,7 @@
 
 #include "AccountSql.h"
 #include "AttendanceRules.h"
+#include "DayAmount.h"
 #include "CFP.h"
 #include "DBData.h"
 #include "DbQuery.h"
@@ -196,7 +197,7 @@ QList<TimesheetOperator> LoadTimesheet(const PrintSelection& s) {
   };
   // One cell per operator and day, whatever the company or rate of its rows.
   open("SELECT a.OPERATORE, a.DATA, MIN(a.AZIENDA_CHE_ESEGUE) AS AZ,"
-       " SUM(DATEDIFF(SECOND FROM TIME '00:00' TO a.ORE_GIORNO_TOT)) AS SECS, SUM(" + AllPersonsSeconds("a") +
+       " SUM(DATEDIFF(SECOND FROM TIME '00:00' TO a.ORE_GIORNO_TOT)) AS SECS, SUM(" + AllPersonsSecondsSql("a") +
        ") AS SECS_ALL"
        " FROM ORE_OPERATORI a JOIN OPERATORI b ON b.ID = a.OPERATORE AND b.ACCOUNT = a.ACCOUNT"
        " WHERE a.ACCOUNT = :ACCOUNT AND a.DATA >= :DA AND a.DATA <= :A AND a.ORE_GIORNO_TOT > TIME '00:00'"

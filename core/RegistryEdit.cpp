@@ -120,9 +120,10 @@ QString InvalidValueLines(DbQuery& q, const QHash<QString, QString>& labels) {
   return plat::InvalidRecordValues(q, labels);
 }
 
-bool RejectInvalidEdits(QWidget* form) { return RejectInvalidEdits(form->findChildren<QLineEdit*>()); }
+namespace {
 
-bool RejectInvalidEdits(const QList<QLineEdit*>& edits) {
+// One line per edit that cannot take its text as typed.
+QString InvalidEditLines(const QList<QLineEdit*>& edits) {
   QString lines;
   for (QLineEdit* e : edits) {
     if (auto* bound = qobject_cast<plat::DbEdit*>(e)) {
@@ -138,6 +139,19 @@ bool RejectInvalidEdits(const QList<QLineEdit*>& edits) {
     if (caption.isEmpty()) caption = !e->placeholderText().isEmpty() ? e->placeholderText() : e->accessibleName();
     lines += "- " + caption + ": " + typed.refusal + "\r\n";
   }
+  return lines;
+}
+
+bool Refuse(const QString& lines) {
+  if (lines.isEmpty()) return false;
+  ShowInvalidValues(lines);
+  return true;
+}
+
+}  // namespace
+
+bool RejectInvalidEdits(QWidget* form) {
+  QString lines = InvalidEditLines(form->findChildren<QLineEdit*>());
   // A date typed that the calendar lacks, not yet left (a save from a button
   // that takes no focus).
   for (plat::DatePicker* d : form->findChildren<plat::DatePicker*>()) {
@@ -146,10 +160,10 @@ bool RejectInvalidEdits(const QList<QLineEdit*>& edits) {
     const QString caption = plat::ControlCaption(d);
     lines += "- " + (caption.isEmpty() ? QString("Data") : caption) + ": " + refusal + "\r\n";
   }
-  if (lines.isEmpty()) return false;
-  ShowInvalidValues(lines);
-  return true;
+  return Refuse(lines);
 }
+
+bool RejectInvalidEdits(const QList<QLineEdit*>& edits) { return Refuse(InvalidEditLines(edits)); }
 
 void ShowMissingInfo(const QString& lines) {
   plat::MessageDlg("Attenzione, ci sono delle informazioni mancanti \r\n" + lines, plat::MsgType::Error,
