@@ -445,11 +445,12 @@ bool RiallineaFITOdaMAIN(const std::function<void(const QString&)>& mostra) {
       perNumero.insert(nr.toString().trimmed().toUpper(), int(righe.size()));
       righe << v;
     }
-    const auto proprie = accsql::Rows(
-        "SELECT ID, NUMERO_REGISTRAZIONE FROM FITOFARMACI WHERE ACCOUNT = :ACCOUNT ORDER BY DESCRIZIONE, ID");
-    m = int(proprie.size());
     QStringList destinazioni;
     for (const auto& c : colonne) destinazioni << c.second;
+    const auto proprie = accsql::Rows("SELECT ID, NUMERO_REGISTRAZIONE" +
+                                      (destinazioni.isEmpty() ? QString() : ", " + destinazioni.join(", ")) +
+                                      " FROM FITOFARMACI WHERE ACCOUNT = :ACCOUNT ORDER BY DESCRIZIONE, ID");
+    m = int(proprie.size());
     // The day's check and the realignment are one work: whoever runs it holds
     // the account, and the day of the run is stored with the products, so a
     // second user never realigns the same day twice.
@@ -469,7 +470,14 @@ bool RiallineaFITOdaMAIN(const std::function<void(const QString&)>& mostra) {
       if (it == perNumero.constEnd() || !upd) continue;
       ++n;
       mostra(QString::number(n) + " di " + QString::number(m));
-      upd->set(mio.value("ID").toInt(), righe[*it]);
+      QVariantList valori;
+      for (qsizetype i = 0; i < destinazioni.size(); ++i)
+        valori << ValoreRiallineato(mio.value(destinazioni[i]), righe[*it].value(i));
+      // A card already as the list has it is not written again.
+      bool uguale = true;
+      for (qsizetype i = 0; i < destinazioni.size() && uguale; ++i)
+        uguale = valori[i].isNull() == mio.value(destinazioni[i]).isNull() && valori[i] == mio.value(destinazioni[i]);
+      if (!uguale) upd->set(mio.value("ID").toInt(), valori);
     }
     ora = QDateTime::currentDateTime().toString(formato);
     opzrows::Set(kUltimo, ora);
