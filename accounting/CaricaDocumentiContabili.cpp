@@ -10,12 +10,12 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpressionValidator>
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QTimer>
 #include <QToolButton>
 #include <QWheelEvent>
+#include <utility>
 
 #include "AccountSql.h"
 #include "ArticoliRules.h"
@@ -24,6 +24,7 @@
 #include "ContaListeData.h"
 #include "ContaWidgets.h"
 #include "DBData.h"
+#include "DbEdits.h"
 #include "DbGrid.h"
 #include "DocumentRows.h"
 #include "MainContabilita.h"
@@ -69,7 +70,11 @@ TfrmCaricaDocumentiContabili::TfrmCaricaDocumentiContabili(QWidget* parent)
   ui->cbIva->addItems({"04", "10", "22", "ESENTE"});
   ui->cbIva->setCurrentIndex(-1);
   ui->cbUM->setEnabled(false);
-  ui->eNDoc->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]{0,9}"), ui->eNDoc));
+  // The head's edits take what is typed; what their columns cannot take is
+  // refused by the edit's label before the head is written.
+  for (const auto& [edit, column] : {std::pair{ui->eNDoc, "NUMERO_DOC"}, std::pair{ui->eNumeroDDT, "DDT_RIF"},
+                                     std::pair{ui->eNote, "NOTE"}})
+    plat::LimitToColumn(edit, MDBData->FDConnection, "DOCUMENTI_GEST", column);
   ui->eNDoc->setEnabled(false);
   ui->eNDocInterno->setEnabled(false);
   for (QLineEdit* e : {ui->ePrezzo, ui->eScontoPerc, ui->eQta, ui->eConfDa, ui->ePrezzoConf, ui->eNConf}) {
@@ -131,6 +136,7 @@ TfrmCaricaDocumentiContabili::TfrmCaricaDocumentiContabili(QWidget* parent)
   });
   connect(ui->eNDoc, &QLineEdit::editingFinished, this, [this] {
     Guard([&] {
+      if (reg::RejectInvalidEdits(this)) return;
       updateDoc();
       fgGiaInserito = docGiaInserito();
       visualizzaCOMP();
@@ -139,6 +145,7 @@ TfrmCaricaDocumentiContabili::TfrmCaricaDocumentiContabili(QWidget* parent)
   connect(ui->eNote, &QLineEdit::editingFinished, this, guarded(&TfrmCaricaDocumentiContabili::updateDoc));
   connect(ui->eNumeroDDT, &QLineEdit::editingFinished, this, [this] {
     Guard([&] {
+      if (reg::RejectInvalidEdits(this)) return;
       ddtGiaInserito();
       visualizzaCOMP();
     });
@@ -402,6 +409,7 @@ void TfrmCaricaDocumentiContabili::btInfoCliForClick() {
 
 void TfrmCaricaDocumentiContabili::updateDoc() {
   if (!fgUpdateDoc || loading_) return;
+  if (reg::RejectInvalidEdits(this)) return;
   // The instalments keep what they were read with at opening, so that
   // closing sees the new date or total and makes them again.
   // The document as this window read it: another user's change is not overwritten.
@@ -529,6 +537,7 @@ void TfrmCaricaDocumentiContabili::numeraSeNuovo() {
 }
 
 void TfrmCaricaDocumentiContabili::btConfermaDocClick() {
+  if (reg::RejectInvalidEdits(this)) return;
   if (plat::MessageDlg("Vuoi inserire un nuovo Documento ?", plat::MsgType::Confirmation, plat::mbYesNo) !=
       plat::mbYes)
     return;

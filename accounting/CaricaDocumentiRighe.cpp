@@ -20,6 +20,7 @@
 #include "EditedRows.h"
 #include "Messages.h"
 #include "Modules.h"
+#include "RegistryEdit.h"
 #include "Scadenziario.h"
 #include "VCLEdit.h"
 #include "VCLFill.h"
@@ -187,6 +188,8 @@ QString TfrmCaricaDocumentiContabili::VerificaInfo() {
 }
 
 void TfrmCaricaDocumentiContabili::insMod(const QString& operazione) {
+  // The line is written with the head: what the head's columns cannot take stops both.
+  if (reg::RejectInvalidEdits(this)) return;
   const QString missing = VerificaInfo();
   if (!missing.isEmpty()) {
     plat::MessageDlg(docgest::TestoMancanti(missing), plat::MsgType::Error, plat::mbOKCancel);
