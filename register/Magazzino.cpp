@@ -19,6 +19,7 @@
 #include "MagazzinoRules.h"
 #include "Messages.h"
 #include "OpzioniRows.h"
+#include "RowCheck.h"
 #include "StockMoveRows.h"
 #include "VCLEdit.h"
 
@@ -341,17 +342,33 @@ FitoLetti FitoDallaLista(DbQuery& lista, int nreg) {
 }
 
 bool cancellaFito(int idProdotto, int nreg, int tipoColtura, bool tutte, const FitoLetti* letti) {
-  if (idBusyFitoFertiArt(QString::number(idProdotto), "FITOFARMACO", true)) return false;
   AtomicWork work;
+  // Rows another user deleted are told first, as no use of the product can
+  // keep them; a product in use then, before another user's change.
+  std::optional<plat::RowChanged> cambiate;
   if (letti) {
     const QVariantMap p{{"NREG", nreg}, {"TC", tipoColtura}};
     QList<QVariantMap> regole;
     for (const QVariantMap& r : letti->regole)
       if (tutte || r.value("TIPO_COLTURA").toInt() == tipoColtura) regole << r;
-    righelette::Invariate("FITO_COLTURA", tutte ? " AND FITO_NREG = :NREG" : " AND FITO_NREG = :NREG AND TIPO_COLTURA = :TC",
-                          tutte ? QVariantMap{{"NREG", nreg}} : p, regole);
-    if (tutte) righelette::Invariate("FITOFARMACI", " AND NUMERO_REGISTRAZIONE = :NREG", {{"NREG", nreg}}, letti->prodotti);
+    try {
+      righelette::Invariate("FITO_COLTURA",
+                            tutte ? " AND FITO_NREG = :NREG" : " AND FITO_NREG = :NREG AND TIPO_COLTURA = :TC",
+                            tutte ? QVariantMap{{"NREG", nreg}} : p, regole);
+      if (tutte)
+        righelette::Invariate("FITOFARMACI", " AND NUMERO_REGISTRAZIONE = :NREG", {{"NREG", nreg}}, letti->prodotti);
+    } catch (const plat::RowChanged& e) {
+      if (e.kind() == plat::RowChanged::Deleted) throw;
+      // A rule the list showed that is no longer there went with another user's delete.
+      for (const QVariantMap& r : regole)
+        if (accsql::Scalar("SELECT COUNT(*) FROM FITO_COLTURA WHERE ACCOUNT = :ACCOUNT AND ID = :ID", {{"ID", r.value("ID")}})
+                .toInt() == 0)
+          throw plat::RowChanged(plat::RowChanged::Deleted, plat::RowChanged::Deleting);
+      cambiate = e;
+    }
   }
+  if (idBusyFitoFertiArt(QString::number(idProdotto), "FITOFARMACO", true)) return false;
+  if (cambiate) throw *cambiate;
   if (tutte)
     fitorows::RemoveProduct(nreg);
   else
