@@ -359,11 +359,14 @@ bool cancellaFito(int idProdotto, int nreg, int tipoColtura, bool tutte, const F
         righelette::Invariate("FITOFARMACI", " AND NUMERO_REGISTRAZIONE = :NREG", {{"NREG", nreg}}, letti->prodotti);
     } catch (const plat::RowChanged& e) {
       if (e.kind() == plat::RowChanged::Deleted) throw;
-      // A rule the list showed that is no longer there went with another user's delete.
-      for (const QVariantMap& r : regole)
-        if (accsql::Scalar("SELECT COUNT(*) FROM FITO_COLTURA WHERE ACCOUNT = :ACCOUNT AND ID = :ID", {{"ID", r.value("ID")}})
-                .toInt() == 0)
-          throw plat::RowChanged(plat::RowChanged::Deleted, plat::RowChanged::Deleting);
+      // The crop's rule the list showed, no longer there, went with another
+      // user's delete; of the whole product, the product changed.
+      if (!tutte)
+        for (const QVariantMap& r : regole)
+          if (accsql::Scalar("SELECT COUNT(*) FROM FITO_COLTURA WHERE ACCOUNT = :ACCOUNT AND ID = :ID",
+                             {{"ID", r.value("ID")}})
+                  .toInt() == 0)
+            throw plat::RowChanged(plat::RowChanged::Deleted, plat::RowChanged::Deleting);
       cambiate = e;
     }
   }
