@@ -205,12 +205,14 @@ TEST_F(CaricaDocumentiTest, SupplierDocumentsDuplicatesAndDeliveryNotes) {
   PickData(C<QComboBox>(w.get(), "cbFornitore"), 2);
   // The party's discount stays out of a supplier document.
   EXPECT_EQ(C<QLineEdit>(w.get(), "eScontoPerc")->text(), "0");
-  // Digits only, at most 9.
-  QString typed = "12a";
-  int pos = 0;
-  EXPECT_NE(eNDoc->validator()->validate(typed, pos), QValidator::Acceptable);
-  typed = "1234567890";
-  EXPECT_EQ(eNDoc->validator()->validate(typed, pos), QValidator::Invalid);
+  // Letters, or a number past its column, stay as typed and are refused by the label.
+  for (const QString typed : {"12a", "2147483648"}) {
+    msgs.clear();
+    Type(eNDoc, typed);
+    EXPECT_EQ(eNDoc->text(), typed);
+    EXPECT_TRUE(!msgs.log.isEmpty() && msgs.last().contains("- Numero: ")) << typed.toStdString();
+    EXPECT_FALSE(Shown(w.get(), "gbArticoli")) << typed.toStdString();
+  }
   Type(eNDoc, "45");
   EXPECT_TRUE(msgs.last().startsWith("IL DOCUMENTO")) << msgs.last().toStdString();
   EXPECT_TRUE(msgs.last().contains("INSERIMENTO INPOSSIBILE"));
