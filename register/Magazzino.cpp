@@ -19,6 +19,7 @@
 #include "MagazzinoRules.h"
 #include "Messages.h"
 #include "OpzioniRows.h"
+#include "RowCheck.h"
 #include "StockMoveRows.h"
 #include "VCLEdit.h"
 
@@ -341,17 +342,36 @@ FitoLetti FitoDallaLista(DbQuery& lista, int nreg) {
 }
 
 bool cancellaFito(int idProdotto, int nreg, int tipoColtura, bool tutte, const FitoLetti* letti) {
-  if (idBusyFitoFertiArt(QString::number(idProdotto), "FITOFARMACO", true)) return false;
   AtomicWork work;
+  // Rows another user deleted are told first, as no use of the product can
+  // keep them; a product in use then, before another user's change.
+  std::optional<plat::RowChanged> cambiate;
   if (letti) {
     const QVariantMap p{{"NREG", nreg}, {"TC", tipoColtura}};
     QList<QVariantMap> regole;
     for (const QVariantMap& r : letti->regole)
       if (tutte || r.value("TIPO_COLTURA").toInt() == tipoColtura) regole << r;
-    righelette::Invariate("FITO_COLTURA", tutte ? " AND FITO_NREG = :NREG" : " AND FITO_NREG = :NREG AND TIPO_COLTURA = :TC",
-                          tutte ? QVariantMap{{"NREG", nreg}} : p, regole);
-    if (tutte) righelette::Invariate("FITOFARMACI", " AND NUMERO_REGISTRAZIONE = :NREG", {{"NREG", nreg}}, letti->prodotti);
+    try {
+      righelette::Invariate("FITO_COLTURA",
+                            tutte ? " AND FITO_NREG = :NREG" : " AND FITO_NREG = :NREG AND TIPO_COLTURA = :TC",
+                            tutte ? QVariantMap{{"NREG", nreg}} : p, regole);
+      if (tutte)
+        righelette::Invariate("FITOFARMACI", " AND NUMERO_REGISTRAZIONE = :NREG", {{"NREG", nreg}}, letti->prodotti);
+    } catch (const plat::RowChanged& e) {
+      if (e.kind() == plat::RowChanged::Deleted) throw;
+      // The crop's rule the list showed, no longer there, went with another
+      // user's delete; of the whole product, the product changed.
+      if (!tutte)
+        for (const QVariantMap& r : regole)
+          if (accsql::Scalar("SELECT COUNT(*) FROM FITO_COLTURA WHERE ACCOUNT = :ACCOUNT AND ID = :ID",
+                             {{"ID", r.value("ID")}})
+                  .toInt() == 0)
+            throw plat::RowChanged(plat::RowChanged::Deleted, plat::RowChanged::Deleting);
+      cambiate = e;
+    }
   }
+  if (idBusyFitoFertiArt(QString::number(idProdotto), "FITOFARMACO", true)) return false;
+  if (cambiate) throw *cambiate;
   if (tutte)
     fitorows::RemoveProduct(nreg);
   else
@@ -445,11 +465,12 @@ bool RiallineaFITOdaMAIN(const std::function<void(const QString&)>& mostra) {
       perNumero.insert(nr.toString().trimmed().toUpper(), int(righe.size()));
       righe << v;
     }
-    const auto proprie = accsql::Rows(
-        "SELECT ID, NUMERO_REGISTRAZIONE FROM FITOFARMACI WHERE ACCOUNT = :ACCOUNT ORDER BY DESCRIZIONE, ID");
-    m = int(proprie.size());
     QStringList destinazioni;
     for (const auto& c : colonne) destinazioni << c.second;
+    const auto proprie = accsql::Rows("SELECT ID, NUMERO_REGISTRAZIONE" +
+                                      (destinazioni.isEmpty() ? QString() : ", " + destinazioni.join(", ")) +
+                                      " FROM FITOFARMACI WHERE ACCOUNT = :ACCOUNT ORDER BY DESCRIZIONE, ID");
+    m = int(proprie.size());
     // The day's check and the realignment are one work: whoever runs it holds
     // the account, and the day of the run is stored with the products, so a
     // second user never realigns the same day twice.
@@ -469,7 +490,14 @@ bool RiallineaFITOdaMAIN(const std::function<void(const QString&)>& mostra) {
       if (it == perNumero.constEnd() || !upd) continue;
       ++n;
       mostra(QString::number(n) + " di " + QString::number(m));
-      upd->set(mio.value("ID").toInt(), righe[*it]);
+      QVariantList valori;
+      for (qsizetype i = 0; i < destinazioni.size(); ++i)
+        valori << ValoreRiallineato(mio.value(destinazioni[i]), righe[*it].value(i));
+      // A card already as the list has it is not written again.
+      bool uguale = true;
+      for (qsizetype i = 0; i < destinazioni.size() && uguale; ++i)
+        uguale = valori[i].isNull() == mio.value(destinazioni[i]).isNull() && valori[i] == mio.value(destinazioni[i]);
+      if (!uguale) upd->set(mio.value("ID").toInt(), valori);
     }
     ora = QDateTime::currentDateTime().toString(formato);
     opzrows::Set(kUltimo, ora);

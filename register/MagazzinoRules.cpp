@@ -180,6 +180,14 @@ bool AggFitoDiOggi(const QString& ultimo, const QDate& oggi, const QString& form
          (ultimo.size() == giorno.size() || ultimo.at(giorno.size()).isSpace());
 }
 
+QVariant ValoreRiallineato(const QVariant& proprio, const QVariant& comune) {
+  if (comune.isNull()) return proprio;
+  if (!proprio.isNull() && proprio.typeId() == QMetaType::QString && comune.typeId() == QMetaType::QString &&
+      proprio.toString().trimmed().compare(comune.toString().trimmed(), Qt::CaseInsensitive) == 0)
+    return proprio;
+  return comune;
+}
+
 QString AggFitoFatto(int n, int m, const QString& ora) {
   return "Aggiornati " + QString::number(n) + " di " + QString::number(m) + " Fito dal Ministero " + ora + ".";
 }

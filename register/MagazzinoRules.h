@@ -90,6 +90,10 @@ QString LimitiDomandaCancella(const QString& sigla, const QString& comune);
 // Whether the stored text (locale short date and time) is of today: it
 // starts with today's date in the locale's short format.
 bool AggFitoDiOggi(const QString& ultimo, const QDate& oggi, const QString& formatoData);
+// The value a product card keeps from the common list at the daily
+// realignment: the list's, except where the list holds nothing (the card's
+// own stays) or the same text in other letters.
+QVariant ValoreRiallineato(const QVariant& proprio, const QVariant& comune);
 QString AggFitoFatto(int n, int m, const QString& ora);
 QString AggFitoUltimo(const QString& ultimo);
 

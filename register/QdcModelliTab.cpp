@@ -38,7 +38,6 @@ const char* const kTuttiTP = "TUTTI TR PROGR.";
 
 QdcModelliTab::QdcModelliTab(Ui::frmMainQDC* form, QObject* parent) : QObject(parent), ui(form) {
   ui->eNomeModelli->installEventFilter(this);
-  ui->eNomeModelli->setMaxLength(128);
   if (!MDBData || !MDBData->hasQuery("SQLTipoTratta")) return;
   DbQuery& q = MDBData->Q("SQLTipoTratta");
   ui->dbgModelli->setDataSource(&q);
@@ -153,6 +152,15 @@ void QdcModelliTab::visualizzaModelli() {
   ui->imgSQNPAzi->setVisible(ModelFlagOn(sqnpi));
   ui->imgBioAzi->setVisible(ModelFlagOn(bio));
   ui->imgConvAzi->setVisible(!ModelFlagOn(sqnpi) && !ModelFlagOn(bio));
+}
+
+QdcModelliTab::~QdcModelliTab() {
+  if (!MDBData || !MDBData->hasQuery("SQLTipoTratta")) return;
+  DbQuery& q = MDBData->Q("SQLTipoTratta");
+  try {
+    if (q.modified()) q.Cancel();
+  } catch (const DbError&) {
+  }
 }
 
 bool QdcModelliTab::modelloValido() {

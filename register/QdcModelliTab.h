@@ -11,6 +11,8 @@ class QdcModelliTab : public QObject {
   Q_OBJECT
  public:
   QdcModelliTab(Ui::frmMainQDC* ui, QObject* parent);
+  // A model's change still pending (refused at its save) goes with the window.
+  ~QdcModelliTab() override;
 
   // A model's places changed: the window blinks its notice until the
   // planned treatments are brought up to date.

@@ -3,6 +3,7 @@
 // navigator or button.
 #include "RegisterEditors.h"
 
+#include <QDate>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVariant>
@@ -178,9 +179,19 @@ void RegisterRegisterEditors() {
       .records = "FITO IS NOT NULL OR FERTI IS NOT NULL",
       .stamps = {kDailyUpdate},
       .open =
-          [](QWidget* owner, const QVariant& key) {
-            return registerOn(owner, "tsMoviProd", "dbgDoc", key, "NUMERO_DOC_INTERNO");
-          },
+          [](QWidget* owner, const QVariant& key) -> QWidget* {
+        QWidget* w = registerOn(owner, "tsMoviProd");
+        if (editors::ChooseRow(w, "dbgDoc", key, "NUMERO_DOC_INTERNO")) return w;
+        // A document of another period: the list moved to its day, as a person does.
+        const QDate day = editors::ValueOf("DOCUMENTI_GEST", "DATA_DOC", key, "NUMERO_DOC_INTERNO").toDate();
+        if (day.isValid()) {
+          editors::PickDate(w, "dtpADataDoc", day.addDays(1));
+          editors::PickDate(w, "dtpDaDataDoc", day);
+          if (editors::ChooseRow(w, "dbgDoc", key, "NUMERO_DOC_INTERNO")) return w;
+        }
+        delete w;
+        return nullptr;
+      },
       .edit = "dbNavDoc/nbEdit",
       .save = "btConfermaDoc",
       .note = "eNote",

@@ -46,13 +46,6 @@ TfrmFertilizzanti::TfrmFertilizzanti(QWidget* parent)
                  {eTipo, "TIPO_FERTILIZZANTE"}, {eConAto, "CON_ATOMIZZATORE"}, {eBio, "BIO_CONSENTITO"},
                  {eIva, "ALIVA"}, {eUM, "UM"}});
   ForceUpperCase(eDescrizione);
-  for (QLineEdit* e : {static_cast<QLineEdit*>(eAzoto), static_cast<QLineEdit*>(eFosforo),
-                       static_cast<QLineEdit*>(ePotassio), static_cast<QLineEdit*>(eDoseMin),
-                       static_cast<QLineEdit*>(eDoseMax), static_cast<QLineEdit*>(eDoseHL),
-                       static_cast<QLineEdit*>(eRame), static_cast<QLineEdit*>(eCosto),
-                       static_cast<QLineEdit*>(eRicarico), static_cast<QLineEdit*>(eGiacenza)})
-    InstallFloatKeyFilter(e);
-  InstallDigitKeyFilter(eDurata);
   accsql::Prepare(SQLFornitori, FornitoriSQL());
   cblFornitore->setListSource(&SQLFornitori);
   cblFornitore->setKeyField("ID");

@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <algorithm>
+#include <tuple>
 
 #include "AccountSql.h"
 #include "CFP.h"
@@ -48,8 +49,12 @@ QString textOf(const QVariant& v) {
 
 // An empty text is null; a number that is not a number is 0.
 QVariant number(const QString& t) { return t.trimmed().isEmpty() ? QVariant() : QVariant(stof(t)); }
-QVariant whole(const QString& t) {
-  return t.trimmed().isEmpty() ? QVariant() : QVariant(int(RoundHalfAwayFromZero(stof(t), 0)));
+// A limited edit's figure as typed (the save refused it first when its column
+// cannot take it); null when empty.
+QVariant typed(const QLineEdit* e) {
+  bool limited = false;
+  const plat::TypedText t = plat::ReadLimitedEdit(e, &limited);
+  return limited ? t.value : number(e->text());
 }
 QVariant dateOf(const QString& t) {
   const auto d = DataDaTesto(t);
@@ -137,8 +142,18 @@ TfrmFitoColtura::TfrmFitoColtura(QWidget* parent)
   plat::KeepPlaces({gbFitoColtura, gbFitoMinistero, btCopia, imgBio, imgSQNPI});
   // On a small screen the product and the ministry's list scroll.
   plat::ScrollForm(this);
-  for (QLineEdit* e : {eCosto, eGiacenza, eRicarico, eDoseMin, eDoseMax, eDoseHL}) InstallFloatKeyFilter(e);
-  for (QLineEdit* e : {eMetri, eRientro, eCopertura, eCarenza, eNMax, eMaxConsec}) InstallDigitKeyFilter(e);
+  // Each edit takes what is typed and says what its column holds; the save
+  // refuses, by the edit's label, what the column cannot take as typed.
+  for (const auto& [edit, table, column] :
+       {std::tuple{eFasce, "FITO_COLTURA", "FASCE_DI_RISPETTO"}, {eRientro, "FITO_COLTURA", "TEMPO_DI_RIENTRO"},
+        {eCopertura, "FITO_COLTURA", "TEMPO_DI_COPERTURA"}, {eCarenza, "FITO_COLTURA", "INTERVALLO_SICUREZZA"},
+        {eDoseMin, "FITO_COLTURA", "DOSE_HA_MIN"}, {eDoseMax, "FITO_COLTURA", "DOSE_HA_MAX"},
+        {eDoseHL, "FITO_COLTURA", "DOSE_HL_MAX"}, {eNMax, "FITO_COLTURA", "N_MAX_INTERVENTI_ANNO"},
+        {eMaxConsec, "FITO_COLTURA", "MAX_CONSECUTIVI"}, {eNoteLimiti, "FITO_COLTURA", "NOTE_LIMITI_USO"},
+        {eMetri, "FITOFARMACI", "M_DA_CORPI_IDRICI"}, {eIndPericoloH, "FITOFARMACI", "INDICAZIONI_DI_PERICOLO_H"},
+        {eCosto, "FITOFARMACI", "COSTO"}, {eRicarico, "FITOFARMACI", "PERC_RICARICO"},
+        {eGiacenza, "FITOFARMACI", "GIACENZA_INIZIALE"}})
+    plat::LimitToColumn(edit, MDBData->FDConnection, table, column);
   ForceUpperCase(eCerca);
 
   dbgMinistero->setDataSource(&SQLFitoMinistero);
@@ -513,17 +528,17 @@ bool TfrmFitoColtura::salvaRegola(DbQuery& q, bool account, int nreg, int tipoCo
   set("TIPO_COLTURA_ID_COMUNE", comune);
   if (cbUM->currentIndex() >= 0) set("UM_FITO", cbUM->currentText());
   set("FITO_NREG", nreg);
-  set("INTERVALLO_SICUREZZA", TextOrNull(QString::number(whole(eCarenza->text()).toInt())));
-  set("TEMPO_DI_RIENTRO", whole(eRientro->text()));
-  set("TEMPO_DI_COPERTURA", whole(eCopertura->text()));
+  set("INTERVALLO_SICUREZZA", TextOrNull(eCarenza->text().trimmed()));
+  set("TEMPO_DI_RIENTRO", typed(eRientro));
+  set("TEMPO_DI_COPERTURA", typed(eCopertura));
   set("NOTE_LIMITI_USO", TextOrNull(eNoteLimiti->text().trimmed()));
   set("FASCE_DI_RISPETTO", TextOrNull(eFasce->text().trimmed()));
-  set("DOSE_HA_MIN", number(eDoseMin->text()));
-  set("DOSE_HA_MAX", number(eDoseMax->text()));
-  set("DOSE_HL_MAX", number(eDoseHL->text()));
-  set("N_MAX_INTERVENTI_ANNO", whole(eNMax->text()));
-  set("QTA_MAX_ANNO_HA", number(eDoseMax->text()));
-  set("MAX_CONSECUTIVI", whole(eMaxConsec->text()));
+  set("DOSE_HA_MIN", typed(eDoseMin));
+  set("DOSE_HA_MAX", typed(eDoseMax));
+  set("DOSE_HL_MAX", typed(eDoseHL));
+  set("N_MAX_INTERVENTI_ANNO", typed(eNMax));
+  set("QTA_MAX_ANNO_HA", typed(eDoseMax));
+  set("MAX_CONSECUTIVI", typed(eMaxConsec));
   // A phase left unchosen keeps the stored limit.
   if (!nameOf(cbFinoAFase).isEmpty()) set("FINO_A_FASE", nameOf(cbFinoAFase));
   if (!nameOf(cbDopoFase).isEmpty()) set("DOPO_FASE", nameOf(cbDopoFase));
@@ -538,6 +553,13 @@ bool TfrmFitoColtura::salvaRegola(DbQuery& q, bool account, int nreg, int tipoCo
 }
 
 bool TfrmFitoColtura::btInsModClick() {
+  if (RejectInvalidEdits(this)) return false;
+  // The days before harvest are kept as a text of days.
+  const QString carenza = eCarenza->text().trimmed();
+  if (!carenza.isEmpty() && !std::all_of(carenza.begin(), carenza.end(), [](QChar c) { return c.isDigit(); })) {
+    ShowInvalidValues("- " + plat::ControlCaption(eCarenza) + ": solo giorni, in cifre\r\n");
+    return false;
+  }
   FitoColturaValues v;
   v.nReg = eNReg->text();
   v.descrizione = eDescrizione->text();
@@ -556,6 +578,15 @@ bool TfrmFitoColtura::btInsModClick() {
     return false;
   }
   calcolaCostoIva();
+  // The cost with VAT is the cost's: a cost whose VAT its column cannot hold is the cost refused.
+  const plat::TypedText conIva =
+      plat::ReadTypedText(eCostoIva->text(), QMetaType::Double,
+                          MDBData->FDConnection.columnSpecs("FITOFARMACI").value("COSTO_CON_IVA"), true);
+  if (!conIva.refusal.isEmpty()) {
+    ShowInvalidValues("- " + plat::ControlCaption(eCosto) + ": con l'IVA diventa " + eCostoIva->text() + ", " +
+                      conIva.refusal + "\r\n");
+    return false;
+  }
   const int nreg = int(stof(eNReg->text()));
   const int tc = tipoColturaScelto();
   int productId = 0;
@@ -570,7 +601,7 @@ bool TfrmFitoColtura::btInsModClick() {
     if (!p.IsEmpty()) {
       p.Edit();
       if (!fornitore.isNull()) set("FORNITORE", fornitore);
-      set("COSTO", number(eCosto->text()));
+      set("COSTO", typed(eCosto));
       set("ALIVA", iva);
       if (cbUM->currentIndex() >= 0) set("UM_FITO", cbUM->currentText());
     } else {
@@ -578,7 +609,7 @@ bool TfrmFitoColtura::btInsModClick() {
       set("CODICE", QString::number(nreg));
       set("DESCRIZIONE", TextOrNull(eDescrizione->text().trimmed()));
       set("FORNITORE", fornitore);
-      set("COSTO", number(eCosto->text()));
+      set("COSTO", typed(eCosto));
       set("ALIVA", iva);
       set("PRODUTTORE", TextOrNull(eProduttore->text().trimmed()));
       set("NUMERO_REGISTRAZIONE", nreg);
@@ -599,12 +630,12 @@ bool TfrmFitoColtura::btInsModClick() {
       set("AVVERSITA", TextOrNull(avversitaProd_));
       set("AVVERSITA_COLLATERALI", TextOrNull(avversitaCollProd_));
     }
-    set("PERC_RICARICO", number(eRicarico->text()));
-    set("GIACENZA_INIZIALE", eGiacenza->text().trimmed().isEmpty() ? QVariant(0) : number(eGiacenza->text()));
+    set("PERC_RICARICO", typed(eRicarico));
+    set("GIACENZA_INIZIALE", eGiacenza->text().trimmed().isEmpty() ? QVariant(0) : typed(eGiacenza));
     set("COSTO_CON_IVA", number(eCostoIva->text()));
     set("INDICAZIONI_DI_PERICOLO_H", TextOrNull(eIndPericoloH->text().trimmed()));
     set("FASCE_DI_RISPETTO", TextOrNull(eFasce->text().trimmed()));
-    set("M_DA_CORPI_IDRICI", whole(eMetri->text()));
+    set("M_DA_CORPI_IDRICI", typed(eMetri));
     post(p, MDBData->FDTransaction);
     productId = p.FieldByName("ID").asInteger();
   });

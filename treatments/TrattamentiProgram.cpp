@@ -17,6 +17,7 @@
 #include "CFPText.h"
 #include "ControlliFito.h"
 #include "DBData.h"
+#include "DbEdits.h"
 #include "ElidedLabel.h"
 #include "FaseFenologica.h"
 #include "Giacenza.h"
@@ -33,6 +34,7 @@
 #include "TrattPannelli.h"
 #include "TrattQuantita.h"
 #include "TrattVerifica.h"
+#include "TypedValue.h"
 #include "TrattamentiLayout.h"
 #include "TreatmentData.h"
 #include "TreatmentRecords.h"
@@ -75,7 +77,6 @@ TfrmTrattamentiProgram::TfrmTrattamentiProgram(QWidget* parent)
   ui->cbCondizioni->addItems(kCondizioniClima);
   ui->dtpData->setDisplayFormat("dddd d MMMM yyyy");
   ui->cbProdottiDaTerzista->hide();
-  ui->eNote2->setMaxLength(kNote2Max);
 
   connect(ui->cbAzienda, &QComboBox::activated, this, [this] { Guard([this] { cbAziendaSelect(); }); });
   connect(ui->cbModello, &QComboBox::activated, this, [this] { Guard([this] { cbModelloSelect(); }); });
@@ -118,7 +119,8 @@ TfrmTrattamentiProgram::TfrmTrattamentiProgram(QWidget* parent)
     QString f;
     for (QChar c : t.toUpper())
       if (VerificaCaratteri(c) != QChar(0)) f += c;
-    if (f != t) ui->eNote2->setText(f.left(27));
+    // A note past its length stays as typed: the save refuses it by its label.
+    if (f != t) ui->eNote2->setText(f);
   });
   connect(ui->btChiudi, &QPushButton::clicked, this, &QDialog::reject);
   connect(ui->btGiaInseriti, &QPushButton::clicked, this, [this] { Guard([this] { btGiaInseritiClick(); }); });
@@ -445,10 +447,15 @@ void TfrmTrattamentiProgram::eFitoQtaTOTExit() {
   if (!prodotto()) return;
   const QString typed = ui->eFitoQtaTOT->text();
   if (typed == Fmt2(qtaOrig)) return;
-  const QtaDigitataOut o = QuantitaDigitata(typed, calcoloIn());
+  // What the quantity's column cannot hold as typed is refused as the others.
+  const plat::TypedText colonna = plat::ReadTypedText(
+      typed, QMetaType::Double, MDBData->FDConnection.columnSpecs("TRATTAMENTI").value("QTA_TOT"));
+  const QtaDigitataOut o = colonna.refusal.isEmpty() ? QuantitaDigitata(typed, calcoloIn()) : QtaDigitataOut{};
   if (!o.accettata) {
     ui->eFitoQtaTOT->setText(Fmt2(qtaOrig));
-    plat::ShowMessage(o.messaggio);
+    // The field by the label the person reads, then why.
+    plat::ShowMessage(plat::ControlCaption(ui->eFitoQtaTOT) + ": " +
+                      (colonna.refusal.isEmpty() ? o.messaggio : colonna.refusal + "\r\nModifica ANNULLATO."));
     return;
   }
   cambiato();

@@ -110,6 +110,30 @@ TEST(MagazzinoRules, ResetDateAndDocumentColours) {
   for (const Case& c : cases) EXPECT_EQ(DocColore(c.col, c.azione, c.tipoDoc, c.tipo), c.want) << c.col;
 }
 
+// The daily realignment takes the common list's value, but never blanks a
+// card the list knows nothing of nor rewrites a text that reads the same.
+TEST(MagazzinoRules, TheDailyRealignmentKeepsWhatTheListDoesNotKnowOrSpellsOtherwise) {
+  const struct {
+    QVariant proprio, comune, want;
+  } cases[] = {
+      {"TRUE", QVariant(), "TRUE"},
+      {"Autorizzato", "AUTORIZZATO", "Autorizzato"},
+      {"Autorizzato", " autorizzato ", "Autorizzato"},
+      {"Autorizzato", "Revocato", "Revocato"},
+      {"TRUE", "FALSE", "FALSE"},
+      {QVariant(), "TRUE", "TRUE"},
+      {QVariant(), QVariant(), QVariant()},
+      {QDate(2026, 1, 1), QDate(2027, 6, 30), QDate(2027, 6, 30)},
+      {QDate(2026, 1, 1), QVariant(), QDate(2026, 1, 1)},
+      {2.5, 3.0, 3.0},
+  };
+  for (const auto& c : cases) {
+    const QVariant got = ValoreRiallineato(c.proprio, c.comune);
+    EXPECT_EQ(got.isNull(), c.want.isNull()) << c.proprio.toString().toStdString() << " / " << c.comune.toString().toStdString();
+    if (!c.want.isNull()) EXPECT_EQ(got, c.want) << c.proprio.toString().toStdString() << " / " << c.comune.toString().toStdString();
+  }
+}
+
 TEST(MagazzinoRules, TextsAndTheDailyRealignment) {
   EXPECT_EQ(FitoDomandaCancella("ZOLFO", "VITE"),
             "Vuoi Cancellare il Fito \r\n\r\nZOLFO\r\n\r\nSolo per la coltura VITE(YES)\r\n\r\no per TUTTE le COLTURE (ALL)?");

@@ -487,19 +487,33 @@ TEST_F(FitoCard, TheCropListOffersTheAccountsTreatedCropTypesOnly) {
   EXPECT_EQ(f->cbTipoColtura->currentIndex(), -1);
 }
 
-TEST_F(FitoCard, NumberFieldsTakeDigitsAndACommaOnly) {
-  auto f = card("MODIFICA", 1);
-  f->eCosto->clear();
-  f->eDoseMin->clear();
-  for (QLineEdit* e : {f->eCosto, f->eDoseMin})
-    for (const QString& key : {QString("1"), QString("."), QString("a"), QString("5")}) {
-      QKeyEvent ev(QEvent::KeyPress, key == "." ? Qt::Key_Period : key == "a" ? Qt::Key_A : Qt::Key_1 + (key == "5" ? 4 : 0),
-                   Qt::NoModifier, key);
-      QApplication::sendEvent(e, &ev);
-    }
-  EXPECT_EQ(f->eCosto->text(), "1,5");
-  EXPECT_EQ(f->eDoseMin->text(), "1,5");
-  close(*f);
+// What a column cannot take as typed stays in its field and is refused at
+// the save by the label the person reads, with nothing written.
+TEST_F(FitoCard, AFigureItsColumnCannotTakeStaysAsTypedAndTheSaveRefusesItByItsLabel) {
+  const struct {
+    const char* edit;
+    QString typed, label;
+  } cases[] = {
+      {"eDoseMin", "1a5", "HA Min"},              // letters in a number
+      {"eDoseMax", "1,12345", "HA Max"},          // a decimal past the column's
+      {"eNMax", "2147483648", "N. Max"},          // past a whole number's range
+      {"eMetri", "12a", "Metri da Corpi Idrici"},  // letters in a whole number
+      {"eCarenza", "12345678901234567", "Carenza"},  // longer than its text column
+      {"eCarenza", "2x", "Carenza"},              // days only, in figures
+  };
+  for (const auto& c : cases) {
+    auto f = card("MODIFICA", 1);
+    const auto fito = Stored(main(), "FITOFARMACI"), regole = Stored(main(), "FITO_COLTURA");
+    auto* e = f->findChild<QLineEdit*>(c.edit);
+    e->setText(c.typed);
+    msgs.clear();
+    EXPECT_FALSE(f->btInsModClick()) << c.edit;
+    EXPECT_EQ(e->text(), c.typed) << c.edit;
+    EXPECT_TRUE(!msgs.texts().isEmpty() && msgs.last().contains("- " + c.label + ": ")) << c.edit << " | " << msgs.texts().join(" | ").toStdString();
+    EXPECT_EQ(Changed(fito, Stored(main(), "FITOFARMACI")), QStringList()) << c.edit;
+    EXPECT_EQ(Changed(regole, Stored(main(), "FITO_COLTURA")), QStringList()) << c.edit;
+    close(*f);
+  }
 }
 
 // The label of the product, from the label service.

@@ -116,8 +116,8 @@ TEST_F(EditorTest, PlannedQuantitiesOfOneHectare) {
   w.eFitoQtaTOTEnter();
   tot->setText("6");
   w.eFitoQtaTOTExit();
-  EXPECT_EQ(msgs.last(),
-            "La quantità inserita è SUPERIORE \r\nAlla Quantità MASSIMA  DISTRIBUIBILE\r\nModifica ANNULLATO.");
+  EXPECT_EQ(msgs.last(), "Quantità Totale: La quantità inserita è SUPERIORE \r\nAlla Quantità MASSIMA  DISTRIBUIBILE\r\n"
+                        "Modifica ANNULLATO.");
   EXPECT_EQ(tot->text(), "3,00");
   w.eFitoQtaTOTEnter();
   tot->setText("4");
@@ -128,8 +128,17 @@ TEST_F(EditorTest, PlannedQuantitiesOfOneHectare) {
   w.eFitoQtaTOTEnter();
   tot->setText("");
   w.eFitoQtaTOTExit();
-  EXPECT_EQ(msgs.last(), "Quantità NON VALIDA \r\nModifica ANNULLATO.");
+  EXPECT_EQ(msgs.last(), "Quantità Totale: Quantità NON VALIDA \r\nModifica ANNULLATO.");
   EXPECT_EQ(tot->text(), "4,00");
+  // Letters, or a decimal past the column's, are refused by the label, the quantity kept.
+  for (const char* typed : {"3a", "2,00001"}) {
+    w.eFitoQtaTOTEnter();
+    tot->setText(typed);
+    w.eFitoQtaTOTExit();
+    EXPECT_TRUE(msgs.last().startsWith("Quantità Totale: ")) << typed << " | " << msgs.last().toStdString();
+    EXPECT_EQ(tot->text(), "4,00") << typed;
+    EXPECT_DOUBLE_EQ(w.costoTOT, 8) << typed;
+  }
   closeWithoutQuestion(w);
 }
 
@@ -364,14 +373,19 @@ TEST_F(EditorTest, BufferChoiceOfTheDoneArea) {
   closeWithoutQuestion(w);
 }
 
-TEST_F(EditorTest, NoteTakesUpperCaseAndAtMost27Characters) {
+// A note longer than the editor takes is kept whole, for the save to refuse
+// it by its label, never cut as it is typed.
+TEST_F(EditorTest, NoteTakesUpperCaseAndALongOneIsKeptWhole) {
   TfrmTrattamentiProgram w;
   open(w, "EFFETTUATO");
   auto* note = c<QLineEdit>(w, "eNote2");
-  EXPECT_EQ(note->maxLength(), 27);
   note->setText("nota breve");
   emit note->textEdited(note->text());
   EXPECT_EQ(note->text(), "NOTA BREVE");
+  const QString lunga = "una nota lunga di trentaquattro lettere";
+  note->setText(lunga);
+  emit note->textEdited(note->text());
+  EXPECT_EQ(note->text(), lunga.toUpper());
   closeWithoutQuestion(w);
 }
 
