@@ -87,6 +87,7 @@ TEST(Controls, DatePickerTakesADateAsTypedOrTellsItIsNone) {
        "Il campo Data Consegna richiede una data del calendario, come 31/12/2026 (è stato scritto «31/02/2025»): "
        "resta il 15/03/2025."},
       {QDate(), "31042026", QDate(), "Il campo Data Consegna richiede una data del calendario"},
+      {QDate(2024, 2, 29), "31022025", QDate(2024, 2, 29), "Il campo Data Consegna richiede una data del calendario"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.keys.toStdString());
