@@ -257,7 +257,7 @@ TEST_F(AttendanceWindowTest, NewContractorOpensTheCompanyEditorAsTerzista) {
     kind = q.FieldByName("TIPO_AZIENDA").asString();
     editorKind = f->daCHI;
     q.FieldByName("NOME").setValue("NUOVO TERZISTA SRL");
-    q.FieldByName("NOME_BREVE").setValue("NUOVOTERZ");
+    q.FieldByName("NOME_BREVE").setValue("NUOVOTER");
     q.FieldByName("COD_NAZIONALE_COMUNE").setValue("Z999");
     q.FieldByName("EMAIL").setValue("nuovo@example.it");
     q.FieldByName("PEC").setValue("nuovo@pec.it");
@@ -277,12 +277,12 @@ TEST_F(AttendanceWindowTest, NewContractorOpensTheCompanyEditorAsTerzista) {
   ASSERT_TRUE(ran);
   EXPECT_EQ(kind, "TERZISTA");
   EXPECT_EQ(editorKind, "TERZISTA");
-  EXPECT_EQ(Scalar(main(), "SELECT TIPO_AZIENDA FROM AZIENDA WHERE ACCOUNT = 100 AND NOME_BREVE = 'NUOVOTERZ'")
+  EXPECT_EQ(Scalar(main(), "SELECT TIPO_AZIENDA FROM AZIENDA WHERE ACCOUNT = 100 AND NOME_BREVE = 'NUOVOTER'")
                 .toString(),
             "TERZISTA")
       << msgs.texts().join("|").toStdString();
-  EXPECT_TRUE(Column(g, 0).contains("NUOVOTERZ"));
-  EXPECT_EQ(Count("SELECT COUNT(*) FROM AZIENDA WHERE NOME_BREVE = 'NUOVOTERZ'"), 1);
+  EXPECT_TRUE(Column(g, 0).contains("NUOVOTER"));
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM AZIENDA WHERE NOME_BREVE = 'NUOVOTER'"), 1);
 }
 
 TEST_F(AttendanceWindowTest, FirstTabListsEveryColumnOfPeopleAndFirms) {
