@@ -165,10 +165,21 @@ void DatePicker::nextPart() {
 // While a date is typed the text stands as typed: Qt's own check would fit
 // the day to the month.
 QValidator::State DatePicker::validate(QString& input, int& pos) const {
-  if (!typing_ || input.size() != displayFormat().size() || DigitPlaces(displayFormat()).isEmpty())
+  if (input.size() != displayFormat().size() || DigitPlaces(displayFormat()).isEmpty())
     return QDateEdit::validate(input, pos);
   const QDate d = QDate::fromString(input, displayFormat());
-  return d.isValid() && d >= minimumDate() && d <= maximumDate() ? QValidator::Acceptable : QValidator::Intermediate;
+  if (d.isValid() && d >= minimumDate() && d <= maximumDate()) return QValidator::Acceptable;
+  return typing_ ? QValidator::Intermediate : QDateEdit::validate(input, pos);
+}
+
+// A whole numeric date is read as it reads: Qt's reading part by part takes
+// 29/02 in a year without it and a click in the field made 28/02 of it.
+QDateTime DatePicker::dateTimeFromText(const QString& text) const {
+  if (!DigitPlaces(displayFormat()).isEmpty()) {
+    const QDate d = QDate::fromString(text, displayFormat());
+    if (d.isValid()) return QDateTime(d, QTime(0, 0));
+  }
+  return QDateEdit::dateTimeFromText(text);
 }
 
 void DatePicker::fixup(QString& input) const {
@@ -207,6 +218,21 @@ void DatePicker::focusOutEvent(QFocusEvent* e) {
 
 void DatePicker::mousePressEvent(QMouseEvent* e) {
   emit clicked();
+  if (calendarPopup() && e->button() == Qt::LeftButton) {
+    QStyleOptionComboBox opt;
+    opt.initFrom(this);
+    opt.editable = true;
+    opt.subControls = QStyle::SC_All;
+    const QPoint at = e->position().toPoint();
+    // Qt reads a press beside the calendar's arrow as its step-down button:
+    // the date would lose a day to a click meant to type in it.
+    if (style()->hitTestComplexControl(QStyle::CC_ComboBox, &opt, at, this) != QStyle::SC_ComboBoxArrow) {
+      setFocus(Qt::MouseFocusReason);
+      lineEdit()->setCursorPosition(lineEdit()->cursorPositionAt(lineEdit()->mapFrom(this, at)));
+      e->accept();
+      return;
+    }
+  }
   QDateEdit::mousePressEvent(e);
 }
 

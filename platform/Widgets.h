@@ -48,6 +48,7 @@ class DatePicker : public QDateEdit {
   void focusOutEvent(QFocusEvent* e) override;
   QValidator::State validate(QString& input, int& pos) const override;
   void fixup(QString& input) const override;
+  QDateTime dateTimeFromText(const QString& text) const override;
 
  private:
   QDate blankDate() const { return minimumDate(); }

@@ -1,6 +1,8 @@
 // The platform's other controls offscreen: check lists, date pickers,
 // switches, bounded combos, elided labels and Enter as Tab.
 #include <QFormLayout>
+#include <QTest>
+#include <QCalendarWidget>
 
 #include "WidgetsFixture.h"
 
@@ -393,3 +395,30 @@ TEST(Controls, OffSwitchShowsItsKnobInEveryStyle) {
 }
 
 }  // namespace
+
+// A click in the field, where a person clicks to type, leaves its date as it
+// is (Qt stepped it a day down); the arrow still opens the calendar.
+TEST(Controls, DatePickerClickedKeepsItsDateAndItsArrowOpensTheCalendar) {
+  QWidget form;
+  auto* layout = new QFormLayout(&form);
+  auto* dtp = new DatePicker(&form);
+  layout->addRow("Data:", dtp);
+  form.show();
+  form.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+  for (const QDate d : {QDate(2024, 2, 29), QDate(2025, 3, 15)}) {
+    dtp->setDate(d);
+    for (const int x : {1, 4, dtp->width() / 3}) {
+      QTest::mouseClick(dtp, Qt::LeftButton, {}, QPoint(x, dtp->height() / 2));
+      EXPECT_EQ(dtp->date(), d) << x;
+    }
+  }
+  QStyleOptionComboBox opt;
+  opt.initFrom(dtp);
+  opt.editable = true;
+  opt.subControls = QStyle::SC_All;
+  const QRect arrow = dtp->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxArrow, dtp);
+  QTest::mouseClick(dtp, Qt::LeftButton, {}, arrow.center());
+  EXPECT_TRUE(dtp->calendarWidget()->isVisible());
+  dtp->calendarWidget()->window()->close();
+}
