@@ -85,13 +85,17 @@ void fill(DbConnection& c, int rows, int operators) {
     bench::exec(c,
                 "INSERT INTO OPERATORI (ID, ACCOUNT, AZIENDA, COGNOME, NOME, TIPO_OPERATORE, LUN, MAR, MER, GIO, VEN) "
                 "VALUES (?, 100, 1, ?, 'N', 'DIP', '08:00', '08:00', '08:00', '08:00', '08:00')",
-                {i, "COGNOME " + QString::number(i)});
+                {i, (i == 1 ? "DELLA GHERARDESCA SANT " : "COGNOME ") + QString::number(i)});
   QSqlQuery q(d);
   if (!q.prepare(kFill)) throw DbError(q.lastError().databaseText());
   q.bindValue(0, rows);
   q.bindValue(1, operators);
   if (!q.exec()) throw DbError(q.lastError().databaseText());
   q.finish();
+  // Each row's all-persons totals, as the program stores them with the row.
+  bench::exec(c, "UPDATE ORE_OPERATORI SET ORE_GIORNO_ALL_TOT_S = SUBSTRING(CAST(ORE_GIORNO_TOT AS VARCHAR(13)) FROM 1"
+                 " FOR 5), COSTO_GG_ALL_TOT = COSTO_GG, RETRIBUZIONE_GG_ALL_TOT = RETRIBUZIONE_GG, OPERATORI = 1"
+                 " WHERE ACCOUNT = 100");
   d.commit();
 }
 
