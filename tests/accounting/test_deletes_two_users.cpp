@@ -141,18 +141,9 @@ class Deletes : public ::testing::TestWithParam<std::tuple<int, ByA>> {
       mainPath = dir.filePath("main.fdb");
       ASSERT_TRUE(QFile::copy(source, mainPath));
     } else {
-      // A folder the server's own user can enter, the file it can write.
-      QString folder = qEnvironmentVariable("SOLVARTA_TEST_FB_DIR");
-      if (!QFileInfo(folder).isWritable()) {
-        folder = dir.filePath("server");
-        QDir().mkpath(folder);
-        QFile::setPermissions(dir.path(), QFileDevice::Permissions(0x7777));
-        QFile::setPermissions(folder, QFileDevice::Permissions(0x7777));
-      }
-      mainPath = folder + "/deletes-" + QString::number(QCoreApplication::applicationPid()) + ".fdb";
-      QFile::remove(mainPath);
-      ASSERT_TRUE(QFile::copy(source, mainPath)) << mainPath.toStdString();
-      QFile::setPermissions(mainPath, QFileDevice::Permissions(0x6666));
+      // A copy the server's own user can open.
+      mainPath = testsupport::CopyForServer(dir, source, "deletes");
+      ASSERT_FALSE(mainPath.isEmpty());
       serverFile = mainPath;
     }
     data = std::make_unique<TMDBData>();

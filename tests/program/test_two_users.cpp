@@ -130,18 +130,9 @@ class TwoUsers : public ::testing::Test {
       mainPath = dir.filePath("main.fdb");
       ASSERT_TRUE(QFile::copy(source, mainPath));
     } else {
-      // A folder the server's own user can enter, the file it can write.
-      QString folder = qEnvironmentVariable("SOLVARTA_TEST_FB_DIR");
-      if (!QFileInfo(folder).isWritable()) {
-        folder = dir.filePath("server");
-        QDir().mkpath(folder);
-        QFile::setPermissions(dir.path(), QFileDevice::Permissions(0x7777));
-        QFile::setPermissions(folder, QFileDevice::Permissions(0x7777));
-      }
-      mainPath = folder + "/two-users-" + QString::number(QCoreApplication::applicationPid()) + ".fdb";
-      QFile::remove(mainPath);
-      ASSERT_TRUE(QFile::copy(source, mainPath)) << mainPath.toStdString();
-      QFile::setPermissions(mainPath, QFileDevice::Permissions(0x6666));
+      // A copy the server's own user can open.
+      mainPath = testsupport::CopyForServer(dir, source, "two-users");
+      ASSERT_FALSE(mainPath.isEmpty());
       serverFile = mainPath;
     }
     data = std::make_unique<TMDBData>();

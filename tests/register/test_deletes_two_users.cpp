@@ -96,19 +96,9 @@ class RegisterDeletesTwoUsers : public apptest::AppTest {
   }
   QString sulServer(plat::DbConnection& c, const QString& file, const QString& nome) {
     c.Disconnect();
-    // A folder the server's own user can enter, the file it can write.
-    QString folder = qEnvironmentVariable("SOLVARTA_TEST_FB_DIR");
-    if (!QFileInfo(folder).isWritable()) {
-      folder = dir.filePath("server");
-      QDir().mkpath(folder);
-      QFile::setPermissions(dir.path(), QFileDevice::Permissions(0x7777));
-      QFile::setPermissions(folder, QFileDevice::Permissions(0x7777));
-    }
-    const QString copia =
-        folder + "/cancellazioni-" + nome + "-" + QString::number(QCoreApplication::applicationPid()) + ".fdb";
-    QFile::remove(copia);
-    EXPECT_TRUE(QFile::copy(file, copia)) << copia.toStdString();
-    QFile::setPermissions(copia, QFileDevice::Permissions(0x6666));
+    // A copy the server's own user can open.
+    const QString copia = testsupport::CopyForServer(dir, file, "cancellazioni-" + nome);
+    EXPECT_FALSE(copia.isEmpty()) << file.toStdString();
     sulServer_ << copia;
     connetti(c, copia);
     return copia;

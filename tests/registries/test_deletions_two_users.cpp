@@ -54,17 +54,8 @@ class Deletions : public regtest::RegistriesTest {
     if (!serverHost().isEmpty()) {
       // The seeded file, handed to the server: a folder its own user can enter.
       main().Disconnect();
-      QString folder = qEnvironmentVariable("SOLVARTA_TEST_FB_DIR");
-      if (!QFileInfo(folder).isWritable()) {
-        folder = dir.filePath("server");
-        QDir().mkpath(folder);
-        QFile::setPermissions(dir.path(), QFileDevice::Permissions(0x7777));
-        QFile::setPermissions(folder, QFileDevice::Permissions(0x7777));
-      }
-      serverFile = folder + "/deletions-" + QString::number(QCoreApplication::applicationPid()) + ".fdb";
-      QFile::remove(serverFile);
-      ASSERT_TRUE(QFile::copy(mainPath, serverFile));
-      QFile::setPermissions(serverFile, QFileDevice::Permissions(0x6666));
+      serverFile = testsupport::CopyForServer(dir, mainPath, "deletions");
+      ASSERT_FALSE(serverFile.isEmpty());
       connect(main(), serverFile);
     }
     connect(userA, serverFile.isEmpty() ? mainPath : serverFile);

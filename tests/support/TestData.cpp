@@ -1,6 +1,8 @@
 #include "TestData.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -14,6 +16,21 @@ QString CopyTemplate(const QTemporaryDir& dir, const QString& name, const QStrin
   if (!QFile::copy(src, dst)) throw std::runtime_error(("template mancante: " + src).toStdString());
   QFile::setPermissions(dst, QFile::ReadOwner | QFile::WriteOwner);
   return dst;
+}
+
+QString CopyForServer(const QTemporaryDir& dir, const QString& source, const QString& name) {
+  QString folder = qEnvironmentVariable("SOLVARTA_TEST_FB_DIR");
+  if (!QFileInfo(folder).isWritable()) {
+    folder = dir.filePath("server");
+    QDir().mkpath(folder);
+    QFile::setPermissions(dir.path(), QFileDevice::Permissions(0x7777));
+    QFile::setPermissions(folder, QFileDevice::Permissions(0x7777));
+  }
+  const QString copy = folder + "/" + name + "-" + QString::number(QCoreApplication::applicationPid()) + ".fdb";
+  QFile::remove(copy);
+  if (!QFile::copy(source, copy)) return {};
+  QFile::setPermissions(copy, QFileDevice::Permissions(0x6666));
+  return copy;
 }
 
 void ConnectLocal(plat::DbConnection& c, const QString& path) {

@@ -13,6 +13,12 @@ namespace testsupport {
 // "comuni.fdb", "storage.fdb") into dir and returns the copy's path.
 QString CopyTemplate(const QTemporaryDir& dir, const QString& name, const QString& as = {});
 
+// A copy of source the local server can open: in SOLVARTA_TEST_FB_DIR when
+// that is writable, else in a folder of dir opened to the server's own user.
+// Named after the test (name) and the process, so parallel runs keep apart;
+// empty when the copy fails.
+QString CopyForServer(const QTemporaryDir& dir, const QString& source, const QString& name);
+
 // Opens an embedded connection on a file.
 void ConnectLocal(plat::DbConnection& c, const QString& path);
 

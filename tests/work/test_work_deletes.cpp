@@ -81,18 +81,9 @@ class WorkDeletes : public testsupport::CoreTest {
     answers.onUnexpected = [](const QString& what) { ADD_FAILURE() << what.toStdString(); };
     if (!serverHost().isEmpty()) {
       // The same file on the server, in a folder its own user can enter.
-      QString folder = qEnvironmentVariable("SOLVARTA_TEST_FB_DIR");
-      if (!QFileInfo(folder).isWritable()) {
-        folder = dir.filePath("server");
-        QDir().mkpath(folder);
-        QFile::setPermissions(dir.path(), QFileDevice::Permissions(0x7777));
-        QFile::setPermissions(folder, QFileDevice::Permissions(0x7777));
-      }
       data->FDConnection.Disconnect();
-      serverFile = folder + "/work-deletes-" + QString::number(QCoreApplication::applicationPid()) + ".fdb";
-      QFile::remove(serverFile);
-      ASSERT_TRUE(QFile::copy(mainPath, serverFile)) << serverFile.toStdString();
-      QFile::setPermissions(serverFile, QFileDevice::Permissions(0x6666));
+      serverFile = testsupport::CopyForServer(dir, mainPath, "work-deletes");
+      ASSERT_FALSE(serverFile.isEmpty());
       connect(data->FDConnection, serverFile);
     }
     connect(userA, serverFile.isEmpty() ? mainPath : serverFile);
