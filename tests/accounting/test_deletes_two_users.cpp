@@ -319,6 +319,14 @@ class Deletes : public ::testing::TestWithParam<std::tuple<int, ByA>> {
     auto* from = Child<plat::DatePicker>(w.get(), "dtpDaRAC");
     from->setDate(QDate(2000, 1, 1));
     emit from->closeUp();
+    if (!list[0]) {
+      // The samples of the season they were taken in: in January, last year's.
+      auto* season = Child<plat::DatePicker>(w.get(), "dtpDataMaturazione");
+      season->setDate(stored("SELECT DATA_PRELIEVO FROM MATURAZIONE WHERE ACCOUNT = 100 AND " + QString(field) + " = ?",
+                             {value})
+                          .toDate());
+      emit season->closeUp();
+    }
     locate(list[0] ? MDBData->Q(list) : w->maturazione(), field, value);
     return {w, [w, navigator] { (w.get()->*navigator)->BtnClick(DbNavigator::nbDelete); }};
   }
