@@ -263,6 +263,10 @@ class DbQuery : public QObject {
   QVariant cell(int src, int col) const;
   // The row of this key as the statement gives it, in field order; empty when gone.
   QVariantList readWhole(const QVariant& key) const;
+  // Reads again, by the row's key and as text, the scaled decimals of row from
+  // column from on that a double cannot hold to their last digit.
+  void readExactDecimals(QVariantList& row, int from) const;
+  void readExactDecimals();
   // Makes rows hold every column up to widest: the search, filter, order or
   // sum about to run reads it on every row.
   void needColumns(int widest);

@@ -1,6 +1,7 @@
 // Held columns: a row keeps the columns a window shows and its key; its
 // other values are read again by key when asked for, one row at a time, or
 // for every row at once when a search, filter, order or sum needs them.
+#include <QRegularExpression>
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -88,7 +89,39 @@ QVariantList DbQuery::readWhole(const QVariant& key) const {
     }
   }
   q.finish();
+  readExactDecimals(out, 0);
   return out;
+}
+
+void DbQuery::readExactDecimals(QVariantList& row, int from) const {
+  QList<int> wide;
+  for (int c = from; c < row.size() && c < fieldScales_.size(); ++c)
+    if (dbquery::pastDouble(row.at(c), fieldScales_.at(c))) wide << c;
+  if (wide.isEmpty()) return;
+  const int key = fieldIndex(keyField_);
+  if (key < 0 || row.value(key).isNull()) return;
+  static const QRegularExpression plainName("^[A-Z][A-Z0-9_$]*$");
+  QStringList casts;
+  for (const int c : wide) {
+    if (!plainName.match(fieldNames_.at(c)).hasMatch()) return;
+    casts << "CAST(\"" + fieldNames_.at(c) + "\" AS VARCHAR(40))";
+  }
+  try {
+    QSqlQuery q(conn_->db());
+    q.setForwardOnly(true);
+    QVariantList values = markerValues();
+    values << row.value(key);
+    bindAndExec(q, "SELECT " + casts.join(", ") + " FROM (" + positionalSql_ + ") WHERE " + CheckIdent(keyField_) + " = ?",
+                values);
+    if (q.next())
+      for (qsizetype i = 0; i < wide.size(); ++i) {
+        const QString exact = q.value(int(i)).toString().trimmed();
+        if (!exact.isEmpty()) row[wide.at(i)] = exact;
+      }
+    q.finish();
+  } catch (const DbError&) {
+    // A statement that cannot be read by key leaves the driver's figure.
+  }
 }
 
 void DbQuery::widen(int src) {
@@ -124,7 +157,9 @@ void DbQuery::needColumns(int widest) {
     const int src = *it;
     byKey.erase(it);
     QVariantList& row = rows_[size_t(src)];
+    const int had = int(row.size());
     for (qsizetype i = row.size(); i < fieldNames_.size(); ++i) row.append(r.value(statementCol_.value(i, int(i))));
+    readExactDecimals(row, had);
   }
   // A row gone from the statement since the listing keeps its listed values.
   for (const int src : std::as_const(byKey)) rows_[size_t(src)].resize(fieldNames_.size());

@@ -108,6 +108,7 @@ void DbQuery::readRows() {
       rows.push_back(std::move(kept));
     }
     rows_ = std::move(rows);
+    readExactDecimals();
     return;
   }
   try {
@@ -126,8 +127,19 @@ void DbQuery::readRows() {
     if (folder_) folder_->finish();
     throw;
   }
-  if (folder_) rows = folder_->finish();
+  if (folder_) {
+    rows_ = folder_->finish();
+    return;
+  }
   rows_ = std::move(rows);
+  readExactDecimals();
+}
+
+void DbQuery::readExactDecimals() {
+  bool scaled = false;
+  for (int i = 0; i < held_ && !scaled; ++i) scaled = fieldScales_.value(i) > 0;
+  if (!scaled) return;
+  for (QVariantList& r : rows_) readExactDecimals(r, 0);
 }
 
 }  // namespace plat

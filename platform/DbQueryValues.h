@@ -19,6 +19,16 @@ inline bool isNumeric(const QVariant& v) {
   }
 }
 
+// A scaled decimal that the driver handed over as a double and that may have
+// lost its last digits on the way: from 2^49 units of its last place, where
+// the writer too stops trusting a double.
+inline bool pastDouble(const QVariant& v, int scale) {
+  if (scale <= 0 || v.typeId() != QMetaType::Double) return false;
+  double units = v.toDouble();
+  for (int i = 0; i < scale; ++i) units *= 10;
+  return units >= 562949953421312.0 || units <= -562949953421312.0;
+}
+
 inline QString textOf(const QVariant& v) {
   if (v.typeId() == QMetaType::QByteArray) return QString::fromUtf8(v.toByteArray());
   return v.toString();

@@ -187,6 +187,10 @@ QString FieldEditText(const QVariant& v, int scale) {
       return editLocale().toString(v.toDouble(), 'f', QLocale::FloatingPointShortest);
     case QMetaType::Bool: return v.toBool() ? "TRUE" : "FALSE";
     case QMetaType::QByteArray: return QString::fromUtf8(v.toByteArray());
+    case QMetaType::QString:
+      // A decimal too wide for a double is held as its exact text.
+      if (scale >= 0) return v.toString().replace('.', editLocale().decimalPoint());
+      return v.toString();
     default: return v.toString();
   }
 }

@@ -14,6 +14,7 @@
 
 #include "DbQuery.h"
 #include "TestData.h"
+#include "TypedValue.h"
 
 using namespace plat;
 using testsupport::ConnectLocal;
@@ -346,6 +347,60 @@ TEST(ColumnRange, ADoubleIsStoredAsItsShortestTextIs) {
     }
   }
   EXPECT_GT(checked, 3000);
+}
+
+// The driver hands a scaled decimal over as a double, which keeps 15 digits: a
+// wider figure is read back whole, shown as stored, and a record saved again
+// with another field changed leaves it as it was. The read goes through the
+// data set's list and through its read of a row's other columns by key.
+TEST(ColumnRange, AFigureWiderThanADoubleIsReadBackWhole) {
+  QTemporaryDir dir;
+  const QString path = CopyTemplate(dir, "main-upgraded.fdb", "wide.fdb");
+  DbConnection writer("wide-writer"), reader("wide-reader");
+  ConnectLocal(writer, path);
+  Exec(writer, "CREATE TABLE WIDE_FIGURES (ID INTEGER NOT NULL PRIMARY KEY, ACCOUNT INTEGER, D4 DECIMAL(18,4),"
+               " D2 DECIMAL(18,2), NOTE VARCHAR(10))");
+  struct Case {
+    const char* d4;
+    const char* d2;
+    const char* shown4;  // as an edit shows it
+  };
+  const Case cases[] = {
+      {"99999999999999.9999", "9999999999999999.99", "99999999999999,9999"},
+      {"-99999999999999.9999", "-9999999999999999.99", "-99999999999999,9999"},
+      {"56294995342.1312", "5629499534213.12", "56294995342,1312"},  // the first figure past a double's trust
+      {"12345678901.2345", "123456789012.34", "12345678901,2345"},   // within it: still a number
+      {"0.0001", "0.01", "0,0001"},
+  };
+  for (int i = 0; i < int(std::size(cases)); ++i)
+    Exec(writer, QString("INSERT INTO WIDE_FIGURES (ID, ACCOUNT, D4, D2) VALUES (%1, 100, %2, %3)")
+                     .arg(i + 1)
+                     .arg(cases[i].d4, cases[i].d2));
+  ConnectLocal(reader, path);
+  for (const bool held : {false, true}) {
+    DbTransaction trans(&writer);
+    DbQuery q(&writer, &trans);
+    q.setSQL("SELECT ID, ACCOUNT, D4, D2, NOTE FROM WIDE_FIGURES WHERE ACCOUNT = :ACCOUNT ORDER BY ID");
+    q.ParamByName("ACCOUNT").setValue(100);
+    q.setUpdateTable("WIDE_FIGURES");
+    // Held: the list keeps the key and the note; the figures are read by key.
+    if (held) q.setHeldColumns({"ID", "NOTE"});
+    q.Open();
+    for (int i = 0; i < int(std::size(cases)); ++i) {
+      SCOPED_TRACE(std::string(held ? "read by key: " : "listed: ") + cases[i].d4);
+      ASSERT_TRUE(q.Locate("ID", i + 1));
+      EXPECT_EQ(q.FieldByName("D4").asString().toStdString(), cases[i].d4);
+      EXPECT_EQ(q.FieldByName("D2").asString().toStdString(), cases[i].d2);
+      EXPECT_EQ(FieldEditText(q.FieldByName("D4").value(), 4).toStdString(), cases[i].shown4);
+      q.Edit();
+      q.FieldByName("NOTE").setValue(held ? "B" : "A");
+      q.Post();
+      trans.Commit();
+      EXPECT_EQ(Scalar(reader, "SELECT CAST(D4 AS VARCHAR(40)) || ' ' || CAST(D2 AS VARCHAR(40)) FROM WIDE_FIGURES"
+                               " WHERE ID = ?", {i + 1}).toString().toStdString(),
+                std::string(cases[i].d4) + " " + cases[i].d2);
+    }
+  }
 }
 
 TEST(ColumnRange, EveryNumberColumnHoldsItsEndsAndRefusesOnePast) {
