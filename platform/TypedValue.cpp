@@ -187,6 +187,10 @@ QString FieldEditText(const QVariant& v, int scale) {
       return editLocale().toString(v.toDouble(), 'f', QLocale::FloatingPointShortest);
     case QMetaType::Bool: return v.toBool() ? "TRUE" : "FALSE";
     case QMetaType::QByteArray: return QString::fromUtf8(v.toByteArray());
+    case QMetaType::QString:
+      // A figure past a double's digits is held as its exact text, with a point.
+      if (scale >= 0) return v.toString().replace('.', editLocale().decimalPoint());
+      return v.toString();
     default: return v.toString();
   }
 }

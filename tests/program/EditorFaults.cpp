@@ -44,18 +44,6 @@ const QList<KnownFault>& KnownFaults() {
       {"digitati", "Luogo", "eLNG", "il numero più grande: salvato il luogo all'uscita da LAT, il record riletto tiene Km da Sede 99.999.999.999.999,9999 come double (1e14), che il salvataggio seguente riscrive e il file delle righe rifiuta col nome della colonna"},
       {"digitati", "Luogo", "eZoom", "il numero più grande: salvato il luogo all'uscita da LAT, il record riletto tiene Km da Sede 99.999.999.999.999,9999 come double (1e14), che il salvataggio seguente riscrive e il file delle righe rifiuta col nome della colonna"},
       {"cancellazioni", "Prodotto fitosanitario", "FITO_COLTURA", "nessun record che si possa cancellare: ogni prodotto della dimostrazione è usato, e le sue copie ne prendono il prodotto"},
-      {"digitati", "Prodotto fitosanitario", "eDoseMin", "valore ignorato senza avviso: il numero più grande"},
-      {"digitati", "Prodotto fitosanitario", "eDoseMax", "valore ignorato senza avviso: il numero più grande"},
-      {"digitati", "Prodotto fitosanitario", "eDoseHL", "valore ignorato senza avviso: il numero più grande"},
-      {"digitati", "Prodotto fitosanitario", "eRicarico", "valore ignorato senza avviso: il numero più grande"},
-      {"digitati", "Fertilizzante", "eAzoto", "valore ignorato senza avviso: il numero più grande"},
-      {"digitati", "Fertilizzante", "eFosforo", "valore ignorato senza avviso: il numero più grande"},
-      {"digitati", "Fertilizzante", "ePotassio", "valore ignorato senza avviso: il numero più grande"},
-      {"digitati", "Fertilizzante", "eDoseMin", "valore ignorato senza avviso: il numero più grande"},
-      {"digitati", "Fertilizzante", "eDoseMax", "valore ignorato senza avviso: il numero più grande"},
-      {"digitati", "Fertilizzante", "eDoseHL", "valore ignorato senza avviso: il numero più grande"},
-      {"digitati", "Fertilizzante", "eRame", "valore ignorato senza avviso: il numero più grande"},
-      {"digitati", "Fertilizzante", "eRicarico", "valore ignorato senza avviso: il numero più grande"},
   };
   return faults;
 }
