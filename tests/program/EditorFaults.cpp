@@ -41,7 +41,6 @@ const QList<KnownFault>& KnownFaults() {
       {"digitati", "Scheda del dispositivo", "dtpUltimoCambioBat", "valore ignorato senza avviso: il 29 febbraio di un anno bisestile; valore ignorato senza avviso: una data che non esiste"},
       {"digitati", "Luogo", "eLNG", "il numero più grande: salvato il luogo all'uscita da LAT, il record riletto tiene Km da Sede 99.999.999.999.999,9999 come double (1e14), che il salvataggio seguente riscrive e il file delle righe rifiuta col nome della colonna"},
       {"digitati", "Luogo", "eZoom", "il numero più grande: salvato il luogo all'uscita da LAT, il record riletto tiene Km da Sede 99.999.999.999.999,9999 come double (1e14), che il salvataggio seguente riscrive e il file delle righe rifiuta col nome della colonna"},
-      {"cancellazioni", "Prodotto fitosanitario", "FITO_COLTURA", "nessun record che si possa cancellare: ogni prodotto della dimostrazione è usato, e le sue copie ne prendono il prodotto"},
   };
   return faults;
 }
