@@ -310,7 +310,8 @@ bool apriDisponibilita(DbQuery& q, bool tuttiMag, int azienda, const QString& az
 FitoLetti FitoDallaLista(DbQuery& lista, int nreg) {
   FitoLetti out;
   if (!lista.Active()) return out;
-  // The rule's columns under the names the list gives them.
+  // The rule's columns under the names the list gives them: every one, so
+  // that a change another user made to any of them keeps the rule.
   static const QList<std::pair<const char*, const char*>> kRegola = {
       {"ID_FITO_COLTURA", "ID"}, {"FITO_NREG", "FITO_NREG"}, {"TIPO_COLTURA", "TIPO_COLTURA"},
       {"TIPO_COLTURA_ID_COMUNE", "TIPO_COLTURA_ID_COMUNE"}, {"INTERVALLO_SICUREZZA", "INTERVALLO_SICUREZZA"},
@@ -318,7 +319,11 @@ FitoLetti FitoDallaLista(DbQuery& lista, int nreg) {
       {"DOSE_HA_MIN", "DOSE_HA_MIN"}, {"DOSE_HA_MAX", "DOSE_HA_MAX"}, {"DOSE_HL_MAX", "DOSE_HL_MAX"},
       {"QTA_MAX_ANNO_HA", "QTA_MAX_ANNO_HA"}, {"N_MAX_INTERVENTI_ANNO", "N_MAX_INTERVENTI_ANNO"},
       {"MAX_CONSECUTIVI", "MAX_CONSECUTIVI"}, {"AVVERSITA_COLTURA", "AVVERSITA"},
-      {"AVV_COLLATERALI_COLTURA", "AVVERSITA_COLLATERALI"}, {"UTILIZZO", "UTILIZZO"}};
+      {"AVV_COLLATERALI_COLTURA", "AVVERSITA_COLLATERALI"}, {"UTILIZZO", "UTILIZZO"}, {"FINO_A_FASE", "FINO_A_FASE"},
+      {"DOPO_FASE", "DOPO_FASE"}, {"FASE_DIVIETO", "FASE_DIVIETO"}, {"NOTE_LIMITI_USO", "NOTE_LIMITI_USO"},
+      {"FASCE_COLTURA", "FASCE_DI_RISPETTO"}, {"UM_COLTURA", "UM_FITO"}, {"IND_PERICOLO_H_COLTURA", "INDICAZIONI_DI_PERICOLO_H"},
+      {"M_CORPI_IDRICI_COLTURA", "M_DA_CORPI_IDRICI"}, {"FASE_UTILIZZO", "FASE_UTILIZZO"}, {"MOA", "MOA"},
+      {"GRUPPO_CHIMICO", "GRUPPO_CHIMICO"}, {"NOTE", "NOTE"}};
   const QStringList& colonne = lista.connection()->tableColumns("FITOFARMACI");
   const int reg = lista.fieldIndex("NUMERO_REGISTRAZIONE");
   QSet<int> prodotti;

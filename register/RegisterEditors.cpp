@@ -10,6 +10,7 @@
 
 #include "EditorCatalogue.h"
 #include "MainQDC.h"
+#include "Widgets.h"
 
 using editors::RegisterEditor;
 
@@ -71,9 +72,13 @@ void RegisterRegisterEditors() {
       .stamps = treatmentStamps("TRATTAMENTI"),
       .open =
           [](QWidget* owner, const QVariant& key) -> QWidget* {
-        // The list starts at the year's beginning: a person moves it back to the treatment's day.
+        // The list runs from the year's beginning to tomorrow: a person moves
+        // its start back to the treatment's day, or its end on to a later one.
         QWidget* w = registerOn(owner, "tsTrattamenti");
-        editors::PickDate(w, "dtpDaDataTratt", editors::ValueOf("TRATTAMENTI", "DATA", key).toDate());
+        const QDate day = editors::ValueOf("TRATTAMENTI", "DATA", key).toDate();
+        editors::PickDate(w, "dtpDaDataTratt", day);
+        if (auto* fine = w ? w->findChild<plat::DatePicker*>("dtpADataTrat") : nullptr; fine && day > fine->date())
+          editors::PickDate(w, "dtpADataTrat", day);
         if (editors::ChooseRow(w, "dbgTrattamenti", key)) return w;
         delete w;
         return nullptr;

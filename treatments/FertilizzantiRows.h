@@ -3,6 +3,7 @@
 // card hands over what a person edits through its data set; the cost a
 // document line brings and the register's deletion come here too. Another
 // user's change since the card read a fertiliser is never overwritten.
+#include <QVariant>
 #include <QVariantMap>
 #include <optional>
 #include <vector>
@@ -24,11 +25,14 @@ struct FertiliserRow {
   QString descrizione, produttore;
   Int fornitore;
   QString tipoFertilizzante, conAtomizzatore, bioConsentito, composizioneNpk;
-  Num azotoPerc, fosforoPerc, potassioPerc, azotoQtaUm, fosforoQtaUm, potassioQtaUm;
+  // Exact as typed (a scaled decimal): a figure past a double's digits is its text.
+  QVariant azotoPerc, fosforoPerc, potassioPerc, azotoQtaUm, fosforoQtaUm, potassioQtaUm;
   QString microElementiUno, microElementiDue, microElementiTre;
   Int durataMesi;
   QString um;
-  Num doseHaMin, doseHaMax, doseHlMax, costo, aliva, costoConIva, percRicarico, grammiRame, giacenzaIniziale;
+  QVariant doseHaMin, doseHaMax, doseHlMax, costo;
+  Num aliva;
+  QVariant costoConIva, percRicarico, grammiRame, giacenzaIniziale;
   QString note, faseUtilizzo, abilitaMagazzino;
 };
 

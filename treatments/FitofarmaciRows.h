@@ -10,6 +10,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <QVariantList>
 #include <QVariantMap>
 #include <optional>
@@ -32,14 +33,16 @@ struct ProductRow {
   QString codice;
   Int numeroRegistrazione;
   QString descrizione, produttore, principioAttivo, grPer100g;
-  Num grammiRame;
+  QVariant grammiRame;  // exact as typed (a scaled decimal), as the figures below
   QString attivita, statoAmministrativo;
   QDate scadenzaAutorizzazione, dataRevoca, dataSmaltimentoScorte;
   QString bioConsentito, sqnpiConsentito, indicazioniDiPericolo, indicazioniDiPericoloH, fasceDiRispetto;
   Int mDaCorpiIdrici, etichetta;
   QString approvatoDaConsorzio, nonApprovatoDaConsorzio, avversita, avversitaCollaterali, umFito;
   Int fornitore;
-  Num costo, aliva, costoConIva, percRicarico, giacenzaIniziale;
+  QVariant costo;
+  Num aliva;
+  QVariant costoConIva, percRicarico, giacenzaIniziale;
 };
 
 // A product's rule for a crop type of the account.
@@ -48,7 +51,7 @@ struct RuleRow {
   Int fitoNreg, tipoColtura, tipoColturaIdComune;
   QString intervalloSicurezza;
   Int tempoDiRientro, tempoDiCopertura;
-  Num doseHaMin, doseHaMax, doseHlMax, qtaMaxAnnoHa;
+  QVariant doseHaMin, doseHaMax, doseHlMax, qtaMaxAnnoHa;  // exact as typed (scaled decimals)
   Int nMaxInterventiAnno, maxConsecutivi;
   QString finoAFase, dopoFase, faseDivieto, noteLimitiUso, fasceDiRispetto, avversita, avversitaCollaterali, umFito,
       indicazioniDiPericoloH;

@@ -6,6 +6,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
@@ -75,7 +76,6 @@ TfrmTrattamentiProgram::TfrmTrattamentiProgram(QWidget* parent)
   esecutore_ = new TrattEsecutore(ui.get(), this);
   azienda_ = new TrattAzienda(ui.get(), this);
   ui->cbCondizioni->addItems(kCondizioniClima);
-  ui->dtpData->setDisplayFormat("dddd d MMMM yyyy");
   ui->cbProdottiDaTerzista->hide();
 
   connect(ui->cbAzienda, &QComboBox::activated, this, [this] { Guard([this] { cbAziendaSelect(); }); });
@@ -296,11 +296,16 @@ void TfrmTrattamentiProgram::dtpDataCloseUp() {
   cambiato();
   UpdateFromRb(VegePercOfDate(ui->dtpData->date()));
   notaVegetazione();
-  ui->lbMese->setText(getMeseNome(ui->dtpData->date().month()));
+  mostraGiorno();
   creaCodRaggruppamento();
   getQtaProdDisponibile();
   calcola();
   VerificaInfo(false);
+}
+
+void TfrmTrattamentiProgram::mostraGiorno() {
+  static const QLocale it(QLocale::Italian, QLocale::Italy);
+  ui->lbMese->setText(it.toString(ui->dtpData->date(), "dddd d MMMM yyyy").toUpper());
 }
 
 void TfrmTrattamentiProgram::creaCodRaggruppamento() {

@@ -85,6 +85,8 @@ class TfrmTrattamentiProgram : public RecordEditor {
   void rbBufferClick(const QString& modo);
   void cbAzCheEsegueTrattSelect();
   void dtpDataCloseUp();
+  // The day typed in full beside its field: the weekday a person plans by.
+  void mostraGiorno();
   void rbFitoClick();
   void filtraFito();
   void aggiornaLBProdotti();

@@ -8,6 +8,7 @@
 
 #include "CFPText.h"
 #include "DBData.h"
+#include "DbEdits.h"
 #include "Dosaggi.h"
 #include "EditedRows.h"
 #include "Guard.h"
@@ -94,6 +95,11 @@ tplan::Editor TfrmTrattamentiProgram::valoriSalvataggio(const Prodotto& p) {
 }
 
 void TfrmTrattamentiProgram::btInserisciModificaClick() {
+  // A day the calendar lacks, typed and not yet left, is refused by its caption.
+  if (const QString why = ui->dtpData->refusal(); !why.isEmpty()) {
+    reg::ShowInvalidValues("- " + plat::ControlCaption(ui->dtpData) + ": " + why + "\r\n");
+    return;
+  }
   if (!VerificaInfo(true)) return;
   const Prodotto* p = prodotto();
   if (!p) return;

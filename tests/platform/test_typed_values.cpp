@@ -86,6 +86,26 @@ TEST(TypedText, ReadsWhatWasTypedOrSaysWhyNot) {
   }
 }
 
+// A figure taken is shown again as it was typed, with its decimal comma: a
+// point there would be read as grouping thousands by a plain edit's reading.
+TEST(TypedText, AFigureTakenShowsAgainAsTyped) {
+  ColumnSpec decimal;  // DECIMAL(18,4)
+  decimal.kind = ColumnSpec::Decimal;
+  decimal.precision = 18;
+  decimal.scale = 4;
+  decimal.maxUnits = 999999999999999999LL;
+  decimal.minUnits = -decimal.maxUnits;
+  for (const char* typed : {"99999999999999,9999", "-99999999999999,9999", "1234,5"}) {
+    SCOPED_TRACE(typed);
+    const QVariant value = ReadTypedText(QString::fromUtf8(typed), QMetaType::Double, decimal).value;
+    const QString shown = FieldEditText(value, decimal.scale);
+    EXPECT_EQ(shown, QString::fromUtf8(typed));
+    const TypedText again = ReadTypedText(shown, QMetaType::Double, decimal, true);
+    EXPECT_EQ(again.refusal, QString());
+    EXPECT_EQ(again.value, value);
+  }
+}
+
 // ---------------------------------------------------------------- captions
 
 TEST(ControlCaption, TheLabelAPersonReadsForTheControl) {

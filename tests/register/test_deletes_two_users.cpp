@@ -306,6 +306,15 @@ void RegisterDeletesTwoUsers::cancellazioni() {
          return registro("tsFito", sulla("SQLFitoCON_TC", "NUMERO_REGISTRAZIONE;TIPO_COLTURA", {x ? 106 : 107, 3}),
                          navigatore("DBNavFito"));
        }},
+      // A column of the rule the list does not show is as much A's change.
+      {"regola cambiata dove la lista non la mostra", "FITO_COLTURA", false, "FITO_NREG = 106 AND TIPO_COLTURA = 4",
+       "FITO_NREG = 107 AND TIPO_COLTURA = 4", "%1",
+       "UPDATE FITO_COLTURA SET NOTE = 'NOTA DI A' WHERE FITO_NREG = 106 AND TIPO_COLTURA = 4",
+       "DELETE FROM FITO_COLTURA WHERE FITO_NREG = 107 AND TIPO_COLTURA = 4", {}, RowChanged::Deleted,
+       [this](bool x) {
+         return registro("tsFito", sulla("SQLFitoCON_TC", "NUMERO_REGISTRAZIONE;TIPO_COLTURA", {x ? 106 : 107, 4}),
+                         navigatore("DBNavFito"));
+       }},
       {"fitofarmaco con tutte le sue regole", "FITO_COLTURA", false, "FITO_NREG = 108", "FITO_NREG = 109",
        "%1 OR EXISTS (SELECT 1 FROM FITOFARMACI f WHERE f.ACCOUNT = 100 AND f.ID = 8)",
        "UPDATE FITOFARMACI SET DESCRIZIONE = 'PRODOTTO DI A' WHERE ID = 8",

@@ -2,13 +2,16 @@
 // the stock on hand that list computes.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTimer>
 #include <functional>
 #include <memory>
 
+#include "CFP.h"
 #include "Fertilizzanti.h"
 #include "TestData.h"
 #include "TreatmentsFixture.h"
@@ -247,6 +250,49 @@ TEST_F(FertiCard, ASaveChangesTheFertiliserShownOnlyAndKeepsAnotherUsersChange) 
     EXPECT_EQ(Value("SELECT DESCRIZIONE FROM FERTILIZZANTI WHERE ID = 30").toString(), "UREA AGRICOLA");
   }
   EXPECT_EQ(list().state(), plat::DbQuery::dsBrowse);
+}
+
+// The largest figure each column holds is stored as typed, past the digits a
+// double keeps, and shows again as typed once the nutrients are worked out.
+TEST_F(FertiCard, TheLargestFigureOfEachColumnIsStoredAsTyped) {
+  AddComplete(30, 10);
+  open();
+  ASSERT_TRUE(list().Locate("ID", 30));
+  list().Edit();
+  TfrmFertilizzanti f;
+  f.show();
+  const struct {
+    plat::DbEdit* edit;
+    const char* column;
+    const char* typed;
+    const char* stored;
+  } cases[] = {
+      {f.eAzoto, "AZOTO_PERC", "99999999999999,9999", "99999999999999.9999"},
+      {f.eFosforo, "FOSFORO_PERC", "99999999999999,9999", "99999999999999.9999"},
+      {f.eDoseMin, "DOSE_HA_MIN", "99999999999999,9999", "99999999999999.9999"},
+      {f.eRicarico, "PERC_RICARICO", "99999999999999,9999", "99999999999999.9999"},
+      {f.eRame, "GRAMMI_RAME_PER_100G_PRODOTTO", "9999999999999999,99", "9999999999999999.99"},
+  };
+  for (const auto& c : cases) {
+    c.edit->selectAll();
+    for (const QChar ch : QString::fromUtf8(c.typed)) {
+      QKeyEvent key(QEvent::KeyPress, ch.isDigit() ? Qt::Key_0 + ch.digitValue() : Qt::Key_Comma, Qt::NoModifier,
+                    QString(ch));
+      QApplication::sendEvent(c.edit, &key);
+    }
+    emit c.edit->editingFinished();
+  }
+  for (const auto& c : cases) EXPECT_EQ(c.edit->text(), c.typed) << c.column;
+  f.Confirm();
+  EXPECT_FALSE(f.isVisible()) << msgs.texts().join('|').toStdString();
+  EXPECT_TRUE(CustomCommit(list())) << msgs.texts().join('|').toStdString();
+  for (const auto& c : cases)
+    EXPECT_EQ(Value(QString("SELECT CAST(%1 AS VARCHAR(40)) FROM FERTILIZZANTI WHERE ID = 30").arg(c.column)).toString(),
+              c.stored)
+        << c.column;
+  // A hundredth of the percentage, at two decimals.
+  EXPECT_EQ(Value("SELECT CAST(AZOTO_QTA_UM AS VARCHAR(40)) FROM FERTILIZZANTI WHERE ID = 30").toString(),
+            "1000000000000.0000");
 }
 
 TEST_F(FertiCard, StockOnHandAndOnlyTheAccountsFertilisers) {

@@ -516,6 +516,31 @@ TEST_F(FitoCard, AFigureItsColumnCannotTakeStaysAsTypedAndTheSaveRefusesItByItsL
   }
 }
 
+// The largest figure each column holds is stored as typed, past the digits a
+// double keeps: never rounded into a figure the column refuses.
+TEST_F(FitoCard, TheLargestFigureOfEachColumnIsStoredAsTyped) {
+  const struct {
+    const char* edit;
+    const char* table;
+    const char* column;
+  } cases[] = {
+      {"eDoseMin", "FITO_COLTURA", "DOSE_HA_MIN"},      {"eDoseMax", "FITO_COLTURA", "DOSE_HA_MAX"},
+      {"eDoseHL", "FITO_COLTURA", "DOSE_HL_MAX"},       {"eRicarico", "FITOFARMACI", "PERC_RICARICO"},
+      {"eGiacenza", "FITOFARMACI", "GIACENZA_INIZIALE"},
+  };
+  auto f = card("MODIFICA", 1);
+  for (const auto& c : cases) Type(f->findChild<QLineEdit*>(c.edit), "99999999999999,9999");
+  msgs.clear();
+  EXPECT_TRUE(f->btInsModClick()) << msgs.texts().join(" | ").toStdString();
+  for (const auto& c : cases)
+    EXPECT_EQ(Value(QString("SELECT CAST(%1 AS VARCHAR(40)) FROM %2 WHERE ACCOUNT = 100 AND %3 = 880001")
+                        .arg(c.column, c.table, QString(c.table) == "FITOFARMACI" ? "NUMERO_REGISTRAZIONE" : "FITO_NREG"))
+                  .toString(),
+              "99999999999999.9999")
+        << c.edit;
+  close(*f);
+}
+
 // The label of the product, from the label service.
 class FitoLabel : public testsupport::WebTest {
  protected:

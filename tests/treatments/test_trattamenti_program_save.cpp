@@ -319,6 +319,61 @@ TEST_F(SaveTest, PlannedRowOnItsModel) {
   closeSaved(w);
 }
 
+// The day is typed digit by digit over the one shown, as every date field
+// takes it: the weekday shows beside it and the rules of a new day follow (the
+// growth stage, the group key); a day the calendar lacks, saved before the
+// field is left, is refused by the field's caption and stores nothing.
+TEST_F(SaveTest, ADayIsTypedAsDigitsAndOneTheCalendarLacksIsRefusedByItsCaption) {
+  TfrmTrattamentiProgram w;
+  open(w, "PROGRAMMATO");
+  choose(c<QComboBox>(w, "cbAzienda"), "0003-");
+  choose(c<QComboBox>(w, "cbColtura"), "0003-");
+  choose(c<QComboBox>(w, "cbProdotto"), "0005-");
+  auto* day = c<plat::DatePicker>(w, "dtpData");
+  auto type = [day](const char* digits) {
+    day->setFocus();
+    day->findChild<QLineEdit*>()->setCursorPosition(0);
+    for (const QChar ch : QString::fromLatin1(digits)) {
+      QKeyEvent key(QEvent::KeyPress, Qt::Key_0 + ch.digitValue(), Qt::NoModifier, QString(ch));
+      QApplication::sendEvent(day, &key);
+    }
+  };
+  auto leave = [day] {
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(day, &out);
+  };
+  const struct {
+    const char* typed;
+    QDate day;
+    const char* shown;
+    const char* stage;
+  } cases[] = {
+      {"14052025", {2025, 5, 14}, "MERCOLEDÌ 14 MAGGIO 2025", "rbVite60"},
+      {"15052025", {2025, 5, 15}, "GIOVEDÌ 15 MAGGIO 2025", "rbVite80"},
+      {"29022024", {2024, 2, 29}, "GIOVEDÌ 29 FEBBRAIO 2024", "rbVite20"},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.typed);
+    type(k.typed);
+    leave();
+    EXPECT_EQ(day->date(), k.day);
+    EXPECT_EQ(day->text(), k.day.toString("dd/MM/yyyy"));
+    EXPECT_EQ(c<QLabel>(w, "lbMese")->text(), QString::fromUtf8(k.shown));
+    EXPECT_TRUE(c<QRadioButton>(w, k.stage)->isChecked());
+    EXPECT_EQ(c<QLabel>(w, "lbCodRaggruppamento")->text(), "TP;" + k.day.toString("yyyy-MM-dd") + ";0003");
+  }
+  const QString why = QString::fromUtf8("richiede una data del calendario, come 31/12/2026 (è stato scritto «31/02/2025»)");
+  type("31022025");
+  msgs.clear();
+  w.btInserisciModificaClick();
+  EXPECT_EQ(msgs.last(), "Attenzione, ci sono dei valori non validi \r\n- Data: " + why + "\r\n");
+  EXPECT_EQ(Count("TRATTAMENTI_PROG"), 0);
+  leave();
+  EXPECT_EQ(msgs.last(), "Il campo Data " + why + ": resta il 29/02/2024.");
+  EXPECT_EQ(day->date(), QDate(2024, 2, 29));
+  closeWithoutQuestion(w);
+}
+
 // Planned as a person does: model, crop, date and product chosen, the button pressed.
 TEST_F(SaveTest, PlannedRowIsNamedForTheAppByItsProduct) {
   plat::DbConnection other("editor_app_name_other");
