@@ -651,6 +651,31 @@ TEST_F(RaccoltaRowsTest, ValuesPastTheirColumnsAreRefusedByNameAndWriteNothing) 
   EXPECT_EQ(document(), after);
 }
 
+// Figures as large as their columns, past what a double holds, come back into
+// their edits as stored, and the row is saved again with them and a new day.
+TEST_F(RaccoltaRowsTest, FiguresAsLargeAsTheirColumnsOpenAndSaveAsStored) {
+  Exec(main(),
+       "UPDATE RACCOLTA SET QLI_CONSEGNATI = 99999999999999.9999, GRADI_BABO = -99999999999999.9990 WHERE ID = ?",
+       {merlot});
+  DbQuery& r = data->Q("SQLRaccolta");
+  r.Refresh();
+  ASSERT_TRUE(r.Locate("ID", merlot));
+  TfrmRaccolta f;
+  f.frmSTATO = "MODIFICA";
+  f.show();
+  EXPECT_EQ(f.eQli->text(), "99999999999999,9999");
+  EXPECT_EQ(f.eBabo->text(), "-99999999999999,999");
+  f.dtpDataConsegna->setDate(QDate(2024, 2, 29));
+  msgs.clear();
+  f.btModifica->click();
+  EXPECT_TRUE(f.lbUltimoInsMod->text().startsWith("Ultima MOD: ")) << msgs.texts().join("|").toStdString();
+  EXPECT_EQ(Value("SELECT CAST(QLI_CONSEGNATI AS VARCHAR(30)) || ';' || CAST(GRADI_BABO AS VARCHAR(30)) || ';' ||"
+                  " DATA_DOC FROM RACCOLTA WHERE ID = ?",
+                  {merlot})
+                .toString(),
+            "99999999999999.9999;-99999999999999.9990;2024-02-29");
+}
+
 // A new document has no stored row in the form: MODIFICA says so and writes nothing.
 TEST_F(RaccoltaRowsTest, ModifyWithoutARowInTheFormWritesNothing) {
   DbQuery& r = data->Q("SQLRaccolta");

@@ -10,8 +10,6 @@ const QList<KnownFault>& KnownFaults() {
       // ---- the catalogue
       // ---- un salvataggio senza modifiche
       // ---- visti dopo l'unione di main: le date, i numeri e i testi di raccolta e disciplinare, ora raggiunti
-      {"digitati", "Consegna del raccolto", "dtpDataRaccolto", "valore cambiato senza avviso: una data lontana; valore ignorato senza avviso: il 29 febbraio di un anno bisestile; valore cambiato senza avviso: una data che non esiste"},
-      {"digitati", "Consegna del raccolto", "dtpDataConsegna", "valore ignorato senza avviso: il 29 febbraio di un anno bisestile; valore cambiato senza avviso: una data che non esiste"},
       // ---- un nuovo record rifiutato
       // ---- le cancellazioni con un altro utente
       // ---- i valori digitati
@@ -24,7 +22,6 @@ const QList<KnownFault>& KnownFaults() {
       {"digitati", "Dispositivo", "dtpUltimoCambioBat", "valore cambiato senza avviso: una data che non esiste; valore ignorato senza avviso: il 29 febbraio di un anno bisestile"},
       {"digitati", "Dispositivo", "dtpDataInst", "valore cambiato senza avviso: una data che non esiste; valore ignorato senza avviso: il 29 febbraio di un anno bisestile"},
       {"digitati", "Trattamento programmato", "dtpData", "valore ignorato senza avviso: il 29 febbraio di un anno bisestile; valore ignorato senza avviso: una data che non esiste; valore ignorato senza avviso: una data lontana"},
-      {"digitati", "Lavorazione", "dtpDaData", "valore ignorato senza avviso: il 29 febbraio di un anno bisestile; valore ignorato senza avviso: una data che non esiste; valore ignorato senza avviso: una data lontana"},
       {"digitati", "Operatore", "dtpDataNascita", "valore cambiato senza avviso: una data che non esiste; valore cambiato senza avviso: una data lontana; valore ignorato senza avviso: il 29 febbraio di un anno bisestile"},
       {"digitati", "Operatore", "dtpDataAssunzione", "valore cambiato senza avviso: una data che non esiste; valore cambiato senza avviso: una data lontana; valore ignorato senza avviso: il 29 febbraio di un anno bisestile"},
       {"digitati", "Operatore", "dtpDataRilascioPatFito", "valore cambiato senza avviso: una data che non esiste; valore cambiato senza avviso: una data lontana; valore ignorato senza avviso: il 29 febbraio di un anno bisestile"},
