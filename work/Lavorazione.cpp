@@ -86,9 +86,12 @@ void TfrmLavorazione::setRaggruppamento(const QString& code) { ui->eRaggruppamen
 
 QString TfrmLavorazione::writeTable() const { return fgLavo ? "LAVORAZIONI" : "LAVORAZIONI_PROG"; }
 QString TfrmLavorazione::workTable() const { return LavorazioneModeOf(frmSTATO).workTable; }
-// The rows of the work edited book nothing against it; searched in another
-// table, the same code is another work.
-QString TfrmLavorazione::ownGroup() const { return workTable() == writeTable() ? raggruppamento() : QString(); }
+// The rows of the work edited book nothing against it. A code not yet read
+// (a new work's) may be another user's work by now, and searched in another
+// table the same code is another work: those book as any.
+QString TfrmLavorazione::ownGroup() const {
+  return !letti_.isEmpty() && workTable() == writeTable() ? raggruppamento() : QString();
+}
 
 void TfrmLavorazione::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);
