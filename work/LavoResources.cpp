@@ -5,6 +5,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalBlocker>
 
 #include "LavoData.h"
 #include "LavoItems.h"
@@ -92,16 +93,29 @@ void LavoResources::clear() {
 
 LavoResources::Free LavoResources::fillFree(const QString& azienda, const QDate& da, const QDate& a,
                                             const QString& workTable, bool needsAtr, const QString& tipoAttrezzatura,
-                                            bool needsTr, const QString& tipoLavorazione) {
+                                            bool needsTr, const QString& tipoLavorazione,
+                                            const QString& ownGroup) {
+  QList<int> chosenIds[3];
+  for (int k = 0; k < 3; ++k) chosenIds[k] = ids(k);
   Free n;
   QString free;
-  n.nOp = FillFreeResources(FreeKind::Operators, azienda, {}, {}, da, a, cb_[kOp], clb_[kOp], true, workTable, free);
+  n.nOp = FillFreeResources(FreeKind::Operators, azienda, {}, {}, da, a, cb_[kOp], clb_[kOp], true, workTable, free,
+                            ownGroup);
   if (needsAtr)
     n.nAtr = FillFreeResources(FreeKind::Implements, azienda, tipoAttrezzatura, tipoLavorazione, da, a, cb_[kAtr],
-                               clb_[kAtr], true, workTable, free);
+                               clb_[kAtr], true, workTable, free, ownGroup);
   if (needsTr)
     n.nTr = FillFreeResources(FreeKind::Tractors, azienda, {}, tipoLavorazione, da, a, cb_[kTr], clb_[kTr], true,
-                              workTable, free);
+                              workTable, free, ownGroup);
+  // A new period takes nothing the person chose that is still free.
+  for (int k = 0; k < 3; ++k) {
+    if (chosenIds[k].isEmpty()) continue;
+    const QSignalBlocker block(clb_[k]);
+    if (sw_[k]->isChecked())
+      TickIds(clb_[k], chosenIds[k]);
+    else
+      SelectId(cb_[k], chosenIds[k].first());
+  }
   return n;
 }
 

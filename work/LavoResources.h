@@ -36,13 +36,15 @@ class LavoResources : public QObject {
   // Shows the pickers of shown; a hidden one forgets its choice.
   void show(const bool shown[3]);
   void clear();
-  // Offers the free resources of the executing company over the period; the
-  // counts of free ones (0 for a kind not needed).
+  // Offers the free resources of the executing company over the period, none
+  // booked by the rows of ownGroup (the work itself); the counts of free ones
+  // (0 for a kind not needed). A resource chosen stays chosen while it is free.
   struct Free {
     int nOp = 0, nAtr = 0, nTr = 0;
   };
   Free fillFree(const QString& azienda, const QDate& da, const QDate& a, const QString& workTable, bool needsAtr,
-                const QString& tipoAttrezzatura, bool needsTr, const QString& tipoLavorazione);
+                const QString& tipoAttrezzatura, bool needsTr, const QString& tipoLavorazione,
+                const QString& ownGroup = {});
   // Chooses an operation's own ones, offering those not offered (booked by
   // the operation itself): several go to the list.
   void choose(int kind, const QList<int>& ids);

@@ -13,6 +13,7 @@
 
 #include "CFP.h"
 #include "Codes.h"
+#include "DbEdits.h"
 #include "EditedRows.h"
 #include "Guard.h"
 #include "LavoChartArea.h"
@@ -24,6 +25,7 @@
 #include "LavorazioneRules.h"
 #include "Messages.h"
 #include "Operativita.h"
+#include "RegistryEdit.h"
 #include "RisorseLibere.h"
 #include "ScreenFit.h"
 #include "Storage.h"
@@ -84,6 +86,12 @@ void TfrmLavorazione::setRaggruppamento(const QString& code) { ui->eRaggruppamen
 
 QString TfrmLavorazione::writeTable() const { return fgLavo ? "LAVORAZIONI" : "LAVORAZIONI_PROG"; }
 QString TfrmLavorazione::workTable() const { return LavorazioneModeOf(frmSTATO).workTable; }
+// The rows of the work edited book nothing against it. A code not yet read
+// (a new work's) may be another user's work by now, and searched in another
+// table the same code is another work: those book as any.
+QString TfrmLavorazione::ownGroup() const {
+  return !letti_.isEmpty() && workTable() == writeTable() ? raggruppamento() : QString();
+}
 
 void TfrmLavorazione::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);
@@ -293,13 +301,15 @@ void TfrmLavorazione::FillCBResourcesFree() {
   if (fgPrimoGiro && !LavorazioneModeOf(frmSTATO).insert) return;
   const QDate da = ui->dtpDaData->date(), a = ui->dtpAData->date();
   const LavoResources::Free n = res_->fillFree(QString::number(che), da, a, workTable(), fgVisualizzaAtr,
-                                               tipoAttrezzatura, fgVisualizzaTrattrice, LavManOMec);
+                                               tipoAttrezzatura, fgVisualizzaTrattrice, LavManOMec, ownGroup());
   nOp = n.nOp;
   nAtr = n.nAtr;
   nTr = n.nTr;
   // While an operation is loaded its own resources look booked: they are added after.
   if (!loading_ && (nOp == 0 || (fgVisualizzaAtr && nAtr == 0) || (fgVisualizzaTrattrice && nTr == 0))) {
-    plat::ShowMessage(RisorseNonDisponibili(da, nOp, fgVisualizzaAtr, nAtr, fgVisualizzaTrattrice, nTr));
+    plat::ShowMessage(RisorseNonDisponibili(da, nOp, fgVisualizzaAtr, nAtr, fgVisualizzaTrattrice, nTr,
+                                            PeriodoCampi(plat::ControlCaption(ui->dtpDaData), da,
+                                                         plat::ControlCaption(ui->dtpAData), a)));
     ui->cbAzDove->setCurrentIndex(0);
     places_->clearLists();
     ui->cbColtura->clear();
@@ -320,7 +330,8 @@ void TfrmLavorazione::atrChosen() {
 void TfrmLavorazione::datesChanged() {
   const Periodo p = CheckPeriodo(ui->dtpDaData->date(), ui->dtpAData->date(), OperativitaToday());
   if (!p.ok) {
-    plat::ShowMessage("Data incongruente");
+    plat::ShowMessage(PeriodoIncongruente(plat::ControlCaption(ui->dtpDaData), ui->dtpDaData->date(),
+                                          plat::ControlCaption(ui->dtpAData), ui->dtpAData->date()));
     ui->dtpDaData->setDate(p.da);
     ui->dtpAData->setDate(p.a);
   }
@@ -332,6 +343,8 @@ void TfrmLavorazione::datesChanged() {
 }
 
 void TfrmLavorazione::btInserisciLavorazioneClick() {
+  // A day the calendar lacks, typed and not yet left, by its caption.
+  if (reg::RejectInvalidEdits(this)) return;
   const QStringList plots = places_->plotItems();
   const std::optional<QString> tutti =
       TuttiApz(int(plots.size()), lavo::PlotCount(IdOf(ui->cbAzDove), IdOf(ui->cbColtura)));
@@ -411,13 +424,13 @@ void TfrmLavorazione::btRisorse7ggClick() {
     FreeOnDay f;
     f.day = first.addDays(d);
     f.nOp = FillFreeResources(FreeKind::Operators, az, {}, {}, f.day, f.day, nullptr, nullptr, false, workTable(),
-                              f.op);
+                              f.op, ownGroup());
     if (fgVisualizzaAtr)
       f.nAtr = FillFreeResources(FreeKind::Implements, az, tipoAttrezzatura, LavManOMec, f.day, f.day, nullptr,
-                                 nullptr, false, workTable(), f.atr);
+                                 nullptr, false, workTable(), f.atr, ownGroup());
     if (fgVisualizzaTrattrice)
       f.nTr = FillFreeResources(FreeKind::Tractors, az, {}, LavManOMec, f.day, f.day, nullptr, nullptr, false,
-                                workTable(), f.tr);
+                                workTable(), f.tr, ownGroup());
     days << f;
   }
   plat::ShowMessage(RisorseSettimana(first, tipoLavoName, ui->cbAzCHE->currentText().section('-', 1),

@@ -73,6 +73,7 @@ class TfrmLavorazione : public QDialog {
  private:
   QString writeTable() const;
   QString workTable() const;
+  QString ownGroup() const;  // the code whose rows book nothing against the work read
   bool loadOperation();
   void restoreModeTexts();
   LavoChoice choice() const;

@@ -33,6 +33,17 @@ Periodo CheckPeriodo(const QDate& da, const QDate& a, const QDate& today) {
   return {true, da, a, int(da.daysTo(a)) + 1};
 }
 
+QString PeriodoIncongruente(const QString& daCaption, const QDate& da, const QString& aCaption, const QDate& a) {
+  QString why;
+  if (!da.isValid())
+    why = daCaption + " senza data";
+  else if (!a.isValid())
+    why = aCaption + " senza data";
+  else
+    why = daCaption + " " + da.toString("dd/MM/yyyy") + " è dopo " + aCaption + " " + a.toString("dd/MM/yyyy");
+  return "Data incongruente\r\n" + why;
+}
+
 QString MissingItems(const LavoChoice& c) {
   QString out;
   auto add = [&](bool missing, const char* text) {
@@ -92,12 +103,20 @@ bool CapacitaDiverse(bool richProdotto, const QList<double>& c) {
   return std::any_of(c.begin(), c.end(), [&](double v) { return v != c.first(); });
 }
 
-QString RisorseNonDisponibili(const QDate& da, int nOp, bool needsAtr, int nAtr, bool needsTr, int nTr) {
+QString RisorseNonDisponibili(const QDate& da, int nOp, bool needsAtr, int nAtr, bool needsTr, int nTr,
+                              const QString& periodo) {
   QString t = "Alcune RISORSE non sono disponibili\r\nRiepilogo RISORSE DISPONIBILI in DATA : " +
               da.toString("dd/MM/yyyy") + "\r\n\r\n - OPERATORI   : " + QString::number(nOp) + "\r\n";
   if (needsAtr) t += " - ATTREZZATURA: " + QString::number(nAtr) + "\r\n";
   if (needsTr) t += " - TRATTRICI   : " + QString::number(nTr) + "\r\n";
-  return t + "\r\nSi consiglia di Cambiare la Data o superficie di esecuzione lavori.";
+  t += "\r\nSi consiglia di Cambiare la Data o superficie di esecuzione lavori.";
+  // The first day alone hides how long a period was looked at.
+  if (!periodo.isEmpty()) t += "\r\nPeriodo richiesto: " + periodo;
+  return t;
+}
+
+QString PeriodoCampi(const QString& daCaption, const QDate& da, const QString& aCaption, const QDate& a) {
+  return daCaption + " " + da.toString("dd/MM/yyyy") + " - " + aCaption + " " + a.toString("dd/MM/yyyy");
 }
 
 namespace lavorazione {

@@ -29,6 +29,8 @@ struct Periodo {
   int gg = 1;
 };
 Periodo CheckPeriodo(const QDate& da, const QDate& a, const QDate& today);
+// "Data incongruente", with the dates refused by the captions of their fields.
+QString PeriodoIncongruente(const QString& daCaption, const QDate& da, const QString& aCaption, const QDate& a);
 
 // What the pickers hold, for the checks.
 struct LavoChoice {
@@ -54,7 +56,11 @@ QList<int> IdsOf(const QString& list);
 // needs products.
 bool CapacitaDiverse(bool richProdotto, const QList<double>& capacita);
 // The summary shown when some needed resource has nothing free.
-QString RisorseNonDisponibili(const QDate& da, int nOp, bool needsAtr, int nAtr, bool needsTr, int nTr);
+// periodo: the period checked, by the captions of its fields (PeriodoCampi).
+QString RisorseNonDisponibili(const QDate& da, int nOp, bool needsAtr, int nAtr, bool needsTr, int nTr,
+                              const QString& periodo = {});
+// "DA DATA 29/02/2024 - A DATA 22/12/2026": the period by its fields' captions.
+QString PeriodoCampi(const QString& daCaption, const QDate& da, const QString& aCaption, const QDate& a);
 
 namespace lavorazione {
 

@@ -16,7 +16,7 @@ int FillCBCBLWithResourcesFreeLav(const QString& Table, const QString& FieldToCh
                                   const QString& Azienda, const QString& FActive, const QString& ANDExpression,
                                   const QDate& daData, const QDate& aData, QComboBox* cb, plat::CheckListBox* clb,
                                   bool Fill, const QString& TableTo, QString& FreeRes,
-                                  const QVariantMap& andParams) {
+                                  const QVariantMap& andParams, const QString& ownGroup) {
   bool okAz = false;
   const int azienda = Azienda.trimmed().toInt(&okAz);
   const bool byCompany = okAz && azienda > 0;
@@ -26,10 +26,12 @@ int FillCBCBLWithResourcesFreeLav(const QString& Table, const QString& FieldToCh
   const QString lastDay = TableTo.compare("LAVORAZIONI_PROG", Qt::CaseInsensitive) == 0 ? "DATA_FINE" : "CAST(NULL AS DATE)";
   QVariantMap busyParams{{"DA", daData}, {"A", aData}};
   if (byCompany) busyParams.insert("AZIENDA", azienda);
+  if (!ownGroup.isEmpty()) busyParams.insert("OWN", ownGroup);
   accsql::Prepare(busy,
                   "SELECT " + field + ", DATA_ESEC_PREVISTA, GG_PREV, " + lastDay + " FROM " +
                       plat::CheckIdent(TableTo) + " WHERE ACCOUNT = :ACCOUNT AND " + field + " IS NOT NULL AND " +
                       field + " <> ''" + (byCompany ? " AND AZIENDA_CHE_ESEGUE = :AZIENDA" : "") +
+                      (ownGroup.isEmpty() ? "" : " AND RAGGRUPPAMENTO IS DISTINCT FROM :OWN") +
                       " AND DATA_ESEC_PREVISTA <= :A AND DATEADD(DAY, COALESCE(GG_PREV, 0), DATA_ESEC_PREVISTA) > :DA",
                   busyParams);
   busy.Open();
@@ -75,21 +77,22 @@ int FillCBCBLWithResourcesFreeLav(const QString& Table, const QString& FieldToCh
 
 int FillFreeResources(FreeKind kind, const QString& Azienda, const QString& tipoAttrezzatura,
                       const QString& tipoLavorazione, const QDate& daData, const QDate& aData, QComboBox* cb,
-                      plat::CheckListBox* clb, bool Fill, const QString& TableTo, QString& FreeRes) {
+                      plat::CheckListBox* clb, bool Fill, const QString& TableTo, QString& FreeRes,
+                      const QString& ownGroup) {
   switch (kind) {
     case FreeKind::Operators:
       return FillCBCBLWithResourcesFreeLav("OPERATORI", "OPERATORE_IDS", "COGNOME", Azienda, "DATA_FINE_RAPPORTO", "",
-                                           daData, aData, cb, clb, Fill, TableTo, FreeRes);
+                                           daData, aData, cb, clb, Fill, TableTo, FreeRes, {}, ownGroup);
     case FreeKind::Implements:
       return FillCBCBLWithResourcesFreeLav(
           "ATTREZZATURE", "ATTREZZATURA_IDS", "DESCRIZIONE", Azienda, "DATA_VENDITA",
           " AND TIPO_ATTREZZATURA = :TIPO_ATR AND TIPO_LAVORAZIONE = :TIPO_LAV", daData, aData, cb, clb, Fill, TableTo,
-          FreeRes, {{"TIPO_ATR", tipoAttrezzatura}, {"TIPO_LAV", tipoLavorazione}});
+          FreeRes, {{"TIPO_ATR", tipoAttrezzatura}, {"TIPO_LAV", tipoLavorazione}}, ownGroup);
     case FreeKind::Tractors:
       return FillCBCBLWithResourcesFreeLav("ATTREZZATURE", "TRATTRICE_IDS", "DESCRIZIONE", Azienda, "DATA_VENDITA",
                                            " AND TIPO_ATTREZZATURA = 'TRATTORE' AND TIPO_LAVORAZIONE = :TIPO_LAV",
                                            daData, aData, cb, clb, Fill, TableTo, FreeRes,
-                                           {{"TIPO_LAV", tipoLavorazione}});
+                                           {{"TIPO_LAV", tipoLavorazione}}, ownGroup);
   }
   return 0;
 }

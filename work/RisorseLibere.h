@@ -15,11 +15,13 @@ class CheckListBox;
 // are emptied first, then get one "0007-NAME" item per free row (cb after an
 // empty item). FreeRes receives the comma text of the free names, or
 // "Nessun OPERATORE Disponibile." when none. Returns the number of free rows.
+// The rows of ownGroup (the work being edited) book nothing: a work does not
+// take its resources from itself.
 int FillCBCBLWithResourcesFreeLav(const QString& Table, const QString& FieldToCheck, const QString& fieldDesc,
                                   const QString& Azienda, const QString& FActive, const QString& ANDExpression,
                                   const QDate& daData, const QDate& aData, QComboBox* cb, plat::CheckListBox* clb,
                                   bool Fill, const QString& TableTo, QString& FreeRes,
-                                  const QVariantMap& andParams = {});
+                                  const QVariantMap& andParams = {}, const QString& ownGroup = {});
 
 // The work editor's three kinds of resource: the company's operators still
 // employed; its implements not sold of the type tipoAttrezzatura for the kind
@@ -28,4 +30,5 @@ int FillCBCBLWithResourcesFreeLav(const QString& Table, const QString& FieldToCh
 enum class FreeKind { Operators, Implements, Tractors };
 int FillFreeResources(FreeKind kind, const QString& Azienda, const QString& tipoAttrezzatura,
                       const QString& tipoLavorazione, const QDate& daData, const QDate& aData, QComboBox* cb,
-                      plat::CheckListBox* clb, bool Fill, const QString& TableTo, QString& FreeRes);
+                      plat::CheckListBox* clb, bool Fill, const QString& TableTo, QString& FreeRes,
+                      const QString& ownGroup = {});

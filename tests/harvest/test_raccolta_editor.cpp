@@ -7,7 +7,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFocusEvent>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMap>
 #include <QSqlQuery>
@@ -649,6 +651,56 @@ TEST_F(RaccoltaRowsTest, ValuesPastTheirColumnsAreRefusedByNameAndWriteNothing) 
   for (QString& row : after)
     if (row.startsWith(QString::number(merlot) + ";")) row.replace(";99999999999999.9999;", ";44.5000;");
   EXPECT_EQ(document(), after);
+}
+
+// Figures as large as their columns, past what a double holds, come back into
+// their edits as stored, and the row is saved again with them and a new day.
+TEST_F(RaccoltaRowsTest, FiguresAsLargeAsTheirColumnsOpenAndSaveAsStored) {
+  Exec(main(),
+       "UPDATE RACCOLTA SET QLI_CONSEGNATI = 99999999999999.9999, GRADI_BABO = -99999999999999.9990 WHERE ID = ?",
+       {merlot});
+  DbQuery& r = data->Q("SQLRaccolta");
+  r.Refresh();
+  ASSERT_TRUE(r.Locate("ID", merlot));
+  TfrmRaccolta f;
+  f.frmSTATO = "MODIFICA";
+  f.show();
+  EXPECT_EQ(f.eQli->text(), "99999999999999,9999");
+  EXPECT_EQ(f.eBabo->text(), "-99999999999999,999");
+  f.dtpDataConsegna->setDate(QDate(2024, 2, 29));
+  msgs.clear();
+  f.btModifica->click();
+  EXPECT_TRUE(f.lbUltimoInsMod->text().startsWith("Ultima MOD: ")) << msgs.texts().join("|").toStdString();
+  EXPECT_EQ(Value("SELECT CAST(QLI_CONSEGNATI AS VARCHAR(30)) || ';' || CAST(GRADI_BABO AS VARCHAR(30)) || ';' ||"
+                  " DATA_DOC FROM RACCOLTA WHERE ID = ?",
+                  {merlot})
+                .toString(),
+            "99999999999999.9999;-99999999999999.9990;2024-02-29");
+}
+
+// A day the calendar lacks, typed over the harvest day and saved before the
+// field is left, is refused by the label beside it and writes nothing.
+TEST_F(RaccoltaRowsTest, AnImpossibleHarvestDayIsRefusedByItsLabel) {
+  DbQuery& r = data->Q("SQLRaccolta");
+  r.Refresh();
+  ASSERT_TRUE(r.Locate("ID", merlot));
+  TfrmRaccolta f;
+  f.frmSTATO = "MODIFICA";
+  f.show();
+  const QString day = "SELECT DATA_RACCOLTO FROM RACCOLTA WHERE ID = ?";
+  const QVariant before = Value(day, {merlot});
+  QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+  QCoreApplication::sendEvent(f.dtpDataRaccolto, &in);
+  for (const QChar k : QString("31022025")) {
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_0 + k.digitValue(), Qt::NoModifier, QString(k));
+    QCoreApplication::sendEvent(f.dtpDataRaccolto, &key);
+  }
+  msgs.clear();
+  msgs.dialogAnswers << plat::mbOK;
+  f.btModifica->click();
+  EXPECT_TRUE(msgs.texts().join("|").contains("- Data Raccolta: ")) << msgs.texts().join("|").toStdString();
+  EXPECT_EQ(Value(day, {merlot}), before);
+  msgs.dialogAnswers << plat::mbYes;
 }
 
 // A new document has no stored row in the form: MODIFICA says so and writes nothing.

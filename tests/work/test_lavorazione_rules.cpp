@@ -57,6 +57,14 @@ TEST(LavorazioneRules, PeriodAndWrongOrder) {
     EXPECT_EQ(p.a, c.wantA);
     EXPECT_EQ(p.gg, c.gg);
   }
+  // The refusal names the fields as the window captions them.
+  const struct {
+    QDate da, a;
+    QString want;
+  } told[] = {{{2099, 12, 31}, {2026, 12, 22}, "Data incongruente\r\nDA DATA 31/12/2099 è dopo A DATA 22/12/2026"},
+              {{}, {2026, 12, 22}, "Data incongruente\r\nDA DATA senza data"},
+              {{2026, 12, 22}, {}, "Data incongruente\r\nA DATA senza data"}};
+  for (const auto& c : told) EXPECT_EQ(PeriodoIncongruente("DA DATA", c.da, "A DATA", c.a), c.want);
 }
 
 LavoChoice complete() {
@@ -166,6 +174,12 @@ TEST(LavorazioneRules, CapacityWarningAndBusySummary) {
             "Alcune RISORSE non sono disponibili\r\nRiepilogo RISORSE DISPONIBILI in DATA : 03/06/2026\r\n\r\n"
             " - OPERATORI   : 2\r\n - ATTREZZATURA: 0\r\n - TRATTRICI   : 1\r\n"
             "\r\nSi consiglia di Cambiare la Data o superficie di esecuzione lavori.");
+  // With the period looked at, by its fields.
+  EXPECT_EQ(RisorseNonDisponibili(QDate(2024, 2, 29), 1, false, 0, false, 0,
+                                  PeriodoCampi("DA DATA", QDate(2024, 2, 29), "A DATA", QDate(2026, 12, 22))),
+            "Alcune RISORSE non sono disponibili\r\nRiepilogo RISORSE DISPONIBILI in DATA : 29/02/2024\r\n\r\n"
+            " - OPERATORI   : 1\r\n\r\nSi consiglia di Cambiare la Data o superficie di esecuzione lavori."
+            "\r\nPeriodo richiesto: DA DATA 29/02/2024 - A DATA 22/12/2026");
 }
 
 TEST(LavorazioneRules, ItemsOfTheCombosAndLists) {

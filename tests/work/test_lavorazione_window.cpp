@@ -44,7 +44,7 @@ TEST_F(LavorazioneWindowTest, PeriodDays) {
   EXPECT_EQ(f.ggLavo, 3);
   msgs.clear();
   SetPeriod(f, QDate(2026, 7, 5), QDate(2026, 7, 3));
-  EXPECT_EQ(msgs.last(), "Data incongruente");
+  EXPECT_EQ(msgs.last(), "Data incongruente\r\nDA DATA 05/07/2026 è dopo A DATA 03/07/2026");
   EXPECT_EQ(View(f).dtpDaData->date(), QDate(2026, 6, 20));
   EXPECT_EQ(View(f).dtpAData->date(), QDate(2026, 6, 20));
   EXPECT_EQ(View(f).eGG->text(), "1");
@@ -84,6 +84,7 @@ TEST_F(LavorazioneWindowTest, NothingFreeClearsTheFarmWhere) {
   ASSERT_FALSE(msgs.texts().isEmpty());
   EXPECT_TRUE(msgs.texts().first().startsWith(
       "Alcune RISORSE non sono disponibili\r\nRiepilogo RISORSE DISPONIBILI in DATA : 21/06/2026"));
+  EXPECT_TRUE(msgs.texts().first().endsWith("Periodo richiesto: DA DATA 21/06/2026 - A DATA 21/06/2026"));
   EXPECT_EQ(View(f).cbAzDove->currentText(), "");
 }
 

@@ -48,6 +48,40 @@ TEST_F(LavorazioneWindowTest, EditLoadsSeveralOperatorsAndUpdatesTheRow) {
   EXPECT_FALSE(View(empty).cbTipoLavo->isEnabled());
 }
 
+// A work moved over days it already takes keeps its own operator, who books
+// nothing against the work itself, and is saved on its new first day; an
+// operator another work books on the new days is no longer chosen.
+TEST_F(LavorazioneWindowTest, AWorkMovedKeepsItsOperatorWhileFreeAndSavesItsNewDays) {
+  workseed::Planned(100, {{"ID", 1}, {"RAGGRUPPAMENTO", "L000005"}, {"DATA_ESEC_PREVISTA", "2026-07-01"},
+      {"DATA_FINE", "2026-07-02"}, {"GG_PREV", 2}, {"AZIENDA_CHE_ESEGUE", 1}, {"AZIENDA", 1}, {"TIPO_COLTURA", 3},
+      {"TIPOLAVO", 110}, {"OPERATORI", 1}, {"OPERATORE_IDS", "0003"}, {"LUOGHI_IDS", "0007"},
+      {"PODERI_IDS", "0012"}, {"APPEZZAMENTI_IDS", "0021"}});
+  workseed::Planned(100, {{"ID", 2}, {"RAGGRUPPAMENTO", "L000006"}, {"DATA_ESEC_PREVISTA", "2026-07-10"},
+      {"DATA_FINE", "2026-07-10"}, {"GG_PREV", 1}, {"AZIENDA_CHE_ESEGUE", 1}, {"OPERATORE_IDS", "0003"}});
+  TfrmLavorazione f;
+  f.frmSTATO = "MODIFICA LAVO PROG";
+  f.setRaggruppamento("L000005");
+  f.Start();
+  ASSERT_EQ(View(f).cbRes[0]->currentText(), "0003-ROSSI");
+  msgs.clear();
+  // The first day typed, then the last, as a person moves it.
+  SetPeriod(f, QDate(2026, 7, 2), QDate(2026, 7, 2));
+  SetPeriod(f, QDate(2026, 7, 2), QDate(2026, 7, 3));
+  EXPECT_EQ(msgs.texts(), QStringList());
+  EXPECT_EQ(View(f).cbRes[0]->currentText(), "0003-ROSSI");
+  ASSERT_TRUE(View(f).btInserisciLavorazione->isEnabled());
+  f.btInserisciLavorazioneClick();
+  EXPECT_EQ(msgs.last(), "MODIFICATA la Lavorazione  L000005\r\nInserimento Concluso");
+  EXPECT_EQ(Value("SELECT DATA_ESEC_PREVISTA || '|' || GG_PREV || '|' || OPERATORE_IDS FROM LAVORAZIONI_PROG"
+                  " WHERE RAGGRUPPAMENTO = 'L000005'").toString(),
+            "2026-07-02|2|0003");
+
+  SetPeriod(f, QDate(2026, 7, 10), QDate(2026, 7, 10));
+  EXPECT_EQ(View(f).cbRes[0]->findText("0003-ROSSI"), -1);
+  EXPECT_EQ(View(f).cbRes[0]->currentText(), "");
+  EXPECT_FALSE(View(f).btInserisciLavorazione->isEnabled());
+}
+
 // A work whose area, row length and share of the plots were stored otherwise
 // than this window works them out: opened, it shows them as stored and saves
 // them as they are, with the day it was entered, while its plots stay; a plot
