@@ -10,8 +10,6 @@
 #include <QFileInfo>
 #include <QItemSelectionModel>
 #include <QLineEdit>
-#include <cmath>
-#include <optional>
 
 #include "AccountSql.h"
 #include "CFP.h"
@@ -70,16 +68,8 @@ QString typedFigure(const QLineEdit* e) {
 }
 // A stored figure as its edit shows it: two decimals at least, no more than
 // its column's (not the binary digits of the double it is handed over as),
-// and no thousands points, so that it reads back as it is. exact: the
-// figure's text as the database casts it ("12.5000"), which wins.
-QString figureText(const QVariant& value, const char* column, QString exact = {}) {
-  if (!exact.isEmpty()) {
-    if (exact.contains('.')) {
-      while (exact.endsWith('0')) exact.chop(1);
-      if (exact.endsWith('.')) exact.chop(1);
-    }
-    return plat::PadDecimals(exact.replace('.', ','), 2, ",");
-  }
+// and no thousands points, so that it reads back as it is.
+QString figureText(const QVariant& value, const char* column) {
   int scale = -1;
   RecordEditor::Guard([&] {
     const plat::ColumnSpec spec = MDBData->FDConnection.columnSpecs("RACCOLTA").value(column);
@@ -88,9 +78,6 @@ QString figureText(const QVariant& value, const char* column, QString exact = {}
   const QString text = plat::FieldEditText(value, scale);
   return text.isEmpty() ? text : plat::PadDecimals(text, 2, ",");
 }
-// A double keeps 15 digits: a figure of more whole digits than 11 may have
-// lost its last decimals, which its edit would show and the save refuse.
-bool pastDouble(const QVariant& v) { return !v.isNull() && std::abs(v.toDouble()) >= 1e11; }
 void TickAll(plat::CheckListBox* clb, bool on) {
   for (int i = 0; i < clb->count(); ++i) clb->setChecked(i, on);
 }
@@ -346,12 +333,8 @@ void TfrmRaccolta::fillFromRow(DbQuery& r) {
   eNDoc->setText(r.FieldByName("NUMERO_DOC").asString().trimmed());
   dtpDataConsegna->setDate(r.FieldByName("DATA_DOC").asDate());
   eOraConsegna->setText(r.FieldByName("ORA_DOC").asString().trimmed());
-  const QVariant qli = r.FieldByName("QLI_CONSEGNATI").value(), babo = r.FieldByName("GRADI_BABO").value();
-  std::optional<raccoltarows::Figures> exact;
-  if (pastDouble(qli) || pastDouble(babo))
-    RecordEditor::Guard([&] { exact = raccoltarows::ReadFigures(r.FieldByName("ID").asInteger()); });
-  eQli->setText(figureText(qli, "QLI_CONSEGNATI", exact ? exact->qli : QString()));
-  eBabo->setText(figureText(babo, "GRADI_BABO", exact ? exact->babo : QString()));
+  eQli->setText(figureText(r.FieldByName("QLI_CONSEGNATI").value(), "QLI_CONSEGNATI"));
+  eBabo->setText(figureText(r.FieldByName("GRADI_BABO").value(), "GRADI_BABO"));
   aziendaDoveID = QString::number(i("AZIENDA_PROPRIETARIA"));
   aziendaCheEsegueID = QString::number(i("AZIENDA_CHE_ESEGUE"));
   fillLuoghi();

@@ -1,6 +1,5 @@
 #include "RaccoltaRows.h"
 
-#include "AccountSql.h"
 #include "AtomicWork.h"
 #include "EditedRows.h"
 
@@ -51,15 +50,6 @@ const char* const kDocumentColumns[] = {"AZIENDA_CHE_ESEGUE", "AZIENDA_CHE_TRASP
 std::vector<rowtable::Described> Tables() { return {Table().described()}; }
 
 std::optional<DeliveryRow> Read(int id) { return Table().find(id); }
-
-std::optional<Figures> ReadFigures(int id) {
-  const std::vector<accsql::Row> rows =
-      accsql::Rows("SELECT CAST(QLI_CONSEGNATI AS VARCHAR(24)) AS QLI, CAST(GRADI_BABO AS VARCHAR(24)) AS BABO"
-                   " FROM RACCOLTA WHERE ACCOUNT = :ACCOUNT AND ID = :ID",
-                   {{"ID", id}});
-  if (rows.empty()) return std::nullopt;
-  return Figures{rows.front().value("QLI").toString(), rows.front().value("BABO").toString()};
-}
 
 void Write(DeliveryRow& row, const QVariantMap* read) {
   const auto& t = Table();

@@ -43,14 +43,6 @@ std::vector<rowtable::Described> Tables();
 // The session's account's row; none when the identifier is not one of them.
 std::optional<DeliveryRow> Read(int id);
 
-// The row's quintals and Babo degrees as stored, to their last decimal
-// ("99999999999999.9999", past what the double a row reads can hold); an
-// empty text for a null. None when the identifier is not the account's.
-struct Figures {
-  QString qli, babo;
-};
-std::optional<Figures> ReadFigures(int id);
-
 // Stores the row (id 0: a new one, whose id is set) and gives its document
 // columns to every row of its document, in one transaction. read: the row as
 // the editor read it; a row stored otherwise since is not rewritten

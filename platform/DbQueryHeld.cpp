@@ -115,7 +115,12 @@ void DbQuery::readExactDecimals(QVariantList& row, int from) const {
                 values);
     if (q.next())
       for (qsizetype i = 0; i < wide.size(); ++i) {
-        const QString exact = q.value(int(i)).toString().trimmed();
+        // Without trailing zeros, as a figure read as a number is written.
+        QString exact = q.value(int(i)).toString().trimmed();
+        if (exact.contains('.')) {
+          while (exact.endsWith('0')) exact.chop(1);
+          if (exact.endsWith('.')) exact.chop(1);
+        }
         if (!exact.isEmpty()) row[wide.at(i)] = exact;
       }
     q.finish();
