@@ -140,7 +140,8 @@ void restorePermesso(DbConnection& c, const std::optional<QVariantMap>& old, int
     return;
   }
   QVariantMap p;
-  run(c, "UPDATE PERMESSO SET " + storedSets(*old, p) + " WHERE ID = :OLD_ID", p);
+  accsql::Exec(c, MDBData->FDTransaction,
+               "UPDATE PERMESSO SET " + storedSets(*old, p) + " WHERE ACCOUNT = :ACCOUNT AND ID = :OLD_ID", p);
 }
 
 void restoreUtente(DbConnection& c, const std::optional<QVariantMap>& old, int userId) {
