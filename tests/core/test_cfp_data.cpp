@@ -27,9 +27,6 @@ class CfpData : public testsupport::CoreTest {
     }
     seed::Add(main(), seed::Place{.account = 200, .name = "Altrove", .shortName = "AL", .code = "LU0500"});
   }
-  int count(const QString& where, const QVariantList& v = {}) {
-    return Scalar(main(), "SELECT COUNT(*) FROM LUOGO WHERE " + where, v).toInt();
-  }
   // A data set that posts its own rows, as the shared lists do, opened on the
   // account's options.
   void openPosting(plat::DbQuery& q) {
@@ -43,10 +40,13 @@ class CfpData : public testsupport::CoreTest {
 
 TEST_F(CfpData, AFragmentNeverReachesPastTheAccount) {
   // What a careless caller could pass: each stays inside the account or is refused.
-  const char* widening[] = {" AND NOME_BREVE = 'X' OR 1=1", " AND CODICE = 'LU0007' OR ACCOUNT = 200"};
-  for (const char* f : widening) {
+  const struct {
+    const char* fragment;
+    int inAccount;  // the account's rows it meets
+  } widening[] = {{" AND NOME_BREVE = 'X' OR 1=1", 2}, {" AND CODICE = 'LU0007' OR ACCOUNT = 200", 1}};
+  for (const auto& [f, inAccount] : widening) {
     SCOPED_TRACE(f);
-    EXPECT_DOUBLE_EQ(getValueFieldsWhere("COUNT", "ID", "LUOGO", f), count("ACCOUNT = 100"));
+    EXPECT_DOUBLE_EQ(getValueFieldsWhere("COUNT", "ID", "LUOGO", f), inAccount);
     EXPECT_FALSE(getFieldsWhere("CODICE", "LUOGO", f).contains("LU0500"));
     QStringList sl;
     getFieldsWhereToSL("CODICE", "LUOGO", f, sl);
