@@ -159,7 +159,7 @@ QString Uncommented(const QString& text, bool strings = false) {
       case Text:
       case Char:
         if (c == '\\') {
-          if (strings) out[i] = out[i + 1] = ' ';
+          if (strings && i + 1 < text.size() && next != '\n') out[i] = out[i + 1] = ' ';
           ++i;
         } else if (c == (state == Text ? '"' : '\'') || c == '\n') {
           state = Code;
