@@ -10,6 +10,7 @@
 #include "ContaRules.h"
 #include "DBData.h"
 #include "DbQuery.h"
+#include "PianoFinanziarioRows.h"
 
 using plat::DbQuery;
 
@@ -67,24 +68,11 @@ QVariantMap valoriRata(const QString& ndi, const TestaML& t, const PianoML& p, c
 }
 
 void scriviRate(const QString& ndi, const TestaML& t, const PianoML& p) {
-  const QStringList cols = QString(kColonne).split(", ");
-  QStringList sets, marks;
-  for (const QString& c : cols) {
-    sets << c + " = :" + c;
-    marks << ":" + c;
-  }
-  const QString upd = "UPDATE PIANO_FINANZIARIO SET " + sets.join(", ") +
-                      " WHERE ACCOUNT = :ACCOUNT AND NUMERO_DOC_INTERNO = :NDI AND NUMERO_RATA = :NUMERO_RATA";
-  const QString ins =
-      "INSERT INTO PIANO_FINANZIARIO (ACCOUNT, " + QString(kColonne) + ") VALUES (:ACCOUNT, " + marks.join(", ") + ")";
   for (const RataML& r : p.rate) {
     // The driver cannot bind null to a required date: it would write a day of 1858.
     if (!r.scadenza.isValid()) throw plat::DbError("Data di scadenza mancante per la rata " + r.des);
-    QVariantMap v = valoriRata(ndi, t, p, r);
-    v["NDI"] = ndi;
-    if (accsql::Exec(upd, v) > 0) continue;  // the payment date stays as it was
-    v.remove("NDI");
-    accsql::Exec(ins, v);
+    // The payment date is none of these: a stored instalment keeps it.
+    pianofinrows::WriteInstalment(valoriRata(ndi, t, p, r));
   }
 }
 
@@ -149,8 +137,7 @@ void ScriviPianoML(const QString& ndi, const TestaML& t, const PianoML& p) {
   AtomicWork work;
   scriviRate(ndi, t, p);
   // A shortened schedule leaves no instalment above its new count.
-  for (int id : idsOltre(ndi, p.n, false))
-    accsql::Exec("DELETE FROM PIANO_FINANZIARIO WHERE ACCOUNT = :ACCOUNT AND ID = :ID", {{"ID", id}});
+  for (int id : idsOltre(ndi, p.n, false)) pianofinrows::RemoveInstalment(id);
   work.commit();
 }
 
@@ -230,8 +217,7 @@ QStringList RigeneraAffitti(int azienda, const QList<GruppoAffitto>& gruppi) {
       nuove << w;
     }
   }
-  for (const QString& ndi : esistenti)
-    accsql::Exec("DELETE " + affitti + " AND NUMERO_DOC_INTERNO = :NDI", {{"NDI", ndi}});
+  for (const QString& ndi : esistenti) pianofinrows::RemoveRent(ndi);
   for (const Scrittura& w : nuove) {
     ndis[w.at] = QString::number(getUniqueID());
     scriviRate(ndis[w.at], w.t, w.piano);
@@ -327,51 +313,27 @@ QString MutuoDettSQL() {
 }
 
 void SegnaRateML(const PagaML& p) {
-  QVariantMap params;
-  QString cond;
-  if (!p.ndi.isEmpty()) {
-    cond += " AND NUMERO_DOC_INTERNO = :NDI";
-    params["NDI"] = p.ndi;
-  }
-  if (p.finoA.isValid()) {
-    cond += " AND DATA_SCADENZA <= :FINO_A";
-    params["FINO_A"] = p.finoA;
-  }
-  if (p.azienda > 0) {
-    cond += " AND AZIENDA = :AZ";
-    params["AZ"] = p.azienda;
-  }
-  if (!p.tipo.isEmpty()) {
-    cond += " AND TIPO_INSERIMENTO = :TIPO";
-    params["TIPO"] = p.tipo;
-  }
   AtomicWork work;
-  accsql::Exec(QString("UPDATE PIANO_FINANZIARIO SET DATA_PAGAMENTO = ") + (p.pagata ? "DATA_SCADENZA" : "NULL") +
-                   " WHERE ACCOUNT = :ACCOUNT" + cond,
-               params);
+  pianofinrows::MarkPaid(p.pagata, p.ndi, p.finoA, p.azienda, p.tipo);
   work.commit();
 }
 
 void SegnaRataML(int id, const QVariant& data) {
   AtomicWork work;
-  accsql::Exec("UPDATE PIANO_FINANZIARIO SET DATA_PAGAMENTO = :D WHERE ACCOUNT = :ACCOUNT AND ID = :ID",
-               {{"D", orNull(data, kNullDate)}, {"ID", id}});
+  pianofinrows::SetPaymentDate(id, orNull(data, kNullDate));
   work.commit();
 }
 
 void SpostaDateML(const QString& ndi, int mesi, const QDate& da) {
   AtomicWork work;
-  accsql::Exec(
-      "UPDATE PIANO_FINANZIARIO a SET a.DATA_SCADENZA = DATEADD(CAST(:MESI AS INTEGER) MONTH TO a.DATA_SCADENZA)"
-      " WHERE a.ACCOUNT = :ACCOUNT AND a.DATA_SCADENZA >= :DA AND a.NUMERO_DOC_INTERNO = :NDI",
-      {{"MESI", mesi}, {"DA", da}, {"NDI", ndi}});
+  pianofinrows::MoveDueDates(ndi, mesi, da);
   work.commit();
 }
 
 void EliminaPianoML(const QString& ndi, const GruppoLetto& letto) {
   AtomicWork work;
   GruppoInvariato("PIANO_FINANZIARIO", "NUMERO_DOC_INTERNO", ndi, letto, plat::RowChanged::Deleting);
-  accsql::Exec("DELETE FROM PIANO_FINANZIARIO WHERE ACCOUNT = :ACCOUNT AND NUMERO_DOC_INTERNO = :NDI", {{"NDI", ndi}});
+  pianofinrows::RemoveSchedule(ndi);
   work.commit();
 }
 

@@ -116,29 +116,41 @@ std::optional<QVariantMap> rowOf(DbConnection& c, const QString& table, const QS
   return row;
 }
 
-// Puts back a main-database row of the login: deleted when it was new,
-// otherwise its stored values again (column names come from the table itself).
-void restoreRow(DbConnection& c, const QString& table, const std::optional<QVariantMap>& old, const QString& where,
-                const QVariantMap& key) {
-  if (!old) {
-    const QString sql = "DELETE FROM " + table + " WHERE " + where;
-    if (accsql::NamesAccount(sql))
-      accsql::Exec(c, MDBData->FDTransaction, sql, key);
-    else
-      run(c, sql, key);
-    return;
-  }
+// A row's stored values set again on its ID (column names come from the
+// table itself); the parameters go to p.
+QString storedSets(const QVariantMap& old, QVariantMap& p) {
   QStringList sets;
-  QVariantMap p;
   int i = 0;
-  for (auto it = old->begin(); it != old->end(); ++it) {
+  for (auto it = old.begin(); it != old.end(); ++it) {
     if (it.key() == "ID") continue;
     const QString param = QStringLiteral("V%1").arg(i++);
     sets << it.key() + " = :" + param;
     p[param] = it.value();
   }
-  p["OLD_ID"] = old->value("ID");
-  run(c, "UPDATE " + table + " SET " + sets.join(", ") + " WHERE ID = :OLD_ID", p);
+  p["OLD_ID"] = old.value("ID");
+  return sets.join(", ");
+}
+
+// The main database's rows of the login put back: deleted when they were
+// new, otherwise their stored values again.
+void restorePermesso(DbConnection& c, const std::optional<QVariantMap>& old, int userId) {
+  if (!old) {
+    accsql::Exec(c, MDBData->FDTransaction, "DELETE FROM PERMESSO WHERE ACCOUNT = :ACCOUNT AND UTENTE = :UTENTE",
+                 {{"UTENTE", userId}});
+    return;
+  }
+  QVariantMap p;
+  accsql::Exec(c, MDBData->FDTransaction,
+               "UPDATE PERMESSO SET " + storedSets(*old, p) + " WHERE ACCOUNT = :ACCOUNT AND ID = :OLD_ID", p);
+}
+
+void restoreUtente(DbConnection& c, const std::optional<QVariantMap>& old, int userId) {
+  if (!old) {
+    run(c, "DELETE FROM UTENTE WHERE ID = :ID", {{"ID", userId}});
+    return;
+  }
+  QVariantMap p;
+  run(c, "UPDATE UTENTE SET " + storedSets(*old, p) + " WHERE ID = :OLD_ID", p);
 }
 QVariant dateOrNull(const QDate& d) { return d.isValid() ? QVariant(d) : QVariant(); }
 
@@ -241,7 +253,6 @@ int aggiornaUtenteAPP(const AppLoginData& d) {
     step = Step::MainUser;
     // The main rows as they stood, to put back should the accounts commit fail.
     const QVariantMap permKey{{"UTENTE", userId}};
-    const QString permWhere = "ACCOUNT = :ACCOUNT AND UTENTE = :UTENTE";
     const auto oldUser = rowOf(mainDb, "UTENTE", "ID = :ID", {{"ID", userId}});
     std::optional<QVariantMap> oldPerm;
     if (const auto rows = accsql::Rows(mainDb, MDBData->FDTransaction,
@@ -281,8 +292,8 @@ int aggiornaUtenteAPP(const AppLoginData& d) {
       // Neither database may keep half a login.
       Guard([&] {
         AtomicWork undo;
-        restoreRow(mainDb, "PERMESSO", oldPerm, permWhere, permKey);
-        restoreRow(mainDb, "UTENTE", oldUser, "ID = :ID", {{"ID", userId}});
+        restorePermesso(mainDb, oldPerm, userId);
+        restoreUtente(mainDb, oldUser, userId);
         undo.commit();
       });
       throw;

@@ -83,6 +83,8 @@ bool DeleteRecord(const Deletion& d) {
   DbQuery record(&MDBData->FDConnection, &MDBData->FDTransaction);
   bool fatto = false;
   if (!Guard([&] {
+    // Only the table's owner deletes its row.
+    if (!d.remove) throw DbError("Nessuna cancellazione prevista per la tabella " + table);
     accsql::Prepare(record, "SELECT * FROM " + table + " WHERE ACCOUNT = :ACCOUNT AND ID = :ID", {{"ID", d.id}});
     record.Open();
     if (record.IsEmpty()) {
@@ -104,10 +106,7 @@ bool DeleteRecord(const Deletion& d) {
       record, table, d.description, QString::number(d.id),
       [&] {
         if (!d.read.isEmpty()) edited::Unchanged(table, d.id, d.read, plat::RowChanged::Deleting);
-        if (d.remove)
-          d.remove();
-        else
-          accsql::Exec("DELETE FROM " + table + " WHERE ACCOUNT = :ACCOUNT AND ID = :ID", {{"ID", d.id}});
+        d.remove();
       },
       {}, !own);
   return done;

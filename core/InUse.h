@@ -36,8 +36,8 @@ struct Deletion {
   // The record as the list showed it (empty: not compared): one another user
   // changed since is refused and kept, and the user is told.
   QVariantMap read;
-  // The owner's delete of the row, in the deletion's work; none: the row
-  // goes by its table's name.
+  // The owner's delete of the row, in the deletion's work; without it
+  // nothing is deleted.
   std::function<void()> remove;
 };
 

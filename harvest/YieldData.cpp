@@ -116,23 +116,23 @@ std::vector<PlotAge> PlantedPlots() {
   return out;
 }
 
-void DeleteAccountRows(const char* table) {
+// The account's yields emptied before a print fills them again.
+void ClearRese() {
   DbQuery d(&MDBData->FDConnection, &MDBData->FDTransaction);
-  accsql::Prepare(d, QString("DELETE FROM %1 WHERE ACCOUNT = :ACCOUNT").arg(table));
+  accsql::Prepare(d, "DELETE FROM RESE WHERE ACCOUNT = :ACCOUNT");
   d.ExecSQL();
 }
 
-// One INSERT of an account row: the named columns, values bound in the same order.
-void InsertRow(const char* table, const QStringList& cols, const QVariantList& values) {
+// One yield row of the account: the named columns, values bound in the same order.
+void InsertRese(const QStringList& cols, const QVariantList& values) {
   QStringList marks;
   QVariantMap params;
   for (int i = 0; i < cols.size(); ++i) {
     marks << ":P" + QString::number(i);
     params.insert("P" + QString::number(i), values[i]);
   }
-  accsql::Exec(
-      QString("INSERT INTO %1 (ACCOUNT, %2) VALUES (:ACCOUNT, %3)").arg(table, cols.join(", "), marks.join(", ")),
-      params);
+  accsql::Exec("INSERT INTO RESE (ACCOUNT, " + cols.join(", ") + ") VALUES (:ACCOUNT, " + marks.join(", ") + ")",
+               params);
 }
 
 }  // namespace
@@ -183,7 +183,7 @@ EstateCheck ReseSuDisciplinare(const YieldFilter& f) {
   const std::vector<PlotAge> plots = PlantedPlots();
 
   AtomicWork work;
-  DeleteAccountRows("RESE");
+  ClearRese();
   int n = 0;
   for (pairs.First(); !pairs.Eof(); pairs.Next()) {
     const int podere = pairs.FieldByName("PODERE").asInteger();
@@ -197,16 +197,15 @@ EstateCheck ReseSuDisciplinare(const YieldFilter& f) {
                                             pairs.FieldByName("RESA_QLI_HA_TOTALE_ANNO1").asFloat());
     const double prodotti = delivered.value({podere, disc}, 0);
     n += 10;
-    InsertRow("RESE",
-              {"ID", "AZIENDA", "NOME_AZIENDA", "DISCIPLINARE", "NOME_DISCIPLINARE", "ANNO_DISCIPLINARE",
-               "VARIETA_COLTURA", "LUOGO", "NOME_LUOGO", "PODERE", "NOME_PODERE", "QLI_PRODUCIBILI", "QLI_PRODOTTI",
-               "DELTA", "VARIAZIONE_PERC", "MQ_RESA60", "MQ_RESA100", "MQ_TOTALI"},
-              {n, pairs.FieldByName("AZIENDA").value(),
-               Cut(Upper(pairs.FieldByName("NOME_AZIENDA").value()), 24), disc,
-               Cut(pairs.FieldByName("NOME_DISCIPLINARE").value(), 24), anno, varieta,
-               pairs.FieldByName("LUOGO").value(), Cut(pairs.FieldByName("NOME_LUOGO").value(), 24), podere,
-               Cut(pairs.FieldByName("NOME_PODERE").value(), 24), y.producibili, prodotti, prodotti - y.producibili,
-               VariazionePerc(prodotti, y.producibili), y.mq60, y.mq100, y.mqTotali});
+    InsertRese({"ID", "AZIENDA", "NOME_AZIENDA", "DISCIPLINARE", "NOME_DISCIPLINARE", "ANNO_DISCIPLINARE",
+                "VARIETA_COLTURA", "LUOGO", "NOME_LUOGO", "PODERE", "NOME_PODERE", "QLI_PRODUCIBILI", "QLI_PRODOTTI",
+                "DELTA", "VARIAZIONE_PERC", "MQ_RESA60", "MQ_RESA100", "MQ_TOTALI"},
+               {n, pairs.FieldByName("AZIENDA").value(),
+                Cut(Upper(pairs.FieldByName("NOME_AZIENDA").value()), 24), disc,
+                Cut(pairs.FieldByName("NOME_DISCIPLINARE").value(), 24), anno, varieta,
+                pairs.FieldByName("LUOGO").value(), Cut(pairs.FieldByName("NOME_LUOGO").value(), 24), podere,
+                Cut(pairs.FieldByName("NOME_PODERE").value(), 24), y.producibili, prodotti, prodotti - y.producibili,
+                VariazionePerc(prodotti, y.producibili), y.mq60, y.mq100, y.mqTotali});
     out.producibili += y.producibili;
     out.prodotti += prodotti;
   }
@@ -256,7 +255,7 @@ int ReseSintetico(const YieldFilter& f) {
   }
 
   AtomicWork work;
-  DeleteAccountRows("RESE");
+  ClearRese();
   int n = 0;
   for (pairs.First(); !pairs.Eof(); pairs.Next()) {
     const int azienda = pairs.FieldByName("AZIENDA").asInteger();
@@ -272,19 +271,18 @@ int ReseSintetico(const YieldFilter& f) {
     const auto var = variants.value({disc, azienda}, {0, 0});
     const SintRow r = ReseSinteticoRow(groups, spec, var.first, var.second);
     ++n;
-    InsertRow("RESE",
-              {"ID", "AZIENDA", "NOME_AZIENDA", "DISCIPLINARE", "NOME_DISCIPLINARE", "ANNO_DISCIPLINARE",
-               "VARIETA_COLTURA", "QLI_PRODUCIBILI", "QLI_PRODOTTI", "DELTA", "MQ_RESA60", "MQ_RESA100", "MQ_TOTALI",
-               "QLI_RESA60_BASE", "QLI_RESA100_BASE", "QLI_RESA_BASE_TOT", "QLI_RESA60_SUPERO", "QLI_RESA100_SUPERO",
-               "QLI_RESA_SUPE_TOT", "QLI_RESA_DISCI_TOT", "EUR_QLE_BASE", "EUR_QLE_SUPERO", "EUR_TOT_BASE",
-               "EUR_TOT_SUPERO", "EUR_TOTALI", "SUPERFICIE_VARIAZIONE", "SUPERFICIE_DOPO_VAR", "QLI_VARIAZIONE",
-               "QLI_RESA_DISCI_DOPO_VAR", "EUR_TOTALI_VARIAZIONE", "EUR_DELTA", "NOTE"},
-              {n, azienda, Cut(Upper(pairs.FieldByName("NOME_AZIENDA").value()), 24), disc,
-               Cut(pairs.FieldByName("NOME_DISCIPLINARE").value(), 24), anno, varieta, 0, 0, 0, r.mq60, r.mq100,
-               r.mqTotali, r.qli60Base, r.qli100Base, r.qliBaseTot, r.qli60Supero, r.qli100Supero, r.qliSuperoTot,
-               r.qliDisciTot, r.eurQleBase, r.eurQleSupero, r.eurTotBase, r.eurTotSupero, r.eurTotali,
-               r.superficieVariazione, r.superficieDopoVar, r.qliVariazione, r.qliDisciDopoVar,
-               r.eurTotaliVariazione, r.eurDelta, r.note.isEmpty() ? QVariant() : QVariant(r.note)});
+    InsertRese({"ID", "AZIENDA", "NOME_AZIENDA", "DISCIPLINARE", "NOME_DISCIPLINARE", "ANNO_DISCIPLINARE",
+                "VARIETA_COLTURA", "QLI_PRODUCIBILI", "QLI_PRODOTTI", "DELTA", "MQ_RESA60", "MQ_RESA100", "MQ_TOTALI",
+                "QLI_RESA60_BASE", "QLI_RESA100_BASE", "QLI_RESA_BASE_TOT", "QLI_RESA60_SUPERO", "QLI_RESA100_SUPERO",
+                "QLI_RESA_SUPE_TOT", "QLI_RESA_DISCI_TOT", "EUR_QLE_BASE", "EUR_QLE_SUPERO", "EUR_TOT_BASE",
+                "EUR_TOT_SUPERO", "EUR_TOTALI", "SUPERFICIE_VARIAZIONE", "SUPERFICIE_DOPO_VAR", "QLI_VARIAZIONE",
+                "QLI_RESA_DISCI_DOPO_VAR", "EUR_TOTALI_VARIAZIONE", "EUR_DELTA", "NOTE"},
+               {n, azienda, Cut(Upper(pairs.FieldByName("NOME_AZIENDA").value()), 24), disc,
+                Cut(pairs.FieldByName("NOME_DISCIPLINARE").value(), 24), anno, varieta, 0, 0, 0, r.mq60, r.mq100,
+                r.mqTotali, r.qli60Base, r.qli100Base, r.qliBaseTot, r.qli60Supero, r.qli100Supero, r.qliSuperoTot,
+                r.qliDisciTot, r.eurQleBase, r.eurQleSupero, r.eurTotBase, r.eurTotSupero, r.eurTotali,
+                r.superficieVariazione, r.superficieDopoVar, r.qliVariazione, r.qliDisciDopoVar,
+                r.eurTotaliVariazione, r.eurDelta, r.note.isEmpty() ? QVariant() : QVariant(r.note)});
   }
   work.commit();
   return n;

@@ -1,5 +1,7 @@
 #include "RegistryRows.h"
 
+#include <QByteArray>
+
 #include "AtomicWork.h"
 #include "DBData.h"
 #include "DbQuery.h"
@@ -102,10 +104,9 @@ void InsertRow(const Table<Row>& t, Row& row, const char* generator) {
   Row written = row;
   if (Table<Row>::isNew(written.id)) written.id = rowtable::detail::NextId({}, generator);
   const QStringList cols = Present(t);
-  rowtable::Exec({},
-                 "INSERT INTO " + t.name() + " (ACCOUNT, " + cols.join(", ") + ") VALUES (:ACCOUNT, :" +
-                     cols.join(", :") + ")",
-                 Only(t.values(written), cols));
+  QByteArray present;
+  for (const QString& c : t.names()) present += cols.contains(c) ? '1' : '0';
+  rowtable::Exec({}, t.insertSql(present), Only(t.values(written), cols));
   work.commit();
   row.id = written.id;
 }

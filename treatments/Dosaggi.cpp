@@ -34,15 +34,6 @@ std::function<void(plat::Report&)>& anteprima() {
 
 double num(const plat::DbField& f) { return f.isNull() ? 0.0 : f.asFloat(); }
 
-void insertRow(const QString& table, const QVariantMap& values) {
-  QStringList cols{"ACCOUNT"}, marks{":ACCOUNT"};
-  for (auto it = values.cbegin(); it != values.cend(); ++it) {
-    cols << it.key();
-    marks << ":" + it.key();
-  }
-  accsql::Exec("INSERT INTO " + table + " (" + cols.join(", ") + ") VALUES (" + marks.join(", ") + ")", values);
-}
-
 QVariant testo(const QString& s, int n) { return s.left(n); }
 
 // Writes the report to Tmp, uploads it, removes the local file, and only after

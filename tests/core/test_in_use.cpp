@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QImage>
 
+#include "AccountSql.h"
 #include "InUse.h"
 #include "Seed.h"
 #include "SeedRows.h"
@@ -70,6 +71,14 @@ class InUseTest : public testsupport::CoreTest {
   plat::DbConnection other{"in_use_other"};
 };
 
+// The deletion as a window hands it over: the test's own statement stands in
+// for the table's owner.
+inuse::Deletion Deleting(const QString& table, int id, const QString& description, const QString& question = {}) {
+  return {table, id, description, question, {}, [table, id] {
+            accsql::Exec("DELETE FROM " + table + " WHERE ACCOUNT = :ACCOUNT AND ID = :ID", {{"ID", id}});
+          }};
+}
+
 // Every column a rule names is in the schema as the program has it: a
 // misspelt one would be skipped and let a named record go.
 TEST_F(InUseTest, EveryRuleNamesColumnsOfTheSchema) {
@@ -121,14 +130,14 @@ TEST_F(InUseTest, ANamedRecordIsRefusedAFreeOneGoesWithItsFiles) {
       Exec(main(), QString(c.naming).replace("IIF(ACCOUNT = 100, 1, 51)", "51"), {901, 200, 13});
 
     msgs.clear();
-    EXPECT_FALSE(inuse::DeleteRecord({c.table, 12, "Il record 12"}));
+    EXPECT_FALSE(inuse::DeleteRecord(Deleting(c.table, 12, "Il record 12")));
     EXPECT_EQ(msgs.texts(), QStringList{inuse::kBusy});
     EXPECT_EQ(Left(c.table, 12), 4);
     EXPECT_TRUE(QFile::exists(usedPic));
 
     msgs.clear();
     msgs.dialogAnswers = {plat::mbYes};
-    EXPECT_TRUE(inuse::DeleteRecord({c.table, 13, "Il record 13"}));
+    EXPECT_TRUE(inuse::DeleteRecord(Deleting(c.table, 13, "Il record 13")));
     EXPECT_EQ(msgs.texts().size(), 1);
     EXPECT_TRUE(msgs.texts().value(0).startsWith("Cancellando \r\nIL RECORD 13"));
     EXPECT_EQ(Left(c.table, 13), 0);
@@ -150,7 +159,7 @@ TEST_F(InUseTest, AnAnswerNoOrAnotherAccountsRecordLeavesEverything) {
   // Lists name whole entries: 120 and 112 are not 12.
   seed::AddColumns(main(), "LAVORAZIONI_PROG", 1, 100, {{"OPERATORE_IDS", "0120, 112"}});
   msgs.dialogAnswers = {plat::mbNo};
-  EXPECT_FALSE(inuse::DeleteRecord({"OPERATORI", 12, {}, "Cancellare?"}));
+  EXPECT_FALSE(inuse::DeleteRecord(Deleting("OPERATORI", 12, {}, "Cancellare?")));
   EXPECT_EQ(msgs.texts(), QStringList{"Cancellare?"});
   EXPECT_EQ(Left("OPERATORI", 12), 4);
   EXPECT_TRUE(QFile::exists(pic));
@@ -158,9 +167,21 @@ TEST_F(InUseTest, AnAnswerNoOrAnotherAccountsRecordLeavesEverything) {
   seed::Add(main(), seed::Operator{.id = 70, .account = 200, .company = 51, .surname = "ALTRO", .name = "ALTRO",
       .kind = "DIP"});
   msgs.clear();
-  EXPECT_FALSE(inuse::DeleteRecord({"OPERATORI", 70, "L'Operatore ALTRO"}));
+  EXPECT_FALSE(inuse::DeleteRecord(Deleting("OPERATORI", 70, "L'Operatore ALTRO")));
   EXPECT_TRUE(msgs.texts().isEmpty());
   EXPECT_EQ(Seen("SELECT COUNT(*) FROM OPERATORI WHERE ID = 70"), 1);
+}
+
+// A deletion without the owner's delete is a caller's mistake: it is told,
+// and the record, its documents, alerts and pictures all stay.
+TEST_F(InUseTest, WithoutTheOwnersDeleteNothingGoes) {
+  const QString pic = AddRecord("OPERATORI", 12);
+  msgs.dialogAnswers = {plat::mbYes};
+  EXPECT_FALSE(inuse::DeleteRecord({"OPERATORI", 12, "L'Operatore 12"}));
+  EXPECT_EQ(msgs.texts(), QStringList{"Errore Nessuna cancellazione prevista per la tabella OPERATORI"});
+  EXPECT_EQ(Left("OPERATORI", 12), 4);
+  EXPECT_TRUE(QFile::exists(pic));
+  EXPECT_FALSE(data->FDTransaction.Active());
 }
 
 }  // namespace

@@ -10,6 +10,11 @@
 #include <QRegularExpression>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
 
 #include "AlertRows.h"
 #include "AppezzamentoRows.h"
@@ -36,6 +41,7 @@
 #include "ModelliRows.h"
 #include "OpzioniRows.h"
 #include "PagamentiRows.h"
+#include "PianoFinanziarioRows.h"
 #include "PianoColturaleRows.h"
 #include "PlannedWorkRows.h"
 #include "RaccoltaRows.h"
@@ -70,7 +76,8 @@ std::vector<Described> Owned() {
                                   causalirows::Tables(), pagamentirows::Tables(), tipoalertrows::Tables(),
                                   maturows::Tables(), discrows::Tables(), pianorows::Tables(),
                                   modellirows::Tables(), avversitarows::Tables(),
-                                  benzinerows::Tables(), opzrows::Tables(), reseappo::Tables()})
+                                  benzinerows::Tables(), opzrows::Tables(), reseappo::Tables(),
+                                  pianofinrows::Tables()})
     all.insert(all.end(), some.begin(), some.end());
   return all;
 }
@@ -105,47 +112,305 @@ QMap<QString, QString> Sources() {
   return out;
 }
 
+// The text with its comments blanked and its lines kept: a statement named
+// in a comment is none, and a "//" inside a string starts no comment. With
+// strings, their contents too: what is left is the code's own braces.
+QString Uncommented(const QString& text, bool strings = false) {
+  QString out = text;
+  enum { Code, Line, Block, Text, Char, Raw } state = Code;
+  QString rawEnd;
+  auto ident = [&](qsizetype i) { return i >= 0 && (text[i].isLetterOrNumber() || text[i] == '_'); };
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const QChar c = text[i], next = i + 1 < text.size() ? text[i + 1] : QChar();
+    switch (state) {
+      case Code:
+        if (c == '/' && next == '/') {
+          state = Line;
+          out[i] = ' ';
+        } else if (c == '/' && next == '*') {
+          state = Block;
+          out[i] = out[i + 1] = ' ';
+          ++i;
+        } else if (c == 'R' && next == '"' && !ident(i - 1)) {
+          const qsizetype open = text.indexOf('(', i + 2);
+          if (open < 0) return out;
+          rawEnd = ")" + text.mid(i + 2, open - i - 2) + "\"";
+          state = Raw;
+          i = open;
+        } else if (c == '"') {
+          state = Text;
+        } else if (c == '\'' && !ident(i - 1)) {
+          state = Char;
+        }
+        break;
+      case Line:
+        if (c == '\n') state = Code;
+        else out[i] = ' ';
+        break;
+      case Block:
+        if (c == '*' && next == '/') {
+          out[i] = out[i + 1] = ' ';
+          ++i;
+          state = Code;
+        } else if (c != '\n') {
+          out[i] = ' ';
+        }
+        break;
+      case Text:
+      case Char:
+        if (c == '\\') {
+          if (strings && i + 1 < text.size() && next != '\n') out[i] = out[i + 1] = ' ';
+          ++i;
+        } else if (c == (state == Text ? '"' : '\'') || c == '\n') {
+          state = Code;
+        } else if (strings) {
+          out[i] = ' ';
+        }
+        break;
+      case Raw:
+        if (text.mid(i, rawEnd.size()) == rawEnd) {
+          i += rawEnd.size() - 1;
+          state = Code;
+        } else if (strings && c != '\n') {
+          out[i] = ' ';
+        }
+        break;
+    }
+  }
+  return out;
+}
+
+// A write the scan found: where, and on which owned table ("?": a table the
+// statement does not name).
+struct Found {
+  QString file;
+  int line = 0;
+  QString table, text;
+  QString where() const { return QString("%1:%2 %3").arg(file).arg(line).arg(table); }
+  QString said() const { return where() + ": " + text; }
+};
+
+int LineAt(const QString& text, qsizetype at) { return int(text.left(at).count('\n')) + 1; }
+
 // The table named in a write statement (the first name after its verb: a
-// column of another table's statement is not it), or handed to a helper that
-// writes (a data set given the table is another test's; one of a record's
-// alerts or documents names the record's table; a map's insert of a parameter
-// named as the table is no write).
+// column of another table's statement is not it), or handed first to a helper
+// whose name writes (one of a record's alerts or documents names the record's
+// table; a map's insert or remove of a key named as the table is no write; a
+// data set given the table is the data sets' check).
 QRegularExpression WriteOf(const QString& table) {
   const QString name = QRegularExpression::escape(table);
   return QRegularExpression(
       R"((INSERT\s+INTO|UPDATE(\s+OR\s+INSERT\s+INTO)?|DELETE\s+FROM|MERGE\s+INTO)\b[^;{}\w(]{0,60}?\b)" + name +
-          R"(\b(?!_)|(?<!\w)(?!setUpdateTable\b)(?:(?<![.>])|(?!insert\s*\())(?!\w*(alert|doc|img))\w*(update|insert|delete|exec|scriv|aggiorn|cancell|elimin)\w*\s*\(\s*")" +
+          R"(\b(?!_)|(?<!\w)(?!setUpdateTable\b)(?:(?<![.>])|(?!(insert|remove)\s*\())(?!\w*(alert|doc|img))\w*)"
+          R"((update|insert|delete|exec|scriv|aggiorn|cancell|elimin|restor|ripristin|writ|remov|rimuov|svuot)"
+          R"(|clear|replac|sostitu)\w*\s*\(\s*")" +
           name + R"(")",
       QRegularExpression::CaseInsensitiveOption);
+}
+
+// A write statement whose table is not written in it: a variable, another
+// file's constant, a parameter or arg() chooses it, so no reader of the line
+// can tell which table it writes (a DELETE split from its FROM too).
+const QRegularExpression& UnnamedWrite() {
+  static const QRegularExpression re(
+      R"((INSERT(\s+INTO)?|UPDATE(\s+OR\s+INSERT\s+INTO)?|DELETE(\s+FROM)?|MERGE\s+INTO)\s*(%\d|"\s*\)?\s*[+%]))");
+  return re;
+}
+
+// The name of the function whose body holds position at of bare (code with
+// its strings blanked): the innermost block opened after a parameter list
+// that follows a name, not a keyword's nor a lambda's. Empty outside any.
+QString FunctionAt(const QString& bare, qsizetype at) {
+  static const QStringList keywords = {"if", "for", "while", "switch", "catch"};
+  auto skipSpace = [&](qsizetype i) {
+    while (i >= 0 && bare[i].isSpace()) --i;
+    return i;
+  };
+  int depth = 0;
+  for (qsizetype i = at; i-- > 0;) {
+    if (bare[i] == '}') ++depth;
+    if (bare[i] != '{') continue;
+    if (depth > 0) {
+      --depth;
+      continue;
+    }
+    qsizetype j = skipSpace(i - 1);
+    // Qualifiers between the parameters and the body.
+    for (bool more = true; more && j >= 0;) {
+      more = false;
+      for (const QString q : {"const", "override", "noexcept", "mutable", "final"})
+        if (j + 1 >= q.size() && bare.mid(j + 1 - q.size(), q.size()) == q) {
+          j = skipSpace(j - q.size());
+          more = true;
+        }
+    }
+    if (j < 0 || bare[j] != ')') continue;
+    int parens = 0;
+    for (; j >= 0; --j) {
+      if (bare[j] == ')') ++parens;
+      else if (bare[j] == '(' && --parens == 0) break;
+    }
+    j = skipSpace(j - 1);
+    qsizetype start = j;
+    while (start >= 0 && (bare[start].isLetterOrNumber() || bare[start] == '_')) --start;
+    const QString name = bare.mid(start + 1, j - start);
+    if (!name.isEmpty() && !name[0].isDigit() && !keywords.contains(name)) return name;
+  }
+  return {};
+}
+
+// The writes of each table outside its writers' files: in a statement, or
+// handed to a helper of the sources whose body writes a table it does not
+// name; and every such unnamed write outside the engines (the rows files'
+// table and the data sets' posting, which the other checks hold). The start-up
+// upgrade fills the columns it adds, as the schema scripts do: none of this is
+// its concern.
+std::vector<Found> WritesOutside(const QMap<QString, QString>& sources,
+                                 const std::vector<std::pair<QString, QStringList>>& writers,
+                                 const QStringList& engines) {
+  std::vector<Found> found;
+  QMap<QString, QString> code;
+  QStringList helpers;
+  for (auto s = sources.cbegin(); s != sources.cend(); ++s) {
+    if (s.key().startsWith("core/DBVersion")) continue;
+    code.insert(s.key(), Uncommented(s.value()));
+    if (engines.contains(s.key())) continue;
+    const QString& c = code[s.key()];
+    const QString bare = Uncommented(s.value(), true);
+    for (auto m = UnnamedWrite().globalMatch(c); m.hasNext();) {
+      const QRegularExpressionMatch w = m.next();
+      found.push_back({s.key(), LineAt(c, w.capturedStart()), "?", w.captured(0).simplified()});
+      const QString helper = FunctionAt(bare, w.capturedStart());
+      if (!helper.isEmpty() && !helpers.contains(helper)) helpers << helper;
+    }
+  }
+  for (const auto& [table, files] : writers) {
+    const QRegularExpression write = WriteOf(table);
+    const QRegularExpression handed(helpers.isEmpty() ? QString("(?!)")
+                                                       : R"(\b(?:)" + helpers.join('|') + R"()\s*\([^;"]{0,80}?")" +
+                                                             QRegularExpression::escape(table) + "\"");
+    for (auto s = code.cbegin(); s != code.cend(); ++s) {
+      if (files.contains(s.key())) continue;
+      for (const QRegularExpression* re : {&write, &handed})
+        for (auto m = re->globalMatch(s.value()); m.hasNext();) {
+          const QRegularExpressionMatch w = m.next();
+          found.push_back({s.key(), LineAt(s.value(), w.capturedStart()), table, w.captured(0).simplified()});
+        }
+    }
+  }
+  std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) {
+    return std::tie(a.file, a.line, a.table) < std::tie(b.file, b.line, b.table);
+  });
+  return found;
+}
+
+std::string Said(const std::vector<Found>& found) {
+  QStringList out;
+  for (const Found& f : found) out << f.said();
+  return out.join('\n').toStdString();
+}
+
+const QStringList kEngines = {"core/RowTable.h", "platform/DbQueryEdit.cpp"};
+
+TEST(OwnedTables, TheScanFindsEveryWayOfWritingATableOutsideItsOwner) {
+  const std::vector<std::pair<QString, QStringList>> writers = {{"ALERT", {"core/AlertRows.cpp"}},
+                                                                {"OPERATORI", {"registries/RegistryRows.cpp"}}};
+  struct Case {
+    const char* what;
+    QMap<QString, QString> files;
+    QStringList found;
+  };
+  const Case cases[] = {
+      {"a literal delete",
+       {{"work/A.cpp", "accsql::Exec(\"DELETE FROM ALERT WHERE ACCOUNT = :ACCOUNT AND ID = :ID\", {{\"ID\", id}});"}},
+       {"work/A.cpp:1 ALERT"}},
+      {"a literal insert",
+       {{"work/A.cpp", "const QString sql =\n    \"INSERT INTO ALERT (ACCOUNT, DESCRIZIONE) VALUES (:ACCOUNT, :D)\";"}},
+       {"work/A.cpp:2 ALERT"}},
+      {"an update over two literals", {{"work/A.cpp", "run(c, \"UPDATE \"\n  \"ALERT a SET a.LETTO = 1\");"}},
+       {"work/A.cpp:1 ALERT"}},
+      {"a table handed to a helper that writes the table it is given, here and in another file",
+       {{"core/AppLogin.cpp",
+         "void restoreRow(DbConnection& c, const QString& table, const std::optional<QVariantMap>& old,\n"
+         "                const QString& where) {\n"
+         "  if (!old) {\n"
+         "    run(c, \"DELETE FROM \" + table + \" WHERE \" + where, {});\n"
+         "    return;\n"
+         "  }\n"
+         "}\n"
+         "void undo() { restoreRow(mainDb, \"ALERT\", oldAlert, \"ID = :ID\"); }\n"},
+        {"work/B.cpp", "restoreRow(MDBData->FDConnection, \"ALERT\", {}, w);"}},
+       {"core/AppLogin.cpp:4 ?", "core/AppLogin.cpp:8 ALERT", "work/B.cpp:1 ALERT"}},
+      {"a table handed first to a helper named for writing",
+       {{"work/A.cpp", "cancellaRighe(\"OPERATORI\", \" AND ID = 1\");"}}, {"work/A.cpp:1 OPERATORI"}},
+      {"a name from another file's constant",
+       {{"core/Tables.h", "inline const QString kAlert = \"ALERT\";"},
+        {"work/A.cpp", "accsql::Exec(\"DELETE FROM \" + tabelle::kAlert + \" WHERE ACCOUNT = :ACCOUNT\");"}},
+       {"work/A.cpp:1 ?"}},
+      {"a statement built by arg",
+       {{"work/A.cpp", "accsql::Exec(QString(\"UPDATE %1 SET LETTO = 1 WHERE ACCOUNT = :ACCOUNT\").arg(table));"}},
+       {"work/A.cpp:1 ?"}},
+      {"a statement built by concatenation",
+       {{"core/InUse.cpp",
+         "if (!d.remove)\n  accsql::Exec(QStringLiteral(\"DELETE FROM \") + table + \" WHERE ID = :ID\", p);"}},
+       {"core/InUse.cpp:2 ?"}},
+      {"a delete split from its FROM", {{"work/A.cpp", "accsql::Exec(\"DELETE \" + affitti + \" AND ID = :ID\", p);"}},
+       {"work/A.cpp:1 ?"}},
+      {"a write after a string holding //",
+       {{"work/A.cpp", "const char* u = \"http://x\"; accsql::Exec(\"DELETE FROM ALERT\");"}}, {"work/A.cpp:1 ALERT"}},
+      {"a select",
+       {{"work/A.cpp",
+         "accsql::Rows(\"SELECT * FROM ALERT WHERE ACCOUNT = :ACCOUNT\");\n"
+         "accsql::Rows(\"SELECT COUNT(*) FROM \" + table + \" WHERE ACCOUNT = :ACCOUNT\");"}},
+       {}},
+      {"comments",
+       {{"work/A.cpp",
+         "// DELETE FROM ALERT when the record goes\n/* UPDATE ALERT SET LETTO = 1,\n   \"DELETE FROM \" + t */"}},
+       {}},
+      {"a column of another table's statement", {{"work/A.cpp", "accsql::Exec(\"UPDATE DOCUMENTI SET ALERT = 1\");"}},
+       {}},
+      {"a record's alert naming its table",
+       {{"work/A.cpp", "InserisciAggiornaAlert(testo, \"OPERATORI\", \"\", data, 7, 0, id, 5, 0, \"\", \"\");"}}, {}},
+      {"a map's key named as the table", {{"work/A.cpp", "params.insert(\"ALERT\", id);\nrow.remove(\"ALERT\");"}},
+       {}},
+      {"a deletion handed to the owner",
+       {{"registries/A.cpp",
+         "bool deleteCurrent(DbQuery& q, const QString& table, std::function<void()> remove) {\n"
+         "  return inuse::DeleteRecord({table, q.FieldByName(\"ID\").asInteger(), {}, {}, {}, remove});\n"
+         "}\n"
+         "bool DeleteOperatore(DbQuery& q, int id) {\n"
+         "  return deleteCurrent(q, \"OPERATORI\", [id] { regrows::RemoveOperatore(id); });\n"
+         "}\n"}},
+       {}},
+      {"the owner's own file",
+       {{"core/AlertRows.cpp", "rowtable::Exec({}, \"DELETE FROM ALERT WHERE ID = :ID\", p);"}}, {}},
+      {"the rows files' engine",
+       {{"core/RowTable.h", "return Exec(on, \"DELETE FROM \" + name_ + andWhere, params);"}}, {}},
+  };
+  for (const Case& c : cases) {
+    QStringList found;
+    for (const Found& f : WritesOutside(c.files, writers, kEngines)) found << f.where();
+    EXPECT_EQ(found, c.found) << c.what;
+  }
 }
 
 TEST(OwnedTables, EachIsWrittenByItsOwnRowsFileAlone) {
   const std::vector<Described> owned = AllOwned();
   const QMap<QString, QString> sources = Sources();
   ASSERT_GT(sources.size(), 100);
-  // The start-up upgrade fills the columns it adds, as the schema scripts do.
-  const QString upgrade = "core/DBVersion";  // the driver and its steps' files
-  // A statement on a table whose name is a variable.
-  static const QRegularExpression anyTable(R"re((INSERT\s+INTO|UPDATE|DELETE\s+FROM)\s*(%1|"\s*\)?\s*\+))re",
-                                           QRegularExpression::CaseInsensitiveOption);
-  QStringList found;
+  std::vector<std::pair<QString, QStringList>> writers;
   for (const Described& t : owned) {
     const QString owner = OwnerFile(t.ownerFile);
     ASSERT_TRUE(sources.contains(owner)) << owner.toStdString();
-    const QString name = QRegularExpression::escape(t.table);
-    const QRegularExpression write = WriteOf(t.table);
-    // The table's name chosen into a variable (not compared with one).
-    const QRegularExpression chosen(R"((?:(?<![=!<>])=|[?:])\s*")" + name + "\"");
-    for (auto s = sources.cbegin(); s != sources.cend(); ++s) {
-      if (s.key() == owner || s.key().startsWith(upgrade)) continue;
-      for (auto m = write.globalMatch(s.value()); m.hasNext();)
-        found << t.table + " in " + s.key() + ": " + m.next().captured(0).simplified();
-      if (s.value().contains(chosen))
-        for (auto m = anyTable.globalMatch(s.value()); m.hasNext();)
-          found << t.table + " (named) in " + s.key() + ": " + m.next().captured(0).simplified();
-    }
+    writers.push_back({t.table, {owner}});
   }
-  EXPECT_EQ(found.join('\n').toStdString(), "");
+  // The scan sees the sources as they are: the engines it leaves alone hold
+  // unnamed writes, which a blind scan would not find either.
+  for (const QString& engine : kEngines) {
+    ASSERT_TRUE(sources.contains(engine)) << engine.toStdString();
+    EXPECT_FALSE(WritesOutside({{engine, sources.value(engine)}}, {}, {}).empty()) << engine.toStdString();
+  }
+  EXPECT_EQ(Said(WritesOutside(sources, writers, kEngines)), "");
 
   // Every file that states a table is one of the files above: a rows file
   // left out of this list would escape the check.
@@ -311,19 +576,21 @@ TEST(OwnedTables, TablesOfOneWriterHaveNoOther) {
   RegisterSubsystems();
   const QMap<QString, QString> sources = Sources();
   QStringList found;
+  std::vector<std::pair<QString, QStringList>> writers;
   for (const auto& t : tables) {
     for (const QueryDecl& d : RegisteredQueryDecls())
       if (d.conn == t.conn && d.updateTable.toUpper() == t.table && !d.ownerWrites)
         found << d.name + " posts " + t.table;
-    const QRegularExpression write = WriteOf(t.table);
+    if (std::none_of(writers.begin(), writers.end(), [&](const auto& w) { return w.first == t.table; }))
+      writers.push_back({t.table, t.writers});
     const QRegularExpression made(R"(setUpdateTable\s*\(\s*")" + QString(t.table) + R"("\s*\))");
-    for (auto s = sources.cbegin(); s != sources.cend(); ++s) {
-      if (t.writers.contains(s.key()) || s.key().startsWith("core/DBVersion")) continue;
-      for (auto m = write.globalMatch(s.value()); m.hasNext();)
-        found << QString(t.table) + " in " + s.key() + ": " + m.next().captured(0).simplified();
-      if (s.value().contains(made)) found << "a data set in " + s.key() + " posts " + t.table;
-    }
+    for (auto s = sources.cbegin(); s != sources.cend(); ++s)
+      if (!t.writers.contains(s.key()) && !s.key().startsWith("core/DBVersion") && s.value().contains(made))
+        found << "a data set in " + s.key() + " posts " + t.table;
   }
+  // Unnamed writes are the owned tables' scan's.
+  for (const Found& f : WritesOutside(sources, writers, kEngines))
+    if (f.table != "?") found << f.said();
   EXPECT_EQ(found.join('\n').toStdString(), "");
 }
 
