@@ -13,7 +13,6 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTextEdit>
-#include <algorithm>
 #include <tuple>
 
 #include "CFP.h"
@@ -82,17 +81,9 @@ class LongDayFilter : public QObject {
 };
 
 void LongDayWhenLeft(plat::DatePicker* d) {
-  const QLocale it(QLocale::Italian, QLocale::Italy);
-  d->setLocale(it);
+  d->setLocale(QLocale(QLocale::Italian, QLocale::Italy));
   d->setDisplayFormat("dddd d MMMM yyyy");
   d->installEventFilter(new LongDayFilter(d));
-  // Wide enough for the longest day of the year, with the calendar's arrow.
-  int widest = 0;
-  for (int month = 1; month <= 12; ++month)
-    for (int day = 24; day <= 30; ++day)
-      if (const QDate date(2026, month, day); date.isValid())
-        widest = std::max(widest, d->fontMetrics().horizontalAdvance(it.toString(date, "dddd d MMMM yyyy")));
-  d->setMinimumWidth(widest + d->fontMetrics().height() * 3);
 }
 
 }  // namespace
