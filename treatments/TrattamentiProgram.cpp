@@ -2,7 +2,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QDir>
 #include <QGroupBox>
 #include <QLabel>
@@ -50,44 +49,6 @@ using reg::ItemId;
 using reg::ItemName;
 using reg::SelectItemById;
 
-namespace {
-
-// The day reads in full ("martedì 15 dicembre 2026") while the field is left,
-// and is typed as digits (15/12/2026) while the field has the focus.
-class LongDayFilter : public QObject {
- public:
-  using QObject::QObject;
-
- protected:
-  bool eventFilter(QObject* o, QEvent* e) override {
-    auto* d = static_cast<plat::DatePicker*>(o);
-    // A key may come before the focus does (a window not yet active).
-    if ((e->type() == QEvent::FocusIn || e->type() == QEvent::KeyPress) && d->displayFormat() != kTyped) {
-      d->setDisplayFormat(kTyped);
-    } else if (e->type() == QEvent::FocusOut) {
-      // The field takes (or refuses) what was typed first, in the typed format.
-      d->removeEventFilter(this);
-      QCoreApplication::sendEvent(d, e);
-      d->installEventFilter(this);
-      if (!d->hasFocus()) d->setDisplayFormat(kLong);
-      return true;
-    }
-    return false;
-  }
-
- private:
-  static constexpr const char* kTyped = "dd/MM/yyyy";
-  static constexpr const char* kLong = "dddd d MMMM yyyy";
-};
-
-void LongDayWhenLeft(plat::DatePicker* d) {
-  d->setLocale(QLocale(QLocale::Italian, QLocale::Italy));
-  d->setDisplayFormat("dddd d MMMM yyyy");
-  d->installEventFilter(new LongDayFilter(d));
-}
-
-}  // namespace
-
 TfrmTrattamentiProgram::TfrmTrattamentiProgram(QWidget* parent)
     : RecordEditor(parent),
       SQLVisualizzaGiaInseriti(&MDBData->FDConnection, &MDBData->FDTransaction),
@@ -115,7 +76,6 @@ TfrmTrattamentiProgram::TfrmTrattamentiProgram(QWidget* parent)
   esecutore_ = new TrattEsecutore(ui.get(), this);
   azienda_ = new TrattAzienda(ui.get(), this);
   ui->cbCondizioni->addItems(kCondizioniClima);
-  LongDayWhenLeft(ui->dtpData);
   ui->cbProdottiDaTerzista->hide();
 
   connect(ui->cbAzienda, &QComboBox::activated, this, [this] { Guard([this] { cbAziendaSelect(); }); });
@@ -336,14 +296,17 @@ void TfrmTrattamentiProgram::dtpDataCloseUp() {
   cambiato();
   UpdateFromRb(VegePercOfDate(ui->dtpData->date()));
   notaVegetazione();
-  mostraMese();
+  mostraGiorno();
   creaCodRaggruppamento();
   getQtaProdDisponibile();
   calcola();
   VerificaInfo(false);
 }
 
-void TfrmTrattamentiProgram::mostraMese() { ui->lbMese->setText(getMeseNome(ui->dtpData->date().month())); }
+void TfrmTrattamentiProgram::mostraGiorno() {
+  static const QLocale it(QLocale::Italian, QLocale::Italy);
+  ui->lbMese->setText(it.toString(ui->dtpData->date(), "dddd d MMMM yyyy").toUpper());
+}
 
 void TfrmTrattamentiProgram::creaCodRaggruppamento() {
   QComboBox* cb = programmato() ? ui->cbAzienda : ui->cbModello;

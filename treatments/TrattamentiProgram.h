@@ -86,7 +86,7 @@ class TfrmTrattamentiProgram : public RecordEditor {
   void cbAzCheEsegueTrattSelect();
   void dtpDataCloseUp();
   // The day typed in full beside its field: the weekday a person plans by.
-  void mostraMese();
+  void mostraGiorno();
   void rbFitoClick();
   void filtraFito();
   void aggiornaLBProdotti();

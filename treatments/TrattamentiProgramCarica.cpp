@@ -62,7 +62,7 @@ void TfrmTrattamentiProgram::FormShow() {
     ui->lbUltimaAzione->setText(kModificaNonEffettuata);
     caricaRecord();
   }
-  mostraMese();
+  mostraGiorno();
   notaVegetazione();
   creaCodRaggruppamento();
   // A stored planned row keeps the name the app lists it under.

@@ -10,7 +10,6 @@
 #include <QDateTimeEdit>
 #include <QDialog>
 #include <QElapsedTimer>
-#include <QLocale>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QSet>
@@ -175,14 +174,6 @@ bool ShownAsTyped(const Column& c, const QString& shown, const QString& typed) {
     case Column::Decimal:
     case Column::Float:
       return PlainNumber(shown) == PlainNumber(QString(typed).remove('.'));
-    case Column::Date:
-    case Column::Timestamp: {
-      // A day left in a long format reads in words: the same day.
-      static const QLocale it(QLocale::Italian, QLocale::Italy);
-      const QDate day = QDate::fromString(typed, "dd/MM/yyyy");
-      if (day.isValid() && it.toDate(shown.trimmed(), "dddd d MMMM yyyy") == day) return true;
-      return shown.trimmed() == typed.trimmed() || shown.startsWith(typed);
-    }
     default:
       return shown.trimmed() == typed.trimmed() || shown.startsWith(typed);
   }

@@ -338,37 +338,27 @@ TEST_F(SaveTest, ADayIsTypedAsDigitsAndOneTheCalendarLacksIsRefusedByItsCaption)
       QApplication::sendEvent(day, &key);
     }
   };
-  // As a person leaves it: another field takes the focus.
-  auto* other = c<QComboBox>(w, "cbAzienda");
-  auto leave = [day, other] {
-    const bool focused = day->hasFocus();
-    other->setFocus();
-    // A window not active gets no focus events: the field is told.
-    if (!focused) {
-      QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
-      QApplication::sendEvent(day, &out);
-    }
-    QCoreApplication::processEvents();
+  auto leave = [day] {
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(day, &out);
   };
   const struct {
     const char* typed;
     QDate day;
-    const char* shown;  // the field, left
-    const char* month;
+    const char* shown;
     const char* stage;
   } cases[] = {
-      {"14052025", {2025, 5, 14}, "mercoledì 14 maggio 2025", "MAGGIO", "rbVite60"},
-      {"15052025", {2025, 5, 15}, "giovedì 15 maggio 2025", "MAGGIO", "rbVite80"},
-      {"29022024", {2024, 2, 29}, "giovedì 29 febbraio 2024", "FEBBRAIO", "rbVite20"},
+      {"14052025", {2025, 5, 14}, "MERCOLEDÌ 14 MAGGIO 2025", "rbVite60"},
+      {"15052025", {2025, 5, 15}, "GIOVEDÌ 15 MAGGIO 2025", "rbVite80"},
+      {"29022024", {2024, 2, 29}, "GIOVEDÌ 29 FEBBRAIO 2024", "rbVite20"},
   };
   for (const auto& k : cases) {
     SCOPED_TRACE(k.typed);
     type(k.typed);
-    EXPECT_EQ(day->text(), k.day.toString("dd/MM/yyyy"));
     leave();
     EXPECT_EQ(day->date(), k.day);
-    EXPECT_EQ(day->text(), QString::fromUtf8(k.shown));
-    EXPECT_EQ(c<QLabel>(w, "lbMese")->text(), QString::fromUtf8(k.month));
+    EXPECT_EQ(day->text(), k.day.toString("dd/MM/yyyy"));
+    EXPECT_EQ(c<QLabel>(w, "lbMese")->text(), QString::fromUtf8(k.shown));
     EXPECT_TRUE(c<QRadioButton>(w, k.stage)->isChecked());
     EXPECT_EQ(c<QLabel>(w, "lbCodRaggruppamento")->text(), "TP;" + k.day.toString("yyyy-MM-dd") + ";0003");
   }
