@@ -8,6 +8,7 @@
 #include "MainMenuSV.h"
 #include "MainMenuTerreni.h"
 #include "MainMenuTerreniShared.h"
+#include "ScreenFit.h"
 #include "ui_MainMenuTerreni.h"
 
 using plat::DbQuery;
@@ -35,6 +36,11 @@ void TfrmMainMenuTerreni::setupFilters() {
     // on every opening.
     if (c.cb != ui->cbFilterByAppezzamento) c.cb->setListSource(&Q(c.query));
   }
+  // Seven filters share one row: their long names widen their lists, never
+  // the window past the screen, whichever list is filled first.
+  plat::SteadyCombos({ui->cbFilterByLuogo, ui->cbFilterByAzienda, ui->cbFilterByPodere, ui->cbFilterByAppezzamento,
+                      ui->cbColtura, ui->cbFiltraVarieta, ui->cbFiltraComune},
+                     10);
   auto on = [this](plat::DbLookupCombo* cb, void (TfrmMainMenuTerreni::*handler)()) {
     connect(cb, &plat::DbLookupCombo::keyValueChanged, this, [this, handler] {
       if (!busy_) (this->*handler)();
