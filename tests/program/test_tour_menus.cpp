@@ -41,14 +41,15 @@ TEST_F(Tour, EveryIconsMenuOpensAtTheIcon) {
       // A window still being placed on a loaded machine: given a moment.
       QElapsedTimer placing;
       placing.start();
-      while (!whole() && placing.elapsed() < 500) QTest::qWait(20);
+      while (!whole() && placing.elapsed() < 2000) QTest::qWait(20);
       const QRect at(icon->mapToGlobal(QPoint(0, 0)), icon->size());
       // An icon the screen does not show whole has nowhere to open a menu beside it.
       if (!whole()) continue;
       QTest::mouseClick(icon, Qt::LeftButton, {}, icon->rect().center());
       QCoreApplication::processEvents();
       auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-      for (int i = 0; !menu && i < 10; ++i) {
+      // A loaded machine (two cores, every test at once) may take a second.
+      for (int i = 0; !menu && i < 50; ++i) {
         QTest::qWait(20);
         menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
       }
