@@ -177,7 +177,9 @@ QValidator::State DatePicker::validate(QString& input, int& pos) const {
 QDateTime DatePicker::dateTimeFromText(const QString& text) const {
   if (!DigitPlaces(displayFormat()).isEmpty()) {
     const QDate d = QDate::fromString(text, displayFormat());
-    if (d.isValid()) return QDateTime(d, QTime(0, 0));
+    // In the edit's own time spec: a local midnight is the day before in UTC
+    // east of Greenwich (Rome), and the edit would take that day.
+    if (d.isValid()) return QDateTime(d, QTime(0, 0), timeSpec());
   }
   return QDateEdit::dateTimeFromText(text);
 }

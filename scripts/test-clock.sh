@@ -17,7 +17,7 @@ export QT_QPA_PLATFORM=offscreen QTWEBENGINE_DISABLE_SANDBOX=1 TZ=Europe/Rome
 # Timeouts and elapsed-time checks keep the real monotonic clock.
 export FAKETIME_DONT_FAKE_MONOTONIC=1 FAKETIME_NO_CACHE=1
 selection=("$@")
-[ ${#selection[@]} -gt 0 ] || selection=(-R 'test_(land|register|treatments|monitoring|accounting|attendance|work|harvest):' -LE 'bench|server')
+[ ${#selection[@]} -gt 0 ] || selection=(-R 'test_(platform|land|register|treatments|monitoring|accounting|attendance|work|harvest):' -LE 'bench|server')
 cd "$BUILD"
 for at in "@2028-01-01 00:20:00" "@2027-12-31 23:55:00"; do
   echo "== test all'istante $at (Europe/Rome)"
