@@ -109,6 +109,31 @@ QString scopedCondition(const QString& fragment) {
 
 }  // namespace
 
+void deleteWhere(const QString& FromTable, const QString& andExpression, const QVariantMap& params) {
+  if (andExpression.isEmpty()) return;
+  DbQuery& q = MDBData->SQL2;
+  q.Close();
+  accsql::Prepare(
+      q, " DELETE FROM " + plat::CheckIdent(FromTable) + " WHERE ACCOUNT = :ACCOUNT" + scopedCondition(andExpression),
+      params);
+  q.ExecSQL();
+  CustomCommitTransaction(MDBData->FDTransaction);
+}
+
+void updateWhere(const QString& UPDTable, const QString& setExpression, const QString& andExpression,
+                 const QVariantMap& params) {
+  if (andExpression.isEmpty()) return;
+  QString cond = andExpression;
+  cond.remove(" TUTTI ");
+  DbQuery& q = MDBData->SQL2;
+  q.Close();
+  accsql::Prepare(q,
+                  " UPDATE " + plat::CheckIdent(UPDTable) + "    SET " + setExpression + " WHERE ACCOUNT = :ACCOUNT" +
+                      scopedCondition(cond),
+                  params);
+  q.ExecSQL();
+}
+
 double getValueFieldsWhere(const QString& KindValue, const QString& NFields, const QString& FromTables,
                            const QString& AndExpression, const QVariantMap& params) {
   DbQuery& q = MDBData->SQL2;

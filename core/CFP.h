@@ -33,10 +33,13 @@ bool CustomCommit(plat::DbQuery& SQLToCommit);
 bool CustomCommitTransaction(plat::DbTransaction& TRS);
 bool CustomRollBackTransaction(plat::DbTransaction& TRS);
 
-// ---- reading statements on the main database, restricted to the current
+// ---- statement builders on the main database, restricted to the current
 // account. Conditions are fragments our own code writes (starting with
 // " AND "); any value that comes from a user, a file or a record is written as
 // a :name parameter and passed in params. They raise plat::DbError.
+void deleteWhere(const QString& FromTable, const QString& andExpression, const QVariantMap& params = {});
+void updateWhere(const QString& UPDTable, const QString& setExpression, const QString& andExpression,
+                 const QVariantMap& params = {});
 double getValueFieldsWhere(const QString& KindValue, const QString& NFields, const QString& FromTables,
                            const QString& AndExpression, const QVariantMap& params = {});
 // False when text is longer than the main database's text column: no row can

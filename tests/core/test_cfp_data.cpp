@@ -1,4 +1,4 @@
-// Wrappers, reading statements, identifiers, options and data-set filters on
+// Wrappers, statement builders, identifiers, options and data-set filters on
 // a real main database holding two accounts.
 #include <gtest/gtest.h>
 
@@ -48,22 +48,26 @@ TEST_F(CfpData, AFragmentNeverReachesPastTheAccount) {
     SCOPED_TRACE(f);
     EXPECT_DOUBLE_EQ(getValueFieldsWhere("COUNT", "ID", "LUOGO", f), inAccount);
     EXPECT_FALSE(getFieldsWhere("CODICE", "LUOGO", f).contains("LU0500"));
-    QStringList sl;
-    getFieldsWhereToSL("CODICE", "LUOGO", f, sl);
-    EXPECT_FALSE(sl.contains("LU0500"));
+    deleteWhere("LUOGO", f);
+    EXPECT_EQ(count("ACCOUNT = 200"), 3);
   }
+  EXPECT_EQ(count("ACCOUNT = 100"), 0);
   const char* refused[] = {" AND ID = 1) OR (1=1", " AND NOME = 'a", " AND ID = 1; DELETE FROM LUOGO",
                            " AND ID = 1 -- x", " OR 1=1"};
   for (const char* f : refused) {
     SCOPED_TRACE(f);
+    EXPECT_THROW(deleteWhere("LUOGO", f), plat::DbError);
+    EXPECT_THROW(updateWhere("LUOGO", "NOME = 'Z'", f), plat::DbError);
     EXPECT_THROW(getValueFieldsWhere("COUNT", "ID", "LUOGO", f), plat::DbError);
-    EXPECT_THROW(getFieldsWhere("CODICE", "LUOGO", f), plat::DbError);
   }
+  EXPECT_EQ(count("ACCOUNT = 200"), 3);
+  EXPECT_EQ(count("NOME = 'Z'"), 0);
 }
 
 TEST_F(CfpData, BuildersActOnlyOnTheCurrentAccount) {
-  Exec(main(), "UPDATE LUOGO SET NOME = 'X''Y' WHERE CODICE = 'LU0007'");
-  EXPECT_DOUBLE_EQ(getValueFieldsWhere("COUNT", "ID", "LUOGO", " AND NOME = :NOME", {{"NOME", "X'Y"}}), 1);
+  updateWhere("LUOGO", "NOME = :NOME", " TUTTI ", {{"NOME", "X'Y"}});
+  EXPECT_EQ(count("ACCOUNT = 100 AND NOME = 'X''Y'"), 2);
+  EXPECT_EQ(count("ACCOUNT = 200 AND NOME = 'X''Y'"), 0);
 
   EXPECT_DOUBLE_EQ(getValueFieldsWhere("COUNT", "ID", "LUOGO", ""), 2);
   EXPECT_DOUBLE_EQ(getValueFieldsWhere("COUNT", "a.ID", "LUOGO a", " AND a.CODICE = :C", {{"C", "LU0012"}}), 1);
@@ -79,8 +83,31 @@ TEST_F(CfpData, BuildersActOnlyOnTheCurrentAccount) {
   EXPECT_EQ(sl, (QStringList{"LU0007;VA", "LU0012;PG"}));
 
   // A hostile value is only ever data.
-  EXPECT_DOUBLE_EQ(getValueFieldsWhere("COUNT", "ID", "LUOGO", " AND NOME_BREVE = :NB", {{"NB", "' OR 1=1 --"}}), 0);
-  EXPECT_THROW(getValueFieldsWhere("COUNT; DROP TABLE LUOGO", "ID", "LUOGO", ""), plat::DbError);
+  deleteWhere("LUOGO", " AND NOME_BREVE = :NB", {{"NB", "' OR 1=1 --"}});
+  EXPECT_EQ(count("TRUE"), 5);
+  deleteWhere("LUOGO", " AND CODICE = :C", {{"C", "LU0007"}});
+  EXPECT_EQ(count("ACCOUNT = 100"), 1);
+  EXPECT_EQ(count("ACCOUNT = 200"), 3);
+  // An empty condition does nothing at all.
+  deleteWhere("LUOGO", "");
+  updateWhere("LUOGO", "NOME = 'Z'", "");
+  EXPECT_EQ(count("NOME = 'Z'"), 0);
+  EXPECT_EQ(count("TRUE"), 4);
+  EXPECT_THROW(deleteWhere("LUOGO; DROP TABLE LUOGO", " AND ID = 1"), plat::DbError);
+}
+
+TEST_F(CfpData, UpdateWhereLeavesTheCommitToTheCallerDeleteWhereCommits) {
+  data->FDTransaction.StartTransaction();
+  updateWhere("LUOGO", "NOME = 'PROVVISORIO'", " TUTTI ");
+  data->FDTransaction.Rollback();
+  EXPECT_EQ(count("NOME = 'PROVVISORIO'"), 0);
+
+  data->FDTransaction.StartTransaction();
+  deleteWhere("LUOGO", " AND CODICE = 'LU0012'");
+  EXPECT_FALSE(data->FDTransaction.Active());
+  data->FDTransaction.StartTransaction();
+  data->FDTransaction.Rollback();
+  EXPECT_EQ(count("ACCOUNT = 100 AND CODICE = 'LU0012'"), 0);
 }
 
 TEST_F(CfpData, GetCodiceCountsNumericallyPerAccount) {
@@ -176,6 +203,16 @@ TEST_F(CfpData, OverLongTextsThroughTheSharedWritersAreRefusedByName) {
     std::function<QString()> run;  // what the user reads
     QString refusal;
   } cases[] = {
+      {"updateWhere",
+       [&] {
+         try {
+           updateWhere("LUOGO", "NOME = :NOME", " AND CODICE = :C", {{"NOME", name}, {"C", "LU0007"}});
+         } catch (const plat::DbError& e) {
+           return "Errore " + e.text();  // as the callers' guard shows it
+         }
+         return QString();
+       },
+       "Errore Il campo NOME accetta al massimo 128 caratteri (ne sono stati scritti 200): nulla è stato salvato"},
       {"copiaValueEdit_ToSQL and CustomCommit",
        [&] {
          plat::DbQuery q(&main(), &data->FDTransaction);
