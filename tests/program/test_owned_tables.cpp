@@ -277,9 +277,13 @@ std::vector<Found> WritesOutside(const QMap<QString, QString>& sources,
     if (engines.contains(s.key())) continue;
     const QString& c = code[s.key()];
     const QString bare = Uncommented(s.value(), true);
+    // The account-wide statement builders kept by their names (deleteWhere,
+    // updateWhere): their own lines are no finding, a call handing them an
+    // owned table is.
+    const bool builders = s.key() == "core/CFP.cpp";
     for (auto m = UnnamedWrite().globalMatch(c); m.hasNext();) {
       const QRegularExpressionMatch w = m.next();
-      found.push_back({s.key(), LineAt(c, w.capturedStart()), "?", w.captured(0).simplified()});
+      if (!builders) found.push_back({s.key(), LineAt(c, w.capturedStart()), "?", w.captured(0).simplified()});
       const QString helper = FunctionAt(bare, w.capturedStart());
       if (!helper.isEmpty() && !helpers.contains(helper)) helpers << helper;
     }
@@ -321,6 +325,10 @@ TEST(OwnedTables, TheScanFindsEveryWayOfWritingATableOutsideItsOwner) {
     QStringList found;
   };
   const Case cases[] = {
+      {"the account-wide builder kept by name, handed an owned table",
+       {{"core/CFP.cpp", "void deleteWhere(const QString& t, const QString& w) {\n  run(\"DELETE FROM \" + t + w);\n}"},
+        {"work/A.cpp", "deleteWhere(\"ALERT\", \" AND ID = 1\");"}},
+       {"work/A.cpp:1 ALERT"}},
       {"a literal delete",
        {{"work/A.cpp", "accsql::Exec(\"DELETE FROM ALERT WHERE ACCOUNT = :ACCOUNT AND ID = :ID\", {{\"ID\", id}});"}},
        {"work/A.cpp:1 ALERT"}},
@@ -389,7 +397,9 @@ TEST(OwnedTables, TheScanFindsEveryWayOfWritingATableOutsideItsOwner) {
   };
   for (const Case& c : cases) {
     QStringList found;
-    for (const Found& f : WritesOutside(c.files, writers, kEngines)) found << f.where();
+    // A line found by two of the checks is one finding.
+    for (const Found& f : WritesOutside(c.files, writers, kEngines))
+      if (!found.contains(f.where())) found << f.where();
     EXPECT_EQ(found, c.found) << c.what;
   }
 }
