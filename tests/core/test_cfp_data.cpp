@@ -27,6 +27,7 @@ class CfpData : public testsupport::CoreTest {
     }
     seed::Add(main(), seed::Place{.account = 200, .name = "Altrove", .shortName = "AL", .code = "LU0500"});
   }
+  int count(const QString& where) { return Scalar(main(), "SELECT COUNT(*) FROM LUOGO WHERE " + where).toInt(); }
   // A data set that posts its own rows, as the shared lists do, opened on the
   // account's options.
   void openPosting(plat::DbQuery& q) {
@@ -48,7 +49,13 @@ TEST_F(CfpData, AFragmentNeverReachesPastTheAccount) {
     SCOPED_TRACE(f);
     EXPECT_DOUBLE_EQ(getValueFieldsWhere("COUNT", "ID", "LUOGO", f), inAccount);
     EXPECT_FALSE(getFieldsWhere("CODICE", "LUOGO", f).contains("LU0500"));
-    deleteWhere("LUOGO", f);
+    QStringList sl;
+    getFieldsWhereToSL("CODICE", "LUOGO", f, sl);
+    EXPECT_FALSE(sl.contains("LU0500"));
+  }
+  for (const auto& w : widening) {
+    SCOPED_TRACE(w.fragment);
+    deleteWhere("LUOGO", w.fragment);
     EXPECT_EQ(count("ACCOUNT = 200"), 3);
   }
   EXPECT_EQ(count("ACCOUNT = 100"), 0);
