@@ -28,12 +28,15 @@
 #include "VCLFill.h"
 #include "VCLGrid.h"
 #include "ui_ContaArticoli.h"
+#include "Widgets.h"
 
 using plat::DbNavigator;
 
 ContaArticoli::ContaArticoli(QWidget* parent)
     : QWidget(parent), SQLArticoli(MDBData->Q("SQLArticoli")), ui(new Ui::ContaArticoli) {
   ui->setupUi(this);
+  // Names of companies, places and kinds read whole whichever is chosen.
+  plat::KeepItemsWhole({ui->cbCategoriaARTFiltro});
   ui->cbIva->addItems({"04", "10", "22"});
   ui->cbIva->setCurrentIndex(-1);
   ui->cbUM->addItems(QStringList{""} + conta::UnitaArticolo());

@@ -1,6 +1,7 @@
 // The tab "Scadenziario": the instalments with filters and totals, payments,
 // date changes, highlight by document and the print.
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -46,6 +47,11 @@ void TfrmMainContabilita::setupScadenziario() {
   reg::BindEdits(SQLScadenziario, {{ui->eImportoRata, "IMPORTO_RATA"}, {ui->eNotePagamento, "NOTE"},
                                    {ui->eNomePag, "NOME_PAG"}});
   reg::InstallFloatKeyFilter(ui->eImportoRata);
+  // The payment's name reads whole: the row leaves it the room of a long one.
+  {
+    const QFontMetrics fm = ui->eNomePag->fontMetrics();
+    ui->eNomePag->setMinimumWidth(fm.averageCharWidth() * 30 + fm.horizontalAdvance(QLatin1Char(' ')) * 2 + 8);
+  }
   for (plat::DbEdit* e : {ui->eImportoRata, ui->eNotePagamento})
     connect(e, &QLineEdit::editingFinished, this, [this] {
       if (!SQLScadenziario.modified()) return;

@@ -1,6 +1,7 @@
 #include "DisciplinareVAR.h"
 
 #include <QDate>
+#include <QGridLayout>
 #include <QHash>
 #include <QFile>
 #include <QFileInfo>
@@ -56,6 +57,14 @@ TfrmDisciplinareVAR::TfrmDisciplinareVAR(QWidget* parent)
   ui->setupUi(this);
   // On a small screen the form scrolls; its buttons stay in view.
   plat::ScrollForm(this, {ui->lyButtons});
+  // A consortium's name is long, a denomination short ("IGT"): the name takes
+  // the room, and the yields' side takes some of the lands' lists' empty width.
+  for (QGridLayout* g : {ui->lyResaBase, ui->lyResaSupero}) {
+    g->setColumnStretch(1, 3);
+    g->setColumnStretch(3, 1);
+  }
+  ui->lyBody->setStretch(0, 3);
+  ui->lyBody->setStretch(1, 2);
   setWindowState(FormSize);
   cbFilterByAziendaMP = ui->cbFilterByAziendaMP, cbDisciplinare = ui->cbDisciplinare, eAnno = ui->eAnno;
   eEnte = ui->eEnte, eNVerbale = ui->eNVerbale, eProtocollo = ui->eProtocollo, eNote = ui->eNote;

@@ -27,6 +27,7 @@
 #include "RecordEditor.h"
 #include "RegistryEdit.h"
 #include "ScreenFit.h"
+#include "Widgets.h"
 #include "Storage.h"
 #include "TypedValue.h"
 #include "VCLEdit.h"
@@ -107,6 +108,8 @@ TfrmRaccolta::TfrmRaccolta(QWidget* parent)
       righe_(&MDBData->FDConnection, nullptr),
       qta_(MDBData->Q("SQLQta")) {
   ui->setupUi(this);
+  // Names of companies, places and kinds read whole whichever is chosen.
+  plat::KeepItemsWhole({ui->cbDestinatarioRaccolto});
   setWindowState(FormSize);
   cbAziProprietaria = ui->cbAziProprietaria, cbAziCheRaccoglie = ui->cbAziCheRaccoglie;
   cbAziCheTrasporta = ui->cbAziCheTrasporta, cbDestinatarioRaccolto = ui->cbDestinatarioRaccolto;
@@ -135,7 +138,9 @@ TfrmRaccolta::TfrmRaccolta(QWidget* parent)
     cb->setMinimumContentsLength(12);
   }
   // A variety, and the rules it brings or not, leave the head's columns as they were.
-  plat::SteadyCombos({cbVarietaColtura, cbDisciplinare}, 12, false);
+  plat::SteadyCombos({cbVarietaColtura}, 12, false);
+  // A specification shows its name and its year whole.
+  plat::SteadyCombos({cbDisciplinare}, plat::kComboShortChars, false);
   plat::KeepPlaces({cbVarietaColtura, ui->lbVarieta, ui->lbDisciplinare, cbDisciplinare, ui->lbAnno, eAnno, gbLuoghi,
                     gbDocumento, gbCaricaImg, dbgQta});
   rbDoc->setChecked(true);

@@ -116,6 +116,8 @@ const Origine* origineOf(const QString& table) {
 TfrmMainAlert::TfrmMainAlert(QWidget* parent)
     : QDialog(parent), ui(std::make_unique<Ui::frmMainAlert>()), SQLAlert(MDBData->Q("SQLAlert")) {
   ui->setupUi(this);
+  // Names of companies, places and kinds read whole whichever is chosen.
+  plat::KeepItemsWhole({ui->cbFilterByTipoAlert, ui->cbFilterByAzienda});
   // On a small screen the page scrolls.
   plat::ScrollForm(ui->tsAlert);
   for (auto [page, tab] : {std::pair<QWidget*, QWidget*>{ui->tsTipoAlert, tipi = new AlertTipiTab(ui->tsTipoAlert)},

@@ -100,6 +100,8 @@ void buildForecastPanel(QGroupBox* gb, const QString& suffix) {
 
 TfrmMeteo::TfrmMeteo(QWidget* parent) : QDialog(parent), ui(new Ui::TfrmMeteo) {
   ui->setupUi(this);
+  // Names of companies, places and kinds read whole whichever is chosen.
+  plat::KeepItemsWhole({ui->cbStazioni, ui->cbLuoghiChart});
   setObjectName("frmMeteo");
   setWindowState(FormSize);
   int n = 1;

@@ -122,6 +122,8 @@ TfrmSegnalazioniAPP::TfrmSegnalazioniAPP(QWidget* parent)
   setWindowState(FormSize);
   resize(1100, 700);
   ui->setupUi(this);
+  // Names of companies, places and kinds read whole whichever is chosen.
+  plat::KeepItemsWhole({ui->cbLuogo, ui->cbSegnalazioniMap});
   pcSegnalazioni = ui->pcSegnalazioni, eURL = ui->eURL;
   dbgTipoEvento = ui->dbgTipoEvento, navTipoEvento = ui->navTipoEvento, eNomeEvento = ui->eNomeEvento;
   cbEventoSuccessivo = ui->cbEventoSuccessivo, eGiorniRitardo = ui->eGiorniRitardo;

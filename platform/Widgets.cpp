@@ -494,7 +494,8 @@ void BoundCombo(QComboBox* cb) {
     if (!cb->itemIcon(i).isNull()) w += cb->iconSize().width() + 4;
     widest = std::max(widest, w);
   }
-  const int bound = kComboShortChars * fm.horizontalAdvance(QLatin1Char('X'));
+  const bool whole = cb->property(kComboWholeItems).toBool();
+  const int bound = (whole ? kComboWholeChars : kComboShortChars) * fm.horizontalAdvance(QLatin1Char('X'));
   const bool longItems = widest > bound;
   // The window's own minimum (a year's four digits) stands under the bound.
   if (!cb->property("plat_comboContents").isValid()) cb->setProperty("plat_comboContents", cb->minimumContentsLength());
@@ -518,16 +519,20 @@ void BoundCombo(QComboBox* cb) {
     QStyleOptionComboBox opt;
     opt.initFrom(cb);
     opt.editable = cb->isEditable();
-    // Short items are never cut: the shown one and the designed length stay whole.
+    // Short items are never cut: the shown one and the designed length stay
+    // whole, and every item where the window asked for it.
     int text = designed * fm.horizontalAdvance(QLatin1Char('X'));
     if (longItems) {
       text = std::max(text, bound);
+    } else if (whole) {
+      text = std::max(text, widest);
     } else if (cb->currentIndex() >= 0) {
       int current = fm.horizontalAdvance(cb->currentText());
       if (!cb->itemIcon(cb->currentIndex()).isNull()) current += cb->iconSize().width() + 4;
       text = std::max(text, current);
     }
-    const int w = text > 0 ? cb->style()->sizeFromContents(QStyle::CT_ComboBox, &opt, QSize(text, fm.height()), cb).width() : 0;
+    int w = text > 0 ? cb->style()->sizeFromContents(QStyle::CT_ComboBox, &opt, QSize(text, fm.height()), cb).width() : 0;
+    w = std::max(w, cb->property("plat_comboDesigned").toInt());
     cb->setMinimumWidth(w);
     cb->setProperty("plat_comboMinimum", w);
   }
@@ -581,6 +586,16 @@ class ComboBound : public QObject {
 };
 
 }  // namespace
+
+void KeepItemsWhole(const QList<QComboBox*>& combos) {
+  for (QComboBox* cb : combos) {
+    cb->setProperty(kComboWholeItems, true);
+    // The window's own minimum stays under the items' width.
+    cb->setProperty("plat_comboDesigned", cb->minimumWidth());
+    cb->setProperty("plat_comboMinimum", cb->minimumWidth());
+    if (cb->property("plat_comboBound").toBool()) BoundCombo(cb);
+  }
+}
 
 void InstallComboBound(QApplication* app) {
   static const QString name = QStringLiteral("plat_ComboBound");

@@ -10,6 +10,7 @@
 #include <QMetaMethod>
 
 class QApplication;
+class QComboBox;
 class QMenu;
 class QToolButton;
 
@@ -180,5 +181,10 @@ inline constexpr int kComboShortChars = 30;
 // that long names cannot push a window past the screen; its list opens wide
 // enough for whole items. Installing it twice has no further effect.
 void InstallComboBound(QApplication* app);
+// Combo boxes whose items, up to kComboWholeChars, all show whole once chosen:
+// the box is as wide as its widest item, whichever is chosen now.
+inline constexpr int kComboWholeChars = 36;
+inline constexpr const char* kComboWholeItems = "plat_comboWholeItems";
+void KeepItemsWhole(const QList<QComboBox*>& combos);
 
 }  // namespace plat

@@ -51,6 +51,8 @@ using hub::SetFilterOn;
 
 TfrmAnagrafiche::TfrmAnagrafiche(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::TfrmAnagrafiche>()) {
   ui->setupUi(this);
+  // Names of companies, places and kinds read whole whichever is chosen.
+  plat::KeepItemsWhole({ui->cbStabilimento, ui->cbFilterByAziendaOPE});
   setWindowState(FormSize);
   RecordEditor::Guard([this] {
     const ReadTogether lists;

@@ -9,6 +9,7 @@
 #include "VCLEdit.h"
 #include "VCLFill.h"
 #include "ui_Fertilizzanti.h"
+#include "Widgets.h"
 
 using plat::DbQuery;
 using namespace reg;
@@ -19,6 +20,8 @@ TfrmFertilizzanti::TfrmFertilizzanti(QWidget* parent)
       ui(new Ui::TfrmFertilizzanti),
       q_(*record()) {
   ui->setupUi(this);
+  // Names of companies, places and kinds read whole whichever is chosen.
+  plat::KeepItemsWhole({ui->cblFornitore});
   setWindowState(FormSize);
   eDescrizione = ui->eDescrizione, eAzoto = ui->eAzoto, eFosforo = ui->eFosforo, ePotassio = ui->ePotassio;
   N_Qta = ui->N_Qta, P_Qta = ui->P_Qta, K_Qta = ui->K_Qta, eNPK = ui->eNPK, eMicro = ui->eMicro;

@@ -75,6 +75,8 @@ void FixOperativitaToday(const QDate& day) { g_today = day; }
 
 TfrmOperativita::TfrmOperativita(QWidget* parent) : QDialog(parent), ui(new Ui::TfrmOperativita) {
   ui->setupUi(this);
+  // Names of companies, places and kinds read whole whichever is chosen.
+  plat::KeepItemsWhole({ui->cbTipoLavLE, ui->cbAziendaDOVELav, ui->cbAziendaCHELav, ui->cbLuogoLav, ui->cbAziendaCHE_PR, ui->cbAziendaDOVE_PR});
   // The message stands where the chart would be, so the two share the page's room.
   ui->dbc->installEventFilter(this);
   ui->dbc->setVisible(false);

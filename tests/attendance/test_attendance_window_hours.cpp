@@ -55,6 +55,13 @@ TEST_F(AttendanceWindowTest, HoursEditorButtonAndHoursList) {
   EXPECT_EQ(C<QLabel>(&w, "lbTotOre")->text(), "TOT ORE FER");
 }
 
+// The grid has room for the whole surname: "N ROS" is read as another person.
+TEST_F(AttendanceWindowTest, HoursListNamesTheOperatorWhole) {
+  TfrmMainRisorseUmane w;
+  auto* g = C<QTableView>(&w, "dbg1");
+  EXPECT_EQ(Column(g, Col(g, "Operatore")), QStringList({"N ROSSI", "N ROSSI"}));
+}
+
 TEST_F(AttendanceWindowTest, DeleteButtonRemovesOnlyTheCurrentHoursRow) {
   TfrmMainRisorseUmane w;
   auto* g = C<QTableView>(&w, "dbg1");

@@ -8,11 +8,13 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFontMetrics>
 #include <QSpinBox>
 #include <QChart>
 #include <QChartView>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLegendMarker>
 #include <QLineSeries>
 #include <QPieSeries>
@@ -103,6 +105,18 @@ QChartView* Donut(QWidget* w, bool thinInLegend) {
   return view;
 }
 
+// A list box showing the name "0001-STAZIONE METEO POGGIO" closed, with
+// room for all of it but its last four letters.
+void StationCombo(QWidget* w) {
+  auto* c = new QComboBox(w);
+  c->setObjectName("cbStazione");
+  const QString name = "0001-STAZIONE METEO POGGIO";
+  c->addItem(name);
+  const QFontMetrics fm = c->fontMetrics();
+  const int lacking = fm.horizontalAdvance(name) - fm.horizontalAdvance(name.left(name.size() - 4));
+  c->setGeometry(10, 10, c->sizeHint().width() - lacking, 26);
+}
+
 struct Case {
   const char* what;
   std::function<void(QWidget*)> build;
@@ -173,6 +187,48 @@ TEST(ScreenCheck, EachFaultIsReportedOnItsControlAndItsTwinPasses) {
       {"cell text cut in a grid with no room left",
        [](QWidget* w) { Table(w, {"A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N"}, 45); },
        "dbgProva", ""},
+      {"cell text cut beside a last column stretched over the grid's empty room",
+       [](QWidget* w) { Table(w, {"Operatore", "Ore"}, 40)->horizontalHeader()->setStretchLastSection(true); },
+       "dbgProva", "testo di cella tagliato \"VALORE 0\""},
+      {"long list box entry cut in a window with room to show it whole", StationCombo,
+       "cbStazione", "scelta tagliato \"0001-STAZIONE METEO POGGIO\""},
+      {"list box showing nothing yet, whose entry would be cut once chosen",
+       [](QWidget* w) {
+         StationCombo(w);
+         auto* c = w->findChild<QComboBox*>("cbStazione");
+         c->insertItem(0, "");
+         c->setCurrentIndex(0);
+       },
+       "cbStazione", "testo della voce tagliato \"0001-STAZIONE METEO POGGIO\""},
+      {"long list box entry cut in a window as wide as the screen, nothing empty beside it",
+       [](QWidget* w) {
+         w->resize(testsupport::WindowRoom(w).width() - 20, 400);
+         StationCombo(w);
+       },
+       "cbStazione", ""},
+      {"field that only shows a name, narrower than it, in a window with room",
+       [](QWidget* w) {
+         auto* e = new QLineEdit("CONSORZIO VINI DELLE COLLINE", w);
+         e->setObjectName("eConsorzio");
+         e->setReadOnly(true);
+         e->setGeometry(10, 10, 150, 24);
+       },
+       "eConsorzio", "testo del campo tagliato \"CONSORZIO VINI DELLE COLLINE\""},
+      {"field being typed in, narrower than its text",
+       [](QWidget* w) {
+         auto* e = new QLineEdit("CONSORZIO VINI DELLE COLLINE", w);
+         e->setObjectName("eConsorzio");
+         e->setGeometry(10, 10, 150, 24);
+       },
+       "eConsorzio", ""},
+      {"field showing a name past forty letters, its first twenty whole",
+       [](QWidget* w) {
+         auto* e = new QLineEdit("CONSORZIO VINI DELLE COLLINE SENESI E DEL CHIANTI CLASSICO", w);
+         e->setObjectName("eConsorzio");
+         e->setReadOnly(true);
+         e->setGeometry(10, 10, 220, 24);
+       },
+       "eConsorzio", ""},
       {"grid cells that paint no text",
        [](QWidget* w) { Table(w, {"Nome"}, 200)->setItemDelegate(new BlankDelegate(w)); }, "dbgProva",
        "cella senza testo (riga 0, \"Nome\": \"VALORE 0\")"},

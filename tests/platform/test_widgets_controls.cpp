@@ -230,11 +230,14 @@ TEST(ComboBound, ShortItemsStayWholeAtTheWindowsMinimum) {
     QStringList items;
     bool filledAfterShow;  // measured empty first
     QString chosen;        // chosen after the window is shown
+    bool allWhole = false;  // every item kept whole, not only the chosen one
   };
   const Case cases[] = {
       {"years with room for four digits", 4, {"2025", "2026"}, false, "2026"},
       {"short names filled after the window opened", 0, {"TUTTI", "PODERE IL POGGIO"}, true, "PODERE IL POGGIO"},
       {"a longer name chosen later", 0, {"SI", "PODERE IL POGGIO"}, false, "PODERE IL POGGIO"},
+      {"every item kept whole, filled after the window opened, the short one chosen", 0,
+       {"TUTTI", "0001-STAZIONE METEO POGGIO"}, true, "TUTTI", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -242,6 +245,7 @@ TEST(ComboBound, ShortItemsStayWholeAtTheWindowsMinimum) {
     auto* lay = new QHBoxLayout(&w);
     auto* cb = new QComboBox(&w);
     cb->setMinimumContentsLength(c.designed);
+    if (c.allWhole) KeepItemsWhole({cb});
     lay->addWidget(cb);
     auto* wide = new QLineEdit(&w);
     wide->setMinimumWidth(50);
@@ -258,7 +262,7 @@ TEST(ComboBound, ShortItemsStayWholeAtTheWindowsMinimum) {
     opt.initFrom(cb);
     const QRect field = cb->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, cb);
     EXPECT_EQ(cb->currentText(), c.chosen);
-    EXPECT_GE(field.width(), cb->fontMetrics().horizontalAdvance(c.chosen)) << cb->width();
+    EXPECT_GE(field.width(), cb->fontMetrics().horizontalAdvance(c.allWhole ? c.items.last() : c.chosen)) << cb->width();
     EXPECT_GE(field.width(), c.designed * cb->fontMetrics().horizontalAdvance(QLatin1Char('X'))) << cb->width();
   }
 }

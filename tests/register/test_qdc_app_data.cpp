@@ -83,6 +83,16 @@ TEST_F(AppData, OneLinePerUserPlacePlannedRowAndDay) {
                          "2026-06-04|TERZI|COLLE|CANTINA|clRed|BIO 4/6|RAME BLU,UREA|IN CORSO|" + kKey}));
 }
 
+// The app's name of a planned row keeps fifteen letters of its product; the
+// list names each product, plant protection or fertiliser, whole.
+TEST_F(AppData, ProductsReadByTheirWholeNames) {
+  presenze();
+  Exec(main(), "UPDATE FITOFARMACI SET DESCRIZIONE = 'RAME BLU MICRONIZZATO 20 WG' WHERE ID = 5");
+  Exec(main(), "UPDATE TRATTAMENTI_PROG SET NOME = '04/06  BIO  RAME BLU MICRONI' WHERE FITOFARMACO = 5");
+  Exec(main(), "UPDATE FERTILIZZANTI SET DESCRIZIONE = 'UREA AGRICOLA 46 PER CENTO' WHERE ID = 12");
+  EXPECT_EQ(eventi(giugno(), {"PRODOTTI"}), QStringList({"RAME BLU MICRONIZZATO 20 WG,UREA AGRICOLA 46 PER CENTO"}));
+}
+
 TEST_F(AppData, ConcludedByAnyConclusionOfTheGroupEvenCancelled) {
   presenze();
   ev(702, 501, QDateTime(QDate(2026, 6, 4), QTime(13, 0)), tp2, {}, {}, /*annullato=*/true);

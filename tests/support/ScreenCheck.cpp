@@ -204,6 +204,26 @@ int EmptyBeside(const QWidget* w) {
   return empty;
 }
 
+// The width a stretched column holds beyond what its title and its cells in
+// sight need: a cut column beside it could have it.
+int StretchedSlack(const QTableView* v, int first) {
+  const QHeaderView* h = v->horizontalHeader();
+  const QAbstractItemModel* m = v->model();
+  int last = -1;
+  for (int vis = h->count() - 1; vis >= 0 && last < 0; --vis)
+    if (!h->isSectionHidden(h->logicalIndex(vis)) && h->sectionSize(h->logicalIndex(vis)) > 0) last = h->logicalIndex(vis);
+  int slack = 0;
+  for (int col = 0; col < h->count(); ++col) {
+    const bool stretched = h->sectionResizeMode(col) == QHeaderView::Stretch || (col == last && h->stretchLastSection());
+    if (!stretched || h->isSectionHidden(col)) continue;
+    int need = h->sectionSizeHint(col);
+    for (int row = first; row < m->rowCount() && row < first + 12; ++row)
+      need = std::max(need, v->sizeHintForIndex(m->index(row, col)).width());
+    slack += std::max(0, h->sectionSize(col) - need);
+  }
+  return slack;
+}
+
 }  // namespace
 
 bool ProgramStyleInForce() {
@@ -311,23 +331,43 @@ static QList<ScreenFault> Faults(QWidget* w, bool grab, bool atMinimum) {
       else if (room)
         fault(l, cut + QString(", la finestra ha posto (%1 px su %2)").arg(window->width() + lacking).arg(screen.width()));
     }
-  // A list box's entry cut where the window could widen by what it lacks,
-  // or its row leaves that much empty. A name longer than kWholeChars may
-  // stay cut: the open list shows it whole.
-  constexpr int kWholeChars = 20;
-  for (QComboBox* c : window->findChildren<QComboBox*>()) {
-    if (!Visible(c, window) || PartOfQtControl(c)) continue;
-    int lacking = 0;
-    const QString cut = ComboCut(c, &lacking);
-    if (cut.isEmpty() || atMinimum) continue;
-    const QString text = c->currentText();
-    if (text.size() > kWholeChars) lacking -= TextWidth(c->fontMetrics(), text) - TextWidth(c->fontMetrics(), text.left(kWholeChars));
-    if (lacking <= 1) continue;
+  // A name cut in a list box (the entry it shows, or the widest it offers
+  // once chosen) or in a field that only shows it, where the window could
+  // widen by what it lacks or its row leaves that much empty. A name of up to
+  // kWholeChars letters shows whole; of a longer one its first kShownChars
+  // letters show: the open list, or the field's tip, has the rest.
+  constexpr int kWholeChars = 40, kShownChars = 20;
+  auto nameCut = [&](const QWidget* c, const QString& text, QString cut, int lacking) {
+    if (cut.isEmpty() || atMinimum) return;
+    if (text.size() > kWholeChars)
+      lacking -= TextWidth(c->fontMetrics(), text) - TextWidth(c->fontMetrics(), text.left(kShownChars));
+    if (lacking <= 1) return;
     const int empty = EmptyBeside(c);
     if (window->width() + lacking <= screen.width())
       fault(c, cut + QString(", la finestra ha posto (%1 px su %2)").arg(window->width() + lacking).arg(screen.width()));
     else if (empty >= lacking)
       fault(c, cut + QString(", %1 px vuoti accanto").arg(empty));
+  };
+  for (QComboBox* c : window->findChildren<QComboBox*>()) {
+    if (!Visible(c, window) || PartOfQtControl(c)) continue;
+    int lacking = 0;
+    if (const QString cut = ComboCut(c, &lacking); !cut.isEmpty()) {
+      nameCut(c, c->currentText(), cut, lacking);
+      continue;
+    }
+    if (c->isEditable()) continue;
+    QString widest;
+    for (int i = 0; i < std::min(c->count(), 200); ++i)
+      if (TextWidth(c->fontMetrics(), c->itemText(i)) > TextWidth(c->fontMetrics(), widest)) widest = c->itemText(i);
+    if (const QString cut = ComboCut(c, widest, "testo della voce", &lacking); !cut.isEmpty())
+      nameCut(c, widest, cut + " una volta scelta", lacking);
+  }
+  for (QLineEdit* e : window->findChildren<QLineEdit*>()) {
+    if (!Visible(e, window) || PartOfQtControl(e) || !e->isReadOnly() || e->echoMode() != QLineEdit::Normal) continue;
+    const QMargins m = e->textMargins();
+    const int has = e->contentsRect().width() - m.left() - m.right() - 4;
+    const int need = TextWidth(e->fontMetrics(), e->text());
+    if (need > has + 1) nameCut(e, e->text(), Cut("testo del campo", e->text(), need, has), need - has);
   }
   for (QLineEdit* e : window->findChildren<QLineEdit*>())
     if (Visible(e, window)) texts(e->parentWidget() && qobject_cast<QAbstractSpinBox*>(e->parentWidget()) ? e->parentWidget() : e, e->text());
@@ -355,13 +395,15 @@ static QList<ScreenFault> Faults(QWidget* w, bool grab, bool atMinimum) {
     }
   }
 
-  // Cell texts elided or wrapped while the grid has room to widen their column.
+  // Cell texts elided or wrapped while the grid has room to widen their
+  // column: room left of no column, or held empty by a column stretched over it.
   for (QTableView* v : window->findChildren<QTableView*>()) {
     if (!Visible(v, window) || !v->model()) continue;
     const QAbstractItemModel* m = v->model();
-    const int room = v->viewport()->width() - v->horizontalHeader()->length();
     const int first = v->rowAt(0);
-    if (room <= 0 || first < 0) continue;
+    if (first < 0) continue;
+    const int room = v->viewport()->width() - v->horizontalHeader()->length() + StretchedSlack(v, first);
+    if (room <= 0) continue;
     for (int row = first; row < m->rowCount() && row < first + 12; ++row)
       for (int col = 0; col < m->columnCount(); ++col) {
         if (v->isColumnHidden(col)) continue;

@@ -31,9 +31,11 @@ QSize WindowRoom(const QWidget* w);
 // buttons and clickable pictures with neither caption nor picture; numbers
 // with binary noise; English texts of Qt (Yes, Cancel, day and month names);
 // labels, captions, column titles and cell texts cut (titles and cells
-// while their grid has room to widen the column; value labels elided while
-// the window, not at its minimum, has room on the screen; a list box's
-// entry cut while its window could widen or its row leaves that room empty);
+// while their grid has room to widen the column, room a stretched column
+// holds empty included; value labels elided while the window, not at its
+// minimum, has room on the screen; a name cut in a list box, shown or the
+// widest it offers once chosen, or in a field that only shows it, while its
+// window could widen or its row leaves that room empty);
 // visible sibling controls overlapping; controls reaching outside their
 // window's visible area (not brought into view by a scroll area, which
 // scrolls only where its bar is not always off); a window

@@ -33,6 +33,8 @@ QString LabelCut(const QLabel* l, int* lacking);
 QString ButtonCut(const QAbstractButton* b);
 // The current entry of a closed list box cut; *lacking: the pixels it lacks.
 QString ComboCut(const QComboBox* c, int* lacking);
+// The same for text t shown closed, named what in the reason.
+QString ComboCut(const QComboBox* c, const QString& t, const QString& what, int* lacking);
 
 // Charts: the colour behind them, their axes' ranges, the values and names of their series.
 QColor Behind(const QChartView* v);

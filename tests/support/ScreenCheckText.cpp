@@ -103,8 +103,9 @@ QString ButtonCut(const QAbstractButton* b) {
 }
 
 // The entry a list box shows closed, against the room its frame leaves for it.
-QString ComboCut(const QComboBox* c, int* lacking) {
-  const QString t = c->currentText();
+QString ComboCut(const QComboBox* c, int* lacking) { return ComboCut(c, c->currentText(), "scelta", lacking); }
+
+QString ComboCut(const QComboBox* c, const QString& t, const QString& what, int* lacking) {
   if (t.trimmed().isEmpty()) return {};
   QStyleOptionComboBox o;
   o.initFrom(c);
@@ -127,7 +128,7 @@ QString ComboCut(const QComboBox* c, int* lacking) {
   }
   const int need = TextWidth(c->fontMetrics(), t);
   *lacking = need - has;
-  return need > has + 1 ? Cut("scelta", t, need, has) : QString();
+  return need > has + 1 ? Cut(what, t, need, has) : QString();
 }
 
 }  // namespace screen_check
