@@ -28,8 +28,8 @@ LavoResources::LavoResources(Ui::TfrmLavorazione* ui, QObject* parent)
       none_{ui->btclbOperatoriN, ui->btclbAttrezzatureN, ui->btclbTrattriciN} {
   for (int k = 0; k < 3; ++k) {
     cb_[k]->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    // A resource's code and name read whole ("0050-TRATTORE UNO").
-    cb_[k]->setMinimumContentsLength(14);
+    // A resource's code and name read whole ("0041-IRR MILLECINQUE").
+    cb_[k]->setMinimumContentsLength(16);
     clb_[k]->setVisible(false);
     all_[k]->setVisible(false);
     none_[k]->setVisible(false);

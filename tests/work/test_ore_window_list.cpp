@@ -77,9 +77,9 @@ TEST_F(OreWindowTest, ListCellsShowTheRowsValuesAndEmptyOnes) {
   auto* dbg = C<QTableView>(w.get(), "dbg");
   ASSERT_EQ(dbg->model()->rowCount(), 2);
   // The later day first; the date cell is checked apart for its day name.
-  const QStringList full = {"MARIO ROS", "", "MAL", "07:45", "EUF|UUF", "07:30", "12:00", "13:00",
+  const QStringList full = {"MARIO ROSSI", "", "MAL", "07:45", "EUF|UUF", "07:30", "12:00", "13:00",
                             "16:15", "", "", "96,88", "69,75", "2", "15:30"};
-  const QStringList empty = {"MARIO ROS", "", "LAV", "", "", "08:00", "", "", "", "", "", "", "", "", ""};
+  const QStringList empty = {"MARIO ROSSI", "", "LAV", "", "", "08:00", "", "", "", "", "", "", "", "", ""};
   for (int c = 0; c < dbg->model()->columnCount(); ++c) {
     SCOPED_TRACE(dbg->model()->headerData(c, Qt::Horizontal).toString().toStdString());
     if (c == 1) continue;
