@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "ColumnsCarried.h"
+#include "QdcAppData.h"
 #include "QdcEsporta.h"
 #include "TestSupport.h"
 #include "TreatmentRows.h"
@@ -29,6 +30,28 @@ TEST_F(ColumnsCarried, CopyToAnAssociatedAccount) {
     destinazione.id = 7;
     return QVariant(trows::ColumnValues(EsportaProgrammato(fonte, destinazione, fito, coltura)));
   });
+}
+
+TEST_F(ColumnsCarried, ImportOfAnAppTreatment) {
+  AppRigaDaImportare riga;
+  riga.data = QDate(2030, 5, 20);
+  riga.nomeAtr = "BIO DEL 20.05.2030";
+  riga.raggruppamento = "TR;2030-05-20;0003";
+  riga.modello = 3;
+  riga.azienda = 1;
+  riga.nomeAzienda = "CANTINA";
+  riga.aziendaCheScarica = 1;
+  riga.luogo = 12;
+  riga.nomeLuogo = "VIGNA";
+  riga.podere = 14;
+  riga.appezzamenti = {21, 22};
+  riga.areaMq = 12000;
+  riga.prodotto = {{"DESCRIZIONE", "ZOLFO"}, {"AVVERSITA", "OIDIO"}, {"COSTO", 2.5},     {"PERC_RICARICO", 10},
+                   {"ALIVA", 22},          {"PRINCIPIO_ATTIVO", "S"}, {"RAME", 1.5}};
+  ExpectEveryColumnCarriedOrDropped(
+      main(), AppColonneImportate(),
+      [&](const QVariantMap& appo) { return QVariant(trows::ColumnValues(AppRigaDelRegistro(appo, riga))); },
+      {{"FITO_FERTI", {"FITOFARMACO", "FERTILIZZANTE"}}});
 }
 
 }  // namespace

@@ -68,10 +68,12 @@ void ExpectEveryColumnCarriedOrDropped(plat::DbConnection& conn, const CopiedCol
   for (const CatalogueColumn& c : cols) inTable.insert(c.name);
   const QSet<QString> carried(copy.carried.begin(), copy.carried.end());
   const QSet<QString> dropped(copy.dropped.begin(), copy.dropped.end());
-  for (const QString& c : inTable)
+  for (const CatalogueColumn& col : cols) {
+    const QString& c = col.name;
     EXPECT_TRUE(carried.contains(c) != dropped.contains(c))
         << copy.table.toStdString() << "." << c.toStdString()
         << (carried.contains(c) ? ": both carried and dropped" : ": neither carried nor dropped");
+  }
   for (const QString& c : carried + dropped)
     EXPECT_TRUE(inTable.contains(c)) << copy.table.toStdString() << "." << c.toStdString() << ": no such column";
 
