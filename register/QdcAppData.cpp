@@ -6,7 +6,6 @@
 
 #include "AccountSql.h"
 #include "AtomicWork.h"
-#include "EngineErrors.h"
 #include "FitoAppoRows.h"
 #include "CFP.h"
 #include "CFPText.h"
@@ -15,7 +14,6 @@
 #include "Eventi.h"
 #include "Giacenza.h"
 #include "IdList.h"
-#include "IdLists.h"
 #include "Messages.h"
 #include "QdcAppInterno.h"
 #include "QdcAppRules.h"
