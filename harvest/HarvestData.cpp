@@ -75,23 +75,21 @@ const char* kDisciplinaVarSql =
     " LEFT JOIN DISCIPLINARE d ON d.ID = v.DISCIPLINARE AND d.ACCOUNT = v.ACCOUNT"
     " WHERE v.ACCOUNT = :ACCOUNT";
 
-QString DocRaccoltoSql(const harvest::RaccoltaFilter& f) {
-  QString sql =
-      "SELECT r.DESTINATARIO_PRODOTTO, x.NOME_BREVE, r.DISCIPLINARE, d.NOME AS NOME_DISCIPLINARE, r.NUMERO_DOC,"
-      " r.DATA_DOC, r.ORA_DOC, r.GRADI_BABO, r.NOTE, SUM(r.QLI_CONSEGNATI) AS PESO_QLI"
-      " FROM RACCOLTA r"
-      " JOIN DISCIPLINARE d ON d.ID = r.DISCIPLINARE AND d.ACCOUNT = r.ACCOUNT"
-      " LEFT JOIN ANACLIFOR x ON x.ID = r.DESTINATARIO_PRODOTTO AND x.ACCOUNT = r.ACCOUNT"
-      " WHERE r.ACCOUNT = :ACCOUNT";
-  if (f.from.isValid()) sql += " AND r.DATA_DOC >= :DAL";
-  if (f.to.isValid()) sql += " AND r.DATA_DOC <= :AL";
-  if (f.azienda > 0) sql += " AND r.AZIENDA_PROPRIETARIA = :AZ";
-  if (f.disciplinare > 0) sql += " AND r.DISCIPLINARE = :DISC";
-  if (f.destinatario > 0) sql += " AND r.DESTINATARIO_PRODOTTO = :DEST";
-  if (!f.numeroDoc.trimmed().isEmpty()) sql += " AND r.NUMERO_DOC = :NDOC";
-  sql += " GROUP BY r.DESTINATARIO_PRODOTTO, x.NOME_BREVE, r.DISCIPLINARE, d.NOME, r.NUMERO_DOC, r.DATA_DOC,"
-         " r.ORA_DOC, r.GRADI_BABO, r.NOTE ORDER BY r.DATA_DOC, r.NUMERO_DOC";
-  return sql;
+// What a line of the documents' print shows, each also what it is grouped
+// by: the delivery's columns (r.) and the names they lead to.
+struct Mostrato {
+  const char* espressione;
+  const char* nome = nullptr;  // when not the column's own
+};
+const Mostrato kDocMostrati[] = {{"r.DESTINATARIO_PRODOTTO"}, {"x.NOME_BREVE"}, {"r.DISCIPLINARE"},
+                                 {"d.NOME", "NOME_DISCIPLINARE"}, {"r.NUMERO_DOC"},    {"r.DATA_DOC"},
+                                 {"r.ORA_DOC"},             {"r.GRADI_BABO"},  {"r.NOTE"}};
+
+QStringList docStampati() {
+  QStringList out;
+  for (const Mostrato& m : kDocMostrati)
+    if (QString(m.espressione).startsWith("r.")) out << QString(m.espressione).mid(2);
+  return out;
 }
 
 }  // namespace
@@ -109,10 +107,42 @@ void RegisterHarvestQueries() {
       {.name = "SQLQta", .sql = kQtaSql, .updateTable = "EVENTO", .ownerWrites = true,
        .indexFieldNames = "DATA_EVENTO:D"},
   });
-  RegisterReportQueryDecls({{.name = "SQLDocRaccolto", .sql = DocRaccoltoSql({})}});
+  RegisterReportQueryDecls({{.name = "SQLDocRaccolto", .sql = harvest::DocRaccoltoSql({})}});
 }
 
 namespace harvest {
+
+const CopiedColumns& DocRaccoltoColumns() {
+  static const CopiedColumns c{
+      "RACCOLTA", docStampati() + QStringList{"QLI_CONSEGNATI"},
+      // The owner only filters the lines.
+      {"ID", "AZIENDA_PROPRIETARIA", "AZIENDA_CHE_ESEGUE", "AZIENDA_CHE_TRASPORTA", "ANNO_DISCIPLINARE",
+       "TIPO_COLTURA", "VARIETA_COLTURA", "DATA_RACCOLTO", "LUOGHI_IDS", "PODERI_IDS", "APPEZZAMENTI_IDS", "SUPERFICIE",
+       "TIPO_RACCOLTA", "RAGGRUPPAMENTO", "NOME_FILE_DOC"}};
+  return c;
+}
+
+QString DocRaccoltoSql(const RaccoltaFilter& f) {
+  QStringList scelti, gruppo;
+  for (const Mostrato& m : kDocMostrati) {
+    scelti << (m.nome ? QString(m.espressione) + " AS " + m.nome : QString(m.espressione));
+    gruppo << m.espressione;
+  }
+  QString sql = "SELECT " + scelti.join(", ") +
+                ", SUM(r.QLI_CONSEGNATI) AS PESO_QLI"
+                " FROM RACCOLTA r"
+                " JOIN DISCIPLINARE d ON d.ID = r.DISCIPLINARE AND d.ACCOUNT = r.ACCOUNT"
+                " LEFT JOIN ANACLIFOR x ON x.ID = r.DESTINATARIO_PRODOTTO AND x.ACCOUNT = r.ACCOUNT"
+                " WHERE r.ACCOUNT = :ACCOUNT";
+  if (f.from.isValid()) sql += " AND r.DATA_DOC >= :DAL";
+  if (f.to.isValid()) sql += " AND r.DATA_DOC <= :AL";
+  if (f.azienda > 0) sql += " AND r.AZIENDA_PROPRIETARIA = :AZ";
+  if (f.disciplinare > 0) sql += " AND r.DISCIPLINARE = :DISC";
+  if (f.destinatario > 0) sql += " AND r.DESTINATARIO_PRODOTTO = :DEST";
+  if (!f.numeroDoc.trimmed().isEmpty()) sql += " AND r.NUMERO_DOC = :NDOC";
+  // Grouped by every column shown: a line is one document as printed.
+  return sql + " GROUP BY " + gruppo.join(", ") + " ORDER BY r.DATA_DOC, r.NUMERO_DOC";
+}
 
 const codes::Kind& DocCodes() {
   static const codes::Kind k{.name = "documento di consegna", .table = "RACCOLTA", .column = "RAGGRUPPAMENTO",

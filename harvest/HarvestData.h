@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Codes.h"
+#include "CopiedColumns.h"
 #include "HarvestRules.h"
 
 namespace plat {
@@ -61,6 +62,11 @@ std::vector<SimGroup> SimulationGroups(int varieta, int anno);
 // Opens the document file of a delivery code from the cache, fetching it from
 // storage when missing; "Documento NON TROVATO" when it is nowhere.
 void OpenDocumentFile(const QString& raggruppamento);
+
+// The delivery columns the documents' print shows or sums (carried), and those
+// it leaves; its statement for a filter, grouped by every column it shows.
+const CopiedColumns& DocRaccoltoColumns();
+QString DocRaccoltoSql(const RaccoltaFilter& f);
 
 // Restricts SQLDocRaccolto to the deliveries of the filter and opens it.
 void OpenDocRaccolto(const RaccoltaFilter& f);

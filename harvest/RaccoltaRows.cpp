@@ -40,14 +40,25 @@ const rowtable::Table<DeliveryRow>& Table() {
   return t;
 }
 
-// The columns a document's rows share.
-const char* const kDocumentColumns[] = {"AZIENDA_CHE_ESEGUE", "AZIENDA_CHE_TRASPORTA", "DESTINATARIO_PRODOTTO",
-                                        "DATA_RACCOLTO",      "DATA_DOC",              "NUMERO_DOC",
-                                        "ORA_DOC",            "TIPO_RACCOLTA",         "NOTE"};
-
 }  // namespace
 
 std::vector<rowtable::Described> Tables() { return {Table().described()}; }
+
+const CopiedColumns& DocumentColumns() {
+  static const CopiedColumns c{
+      "RACCOLTA",
+      {"AZIENDA_CHE_ESEGUE", "AZIENDA_CHE_TRASPORTA", "DESTINATARIO_PRODOTTO", "DATA_RACCOLTO", "DATA_DOC",
+       "NUMERO_DOC", "ORA_DOC", "TIPO_RACCOLTA", "NOTE"},
+      // Each row's own: its owner, grapes, places, weight and file; the
+      // document's code picks the rows and is not copied.
+      {"ID", "AZIENDA_PROPRIETARIA", "DISCIPLINARE", "ANNO_DISCIPLINARE", "TIPO_COLTURA", "VARIETA_COLTURA",
+       "QLI_CONSEGNATI", "GRADI_BABO", "LUOGHI_IDS", "PODERI_IDS", "APPEZZAMENTI_IDS", "SUPERFICIE", "RAGGRUPPAMENTO",
+       "NOME_FILE_DOC"}};
+  return c;
+}
+
+void Assign(DeliveryRow& row, const QVariantMap& byColumn) { Table().assign(row, byColumn); }
+QVariantMap ColumnValues(const DeliveryRow& row) { return Table().values(row); }
 
 std::optional<DeliveryRow> Read(int id) { return Table().find(id); }
 
@@ -66,8 +77,7 @@ void Write(DeliveryRow& row, const QVariantMap* read) {
   const QVariantMap values = t.values(written);
   QStringList sets;
   QVariantMap params{{"RAGGRUPPAMENTO", values.value("RAGGRUPPAMENTO")}};
-  for (const char* c : kDocumentColumns) {
-    const QString name = QString::fromLatin1(c);
+  for (const QString& name : DocumentColumns().carried) {
     sets << name + " = :" + name;
     params.insert(name, values.value(name));
   }

@@ -13,6 +13,7 @@
 #include <optional>
 #include <vector>
 
+#include "CopiedColumns.h"
 #include "RowTable.h"
 
 namespace raccoltarows {
@@ -39,6 +40,14 @@ struct DeliveryRow {
 };
 
 std::vector<rowtable::Described> Tables();
+
+// The columns a write gives to every row of the row's document (carried) and
+// those each row keeps as its own (dropped).
+const CopiedColumns& DocumentColumns();
+
+// The row's members from its columns by name, and back.
+void Assign(DeliveryRow& row, const QVariantMap& byColumn);
+QVariantMap ColumnValues(const DeliveryRow& row);
 
 // The session's account's row; none when the identifier is not one of them.
 std::optional<DeliveryRow> Read(int id);

@@ -6,7 +6,6 @@
 
 #include "AccountSql.h"
 #include "AtomicWork.h"
-#include "EngineErrors.h"
 #include "FitoAppoRows.h"
 #include "CFP.h"
 #include "CFPText.h"
@@ -15,13 +14,16 @@
 #include "Eventi.h"
 #include "Giacenza.h"
 #include "IdList.h"
-#include "IdLists.h"
 #include "Messages.h"
+#include "QdcAppInterno.h"
 #include "QdcAppRules.h"
 #include "RigheLette.h"
 #include "TreatmentRows.h"
 
 using plat::DbQuery;
+using qdcapp::EventiNonPlausibili;
+using qdcapp::kGruppo;
+using qdcapp::kPresenze;
 
 namespace {
 
@@ -33,10 +35,6 @@ const char* const kChiEffettua =
     " ELSE (SELECT FIRST 1 UPPER(a.NOME_BREVE) FROM AZIENDA a"
     "   WHERE a.ACCOUNT = e.ACCOUNT AND a.ID_UTENTE_ACC_APP = u.ID_UTENTE_ACC_APP ORDER BY a.ID) END";
 
-// Planned rows of the group, of the account.
-const char* const kGruppo =
-    " e.TRATTAMENTO_PROGRAMMATO IN (SELECT g.ID FROM TRATTAMENTI_PROG g"
-    " WHERE g.ACCOUNT = :ACCOUNT AND g.TP_T_RAGGRUPPAMENTO = :KEY)";
 
 QString filtroComune(const AppFiltro& f, QVariantMap& params) {
   QString w;
@@ -186,10 +184,6 @@ QDate AppDataTrattamento(const QString& tpRaggruppamento) {
 
 namespace {
 
-// Presence events of the treatment: not imported, not cancelled.
-const char* const kPresenze =
-    " e.TIPO_EVENTO IN (900, 901) AND e.TP_IMPORTATO IS NULL"
-    " AND e.DATA_ELIMINAZIONE IS NULL AND";
 
 struct Prodotto {
   bool fito = true;
@@ -197,8 +191,13 @@ struct Prodotto {
   QVariant tipoColtura, um, doseMax;
 };
 
+
+}  // namespace
+
+namespace qdcapp {
+
 // Events of the group not yet imported that cannot be true, one line each.
-QStringList eventiNonPlausibili(plat::DbConnection& conn, plat::DbTransaction& tr, const QString& key) {
+QStringList EventiNonPlausibili(plat::DbConnection& conn, plat::DbTransaction& tr, const QString& key) {
   const auto eventi = accsql::Rows(conn, tr,
                                    "SELECT e.ID, e.TIPO_EVENTO, e.DATA_EVENTO, e.LUOGO,"
                                    " CASE WHEN l.ID IS NULL THEN 0 ELSE 1 END AS NOTO, e.QUANTITA FROM EVENTO e"
@@ -223,7 +222,7 @@ QStringList eventiNonPlausibili(plat::DbConnection& conn, plat::DbTransaction& t
   return out;
 }
 
-}  // namespace
+}  // namespace qdcapp
 
 bool controllaCaricaScarichiAPP(const QString& tpRaggruppamento, const QDate& data) {
   CustomCommitTransaction(MDBData->FDTransaction);
@@ -237,7 +236,7 @@ bool controllaCaricaScarichiAPP(const QString& tpRaggruppamento, const QDate& da
     return false;
   }
   const QString assurdi =
-      AppEventiDaCorreggere(eventiNonPlausibili(MDBData->FDConnection, MDBData->FDTransaction, tpRaggruppamento));
+      AppEventiDaCorreggere(EventiNonPlausibili(MDBData->FDConnection, MDBData->FDTransaction, tpRaggruppamento));
   if (!assurdi.isEmpty()) {
     CustomCommitTransaction(MDBData->FDTransaction);
     plat::ShowMessage(assurdi);
@@ -303,6 +302,7 @@ bool controllaCaricaScarichiAPP(const QString& tpRaggruppamento, const QDate& da
                           operatori + ") ORDER BY o2.ID",
                       key)) {
       opIds << op.value("ID").toString();
+      // The name and the first three letters of the surname, as the sheet shows them.
       opNomi << op.value("NOME").toString() + " " + op.value("COGNOME").toString().left(3);
     }
     const QString nomeAtr = tp.value("AZIENDA").toString() + " DEL " + tp.value("DATA").toDate().toString("dd.MM.yyyy");
@@ -332,18 +332,18 @@ bool controllaCaricaScarichiAPP(const QString& tpRaggruppamento, const QDate& da
       fitoappo::Insert(
           {{"DATA", data},
            {"FITOFARMACO", p.id},
-           {"FITO_NOME", nome.empty() ? QVariant() : QVariant(nome.front().value("DESCRIZIONE").toString().left(128))},
+           {"FITO_NOME", nome.empty() ? QVariant() : nome.front().value("DESCRIZIONE")},
            {"FITO_FERTI", p.fito ? "FITOFARMACO" : "FERTILIZZANTE"},
-           {"UM_FITO", p.um.isNull() ? QVariant() : QVariant(p.um.toString().left(16))},
+           {"UM_FITO", p.um},
            {"QTA_MAX_HA", p.doseMax},
            {"TIPO_COLTURA", p.tipoColtura},
-           {"NOME_COLTURA", nc.empty() ? QVariant() : QVariant(nc.front().value("NOME").toString().left(16))},
-           {"LUOGHI_IDS", lista(luoghiIds).left(240)},
-           {"LUOGHI_NOMI", lista(luoghiNomi).left(640)},
-           {"OPERATORI_IDS", lista(opIds).left(240)},
-           {"NOME_OPERATORI", lista(opNomi).left(200)},
-           {"APPEZZA_NOMI", utenti.isEmpty() ? QString("NESSUN OPERATORE") : lista(utenti).left(640)},
-           {"NOME_ATR", nomeAtr.left(128)},
+           {"NOME_COLTURA", nc.empty() ? QVariant() : nc.front().value("NOME")},
+           {"LUOGHI_IDS", lista(luoghiIds)},
+           {"LUOGHI_NOMI", lista(luoghiNomi)},
+           {"OPERATORI_IDS", lista(opIds)},
+           {"NOME_OPERATORI", lista(opNomi)},
+           {"APPEZZA_NOMI", utenti.isEmpty() ? QString("NESSUN OPERATORE") : lista(utenti)},
+           {"NOME_ATR", nomeAtr},
            {"SUPERFICE", superficie},
            {"QTA_TOT", quantita},
            {"QTA_HA", d.qtaHa},
@@ -371,206 +371,6 @@ QList<QPair<int, QString>> AppAziendeCoinvolte(const QString& tpRaggruppamento) 
            {{"KEY", tpRaggruppamento}}))
     out << qMakePair(r.value("ID").toInt(), r.value("NOME_BREVE").toString());
   return out;
-}
-
-namespace {
-
-// The connection and transaction the statements run on.
-struct Conn {
-  plat::DbConnection& conn;
-  plat::DbTransaction& tr;
-};
-
-Conn connPrincipale() { return Conn{MDBData->FDConnection, MDBData->FDTransaction}; }
-
-// Estates of the places of the presence events not yet imported, each with the
-// area of all its plots.
-std::vector<accsql::Row> poderiDaImportare(const Conn& on, const QString& key) {
-  return accsql::Rows(
-      on.conn, on.tr,
-      "SELECT po.ID AS PODERE, po.AZIENDA, l.ID AS LUOGO, l.NOME AS NOME_LUOGO, a.NOME_BREVE, a.SCARICA_FITO,"
-      " (SELECT SUM(ap.SUPERFICIE_VITATA) FROM APPEZZAMENTO ap WHERE ap.ACCOUNT = po.ACCOUNT AND ap.PODERE = po.ID)"
-      " AS AREA FROM PODERE po JOIN LUOGO l ON l.ID = po.LUOGO AND l.ACCOUNT = po.ACCOUNT"
-      " LEFT JOIN AZIENDA a ON a.ID = po.AZIENDA AND a.ACCOUNT = po.ACCOUNT"
-      " WHERE po.ACCOUNT = :ACCOUNT AND po.LUOGO IN (SELECT e.LUOGO FROM EVENTO e WHERE e.ACCOUNT = :ACCOUNT AND" +
-          QString(kPresenze) + kGruppo + ") ORDER BY po.AZIENDA, l.ID, po.ID",
-      {{"KEY", key}});
-}
-
-QString rigaChiave(int podere, bool fito, int prodotto) {
-  return QString::number(podere) + (fito ? "|FITO|" : "|FERTI|") + QString::number(prodotto);
-}
-
-// Estate and product of every register row of the group, whatever way its
-// estate list was written.
-QSet<QString> righeNelRegistro(const Conn& on, const QString& key) {
-  QSet<QString> out;
-  for (const accsql::Row& r :
-       accsql::Rows(on.conn, on.tr,
-                    "SELECT PODERI_IDS, FITOFARMACO, FERTILIZZANTE FROM TRATTAMENTI WHERE ACCOUNT = :ACCOUNT"
-                    " AND TP_T_RAGGRUPPAMENTO = :KEY",
-                    {{"KEY", key}})) {
-    const bool fito = !r.value("FITOFARMACO").isNull();
-    const int prod = r.value(fito ? "FITOFARMACO" : "FERTILIZZANTE").toInt();
-    for (int podere : ParseIdList(r.value("PODERI_IDS").toString())) out.insert(rigaChiave(podere, fito, prod));
-  }
-  return out;
-}
-
-bool fitoDi(const accsql::Row& fa) { return fa.value("FITO_FERTI").toString() != "FERTILIZZANTE"; }
-
-}  // namespace
-
-int AppRigheMancanti(const QString& tpRaggruppamento) {
-  const Conn on = connPrincipale();
-  const QSet<QString> presenti = righeNelRegistro(on, tpRaggruppamento);
-  const auto est = poderiDaImportare(on, tpRaggruppamento);
-  const auto fa = accsql::Rows(on.conn, on.tr, "SELECT FITOFARMACO, FITO_FERTI FROM FITO_APPO WHERE ACCOUNT = :ACCOUNT");
-  int n = 0;
-  for (const accsql::Row& e : est)
-    for (const accsql::Row& f : fa)
-      if (!presenti.contains(rigaChiave(e.value("PODERE").toInt(), fitoDi(f), f.value("FITOFARMACO").toInt()))) ++n;
-  return n;
-}
-
-AppEsitoImport AppImporta(const QString& tpRaggruppamento, const QDate& data, const QString& nomeAtr,
-                          int aziendaCheScarica, const QDateTime& quando,
-                          const std::function<bool(int, int)>& progress) {
-  CustomCommitTransaction(MDBData->FDTransaction);
-  return AppImporta(MDBData->FDConnection, MDBData->FDTransaction, tpRaggruppamento, data, nomeAtr, aziendaCheScarica,
-                    quando, progress);
-}
-
-AppEsitoImport AppImporta(plat::DbConnection& conn, plat::DbTransaction& tr, const QString& tpRaggruppamento,
-                          const QDate& data, const QString& nomeAtr, int aziendaCheScarica, const QDateTime& quando,
-                          const std::function<bool(int, int)>& progress) {
-  AppEsitoImport esito;
-  const Conn on{conn, tr};
-  const trows::On rows{&conn, &tr};
-  try {
-    tr.StartTransaction();
-    esito.errore = AppEventiDaCorreggere(eventiNonPlausibili(conn, tr, tpRaggruppamento));
-    if (!esito.errore.isEmpty()) {
-      tr.Rollback();
-      return esito;
-    }
-    // Held until the commit: a second import of the group waits for this one
-    // and then fails with an update conflict instead of writing the rows again.
-    trows::LockPlannedGroup(tpRaggruppamento, rows);
-    const QSet<QString> presenti = righeNelRegistro(on, tpRaggruppamento);
-    const auto estates = poderiDaImportare(on, tpRaggruppamento);
-    const auto appo =
-        accsql::Rows(conn, tr, "SELECT * FROM FITO_APPO WHERE ACCOUNT = :ACCOUNT ORDER BY FITO_NOME, ID");
-    const int modello = AppModelloDaChiave(tpRaggruppamento);
-    const int passi = int(estates.size() * appo.size());
-    int passo = 0;
-    for (const accsql::Row& est : estates) {
-      const double areaMq = est.value("AREA").toDouble();
-      const int podere = est.value("PODERE").toInt();
-      QList<int> apz;
-      for (const accsql::Row& ap : accsql::Rows(
-               conn, tr, "SELECT ID FROM APPEZZAMENTO WHERE ACCOUNT = :ACCOUNT AND PODERE = :P ORDER BY ID",
-               {{"P", podere}}))
-        apz << ap.value("ID").toInt();
-      const bool scaricaDaSe = est.value("SCARICA_FITO").toString().trimmed().toUpper() == "TRUE";
-      QVariant scarica;
-      if (scaricaDaSe)
-        scarica = est.value("AZIENDA");
-      else if (aziendaCheScarica > 0)
-        scarica = aziendaCheScarica;
-
-      for (const accsql::Row& fa : appo) {
-        if (progress && !progress(passo++, passi)) {
-          tr.Rollback();
-          esito.righe = 0;
-          esito.errore = kAppImportInterrotto;
-          return esito;
-        }
-        const bool fito = fitoDi(fa);
-        const int prod = fa.value("FITOFARMACO").toInt();
-        if (presenti.contains(rigaChiave(podere, fito, prod))) continue;
-        const auto pr = accsql::Rows(conn, tr, fito ? "SELECT DESCRIZIONE, AVVERSITA, COSTO, PERC_RICARICO, ALIVA, PRINCIPIO_ATTIVO,"
-                               " GRAMMI_RAME_PER_100G_PRODOTTO AS RAME FROM FITOFARMACI WHERE ACCOUNT = :ACCOUNT"
-                               " AND ID = :ID"
-                             : "SELECT DESCRIZIONE, CAST('FERTILIZZANTE' AS VARCHAR(128)) AS AVVERSITA, COSTO,"
-                               " PERC_RICARICO, ALIVA, COMPOSIZIONE_NPK AS PRINCIPIO_ATTIVO, CAST(0 AS DECIMAL(18,2))"
-                               " AS RAME FROM FERTILIZZANTI WHERE ACCOUNT = :ACCOUNT AND ID = :ID",
-                        {{"ID", prod}});
-        auto campo = [&](const char* f) { return pr.empty() ? QVariant() : pr.front().value(f); };
-        const double costo = campo("COSTO").toDouble();
-        const double ricarico = campo("PERC_RICARICO").toDouble();
-        const double qtaHa = fa.value("QTA_HA").toDouble();
-        const AppRigaRegistro r = AppRiga(areaMq, qtaHa, costo, ricarico, campo("RAME").toDouble());
-        auto testo = [](const QVariant& v) { return v.isNull() ? trows::Text() : trows::Text(v.toString()); };
-        auto numero = [](const QVariant& v) { return v.isNull() ? trows::Num() : trows::Num(v.toDouble()); };
-        auto intero = [](const QVariant& v) { return v.isNull() ? trows::Int() : trows::Int(v.toInt()); };
-        trows::DoneTreatment t;
-        t.data = data;
-        t.dataQdc = data;
-        t.nome = nomeAtr.left(128);
-        t.operatoriIds = testo(fa.value("OPERATORI_IDS"));
-        t.nomeOperatore = testo(fa.value("NOME_OPERATORI"));
-        t.aziendaId = intero(est.value("AZIENDA"));
-        t.azienda = testo(est.value("NOME_BREVE"));
-        t.luoghiIds = IdList4({est.value("LUOGO").toInt()});
-        t.nomeLuoghi = est.value("NOME_LUOGO").toString().left(256);
-        t.poderiIds = IdList4({podere});
-        t.appezzamentiIds = IdList4(apz).left(4000);
-        t.tuttiApz = QString("TUTTI");
-        t.tipoSuperficie = QString("AREA TOTALE");
-        t.condizioniClima = QString("SOLEGGIATO");
-        t.aziendaCheScarica = intero(scarica);
-        (fito ? t.fitofarmaco : t.fertilizzante) = prod;
-        t.nomeProdotto = testo(campo("DESCRIZIONE"));
-        t.avversita = testo(campo("AVVERSITA"));
-        t.um = fa.value("UM_FITO").toString().left(8);
-        t.doseHaMax = numero(fa.value("QTA_MAX_HA"));
-        t.qtaHa = qtaHa;
-        t.qtaTot = r.qtaTot;
-        t.superficie = areaMq;
-        t.percFitoErogata = numero(fa.value("PERC_FITO_EROGATA"));
-        t.tipoColtura = intero(fa.value("TIPO_COLTURA"));
-        t.costoTotale = r.costoTotale;
-        t.prezzoTotale = r.prezzoTotale;
-        t.percRicarico = numero(campo("PERC_RICARICO"));
-        t.aliva = numero(campo("ALIVA"));
-        t.fitoFerti = QString(fito ? "FITO" : "FERTI");
-        t.mese = getMeseNome(data.month());
-        t.lunghezzaFilari = r.lunghezzaFilari;
-        t.costoFitoUm = costo;
-        t.principioAttivo = testo(campo("PRINCIPIO_ATTIVO"));
-        t.grRame = r.grRame;
-        t.tipoTrattamento = modello;
-        t.raggruppamento = tpRaggruppamento;
-        trows::Write(t, rows);
-        ++esito.righe;
-      }
-    }
-    if (esito.righe == 0) {
-      tr.Rollback();
-      esito.errore = kAppNienteDaAggiungere;
-      return esito;
-    }
-    DbQuery numero(&conn, &tr);
-    numero.setSQL("SELECT GEN_ID(GEN_UNIQUE_ID, 1) FROM RDB$DATABASE");
-    numero.Open();
-    // Every event of the group not yet imported, cancelled ones too.
-    esito.eventi = eventrows::StampImported(tpRaggruppamento, quando, numero.Fields(0).asString(), rows);
-    tr.Commit();
-    esito.ok = true;
-  } catch (const plat::DbError& err) {
-    try {
-      tr.Rollback();
-    } catch (const plat::DbError&) {
-    }
-    esito.ok = false;
-    esito.righe = 0;
-    esito.eventi = 0;
-    esito.errore = plat::IsRowInUse(err.text())
-                       ? QString(kAppImportConcorrente)
-                       : "Errore nell'Inserimento Trattamenti Programmati:\r\n" + err.text();
-  }
-  return esito;
 }
 
 namespace {

@@ -12,6 +12,9 @@
 #include <functional>
 #include <QVariantMap>
 
+#include "CopiedColumns.h"
+#include "TreatmentRows.h"
+
 struct AppFiltro {
   QDate da, a;
   int azienda = 0;    // 0: any
@@ -72,6 +75,25 @@ class DbTransaction;
 // imported and per FITO_APPO row, less those of an estate and product the
 // group already has in the register.
 int AppRigheMancanti(const QString& tpRaggruppamento);
+
+// What a register row of the import takes beside its FITO_APPO row: the
+// treatment, the estate and the product's card (DESCRIZIONE, AVVERSITA, COSTO,
+// PERC_RICARICO, ALIVA, PRINCIPIO_ATTIVO, RAME).
+struct AppRigaDaImportare {
+  QDate data;
+  QString nomeAtr, raggruppamento;
+  int modello = 0;
+  QVariant azienda, nomeAzienda, aziendaCheScarica;
+  int luogo = 0, podere = 0;
+  QString nomeLuogo;
+  QList<int> appezzamenti;
+  double areaMq = 0;
+  QVariantMap prodotto;
+};
+// The FITO_APPO columns the import carries into the register and those it leaves.
+const CopiedColumns& AppColonneImportate();
+// The register row of one estate and FITO_APPO row (fa, by column name).
+trows::DoneTreatment AppRigaDelRegistro(const QVariantMap& fa, const AppRigaDaImportare& in);
 
 struct AppEsitoImport {
   bool ok = false;

@@ -56,6 +56,36 @@ QString EsportaProblemiTrattamento(const QString& modello, int righeProgrammate)
   return p;
 }
 
+const CopiedColumns& EsportaColonneProgrammato() {
+  static const CopiedColumns c{
+      "TRATTAMENTI_PROG",
+      {"DATA", "AZIENDA_ID", "AZIENDA", "QTA_HA", "QTA_TOT", "SUPERFICIE", "PERC_FITO_EROGATA", "ACQUA_HA_EROGATA",
+       "AVVERSITA", "VEGETAZIONE", "NOTE", "MESE", "ORE_LAVORO", "LUNGHEZZA_FILARI", "VELOCITA", "PRINCIPIO_ATTIVO",
+       "GR_RAME", "CTRL_RICHIESTI", "CTRL_NON_RICHIESTI", "CTRL_NON_VALUTABILI",
+       // Translated into the target's own keys.
+       "FITOFARMACO", "TIPO_COLTURA"},
+      // The target's key, group and model, its places and workers, its costs,
+      // its sheets; fertiliser rows are not copied at all.
+      {"ID", "TP_T_RAGGRUPPAMENTO", "TIPO_TRATTAMENTO", "LUOGHI_IDS", "PODERI_IDS", "APPEZZAMENTI_IDS", "TUTTI_APZ",
+       "TIPO_SUPERFICIE", "OPERATORI_IDS", "FERTILIZZANTE", "UM", "DOSE_HA_MAX", "CONDIZIONI_CLIMA",
+       "AZIENDA_CHE_ESEGUE", "AZIENDA_CHE_SCARICA", "NOTE2", "COSTO_FITO_UM", "COSTO_TOTALE", "NOME", "FORNITORE",
+       "DATA_ORDINE", "ATTIVO", "PDF_HA_ATR", "PDF_ATR_HA", "PDF_QTA_LUOGO"}};
+  return c;
+}
+
+trows::PlannedTreatment EsportaProgrammato(const trows::PlannedTreatment& fonte, trows::PlannedTreatment destinazione,
+                                           const std::function<int(int)>& fitoDestinazione,
+                                           const std::function<trows::Int(int)>& colturaDestinazione) {
+  const QVariantMap valori = trows::ColumnValues(fonte);
+  QVariantMap copiati;
+  for (const QString& c : EsportaColonneProgrammato().carried)
+    if (c != "FITOFARMACO" && c != "TIPO_COLTURA") copiati.insert(c, valori.value(c));
+  trows::Assign(destinazione, copiati);
+  destinazione.fitofarmaco = fonte.fitofarmaco ? trows::Int(fitoDestinazione(*fonte.fitofarmaco)) : std::nullopt;
+  destinazione.tipoColtura = fonte.tipoColtura ? colturaDestinazione(*fonte.tipoColtura) : std::nullopt;
+  return destinazione;
+}
+
 // ---------------------------------------------------------------- target
 
 namespace {
@@ -407,28 +437,9 @@ bool esportaTrProg(QLabel* progress, int target, DbQuery& programmati) {
       trows::PlannedTreatment t;
       if (id > 0) t = trows::ReadPlanned(id, on).value_or(trows::PlannedTreatment{});
       t.id = id;
-      t.data = p->data;
-      t.aziendaId = p->aziendaId;
-      t.azienda = p->azienda;
-      t.qtaHa = p->qtaHa;
-      t.qtaTot = p->qtaTot;
-      t.superficie = p->superficie;
-      t.percFitoErogata = p->percFitoErogata;
-      t.acquaHaErogata = p->acquaHaErogata;
-      t.avversita = p->avversita;
-      t.vegetazione = p->vegetazione;
-      t.note = p->note;
-      t.mese = p->mese;
-      t.oreLavoro = p->oreLavoro;
-      t.lunghezzaFilari = p->lunghezzaFilari;
-      t.velocita = p->velocita;
-      t.principioAttivo = p->principioAttivo;
-      t.grRame = p->grRame;
-      t.ctrlRichiesti = p->ctrlRichiesti;
-      t.ctrlNonRichiesti = p->ctrlNonRichiesti;
-      t.ctrlNonValutabili = p->ctrlNonValutabili;
-      t.fitofarmaco = fito;
-      t.tipoColtura = coltura.isNull() ? trows::Int() : trows::Int(coltura.toInt());
+      t = EsportaProgrammato(*p, t, [fito](int) { return fito; }, [&coltura](int) {
+        return coltura.isNull() ? trows::Int() : trows::Int(coltura.toInt());
+      });
       trows::Write(t, on);
       ++copiati;
     }

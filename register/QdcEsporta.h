@@ -6,6 +6,9 @@
 #include <QStringList>
 #include <functional>
 
+#include "CopiedColumns.h"
+#include "TreatmentRows.h"
+
 class QLabel;
 namespace plat {
 class DbQuery;
@@ -25,6 +28,16 @@ int EsportaAccountScelto(const QString& digitato, const QList<AccountAssociato>&
 // The problems that stop "Esporta Trattamento" (empty when none): modello is
 // the model combo's text ("0001 - BIO"), empty when none is chosen.
 QString EsportaProblemiTrattamento(const QString& modello, int righeProgrammate);
+
+// The planned row's columns the copy carries into the target and those it
+// leaves to the target's own row.
+const CopiedColumns& EsportaColonneProgrammato();
+// The target's row (destinazione, empty for a new one) with the carried
+// columns of the source; the product and the crop are the target's keys for
+// the source's ones.
+trows::PlannedTreatment EsportaProgrammato(const trows::PlannedTreatment& fonte, trows::PlannedTreatment destinazione,
+                                           const std::function<int(int)>& fitoDestinazione,
+                                           const std::function<trows::Int(int)>& colturaDestinazione);
 
 // Asks the target among the supervisor's associated accounts and connects
 // FDConnection2 to its main database. The target account, 0 when the copy

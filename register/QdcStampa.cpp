@@ -138,6 +138,23 @@ QString QdcSQLRame() {
          " GROUP BY 1, l.ID, l.NOME_BREVE, a.SUPERFICIE ORDER BY 1, l.NOME_BREVE, a.SUPERFICIE";
 }
 
+const CopiedColumns& QdcColonneStampate() {
+  static const CopiedColumns c{
+      "TRATTAMENTI",
+      {"AZIENDA_ID", "AZIENDA_CHE_ESEGUE", "DATA_QDC", "FITOFARMACO", "FERTILIZZANTE", "CONDIZIONI_CLIMA", "NOTE2",
+       "GR_RAME", "TIPO_COLTURA", "OPERATORI_IDS", "LUOGHI_IDS", "SUPERFICIE", "QTA_TOT"},
+      // The register prints the day of the register, the product's and the
+      // rule's own texts and the names of the listed places and operators.
+      {"ID", "DATA", "MESE", "TP_T_RAGGRUPPAMENTO", "TIPO_TRATTAMENTO", "AZIENDA", "PODERI_IDS", "APPEZZAMENTI_IDS",
+       "TUTTI_APZ", "TIPO_SUPERFICIE", "PRINCIPIO_ATTIVO", "UM", "DOSE_HA_MAX", "PERC_FITO_EROGATA", "QTA_HA",
+       "ACQUA_HA_EROGATA", "VELOCITA", "VEGETAZIONE", "LUNGHEZZA_FILARI", "ORE_LAVORO", "AVVERSITA",
+       "AZIENDA_CHE_SCARICA", "NOTE", "CTRL_RICHIESTI", "CTRL_NON_RICHIESTI", "CTRL_NON_VALUTABILI", "COSTO_FITO_UM",
+       "COSTO_TOTALE", "NOME", "FORNITORE", "DATA_ORDINE", "NOME_LUOGHI", "NOME_OPERATORE", "FITO_FERTI",
+       "NOME_PRODOTTO", "ATTREZZATURA", "PREZZO_TOTALE", "PERC_RICARICO", "ALIVA", "NDOC_INT_TER", "INVIATO_MAIL",
+       "INVIATO_MSG"}};
+  return c;
+}
+
 QString QdcSQLSorgente(const QString& modo, bool conColtura) {
   QString cond;
   if (modo == "FITO")
@@ -147,13 +164,13 @@ QString QdcSQLSorgente(const QString& modo, bool conColtura) {
   else
     cond = " AND a.GR_RAME > 0";
   if (conColtura) cond += " AND a.TIPO_COLTURA = :TC";
+  QString colonne;
+  for (const QString& c : QdcColonneStampate().carried) colonne += "a." + c + ", ";
   // No ORDER BY: the server would sort whole rows with their 2000-character
   // lists as keys; the rows are put in the print order after reading.
-  return "SELECT a.AZIENDA_ID, a.AZIENDA_CHE_ESEGUE, a.DATA_QDC,"
-         " IIF(a.FITOFARMACO IS NOT NULL, f.NUMERO_REGISTRAZIONE, a.FERTILIZZANTE) AS ID_PRODOTTO,"
-         " IIF(a.FITOFARMACO IS NOT NULL, 'FITO', 'FERTI') AS FITO_FERTI, a.CONDIZIONI_CLIMA, a.NOTE2, a.GR_RAME,"
-         " a.TIPO_COLTURA, a.OPERATORI_IDS, a.LUOGHI_IDS, a.SUPERFICIE, a.QTA_TOT, a.FITOFARMACO, a.FERTILIZZANTE,"
-         " tc.NOME AS NOME_COLTURA"
+  return "SELECT " + colonne +
+         "IIF(a.FITOFARMACO IS NOT NULL, f.NUMERO_REGISTRAZIONE, a.FERTILIZZANTE) AS ID_PRODOTTO,"
+         " IIF(a.FITOFARMACO IS NOT NULL, 'FITO', 'FERTI') AS FITO_FERTI, tc.NOME AS NOME_COLTURA"
          " FROM TRATTAMENTI a JOIN TIPO_COLTURA tc ON a.TIPO_COLTURA = tc.ID AND tc.ACCOUNT = a.ACCOUNT"
          " LEFT JOIN FITOFARMACI f ON f.ID = a.FITOFARMACO AND f.ACCOUNT = a.ACCOUNT"
          " WHERE a.ACCOUNT = :ACCOUNT AND a.AZIENDA_ID = :AZ AND a.DATA_QDC >= :DA AND a.DATA_QDC <= :A" +
@@ -164,20 +181,30 @@ QString QdcSQLSorgente(const QString& modo, bool conColtura) {
 
 namespace {
 
-struct Ditta {
-  QVariantList valori;  // in the order of kColonneDitta
+// A company's columns and the line's columns that print it as the company
+// and as the firm that did the work.
+struct ColonnaDitta {
+  const char* azienda;
+  const char* qdc;
+  const char* qdcEsegue;
 };
-const char* const kColonneDitta[] = {"NOME",     "LEGALE_RAPPRESENTANTE", "INDIRIZZO", "CAP",
-                                     "LOCALITA", "PROVINCIA",             "TELEFONO",  "EMAIL",
-                                     "PEC",      "PARTITA_IVA",           "CODICE_FISCALE"};
-const char* const kColonneAZ[] = {"AZIENDA",     "LEGALE_RAPP_AZ", "INDIRIZZO_AZ", "CAP_AZ",
-                                  "LOCALITA_AZ", "PROVINCIA_AZ",   "TELEFONO_AZ",  "EMAIL_AZ",
-                                  "PEC_AZ",      "PARTITA_IVA_AZ", "CODICE_FISCALE_AZ"};
-const char* const kColonneEsegue[] = {
-    "AZIENDA_CHE_ESEGUE",  "LEGALE_RAPP_CHE_ESEGUE", "INDIRIZZO_AZ_ESEGUE", "CAP_AZ_ESEGUE",
-    "LOCALITA_AZ_ESEGUE",  "PROVINCIA_AZ_ESEGUE",    "TELEFONO_AZ_ESEGUE",  "EMAIL_AZ_ESEGUE",
-    "PEC_AZ_ESEGUE",       "PARTITA_IVA_AZ_ESEGUE",  "CODICE_FISCALE_AZ_ESEGUE"};
-constexpr int kNDitta = 11;
+const ColonnaDitta kColonneDitta[] = {
+    {"NOME", "AZIENDA", "AZIENDA_CHE_ESEGUE"},
+    {"LEGALE_RAPPRESENTANTE", "LEGALE_RAPP_AZ", "LEGALE_RAPP_CHE_ESEGUE"},
+    {"INDIRIZZO", "INDIRIZZO_AZ", "INDIRIZZO_AZ_ESEGUE"},
+    {"CAP", "CAP_AZ", "CAP_AZ_ESEGUE"},
+    {"LOCALITA", "LOCALITA_AZ", "LOCALITA_AZ_ESEGUE"},
+    {"PROVINCIA", "PROVINCIA_AZ", "PROVINCIA_AZ_ESEGUE"},
+    {"TELEFONO", "TELEFONO_AZ", "TELEFONO_AZ_ESEGUE"},
+    {"EMAIL", "EMAIL_AZ", "EMAIL_AZ_ESEGUE"},
+    {"PEC", "PEC_AZ", "PEC_AZ_ESEGUE"},
+    {"PARTITA_IVA", "PARTITA_IVA_AZ", "PARTITA_IVA_AZ_ESEGUE"},
+    {"CODICE_FISCALE", "CODICE_FISCALE_AZ", "CODICE_FISCALE_AZ_ESEGUE"},
+};
+
+struct Ditta {
+  QVariantMap valori;  // by the company's column
+};
 
 struct Prodotto {
   QVariant descrizione, principioAttivo, rame;
@@ -200,10 +227,10 @@ struct Anagrafiche {
 
   void carica() {
     QString cols;
-    for (const char* c : kColonneDitta) cols += QString(", ") + c;
+    for (const ColonnaDitta& c : kColonneDitta) cols += QString(", ") + c.azienda;
     for (const accsql::Row& q : accsql::Rows("SELECT ID" + cols + " FROM AZIENDA WHERE ACCOUNT = :ACCOUNT")) {
       Ditta d;
-      for (const char* c : kColonneDitta) d.valori << q.value(c);
+      for (const ColonnaDitta& c : kColonneDitta) d.valori.insert(c.azienda, q.value(c.azienda));
       ditte.insert(q.value("ID").toInt(), d);
     }
     for (const accsql::Row& q :
@@ -351,35 +378,47 @@ int confronta(const Compatta& a, const Compatta& b, const QString& modo, const T
 QList<QdcLinea> lineeOrdinate(const QdcRichiesta& r, bool* vuoto) {
   QVariantMap p{{"AZ", r.azienda.toInt()}, {"DA", r.da}, {"A", r.a}};
   if (r.tipoColtura > 0) p.insert("TC", r.tipoColtura);
-  // Columns by position, in the order of QdcSQLSorgente: AZIENDA_ID, AZIENDA_CHE_ESEGUE, DATA_QDC,
-  // ID_PRODOTTO, FITO_FERTI, CONDIZIONI_CLIMA, NOTE2, GR_RAME, TIPO_COLTURA, OPERATORI_IDS, LUOGHI_IDS,
-  // SUPERFICIE, QTA_TOT, FITOFARMACO, FERTILIZZANTE, NOME_COLTURA.
   std::deque<Compatta> righe;  // grows without copying what it holds
   Testi testo;
   accsql::Statement sorgente(QdcSQLSorgente(r.modo, r.tipoColtura > 0));
   sorgente.run(p);
+  // The places of the columns, found once by name.
+  const QStringList nomi = sorgente.columnNames();
+  QHash<QString, int> posto;
+  for (int i = 0; i < nomi.size(); ++i) posto.insert(nomi[i], i);
+  auto colonna = [&posto](const char* nome) {
+    const auto it = posto.constFind(QString::fromLatin1(nome));
+    if (it == posto.constEnd()) throw DbError(QString("Colonna non letta: ") + nome);
+    return *it;
+  };
+  const int azienda = colonna("AZIENDA_ID"), esegue = colonna("AZIENDA_CHE_ESEGUE"), data = colonna("DATA_QDC"),
+            prodotto = colonna("ID_PRODOTTO"), fitoFerti = colonna("FITO_FERTI"), clima = colonna("CONDIZIONI_CLIMA"),
+            note2 = colonna("NOTE2"), grRame = colonna("GR_RAME"), coltura = colonna("TIPO_COLTURA"),
+            operatori = colonna("OPERATORI_IDS"), luoghi = colonna("LUOGHI_IDS"), superficie = colonna("SUPERFICIE"),
+            qta = colonna("QTA_TOT"), fito = colonna("FITOFARMACO"), ferti = colonna("FERTILIZZANTE"),
+            nomeColtura = colonna("NOME_COLTURA");
   while (sorgente.next()) {
     auto v = [&sorgente](int i) { return sorgente.value(i); };
     Compatta c;
-    c.azienda = v(0).toInt();
-    c.esegueNull = v(1).isNull();
-    c.esegue = v(1).toInt();
-    c.data = v(2).toDate();
-    c.idProdotto = v(3).toInt();
-    c.fitoFerti = testo(v(4).toString().trimmed());
-    c.clima = testo(v(5));
-    c.note2 = testo(v(6));
-    c.grRame = v(7).toDouble();
-    c.tipoColtura = v(8).toInt();
-    c.operatori = testo(v(9));
-    c.luoghi = testo(v(10));
-    c.superficie = v(11).toDouble();
-    c.qta = v(12).toDouble();
-    c.fitoNull = v(13).isNull();
-    c.fito = v(13).toLongLong();
-    c.fertiNull = v(14).isNull();
-    c.ferti = v(14).toLongLong();
-    c.nomeColtura = testo(v(15));
+    c.azienda = v(azienda).toInt();
+    c.esegueNull = v(esegue).isNull();
+    c.esegue = v(esegue).toInt();
+    c.data = v(data).toDate();
+    c.idProdotto = v(prodotto).toInt();
+    c.fitoFerti = testo(v(fitoFerti).toString().trimmed());
+    c.clima = testo(v(clima));
+    c.note2 = testo(v(note2));
+    c.grRame = v(grRame).toDouble();
+    c.tipoColtura = v(coltura).toInt();
+    c.operatori = testo(v(operatori));
+    c.luoghi = testo(v(luoghi));
+    c.superficie = v(superficie).toDouble();
+    c.qta = v(qta).toDouble();
+    c.fitoNull = v(fito).isNull();
+    c.fito = v(fito).toLongLong();
+    c.fertiNull = v(ferti).isNull();
+    c.ferti = v(ferti).toLongLong();
+    c.nomeColtura = testo(v(nomeColtura));
     righe.push_back(c);
   }
   *vuoto = righe.empty();
@@ -406,9 +445,9 @@ void InserisciQDC(accsql::Statement& ins, const QStringList& cols, Anagrafiche& 
   QHash<QString, QVariant> v;
   const Ditta az = an.ditte.value(u.azienda);
   const Ditta es = u.esegue.isNull() ? Ditta() : an.ditte.value(u.esegue.toInt());
-  for (int i = 0; i < kNDitta; ++i) {
-    v[kColonneAZ[i]] = az.valori.value(i);
-    v[kColonneEsegue[i]] = es.valori.value(i);
+  for (const ColonnaDitta& c : kColonneDitta) {
+    v[c.qdc] = az.valori.value(c.azienda);
+    v[c.qdcEsegue] = es.valori.value(c.azienda);
   }
   const QString operatori = loadOPName(an, l.operatoriIds);
   const QString luoghi = loadLUName(an, l.luoghiIds);
@@ -465,7 +504,7 @@ QdcRicostruito RicostruisciQDC(const QdcRichiesta& r) {
                                 r.azienda.toString(), "0", std::nullopt, QString());
   QStringList cols;
   for (const char* c : kColonneQDC) cols << c;
-  for (int i = 0; i < kNDitta; ++i) cols << kColonneAZ[i] << kColonneEsegue[i];
+  for (const ColonnaDitta& c : kColonneDitta) cols << c.qdc << c.qdcEsegue;
   QStringList marks;
   for (const QString& c : cols) marks << ":" + c;
   const bool rame = r.modo == "RAME";

@@ -8,6 +8,8 @@
 #include <QVariant>
 #include <functional>
 
+#include "CopiedColumns.h"
+
 class QWidget;
 
 // ---------------------------------------------------------------- rules
@@ -85,6 +87,8 @@ QdcRicostruito RicostruisciQDC(const QdcRichiesta& r);
 // False when nothing was printed (the reason already shown).
 bool StampaQDC(const QdcRichiesta& r, QWidget* parent, const QString& pdfFile = {});
 
+// The treatment columns the register reads, by name, and those it leaves.
+const CopiedColumns& QdcColonneStampate();
 // The source rows of a mode, unordered (parameters ACCOUNT, AZ, DA, A, and
 // TC with a crop); the rebuild puts them in the print order.
 QString QdcSQLSorgente(const QString& modo, bool conColtura);

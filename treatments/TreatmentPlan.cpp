@@ -53,6 +53,41 @@ void tieniLetti(trows::DoneTreatment& r, const trows::DoneTreatment& letto) {
 
 }  // namespace
 
+namespace {
+// What riempi sets on either table.
+const QStringList kImpostatiComuni = {
+    "DATA", "TP_T_RAGGRUPPAMENTO", "AZIENDA", "TIPO_TRATTAMENTO", "FITOFARMACO", "FERTILIZZANTE", "AVVERSITA", "UM",
+    "QTA_TOT", "QTA_HA", "DOSE_HA_MAX", "SUPERFICIE", "PERC_FITO_EROGATA", "ACQUA_HA_EROGATA", "VEGETAZIONE",
+    "TIPO_COLTURA", "NOTE", "NOTE2", "COSTO_TOTALE", "MESE", "LUNGHEZZA_FILARI", "VELOCITA", "TIPO_SUPERFICIE",
+    "COSTO_FITO_UM", "PRINCIPIO_ATTIVO", "GR_RAME", "CTRL_RICHIESTI", "CTRL_NON_RICHIESTI", "CTRL_NON_VALUTABILI"};
+}  // namespace
+
+const CopiedColumns& ColonneModificaFatto() {
+  static const CopiedColumns c{
+      "TRATTAMENTI",
+      // The key, the hours, the order's supplier and date, the invoice and the
+      // sending marks; the sprayer unless one is chosen for a product.
+      {"ID", "ORE_LAVORO", "FORNITORE", "DATA_ORDINE", "ATTREZZATURA", "NDOC_INT_TER", "INVIATO_MAIL",
+       "INVIATO_MSG"},
+      // DATA_QDC follows a new date and stays while the date does.
+      kImpostatiComuni + QStringList{"DATA_QDC", "AZIENDA_ID", "LUOGHI_IDS", "NOME_LUOGHI", "PODERI_IDS",
+                                     "APPEZZAMENTI_IDS", "TUTTI_APZ", "AZIENDA_CHE_ESEGUE", "OPERATORI_IDS",
+                                     "NOME_OPERATORE", "CONDIZIONI_CLIMA", "AZIENDA_CHE_SCARICA", "NOME_PRODOTTO",
+                                     "PERC_RICARICO", "ALIVA", "FITO_FERTI", "PREZZO_TOTALE", "NOME"}};
+  return c;
+}
+
+const CopiedColumns& ColonneModificaProgrammato() {
+  static const CopiedColumns c{
+      "TRATTAMENTI_PROG",
+      // A planned row has no estate of its own: what a confirmation or an
+      // order wrote there stays.
+      {"ID", "AZIENDA_ID", "LUOGHI_IDS", "PODERI_IDS", "APPEZZAMENTI_IDS", "TUTTI_APZ", "OPERATORI_IDS", "ORE_LAVORO",
+       "CONDIZIONI_CLIMA", "AZIENDA_CHE_ESEGUE", "AZIENDA_CHE_SCARICA", "FORNITORE", "DATA_ORDINE"},
+      kImpostatiComuni + QStringList{"NOME", "ATTIVO", "PDF_HA_ATR", "PDF_ATR_HA", "PDF_QTA_LUOGO"}};
+  return c;
+}
+
 QString TipoSuperficie(Area a) {
   return kTipiSuperficie.value(a == Area::Buffer ? 1 : a == Area::NonBuffer ? 2 : 0);
 }
@@ -106,7 +141,7 @@ Piano PianoEditor(const Editor& in) {
     qi.filari = in.filariMostrati;
     qi.rame100g = in.rame100g;
     const QuoteRigaOut o = QuoteRiga(qi);
-    // Shared columns of either table; an edited row keeps what the editor does not set.
+    // Shared columns of either table (kImpostatiComuni); an edited row keeps what the editor does not set.
     auto riempi = [&](trows::TreatmentBase& r) {
       r.data = in.data;
       r.raggruppamento = raggruppamento;

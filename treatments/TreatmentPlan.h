@@ -11,6 +11,7 @@
 #include <tuple>
 #include <vector>
 
+#include "CopiedColumns.h"
 #include "TreatmentRows.h"
 
 namespace tplan {
@@ -103,6 +104,11 @@ struct Editor {
   QString nomeApp;
   QStringList fogliDosaggi;  // the three sheet names
 };
+
+// A stored row changed in the editor, its places chosen again: the columns
+// it keeps as read (carried) and those the save sets itself (dropped).
+const CopiedColumns& ColonneModificaFatto();
+const CopiedColumns& ColonneModificaProgrammato();
 
 // A done treatment: one row per estate, the total and the cost shared by the
 // estate's part of the area shown. A planned one: one row on the model.

@@ -377,6 +377,16 @@ TEST_F(AppData, AFailingRowLeavesNothingWrittenAndTheEventsUnstamped) {
   EXPECT_EQ(Scalar(main(), "SELECT COUNT(*) FROM TRATTAMENTI").toInt(), 2);
 }
 
+TEST_F(AppData, ATitleLongerThanItsColumnIsRefusedNotCut) {
+  presenze();
+  ASSERT_TRUE(controllaCaricaScarichiAPP(kKey, QDate(2026, 6, 4)));
+  const AppEsitoImport r = AppImporta(kKey, QDate(2026, 6, 4), QString(300, 'T'), 1, QDateTime::currentDateTime());
+  EXPECT_FALSE(r.ok);
+  EXPECT_TRUE(r.errore.contains("NOME") && r.errore.contains("caratteri")) << r.errore.toStdString();
+  EXPECT_EQ(Scalar(main(), "SELECT COUNT(*) FROM TRATTAMENTI").toInt(), 0);
+  EXPECT_EQ(Scalar(main(), "SELECT COUNT(*) FROM EVENTO WHERE TP_IMPORTATO IS NOT NULL").toInt(), 0);
+}
+
 // Events the app reported that cannot be true: the reconciliation and the
 // import refuse the treatment naming them, and nothing is written or stamped.
 TEST_F(AppData, EventsThatCannotBeTrueStopTheTreatmentNamed) {

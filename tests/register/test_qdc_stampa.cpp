@@ -7,6 +7,7 @@
 #include <QProcess>
 
 #include "CFP.h"
+#include "ColumnsCarried.h"
 #include "CFPText.h"
 #include "DBReport.h"
 #include "QdcStampa.h"
@@ -284,6 +285,41 @@ TEST_F(QdcStampaTest, LinesCarryCompanyFirmProductRulePhaseAndNames) {
   // Account 200's work table is left alone.
   ASSERT_EQ(qdc(200).size(), 1);
   EXPECT_EQ(qdc(200)[0].s("ANNO"), "2020");
+}
+
+TEST_F(QdcStampaTest, EveryColumnOfATreatmentIsReadByNameOrLeftOnPurpose) {
+  // Keys and lists the register looks up: each changed to another one it finds.
+  const testsupport::Fixed fixed{
+      {"AZIENDA_ID", {1, 9}},
+      {"AZIENDA_CHE_ESEGUE", {2, 1}},
+      {"DATA_QDC", {QDate(2024, 5, 20), QDate(2024, 6, 20)}},
+      {"FITOFARMACO", {5, 6}},
+      {"FERTILIZZANTE", {12, 99}},
+      {"TIPO_COLTURA", {3, 4}},
+      {"OPERATORI_IDS", {"0007", "0008"}},
+      {"LUOGHI_IDS", {"0012", "0112"}},
+  };
+  testsupport::ExpectEveryColumnCarriedOrDropped(
+      main(), QdcColonneStampate(),
+      [&](const QVariantMap& source) {
+        Exec(main(), "DELETE FROM TRATTAMENTI WHERE ACCOUNT = 100");
+        // A row of a product (a fertiliser named too) and one of the fertiliser alone.
+        seed::AddDone(main(), 100, source);
+        QVariantMap ferti = source;
+        ferti["ID"] = source.value("ID").toInt() + 1000;
+        ferti["FITOFARMACO"] = QVariant();
+        seed::AddDone(main(), 100, ferti);
+        QVariantList out;
+        for (const char* modo : {"FITO", "FERTI", "RAME"}) {
+          RicostruisciQDC(richiesta(modo));
+          for (Riga r : qdc()) {
+            r.v.remove("ID");
+            out << r.v;
+          }
+        }
+        return QVariant(out);
+      },
+      fixed);
 }
 
 TEST_F(QdcStampaTest, RowsMergeOnlyWhenConsecutiveInTheFirmAndDayOrder) {
