@@ -52,6 +52,15 @@ QString filtroComune(const AppFiltro& f, QVariantMap& params) {
 
 QString lista(const QStringList& l) { return l.join(','); }
 
+// Names the reconciliation copies for the sheet to show: their beginning is
+// kept where the column is shorter, as the sheet always showed it. Lists of
+// identifiers are never cut (a cut one names other rows): the row layer refuses them.
+QVariant nomiPerIlFoglio(const char* column, const QVariant& text) {
+  const int max = MDBData->FDConnection.textColumnLengths("FITO_APPO").value(QString::fromLatin1(column), -1);
+  if (text.isNull() || max < 0 || text.toString().size() <= max) return text;
+  return text.toString().left(max);
+}
+
 }  // namespace
 
 QString AppEventiSQL(const AppFiltro& f, const QString& ordine, QVariantMap& params) {
@@ -332,18 +341,18 @@ bool controllaCaricaScarichiAPP(const QString& tpRaggruppamento, const QDate& da
       fitoappo::Insert(
           {{"DATA", data},
            {"FITOFARMACO", p.id},
-           {"FITO_NOME", nome.empty() ? QVariant() : nome.front().value("DESCRIZIONE")},
+           {"FITO_NOME", nomiPerIlFoglio("FITO_NOME", nome.empty() ? QVariant() : nome.front().value("DESCRIZIONE"))},
            {"FITO_FERTI", p.fito ? "FITOFARMACO" : "FERTILIZZANTE"},
            {"UM_FITO", p.um},
            {"QTA_MAX_HA", p.doseMax},
            {"TIPO_COLTURA", p.tipoColtura},
-           {"NOME_COLTURA", nc.empty() ? QVariant() : nc.front().value("NOME")},
+           {"NOME_COLTURA", nomiPerIlFoglio("NOME_COLTURA", nc.empty() ? QVariant() : nc.front().value("NOME"))},
            {"LUOGHI_IDS", lista(luoghiIds)},
-           {"LUOGHI_NOMI", lista(luoghiNomi)},
+           {"LUOGHI_NOMI", nomiPerIlFoglio("LUOGHI_NOMI", lista(luoghiNomi))},
            {"OPERATORI_IDS", lista(opIds)},
-           {"NOME_OPERATORI", lista(opNomi)},
-           {"APPEZZA_NOMI", utenti.isEmpty() ? QString("NESSUN OPERATORE") : lista(utenti)},
-           {"NOME_ATR", nomeAtr},
+           {"NOME_OPERATORI", nomiPerIlFoglio("NOME_OPERATORI", lista(opNomi))},
+           {"APPEZZA_NOMI", nomiPerIlFoglio("APPEZZA_NOMI", utenti.isEmpty() ? QString("NESSUN OPERATORE") : lista(utenti))},
+           {"NOME_ATR", nomiPerIlFoglio("NOME_ATR", nomeAtr)},
            {"SUPERFICE", superficie},
            {"QTA_TOT", quantita},
            {"QTA_HA", d.qtaHa},

@@ -246,6 +246,19 @@ TEST_F(AppData, ReconciliationAgainstAreaDoseAndStock) {
   EXPECT_TRUE(msgs.log.isEmpty());
 }
 
+// Names copied for the sheet keep their beginning where the sheet's column is
+// shorter (a crop of 40 letters in a column of 16): the reconciliation is
+// never stopped by a name; identifier lists are never cut.
+TEST_F(AppData, LongNamesKeepTheirBeginningOnTheSheet) {
+  presenze();
+  ev(701, 501, QDateTime(QDate(2026, 6, 4), QTime(8, 5)), tp1, 5, 2);
+  const QString coltura = "VITE A SPALLIERA DEI COLLI ALTI DEL NORD";
+  Exec(main(), "UPDATE TIPO_COLTURA SET NOME = ? WHERE ACCOUNT = 100 AND NOME = 'VITE'", {coltura});
+  ASSERT_TRUE(controllaCaricaScarichiAPP(kKey, QDate(2026, 6, 4)));
+  EXPECT_EQ(fitoAppo("FITO_NOME, NOME_COLTURA, LUOGHI_IDS, LUOGHI_NOMI"),
+            (QStringList{"RAME BLU|" + coltura.left(16) + "|12|COLLE", "UREA|" + coltura.left(16) + "|12|COLLE"}));
+}
+
 TEST_F(AppData, VerdictAtTheLimitsOfTheDose) {
   presenze();
   const int w = ev(701, 501, QDateTime(QDate(2026, 6, 4), QTime(8, 5)), tp1, 5, 0);
