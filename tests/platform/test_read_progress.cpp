@@ -114,24 +114,27 @@ TEST_F(ReadProgressTest, StopWhileOpeningLeavesTheDataSetClosedAndSaysNothing) {
 }
 
 // The rows, their layout and the current record stay as the last complete read
-// left them, whether the rows hold every column, a few, or an owner's fill.
+// left them, whether the rows hold every column, a few (also once a search on
+// another column has them read whole, in another order than the statement's),
+// or an owner's fill.
 TEST_F(ReadProgressTest, StopWhileRefreshingKeepsThePreviousRows) {
   useSign();
-  enum Kind { Whole, HeldColumns, AfterReadFill };
-  for (const Kind kind : {Whole, HeldColumns, AfterReadFill}) {
+  enum Kind { Whole, HeldColumns, HeldColumnsReadWhole, AfterReadFill };
+  for (const Kind kind : {Whole, HeldColumns, HeldColumnsReadWhole, AfterReadFill}) {
     SCOPED_TRACE(kind);
     Exec(conn, "UPDATE PROVA SET ACCOUNT = 300 WHERE NOME STARTING WITH 'RIGA '");
     DbQuery d(&conn, &trans);
-    d.setSQL("SELECT ID, NOME, IMPORTO, ATTIVO FROM PROVA WHERE ACCOUNT = :ACCOUNT ORDER BY ID");
+    d.setSQL("SELECT ID, IMPORTO, ATTIVO, NOME FROM PROVA WHERE ACCOUNT = :ACCOUNT ORDER BY ID");
     d.ParamByName("ACCOUNT").setAsInteger(100);
     int fills = 0;
-    if (kind == HeldColumns) d.setHeldColumns({"NOME"});
+    if (kind == HeldColumns || kind == HeldColumnsReadWhole) d.setHeldColumns({"NOME"});
     if (kind == AfterReadFill)
       d.setAfterRead([&](DbQuery& r) {
         ++fills;
         for (int i = 0; i < r.sourceRowCount(); ++i) r.setReadValue(i, r.fieldIndex("ATTIVO"), "LETTO");
       });
     d.Open();
+    if (kind == HeldColumnsReadWhole) ASSERT_TRUE(d.Locate("IMPORTO", 20.25));
     ASSERT_TRUE(d.Locate("NOME", "VERDI"));
     const QStringList fields = d.fieldNames();
     makeAccount100Long();
