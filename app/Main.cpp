@@ -193,7 +193,8 @@ int main(int argc, char** argv) {
   if (const int module = qEnvironmentVariableIntValue("SOLVARTA_OPEN_AFTER_START"); module > 0) {
     auto* shown = new QTimer(&app);
     QObject::connect(shown, &QTimer::timeout, [shown] {
-      if (QWidget* w = QApplication::activeModalWidget(); w && w->isVisible()) {
+      // The dialog of a long read is not the module's window.
+      if (QWidget* w = QApplication::activeModalWidget(); w && w->isVisible() && w->objectName() != "ReadProgress") {
         QTextStream(stdout) << "OPENED=" << w->metaObject()->className() << Qt::endl;
         shown->stop();
       }
