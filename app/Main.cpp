@@ -33,6 +33,7 @@
 #include "MainMenuSV.h"
 #include "Messages.h"
 #include "Modules.h"
+#include "ReadSign.h"
 #include "SplashScreen.h"
 #include "Startup.h"
 #include "Subsystems.h"
@@ -178,6 +179,10 @@ int main(int argc, char** argv) {
     return 1;
   }
   frmMainMenuSV->show();
+  // A long read of rows shows it is alive and can be stopped; not before the
+  // main window is up, where stopping it would end the start.
+  plat::ReadSign readSign;
+  plat::SetReadProgress(&readSign);
   // From here each window says what failed and the person goes on.
   plat::SetFileFaultHandler({});
   // The database client and the web engine may install their own handlers.
@@ -188,7 +193,8 @@ int main(int argc, char** argv) {
   if (const int module = qEnvironmentVariableIntValue("SOLVARTA_OPEN_AFTER_START"); module > 0) {
     auto* shown = new QTimer(&app);
     QObject::connect(shown, &QTimer::timeout, [shown] {
-      if (QWidget* w = QApplication::activeModalWidget(); w && w->isVisible()) {
+      // The dialog of a long read is not the module's window.
+      if (QWidget* w = QApplication::activeModalWidget(); w && w->isVisible() && w->objectName() != "ReadProgress") {
         QTextStream(stdout) << "OPENED=" << w->metaObject()->className() << Qt::endl;
         shown->stop();
       }
@@ -197,6 +203,7 @@ int main(int argc, char** argv) {
     QTimer::singleShot(0, [module] { frmMainMenuSV->imgModClick(module); });
   }
   const int rc = app.exec();
+  plat::SetReadProgress(nullptr);
   EndSession();
   FreeStartupObjects();
   if (exitAfter == "wait") QTextStream(stdout) << "ENDED" << Qt::endl;

@@ -24,6 +24,7 @@
 #include "CFP.h"
 #include "ClockingsList.h"
 #include "LargePages.h"
+#include "ReadSign.h"
 #include "RegisterAttendance.h"
 #include "DBData.h"
 #include "DBVersion.h"
@@ -156,34 +157,48 @@ int run(int events) {
   int n = 0;
   bench::GridSeen seen;
   long afterClose = 0;
-  const bench::Alternated a = bench::alternate([&] { n = bench::rawRead(conn, own.sql, {}, named); }, [&](long before) {
-    const double ms = bench::timeModule(
-        "TfrmMainRisorseUmane",
-        [&](QWidget* w) {
-          w->findChild<QTabWidget*>("pcRisorseUmane")->setCurrentWidget(w->findChild<QWidget*>("TabSheet2"));
-          w->findChild<QDateEdit*>("dtpDaDataDET")->setDate(f.from);
-          w->findChild<QDateEdit*>("dtpADataDET")->setDate(f.to);
-          w->findChild<QPushButton*>("btFiltraDET")->click();
+  auto window = [&](const char* what) {
+    const bench::Alternated a =
+        bench::alternate([&] { n = bench::rawRead(conn, own.sql, {}, named); }, [&](long before) {
+          const double ms = bench::timeModule(
+              "TfrmMainRisorseUmane",
+              [&](QWidget* w) {
+                w->findChild<QTabWidget*>("pcRisorseUmane")->setCurrentWidget(w->findChild<QWidget*>("TabSheet2"));
+                w->findChild<QDateEdit*>("dtpDaDataDET")->setDate(f.from);
+                w->findChild<QDateEdit*>("dtpADataDET")->setDate(f.to);
+                w->findChild<QPushButton*>("btFiltraDET")->click();
+                QApplication::processEvents();
+                bench::g_readSink = bench::g_readSink + w->grab().width();
+              },
+              [&](QWidget* w) {
+                const QAbstractItemModel* g = w->findChild<QTableView*>("dbgEventi")->model();
+                seen.listed = g->rowCount();
+                seen.keptKb = bench::rssKb() - before;
+                seen.marked = bench::gridRowsMarked(*g, "ALTRO ACCOUNT", 3);
+              });
+          if (MDBData->FDTransaction.Active()) MDBData->FDTransaction.Commit();
           QApplication::processEvents();
-          bench::g_readSink = bench::g_readSink + w->grab().width();
-        },
-        [&](QWidget* w) {
-          const QAbstractItemModel* g = w->findChild<QTableView*>("dbgEventi")->model();
-          seen.listed = g->rowCount();
-          seen.keptKb = bench::rssKb() - before;
-          seen.marked = bench::gridRowsMarked(*g, "ALTRO ACCOUNT", 3);
+          malloc_trim(0);
+          afterClose = bench::rssKb() - before;
+          return ms;
         });
-    if (MDBData->FDTransaction.Active()) MDBData->FDTransaction.Commit();
-    QApplication::processEvents();
-    malloc_trim(0);
-    afterClose = bench::rssKb() - before;
-    return ms;
-  });
-  a.print("clockings tab, period listed and painted", seen.listed);
+    a.print(what, seen.listed);
+    return a;
+  };
+  const bench::Alternated a = window("clockings tab, period listed and painted");
   std::printf("%-40s held %.0f bytes per row while open, %.0f KB more after it closed\n", "",
               seen.listed > 0 ? seen.keptKb * 1024.0 / seen.listed : 0.0, double(afterClose));
   std::printf("%-40s against the joined statement's raw read: %.2f\n", "", a.win() / after);
   std::printf("account 200 rows listed: %d\n", seen.marked);
+  // As the program reads: the busy cursor, then the dialog with the rows read
+  // and "Interrompi", on a read that lasts.
+  {
+    plat::ReadSign sign;
+    plat::SetReadProgress(&sign);
+    const bench::Alternated signed_ = window("the same, the long read's sign shown");
+    plat::SetReadProgress(nullptr);
+    std::printf("%-40s against the window without it: %.2f\n", "", signed_.win() / a.win());
+  }
   conn.Disconnect();
   MCFP = nullptr;
   MDBData = nullptr;

@@ -20,6 +20,7 @@
 #include "DbQuery.h"
 #include "LargePages.h"
 #include "QueryModel.h"
+#include "ReadProgress.h"
 #include "Schema.h"
 
 using plat::DbConnection;
@@ -223,6 +224,19 @@ int run(int rows) {
   std::unique_ptr<DbQuery> q;
   const Stats open = timeRuns([&] { q = newQuery(conn); }, [&] { q->Open(); }, [&] { q.reset(); });
   printLine("b) DbQuery::Open", open);
+
+  // (b') the same with a progress hook installed, as the program has one: the
+  // clock is asked at every row, the hook told every 100 ms.
+  struct Counting : plat::ReadProgress {
+    int told = 0;
+    void reading(qint64, qint64) override { ++told; }
+    void ended() override {}
+  } counting;
+  plat::SetReadProgress(&counting);
+  const Stats hooked = timeRuns([&] { q = newQuery(conn); }, [&] { q->Open(); }, [&] { q.reset(); });
+  plat::SetReadProgress(nullptr);
+  printLine("b') DbQuery::Open, progress hook", hooked,
+            QString("told %1 times; against b) %2").arg(counting.told).arg(hooked.best / open.best, 0, 'f', 2));
 
   // (c) the data set plus the first screen of a grid over it
   std::unique_ptr<QueryModel> model;

@@ -10,6 +10,7 @@
 #include "AccountSql.h"
 #include "DBData.h"
 #include "DBVersionSteps.h"
+#include "SplashScreen.h"
 
 using plat::DbError;
 using plat::DbQuery;
@@ -205,9 +206,15 @@ void Upgrader::Run(int lastVersion) {
   const std::vector<Step>& steps = schemaup::Steps();
   if (version_ < lastVersion && version_ < steps.back().version) EnsureErrorColumn();
 
+  int toRun = 0;
+  for (const Step& step : steps) toRun += step.version > version_ && step.version <= lastVersion;
+  int run = 0;
   for (const Step& step : steps) {
     if (step.version > lastVersion) break;
     if (version_ >= step.version) continue;
+    // A first start after an update may spend seconds here: each step says
+    // on the splash what it does.
+    SplashText(QString("Aggiornamento archivio: %1 (%2 di %3)").arg(step.description).arg(++run).arg(toRun));
     version_ = step.version;
     description_ = step.description;
     errorText_.clear();

@@ -1,6 +1,7 @@
 #include "SplashScreen.h"
 
 #include <QApplication>
+#include <QLayout>
 #include <QScreen>
 #include <QVBoxLayout>
 
@@ -41,7 +42,10 @@ TfrmSplashScreen::~TfrmSplashScreen() {
 
 void TfrmSplashScreen::SetText(const QString& text) {
   lbprogress->setText(text);
-  lbprogress->repaint();
+  // A text that wraps needs its second line now: the event loop that would
+  // lay it out is not running yet, or busy with the start.
+  if (layout()) layout()->activate();
+  repaint();
 }
 
 void TfrmSplashScreen::Step(const QString& text, int position) {

@@ -4,9 +4,12 @@
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QSet>
+#include <utility>
 
 #include "DbQuery.h"
 #include "DbQueryValues.h"
+#include "ReadProgress.h"
 
 namespace plat {
 
@@ -48,21 +51,7 @@ bool HasRows(const DbQuery& q) {
   return DbRowReader(q).next(first);
 }
 
-void DbQuery::fetch() {
-  if (!afterRead_) {
-    readRows();
-    return;
-  }
-  std::vector<QVariantList> before;
-  before.swap(rows_);
-  try {
-    readRows();
-    afterRead_(*this);
-  } catch (...) {
-    rows_.swap(before);
-    throw;
-  }
-}
+void DbQuery::fetch() { readRows(); }
 
 void DbQuery::setReadValue(int sourceRow, int col, const QVariant& value) {
   if (sourceRow < 0 || size_t(sourceRow) >= rows_.size() || col < 0 || col >= rows_[size_t(sourceRow)].size())
@@ -72,67 +61,130 @@ void DbQuery::setReadValue(int sourceRow, int col, const QVariant& value) {
   markAggregatesDirty();
 }
 
+namespace {
+
+// The data sets whose rows are being read on this thread. A second read of
+// one of them, asked while the first lets the interface breathe, would pull
+// the rows from under the first: it ends as a stopped read does.
+class ReadingOnce {
+ public:
+  explicit ReadingOnce(const DbQuery* q) : q_(q) {
+    if (reading().contains(q)) throw ReadStopped();
+    reading().insert(q);
+  }
+  ~ReadingOnce() { reading().remove(q_); }
+  ReadingOnce(const ReadingOnce&) = delete;
+  ReadingOnce& operator=(const ReadingOnce&) = delete;
+
+ private:
+  static QSet<const DbQuery*>& reading() {
+    thread_local QSet<const DbQuery*> set;
+    return set;
+  }
+  const DbQuery* q_;
+};
+
+}  // namespace
+
 void DbQuery::readRows() {
   if (beforeRead_) beforeRead_(*this);
+  ReadingOnce once(this);
+  ReadWatch watch;
   DbRowReader reader(*this);
   const QSqlRecord& rec = reader.record();
   const int nf = rec.count();
-  fieldNames_.clear();
-  fieldIndex_.clear();
-  fieldScales_.clear();
-  statementCol_.clear();
-  forgetWideRow();
-  wideReads_ = 0;
-  for (int i = 0; i < nf; ++i) {
-    fieldNames_ << rec.fieldName(i);
-    // The driver gives a scaled column's decimals as its precision.
-    const QSqlField f = rec.field(i);
-    fieldScales_ << (f.metaType().id() == QMetaType::Double && f.precision() > 0 ? f.precision() : -1);
+  // Until the last row is in, the data set keeps the layout and rows it
+  // shows: a repaint meanwhile finds them whole, and a read that fails or is
+  // stopped leaves them as they were. The new layout is built in place, then
+  // set aside in other.
+  struct Layout {
+    QStringList names;
+    QHash<QString, int> index;
+    QList<int> scales;
+    QList<int> statementCol;
+    int held = 0;
+  } other;
+  const auto swapLayout = [this, &other] {
+    fieldNames_.swap(other.names);
+    fieldIndex_.swap(other.index);
+    fieldScales_.swap(other.scales);
+    statementCol_.swap(other.statementCol);
+    std::swap(held_, other.held);
+  };
+  swapLayout();
+  try {
+    for (int i = 0; i < nf; ++i) {
+      fieldNames_ << rec.fieldName(i);
+      // The driver gives a scaled column's decimals as its precision.
+      const QSqlField f = rec.field(i);
+      fieldScales_ << (f.metaType().id() == QMetaType::Double && f.precision() > 0 ? f.precision() : -1);
+    }
+    if (folder_) {
+      // The folder's own columns: no stored scale to keep.
+      fieldNames_ = folder_->start(fieldNames_);
+      fieldScales_ = QList<int>(fieldNames_.size(), -1);
+    }
+    held_ = int(fieldNames_.size());
+    holdColumns();
+    for (int i = 0; i < fieldNames_.size(); ++i) fieldIndex_.insert(fieldNames_.at(i).toUpper(), i);
+  } catch (...) {
+    swapLayout();
+    throw;
   }
-  if (folder_) {
-    // The folder's own columns: no stored scale to keep.
-    fieldNames_ = folder_->start(fieldNames_);
-    fieldScales_ = QList<int>(fieldNames_.size(), -1);
-  }
-  held_ = int(fieldNames_.size());
-  holdColumns();
-  for (int i = 0; i < fieldNames_.size(); ++i) fieldIndex_.insert(fieldNames_.at(i).toUpper(), i);
+  swapLayout();
   std::vector<QVariantList> rows;
   QVariantList r;
-  if (!statementCol_.isEmpty()) {
-    for (;;) {
-      if (!reader.next(r)) break;
-      QVariantList kept;
-      kept.reserve(held_);
-      for (int i = 0; i < held_; ++i) kept.append(r.at(statementCol_.at(i)));
-      rows.push_back(std::move(kept));
-    }
-    rows_ = std::move(rows);
-    readExactDecimals();
-    return;
-  }
   try {
-    for (;;) {
-      // A folder keeps few of the rows it is handed: one it did not keep is
-      // filled again in place.
-      if (!folder_ || !r.isDetached()) r = QVariantList();
-      if (!reader.next(r)) break;
-      if (folder_)
-        folder_->add(r);
-      else
-        rows.push_back(std::move(r));
+    if (!other.statementCol.isEmpty()) {
+      const int held = other.held;
+      for (;;) {
+        if (!reader.next(r)) break;
+        QVariantList kept;
+        kept.reserve(held);
+        for (int i = 0; i < held; ++i) kept.append(r.at(other.statementCol.at(i)));
+        rows.push_back(std::move(kept));
+        watch.tick(qint64(rows.size()));
+      }
+    } else {
+      qint64 read = 0;
+      for (;;) {
+        // A folder keeps few of the rows it is handed: one it did not keep is
+        // filled again in place.
+        if (!folder_ || !r.isDetached()) r = QVariantList();
+        if (!reader.next(r)) break;
+        if (folder_)
+          folder_->add(r);
+        else
+          rows.push_back(std::move(r));
+        watch.tick(++read);
+      }
     }
-  } catch (const DbError&) {
-    // The rows held so far stay as they were.
+  } catch (...) {
     if (folder_) folder_->finish();
     throw;
   }
+  swapLayout();
+  forgetWideRow();
+  wideReads_ = 0;
+  std::vector<QVariantList> before;
+  before.swap(rows_);
   if (folder_) {
     rows_ = folder_->finish();
-    return;
+  } else {
+    rows_ = std::move(rows);
+    readExactDecimals();
   }
-  rows_ = std::move(rows);
-  readExactDecimals();
+  if (!afterRead_) return;
+  try {
+    afterRead_(*this);
+  } catch (...) {
+    // A fill that fails leaves the rows, and the layout they were read in.
+    rows_.swap(before);
+    swapLayout();
+    forgetWideRow();
+    markAggregatesDirty();
+    throw;
+  }
 }
 
 void DbQuery::readExactDecimals() {

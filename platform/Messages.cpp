@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "DbConnection.h"
+#include "ReadProgress.h"
 #include "RowCheck.h"
 
 #include <QRegularExpression>
@@ -130,6 +131,17 @@ bool Guard(const std::function<void()>& fn, const QString& prefix, const std::fu
   try {
     fn();
     return true;
+  } catch (const ReadStopped&) {
+    // The person stopped a read: the action ends, what it began is undone,
+    // and there is nothing to tell.
+    if (undo) {
+      try {
+        undo();
+      } catch (const std::exception& e) {
+        qWarning("Errore nell'annullamento: %s", e.what());
+      }
+    }
+    return false;
   } catch (const RowChanged& e) {
     // Its text is the whole message.
     error = e.text();

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "DbVersionFixture.h"
+#include "SplashScreen.h"
 
 namespace dbversiontest {
 namespace {
@@ -192,7 +193,17 @@ TEST_F(DbVersion, DatabaseAtVersion12RunsTheRemainingStepsInOneStart) {
   EXPECT_FALSE(HasRelation("BENZINE"));
   const QString stamp12 = log.back().data;
 
+  // Each step names itself on the splash as it starts.
+  TfrmSplashScreen splash;
+  frmSplashScreen = &splash;
+  SplashLog().clear();
   UpdateDatabaseSchema();
+  frmSplashScreen = nullptr;
+  QStringList said;
+  for (int v = 13; v <= 44; ++v)
+    said << QString("Aggiornamento archivio: %1 (%2 di 32)").arg(kDescriptions[v]).arg(v - 12);
+  EXPECT_EQ(SplashLog(), said);
+  EXPECT_EQ(splash.lbprogress->text(), said.last());
   const SchemaUpgradeRun& run = LastSchemaUpgrade();
   EXPECT_EQ(run.fromVersion, 12);
   EXPECT_EQ(run.toVersion, 44);

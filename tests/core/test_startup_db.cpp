@@ -311,8 +311,11 @@ TEST_F(StartupDb, InitialisationReadsStylesUpgradesAndOpensTheSharedListsAtTheir
   EXPECT_EQ(CurrentVisualStyle(), "Carbon");
   EXPECT_NE(MDBReport, nullptr);
   EXPECT_EQ(LocalSetting(kBrowserEmulationKey).toInt(), 11000);
-  EXPECT_EQ(SplashLog().mid(SplashLog().indexOf("Connetto DB Comuni...")),
-            (QStringList{"Connetto DB Comuni...", "Passo Account e Stili...", "Apro Query...", "Apro Main..."}));
+  // Between them, each upgrade step run names itself.
+  QStringList said = SplashLog().mid(SplashLog().indexOf("Connetto DB Comuni..."));
+  const qsizetype upgrades = said.removeIf([](const QString& s) { return s.startsWith("Aggiornamento archivio: "); });
+  EXPECT_EQ(said, (QStringList{"Connetto DB Comuni...", "Passo Account e Stili...", "Apro Query...", "Apro Main..."}));
+  EXPECT_EQ(size_t(upgrades), LastSchemaUpgrade().steps.size());
   // The shared lists are not read at start-up, but at their first use.
   EXPECT_TRUE(data->openDeferredPending());
   for (const QString& name : StartupQueries())

@@ -1,0 +1,51 @@
+#pragma once
+// How far a data set's reading of its rows has got, told to whoever shows it:
+// a read that lasts lets the program show it is alive and lets the person
+// stop it. Without a hook installed nothing is told.
+#include <QtGlobal>
+
+namespace plat {
+
+// Thrown by the hook to abandon a read the person stopped: the data set stays
+// as it was before the read, and the action that asked ends without a message.
+// Not a std::exception, so that no handler of errors takes it for one.
+class ReadStopped {};
+
+class ReadProgress {
+ public:
+  virtual ~ReadProgress() = default;
+  // About once a period of a read on the interface thread: the rows read so
+  // far and the milliseconds since the read began. May throw ReadStopped.
+  virtual void reading(qint64 rows, qint64 elapsedMs) = 0;
+  // The read it was told of ended, whatever way. Must not throw.
+  virtual void ended() = 0;
+};
+
+// The hook of the reads from now on (nullptr: none). clock: milliseconds from
+// any origin (tests give a fake one); none: the steady clock.
+void SetReadProgress(ReadProgress* hook, qint64 (*clock)() = nullptr, int periodMs = 100);
+
+// One read, ticked on every row. Only the outermost read on the interface
+// thread tells the hook: a read started while it lets the interface breathe
+// is not told, and a read on another thread never is.
+class ReadWatch {
+ public:
+  ReadWatch();
+  ~ReadWatch();
+  ReadWatch(const ReadWatch&) = delete;
+  ReadWatch& operator=(const ReadWatch&) = delete;
+  void tick(qint64 rows) {
+    if (hook_) check(rows);
+  }
+
+ private:
+  void check(qint64 rows);
+
+  ReadProgress* hook_ = nullptr;
+  qint64 (*clock_)() = nullptr;
+  qint64 start_ = 0;
+  qint64 next_ = 0;
+  bool told_ = false;
+};
+
+}  // namespace plat
