@@ -229,7 +229,7 @@ int run(int rows) {
   // clock is asked at every row, the hook told every 100 ms.
   struct Counting : plat::ReadProgress {
     int told = 0;
-    void reading(qint64, qint64) override { ++told; }
+    void reading(qint64, qint64, bool) override { ++told; }
     void ended() override {}
   } counting;
   plat::SetReadProgress(&counting);

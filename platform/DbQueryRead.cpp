@@ -89,7 +89,8 @@ class ReadingOnce {
 void DbQuery::readRows() {
   if (beforeRead_) beforeRead_(*this);
   ReadingOnce once(this);
-  ReadWatch watch;
+  // Inside a transaction the caller opened, the read cannot be stopped.
+  ReadWatch watch(!(trans_ && trans_->Active()));
   DbRowReader reader(*this);
   const QSqlRecord& rec = reader.record();
   const int nf = rec.count();

@@ -26,7 +26,7 @@ void SetReadProgress(ReadProgress* hook, qint64 (*clock)(), int periodMs) {
   g_period = periodMs;
 }
 
-ReadWatch::ReadWatch() {
+ReadWatch::ReadWatch(bool canStop) : canStop_(canStop) {
   if (!g_hook || g_outer) return;
   const QCoreApplication* app = QCoreApplication::instance();
   if (!app || QThread::currentThread() != app->thread()) return;
@@ -52,7 +52,7 @@ void ReadWatch::check(qint64 rows) {
   if (now < next_) return;
   next_ = now + g_period;
   told_ = true;
-  hook_->reading(rows, now - start_);
+  hook_->reading(rows, now - start_, canStop_);
 }
 
 }  // namespace plat

@@ -15,8 +15,10 @@ class ReadProgress {
  public:
   virtual ~ReadProgress() = default;
   // About once a period of a read on the interface thread: the rows read so
-  // far and the milliseconds since the read began. May throw ReadStopped.
-  virtual void reading(qint64 rows, qint64 elapsedMs) = 0;
+  // far and the milliseconds since the read began. May throw ReadStopped,
+  // only when canStop: a read inside a transaction its caller holds open is
+  // not stopped (the caller's writes would be left neither kept nor undone).
+  virtual void reading(qint64 rows, qint64 elapsedMs, bool canStop) = 0;
   // The read it was told of ended, whatever way. Must not throw.
   virtual void ended() = 0;
 };
@@ -30,7 +32,7 @@ void SetReadProgress(ReadProgress* hook, qint64 (*clock)() = nullptr, int period
 // is not told, and a read on another thread never is.
 class ReadWatch {
  public:
-  ReadWatch();
+  explicit ReadWatch(bool canStop = true);
   ~ReadWatch();
   ReadWatch(const ReadWatch&) = delete;
   ReadWatch& operator=(const ReadWatch&) = delete;
@@ -46,6 +48,7 @@ class ReadWatch {
   qint64 start_ = 0;
   qint64 next_ = 0;
   bool told_ = false;
+  bool canStop_ = true;
 };
 
 }  // namespace plat

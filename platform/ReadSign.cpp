@@ -13,9 +13,9 @@ ReadSign::ReadSign(int busyAfterMs, int dialogAfterMs) : busyAfter_(busyAfterMs)
 
 ReadSign::~ReadSign() { ended(); }
 
-void ReadSign::reading(qint64 rows, qint64 elapsedMs) {
+void ReadSign::reading(qint64 rows, qint64 elapsedMs, bool canStop) {
   // The program being ended stops the read as "Interrompi" does.
-  if (Ending()) throw ReadStopped();
+  if (canStop && Ending()) throw ReadStopped();
   if (!busy_ && elapsedMs >= busyAfter_) {
     QApplication::setOverrideCursor(Qt::BusyCursor);
     busy_ = true;
@@ -31,13 +31,14 @@ void ReadSign::reading(qint64 rows, qint64 elapsedMs) {
     dialog_->setAutoReset(false);
     dialog_->setAutoClose(false);
     dialog_->setMinimumDuration(0);
+    if (!canStop) dialog_->setCancelButton(nullptr);
     dialog_->setMinimumWidth(dialog_->fontMetrics().horizontalAdvance(text + "0000000000"));
     dialog_->show();
   } else {
     dialog_->setLabelText(text);
   }
   QCoreApplication::processEvents();
-  if (!dialog_ || dialog_->wasCanceled() || Ending()) throw ReadStopped();
+  if (canStop && (!dialog_ || dialog_->wasCanceled() || Ending())) throw ReadStopped();
 }
 
 void ReadSign::ended() {

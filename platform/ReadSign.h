@@ -19,7 +19,7 @@ class ReadSign : public ReadProgress {
   ReadSign& operator=(const ReadSign&) = delete;
 
   // Throws ReadStopped once "Interrompi" was pressed or the program is ending.
-  void reading(qint64 rows, qint64 elapsedMs) override;
+  void reading(qint64 rows, qint64 elapsedMs, bool canStop) override;
   void ended() override;
 
  private:

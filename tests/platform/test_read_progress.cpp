@@ -24,7 +24,11 @@ constexpr int kMany = 3000;
 struct Told : ReadProgress {
   QList<qint64> rows;
   int ends = 0;
-  void reading(qint64 n, qint64) override { rows << n; }
+  void reading(qint64 n, qint64, bool stoppable) override {
+    rows << n;
+    canStop = stoppable;
+  }
+  bool canStop = true;
   void ended() override { ++ends; }
 };
 
@@ -111,6 +115,30 @@ TEST_F(ReadProgressTest, StopWhileOpeningLeavesTheDataSetClosedAndSaysNothing) {
   // Read again to its end, the data set is whole.
   q.Open();
   EXPECT_EQ(q.RecordCount(), kMany);
+}
+
+// Inside a transaction its caller holds open, a long read shows the dialog
+// without "Interrompi" and reads to its end: a stop there would leave the
+// caller's writes neither kept nor undone.
+TEST_F(ReadProgressTest, AReadInsideTheCallersTransactionShowsButCannotBeStopped) {
+  useSign();
+  trans.StartTransaction();
+  q.ParamByName("ACCOUNT").setAsInteger(300);
+  bool seen = false, button = true;
+  QTimer::singleShot(0, [&] {
+    if (QWidget* d = ReadDialog()) {
+      seen = true;
+      button = d->findChild<QPushButton*>() != nullptr;
+    }
+  });
+  q.Open();
+  EXPECT_TRUE(seen);
+  EXPECT_FALSE(button);
+  EXPECT_EQ(q.RecordCount(), kMany);
+  EXPECT_TRUE(trans.Active());
+  trans.Rollback();
+  EXPECT_EQ(ReadDialog(), nullptr);
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 // The rows, their layout and the current record stay as the last complete read
