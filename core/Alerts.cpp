@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include "AlertRows.h"
+#include "AlertTypes.h"
 #include "AtomicWork.h"
 #include "CFP.h"
 #include "DBData.h"
@@ -31,35 +32,26 @@ int toId(const QString& text) {
 
 }  // namespace
 
-bool IsDateAlertType(int IDTipoAlert) {
-  switch (IDTipoAlert) {
-    case 1016: case 1032: case 1057: case 1058: case 1059: case 1060: return true;
-    default: return false;
-  }
-}
-
-void InserisciAggiornaAlert(const QString& Descrizione, const QString& FromTable, const QString& note,
-                            const QDate& DataScadenza, int FromId, int IDDocumento, int IDTipoAlert,
-                            const QVariant& Azienda, double Importo, const QString& tipo, const QString& idFornitore) {
-  if (IDTipoAlert < 1 || FromId < 1 || Azienda.isNull()) return;
+void InserisciAggiornaAlert(const DatiAlert& a) {
+  if (a.idTipoAlert < 1 || a.fromId < 1 || a.azienda.isNull()) return;
   bool azOk = false;
-  const qlonglong azienda = Azienda.toLongLong(&azOk);
+  const qlonglong azienda = a.azienda.toLongLong(&azOk);
   if (!azOk || azienda < 1) return;
 
   try {
     alertrows::Raised r;
-    r.descrizione = Descrizione;
-    r.fromTable = FromTable;
-    r.note = note;
-    r.scadenza = DataScadenza;
-    r.fromId = FromId;
-    r.idDocumento = IDDocumento;
-    r.idTipoAlert = IDTipoAlert;
+    r.descrizione = a.descrizione;
+    r.fromTable = a.fromTable;
+    r.note = a.note;
+    r.scadenza = a.scadenza;
+    r.fromId = a.fromId;
+    r.idDocumento = a.idDocumento;
+    r.idTipoAlert = a.idTipoAlert;
     r.azienda = int(azienda);
-    r.importo = Importo;
-    r.tipoScadenza = tipo;
-    if (!idFornitore.isEmpty()) r.fornitore = toId(idFornitore);
-    r.dateAlert = IsDateAlertType(IDTipoAlert);
+    r.importo = a.importo;
+    r.tipoScadenza = a.tipo;
+    if (!a.idFornitore.isEmpty()) r.fornitore = toId(a.idFornitore);
+    r.dateAlert = alerttypes::IsDateAlert(a.idTipoAlert);
     alertrows::Raise(r);
   } catch (const plat::ValueRangeError& e) {
     // The field and its limit, so that the user can shorten it.
@@ -114,7 +106,7 @@ bool eliminaDocumentoeAlertdtpDATA(const QString& FromTable, const QString& From
                            "i Documenti Collegati." + "\r\n" + "Procedo con l'eliminazione ?";
   if (plat::MessageDlg(question, plat::MsgType::Confirmation, plat::mbYesNo) != plat::mbYes) return false;
   // A cleared warranty takes its alert too: left, it would warn of a date no longer set.
-  if (!IsDateAlertType(IDTipoAlert) && IDTipoAlert != 1065) return true;
+  if (!alerttypes::IsDateAlert(IDTipoAlert) && IDTipoAlert != alerttypes::kGaranzia) return true;
 
   const int fromId = toId(FromId);
   {

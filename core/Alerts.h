@@ -9,13 +9,22 @@
 
 class QWidget;
 
-// The date alerts: always found by their record, and deleted with the linked document.
-bool IsDateAlertType(int IDTipoAlert);
+// What a record or a document raises. Nothing is written without a type, a
+// record or a company (null or below 1).
+struct DatiAlert {
+  QString descrizione, fromTable, note;
+  QDate scadenza;
+  int fromId = 0;
+  int idDocumento = 0;  // a document's alert: found by the document and its kind
+  int idTipoAlert = 0;  // a name of AlertTypes.h, or one of the account's own types
+  QVariant azienda;
+  double importo = 0;      // none below zero
+  QString tipo;            // the document's kind of deadline, "DOCUMENTO" or "RATA"
+  QString idFornitore;     // the supplier's identifier as text; empty: the stored one stays
+};
 
 // Creates or updates the alert of a record (or of a document and its kind).
-void InserisciAggiornaAlert(const QString& Descrizione, const QString& FromTable, const QString& note,
-                            const QDate& DataScadenza, int FromId, int IDDocumento, int IDTipoAlert,
-                            const QVariant& Azienda, double Importo, const QString& tipo, const QString& idFornitore);
+void InserisciAggiornaAlert(const DatiAlert& a);
 
 // Removes the alert of one kind ("DOCUMENTO", "RATA") of a document; commits.
 void EliminaAlertDocumento(int IDDocumento, const QString& tipo);

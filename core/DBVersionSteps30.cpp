@@ -1,11 +1,13 @@
-// Upgrade steps 30 to 44: plots' and crop plan's fields, national variety
-// codes, widened codes, the summaries' trigger by period, indexes.
+// Upgrade steps 30 to 45: plots' and crop plan's fields, national variety
+// codes, widened codes, the summaries' trigger by period, indexes, the
+// system's alert types of every account.
 #include <QHash>
 
 #include "AccountSql.h"
 #include "CFP.h"
 #include "DBData.h"
 #include "DBVersionSteps.h"
+#include "TipoAlertRows.h"
 
 using plat::DbError;
 using plat::DbQuery;
@@ -13,6 +15,15 @@ using plat::DbQuery;
 namespace schemaup {
 
 namespace {
+
+// The alert types' key, whatever name the schema that made it gave it.
+const char* kDropTipoAlertKey = R"(EXECUTE BLOCK AS
+DECLARE VARIABLE K VARCHAR(63);
+BEGIN
+  FOR SELECT TRIM(RDB$CONSTRAINT_NAME) FROM RDB$RELATION_CONSTRAINTS
+      WHERE RDB$RELATION_NAME = 'TIPO_ALERT' AND RDB$CONSTRAINT_TYPE = 'PRIMARY KEY' INTO :K DO
+    EXECUTE STATEMENT 'ALTER TABLE TIPO_ALERT DROP CONSTRAINT "' || K || '"';
+END)";
 
 // The same summaries, each period made from the one below it (ten minutes
 // from the points, the hour from its ten-minute rows, up to the year from its
@@ -254,6 +265,13 @@ std::vector<Step> StepsFrom30() {
       Sql("CREATE INDEX IDX_DOCUMENTI_GEST_DATA ON DOCUMENTI_GEST (ACCOUNT, DATA_DOC)")}},
     // The deadlines panel reads the account's alerts due by a date, not all of them.
     {44, "Indice ALERT per scadenza", {Sql("CREATE INDEX IDX_ALERT_SCADENZA ON ALERT (ACCOUNT, DATA_SCADENZA)")}},
+    // The registries raise their alerts with the system's type numbers: each
+    // account has those types of its own, so the key takes in the account.
+    {45,
+     "Tipi alert di sistema per ogni account",
+     {Script(kDropTipoAlertKey),
+      Sql("ALTER TABLE TIPO_ALERT ADD CONSTRAINT PK_TIPO_ALERT PRIMARY KEY (ACCOUNT, ID)"),
+      Code([] { tipoalertrows::AddSystemTypes(); })}},
   };
 }
 

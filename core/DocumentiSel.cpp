@@ -10,6 +10,7 @@
 #include <QSignalBlocker>
 
 #include "AccountSql.h"
+#include "AlertTypes.h"
 #include "Alerts.h"
 #include "CFP.h"
 #include "DBData.h"
@@ -49,7 +50,7 @@ QString DocumentoMancanti(const QString& tipo, const QString& descrizione, const
   return s;
 }
 
-bool TipoConRata(int idTipoAlert) { return idTipoAlert >= 1033 && idTipoAlert <= 1035; }
+bool TipoConRata(int idTipoAlert) { return alerttypes::HasRata(idTipoAlert); }
 
 int IdDocumentoRiga(DbQuery& q) {
   const int id = q.FieldByName("ID").asInteger();
@@ -71,12 +72,22 @@ void ScriviAlertDocumento(DbQuery& q, const QString& fromTable, int idDocumento)
   const int fromId = q.FieldByName("FROM_ID").asInteger();
   const int tipo = q.FieldByName("ID_TIPO_ALERT").asInteger();
   const QVariant azienda = q.FieldByName("AZIENDA").value();
-  if (scadenza.isValid())
-    InserisciAggiornaAlert(descrizione, fromTable, note, scadenza, fromId, idDocumento, tipo, azienda, importoDoc,
-                           "DOCUMENTO", fornitore);
-  if (rata.isValid())
-    InserisciAggiornaAlert(descrizione, fromTable, note, rata, fromId, idDocumento, tipo, azienda, importoRata, "RATA",
-                           fornitore);
+  DatiAlert a{.descrizione = descrizione,
+              .fromTable = fromTable,
+              .note = note,
+              .fromId = fromId,
+              .idDocumento = idDocumento,
+              .idTipoAlert = tipo,
+              .azienda = azienda,
+              .idFornitore = fornitore};
+  if (scadenza.isValid()) {
+    a.scadenza = scadenza, a.importo = importoDoc, a.tipo = "DOCUMENTO";
+    InserisciAggiornaAlert(a);
+  }
+  if (rata.isValid()) {
+    a.scadenza = rata, a.importo = importoRata, a.tipo = "RATA";
+    InserisciAggiornaAlert(a);
+  }
   // A cleared date must not leave its alert ringing on the old one.
   if (!scadenza.isValid()) EliminaAlertDocumento(idDocumento, "DOCUMENTO");
   if (!rata.isValid()) EliminaAlertDocumento(idDocumento, "RATA");

@@ -181,7 +181,8 @@ QString IconPicturePath(int number, const QString& style);
 // The folders the window makes sure exist, in order, relative to the program's folder.
 const QStringList& MainMenuFolders();
 void CreateMainMenuFolders();
-// Inserts the account's row in the main database's ACCOUNT table when missing.
+// Inserts the account's row in the main database's ACCOUNT table when missing,
+// and the system's alert types the account lacks.
 void EnsureAccountRow(int account);
 // The place of slot 1..8 in a grid of four columns and two rows filling area,
 // 13 pixels between the panels.

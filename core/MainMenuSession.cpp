@@ -20,6 +20,7 @@
 #include "SplashScreen.h"
 #include "Storage.h"
 #include "Styles.h"
+#include "TipoAlertRows.h"
 
 using plat::DbError;
 
@@ -56,6 +57,10 @@ void CreateMainMenuFolders() {
 
 void EnsureAccountRow(int account) {
   if (accsql::EnsureAccountRow(MDBData->FDConnection, MDBData->FDTransaction, account))
+    CustomCommitTransaction(MDBData->FDTransaction);
+  // A new account starts with the system's alert types; so does an account of
+  // a shared database that the upgrade, run by another account, did not reach.
+  if (tipoalertrows::AddSystemTypes({.conn = &MDBData->FDConnection, .tr = &MDBData->FDTransaction, .account = account}))
     CustomCommitTransaction(MDBData->FDTransaction);
 }
 

@@ -36,4 +36,8 @@ void Own(plat::DbQuery& q);
 // the data set read it.
 void RemoveCurrent(plat::DbQuery& q);
 
+// The system's own types the account lacks, written as a new account starts
+// with them (a type the account has keeps its days and notices); how many.
+int AddSystemTypes(const rowtable::On& on = {});
+
 }  // namespace tipoalertrows

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "AccountSql.h"
+#include "AlertTypes.h"
 #include "Alerts.h"
 #include "AppezzamentoRows.h"
 #include "AppezzamentoRules.h"
@@ -416,15 +417,19 @@ void TfrmAppezzamento::dtpCloseUp(plat::DatePicker* dtp) {
   Guard([&] {
     SetField(q_, fieldOf(dtp), dtp->date());
     if (dtp == dtpDataScadContratto && plotId() > 0)
-      InserisciAggiornaAlert(FieldText(q_, "NOME"), "APPEZZAMENTO", "", dtp->date(), plotId(), 0, 1038,
-                             q_.FieldByName("AZIENDA").value(), 0, "", "");
+      InserisciAggiornaAlert({.descrizione = FieldText(q_, "NOME"),
+                              .fromTable = "APPEZZAMENTO",
+                              .scadenza = dtp->date(),
+                              .fromId = plotId(),
+                              .idTipoAlert = alerttypes::kContrattoAppezzamento,
+                              .azienda = q_.FieldByName("AZIENDA").value()});
   });
 }
 
 void TfrmAppezzamento::clearDate(plat::DatePicker* dtp) {
   Guard([&] {
     if (dtp == dtpDataScadContratto && plotId() > 0 && !FieldBlank(q_, fieldOf(dtp)))
-      EliminaAlertScadenza("APPEZZAMENTO", plotId(), 1038);
+      EliminaAlertScadenza("APPEZZAMENTO", plotId(), alerttypes::kContrattoAppezzamento);
     SetField(q_, fieldOf(dtp), QVariant());
     if (dtp == dtpDataFineImpianto) SetField(q_, "ANNO_IMPIANTO", QVariant());
     dtp->setFormat(QString());

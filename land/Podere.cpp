@@ -4,6 +4,7 @@
 #include <QLocale>
 
 #include "AccountSql.h"
+#include "AlertTypes.h"
 #include "Alerts.h"
 #include "CFP.h"
 #include "DocumentiSel.h"
@@ -286,15 +287,19 @@ void TfrmPodere::dtpCloseUp(plat::DatePicker* dtp) {
     SetField(q_, fieldOf(dtp), dtp->date());
     changed_ = true;
     if (dtp == dtpDataScadContratto && podereId() > 0)
-      InserisciAggiornaAlert(FieldText(q_, "NOME"), "PODERE", "", dtp->date(), podereId(), 0, 1046,
-                             q_.FieldByName("AZIENDA").value(), 0, "", "");
+      InserisciAggiornaAlert({.descrizione = FieldText(q_, "NOME"),
+                              .fromTable = "PODERE",
+                              .scadenza = dtp->date(),
+                              .fromId = podereId(),
+                              .idTipoAlert = alerttypes::kContrattoPodere,
+                              .azienda = q_.FieldByName("AZIENDA").value()});
   });
 }
 
 void TfrmPodere::clearDate(plat::DatePicker* dtp) {
   Guard([&] {
     if (dtp == dtpDataScadContratto && podereId() > 0 && !FieldBlank(q_, fieldOf(dtp)))
-      EliminaAlertScadenza("PODERE", podereId(), 1046);
+      EliminaAlertScadenza("PODERE", podereId(), alerttypes::kContrattoPodere);
     SetField(q_, fieldOf(dtp), QVariant());
     dtp->setFormat(QString());
     changed_ = true;

@@ -2,6 +2,7 @@
 
 #include "AccountSql.h"
 #include "AlertRows.h"
+#include "AlertTypes.h"
 #include "AlertTypeRules.h"
 #include "AtomicWork.h"
 #include "CFP.h"
@@ -39,7 +40,8 @@ QString AlertTipiManualiSQL() {
 
 const codes::Kind& TipiAlertIds() {
   static const codes::Kind k{
-      .name = "tipo di avviso", .table = "TIPO_ALERT", .column = "ID", .generator = "GEN_TIPO_ALERT_ID", .first = 1071};
+      .name = "tipo di avviso", .table = "TIPO_ALERT", .column = "ID", .generator = "GEN_TIPO_ALERT_ID",
+                           .first = alerttypes::kPrimoTipoAccount};
   return k;
 }
 

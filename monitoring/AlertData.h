@@ -23,7 +23,8 @@ QString AlertTipiManualiSQL();
 QString AlertAziendeSQL();
 QString AlertAziendeFiltroSQL();
 // The id of a new alert type: the generator's next value set past every
-// type of the database (ids are shared by every account), never below 1071.
+// type of the database (ids are shared by every account), never below the
+// system's own.
 int NuovoIdTipoAlert();
 // Their kind, for the declaration of every code the program makes.
 const codes::Kind& TipiAlertIds();

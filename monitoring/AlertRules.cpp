@@ -161,4 +161,21 @@ std::vector<StatBar> AlertStats(const std::vector<StatAlert>& alerts, const QDat
   return c.bars();
 }
 
+const Opener* OpenerOf(const QString& fromTable) {
+  static const std::map<QString, Opener> openers = {{"OPERATORI", {"SQLOperatori", "TfrmOperatori"}},
+                                                    {"ATTREZZATURE", {"SQLAttrezzature", "TfrmAttrezzatura"}},
+                                                    {"HARDWARE", {"SQLHardware", "TfrmHardware"}},
+                                                    {"PODERE", {"SQLPodere", "TfrmPodere"}},
+                                                    {"APPEZZAMENTO", {"SQLAppezzamento", "TfrmAppezzamento"}}};
+  const auto it = openers.find(fromTable);
+  return it == openers.end() ? nullptr : &it->second;
+}
+
+QString OpenerMissing(const QString& fromTable, int fromId) {
+  return QString::fromUtf8("Impossibile aprire la scheda di provenienza dell'alert (%1, n. %2): "
+                           "la scheda non esiste più o non si può aprire da qui.")
+      .arg(fromTable)
+      .arg(fromId);
+}
+
 }  // namespace alerts

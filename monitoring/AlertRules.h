@@ -87,4 +87,15 @@ struct AlertRecord {
 };
 QString AlertMissing(const AlertRecord& r);
 
+// ---- opening the record an alert comes from
+// The shared query positioned on the record and the editor shown on it.
+struct Opener {
+  const char* query;
+  const char* window;
+};
+// By the alert's FROM_TABLE; null for a table whose records the list does not open.
+const Opener* OpenerOf(const QString& fromTable);
+// What the person is told when the record cannot be opened.
+QString OpenerMissing(const QString& fromTable, int fromId);
+
 }  // namespace alerts

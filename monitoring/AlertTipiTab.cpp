@@ -7,6 +7,7 @@
 #include <QComboBox>
 
 #include "AlertData.h"
+#include "AlertTypes.h"
 #include "AlertTypeRules.h"
 #include "CFP.h"
 #include "DBData.h"
@@ -151,8 +152,8 @@ void AlertTipiTab::setModificabileTA() {
   ui->cbMsg2->setChecked(isTrue("SEND_MSG2"));
   ui->cbMsgSens->setChecked(isTrue("SEND_MSG2"));
   ui->cbChiamata->setChecked(isTrue("SEND_CALL"));
-  ui->gbAvvisiTA->setVisible(id != 900);
-  ui->gbSensoreTA->setVisible(id == 900);
+  ui->gbAvvisiTA->setVisible(id != alerttypes::kSensori);
+  ui->gbSensoreTA->setVisible(id == alerttypes::kSensori);
   nonModificare = false;
 }
 

@@ -3,14 +3,13 @@
 #include <QStringList>
 #include <algorithm>
 
+#include "AlertTypes.h"
+
 namespace alerts {
 
-bool IsSystemType(int id) {
-  static const int ids[] = {900, 901, 1016, 1055, 1032, 1065, 1058, 1057, 1046, 1038, 1059, 1060};
-  return std::find(std::begin(ids), std::end(ids), id) != std::end(ids);
-}
+bool IsSystemType(int id) { return alerttypes::IsSystem(id); }
 
-bool CanDeleteType(int id) { return id >= 1071; }
+bool CanDeleteType(int id) { return id >= alerttypes::kPrimoTipoAccount; }
 
 QString TipoAlertMissing(const QString& nome, bool hasId, const QString& tabella, bool hasGgPrima) {
   QString s;

@@ -9,7 +9,7 @@ namespace alerts {
 
 // The system's own types: name and reference table are fixed.
 bool IsSystemType(int id);
-// Types below 1071 are never deleted.
+// The system's types and the others below the account's own are never deleted.
 bool CanDeleteType(int id);
 // The "- ..." lines of what a type misses.
 QString TipoAlertMissing(const QString& nome, bool hasId, const QString& tabella, bool hasGgPrima);

@@ -24,6 +24,7 @@
 #include "AlertTipiTab.h"
 #include "AlertData.h"
 #include "AlertRows.h"
+#include "AlertTypes.h"
 #include "Alerts.h"
 #include "CFP.h"
 #include "DBData.h"
@@ -94,21 +95,6 @@ void showState(plat::ImageBox* img, bool empty) {
       QDir(ProgramFolder()).filePath(QString("ProgramImages/IconeProgramma/") + (empty ? "OK.png" : "KO.png"));
   img->loadFromFile(path);
   img->setProperty("pictureFile", path);
-}
-
-// The shared query and the editor of the table an alert comes from.
-struct Origine {
-  const char* query;
-  const char* window;
-};
-const Origine* origineOf(const QString& table) {
-  static const QHash<QString, Origine> map = {{"OPERATORI", {"SQLOperatori", "TfrmOperatori"}},
-                                              {"ATTREZZATURE", {"SQLAttrezzature", "TfrmAttrezzatura"}},
-                                              {"HARDWARE", {"SQLHardware", "TfrmHardware"}},
-                                              {"PODERE", {"SQLPodere", "TfrmPodere"}},
-                                              {"APPEZZAMENTO", {"SQLAppezzamento", "TfrmAppezzamento"}}};
-  auto it = map.find(table);
-  return it == map.end() ? nullptr : &*it;
 }
 
 }  // namespace
@@ -362,19 +348,23 @@ void TfrmMainAlert::btRiattivaClick() { setAttivo(true); }
 void TfrmMainAlert::apriOrigine(bool fromNavigator) {
   if (!SQLAlert.Active() || SQLAlert.IsEmpty()) return;
   Guard([&] {
-    const Origine* o = origineOf(SQLAlert.FieldByName("FROM_TABLE").asString().trimmed());
-    if (o) {
+    const QString fromTable = SQLAlert.FieldByName("FROM_TABLE").asString().trimmed();
+    if (const alerts::Opener* o = alerts::OpenerOf(fromTable)) {
       const int fromId = SQLAlert.FieldByName("FROM_ID").asInteger();
       const QString window = QString::fromLatin1(o->window);
       // Equipment and devices register a record editor rather than an opener.
       const ModuleFactory make = HasModuleOpener(window) ? ModuleFactory() : GetModuleFactory(window);
-      if ((!HasModuleOpener(window) && !make) || !MDBData->hasQuery(QString::fromLatin1(o->query))) return;
-      DbQuery& src = MDBData->Q(QString::fromLatin1(o->query));
-      CustomOpenQuery(src);
-      if (!src.Locate("ID", fromId)) return;
+      const bool opens = (HasModuleOpener(window) || make) && MDBData->hasQuery(QString::fromLatin1(o->query));
+      DbQuery* src = opens ? &MDBData->Q(QString::fromLatin1(o->query)) : nullptr;
+      if (src) CustomOpenQuery(*src);
+      // A record deleted since, or an editor this program lacks: said, not silently skipped.
+      if (!src || !src->Locate("ID", fromId)) {
+        plat::ShowMessage(alerts::OpenerMissing(fromTable, fromId));
+        return;
+      }
       if (make) {
         const QPoint below = ui->DBGAlert->mapTo(this, QPoint(0, ui->DBGAlert->height()));
-        OpenFormInPOSITION(make, this, below.x(), below.y(), &src);
+        OpenFormInPOSITION(make, this, below.x(), below.y(), src);
       } else {
         OpenModule(window, this);
       }
@@ -411,7 +401,7 @@ void TfrmMainAlert::eliminaAlert() {
     const int tipo = SQLAlert.FieldByName("ID_TIPO_ALERT").asInteger();
     const QVariantMap read = edited::Shown(SQLAlert, "ALERT");
     // Hand-made alerts share FROM_ID 999: only this row goes.
-    const bool soloRiga = from == "ALERT" || !IsDateAlertType(tipo);
+    const bool soloRiga = from == "ALERT" || !alerttypes::IsDateAlert(tipo);
     asked = eliminaDocumentoeAlertdtpDATA(from, SQLAlert.FieldByName("FROM_ID").asString(), soloRiga ? 0 : tipo,
                                           ui->DBGAlert);
     if (asked && soloRiga) EliminaAlertRiga(id, read);

@@ -1,5 +1,6 @@
 #include "AnagraficheRules.h"
 
+#include "AlertTypes.h"
 #include "CFP.h"
 #include "VCLGrid.h"
 
@@ -151,10 +152,10 @@ QColor AttrezzaturaCellColor(const QString& columnTitle, const QString& colore, 
 
 std::optional<DeadlineColumns> MachineDeadlineColumns(int alertType) {
   switch (alertType) {
-    case 1057: return DeadlineColumns{"DATA_SCAD_BOLLO", "IMPORTO_BOLLO"};
-    case 1058: return DeadlineColumns{"DATA_SCAD_ASS", "IMPORTO_ASS"};
-    case 1065: return DeadlineColumns{"DATA_SCADENZA_GARANZIA", {}};
-    case 1032: return DeadlineColumns{"DATA_PROSSIMA_REV", {}};
+    case alerttypes::kBollo: return DeadlineColumns{"DATA_SCAD_BOLLO", "IMPORTO_BOLLO"};
+    case alerttypes::kAssicurazione: return DeadlineColumns{"DATA_SCAD_ASS", "IMPORTO_ASS"};
+    case alerttypes::kGaranzia: return DeadlineColumns{"DATA_SCADENZA_GARANZIA", {}};
+    case alerttypes::kRevisione: return DeadlineColumns{"DATA_PROSSIMA_REV", {}};
     default: return std::nullopt;
   }
 }

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QToolButton>
 
+#include "AlertTypes.h"
 #include "AccountSql.h"
 #include "Alerts.h"
 #include "AttrezzaturaRules.h"
@@ -203,9 +204,9 @@ TfrmAttrezzatura::TfrmAttrezzatura(QWidget* parent)
   }
   labels_ = {{Label57, dtpDataAcq, 0},         {Label9, dtpDataImma, 0},
              {Label15, dtpDataVendita, 0},     {Label16, dtpDataURev, 0},
-             {Label32, dtpDataUM, 0},          {lbGaranzia, dtpDataScadG, kAlertGaranzia},
-             {lbRevisione, dtpDataPrRev, kAlertRevisione}, {lbScadAss, dtpScadAss, kAlertAssicurazione},
-             {lbScadBollo, dtpScadBollo, kAlertBollo}};
+             {Label32, dtpDataUM, 0},          {lbGaranzia, dtpDataScadG, alerttypes::kGaranzia},
+             {lbRevisione, dtpDataPrRev, alerttypes::kRevisione}, {lbScadAss, dtpScadAss, alerttypes::kAssicurazione},
+             {lbScadBollo, dtpScadBollo, alerttypes::kBollo}};
   for (auto& [l, p, t] : labels_) l->installEventFilter(this);
 
   // The documents box, built here, comes in its place before the pictures.
@@ -361,7 +362,7 @@ void TfrmAttrezzatura::eggProxRevisioneExit() {
   dtpDataPrRev->setDate(next);
   if (!Guard([&] { q_.FieldByName("DATA_PROSSIMA_REV").setValue(next); })) return;
   // The worked-out date is a deadline like a picked one.
-  upsertAlert(kAlertRevisione, next);
+  upsertAlert(alerttypes::kRevisione, next);
 }
 
 QString TfrmAttrezzatura::column(plat::DatePicker* p) const {
@@ -387,8 +388,12 @@ void TfrmAttrezzatura::dateCloseUp(plat::DatePicker* picker) {
 void TfrmAttrezzatura::upsertAlert(int type, const QDate& date) {
   if (!date.isValid() || text("ID").isEmpty()) return;
   Guard([&] {
-    InserisciAggiornaAlert(text("DESCRIZIONE") + " " + text("TARGA"), "ATTREZZATURE", QString(), date,
-                           text("ID").toInt(), 0, type, dbAziendaNome->keyValue(), 0, QString(), QString());
+    InserisciAggiornaAlert({.descrizione = text("DESCRIZIONE") + " " + text("TARGA"),
+                            .fromTable = "ATTREZZATURE",
+                            .scadenza = date,
+                            .fromId = text("ID").toInt(),
+                            .idTipoAlert = type,
+                            .azienda = dbAziendaNome->keyValue()});
     updateDocumentiAlert("ATTREZZATURE", text("ID"), type, date);
   });
   attivaDocumenti();

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QSqlQuery>
 
+#include "AlertTypes.h"
 #include "AccountSql.h"
 #include "AtomicWork.h"
 #include "CFP.h"
@@ -53,10 +54,10 @@ IvaCaptions PrezzoCaptions(const QString& recuperoIva, bool atShow) {
 }
 
 const MachineDeadline* MachineDeadlineOf(int alertType) {
-  static const MachineDeadline table[] = {{kAlertRevisione, "DATA_PROSSIMA_REV", nullptr},
-                                          {kAlertBollo, "DATA_SCAD_BOLLO", "IMPORTO_BOLLO"},
-                                          {kAlertAssicurazione, "DATA_SCAD_ASS", "IMPORTO_ASS"},
-                                          {kAlertGaranzia, "DATA_SCADENZA_GARANZIA", nullptr}};
+  static const MachineDeadline table[] = {{alerttypes::kRevisione, "DATA_PROSSIMA_REV", nullptr},
+                                          {alerttypes::kBollo, "DATA_SCAD_BOLLO", "IMPORTO_BOLLO"},
+                                          {alerttypes::kAssicurazione, "DATA_SCAD_ASS", "IMPORTO_ASS"},
+                                          {alerttypes::kGaranzia, "DATA_SCADENZA_GARANZIA", nullptr}};
   for (const MachineDeadline& d : table)
     if (d.type == alertType) return &d;
   return nullptr;

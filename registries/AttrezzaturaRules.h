@@ -8,12 +8,6 @@
 
 #include "DbQuery.h"
 
-// Alert types of a machine's deadlines.
-constexpr int kAlertRevisione = 1032;
-constexpr int kAlertBollo = 1057;
-constexpr int kAlertAssicurazione = 1058;
-constexpr int kAlertGaranzia = 1065;
-
 // The sprayer box: kinds that carry tank and water data.
 bool SprayerBoxShown(const QString& kind);
 // Kinds that cannot be confirmed without capacity and water volume.

@@ -9,6 +9,7 @@
 #include <QPixmap>
 #include <algorithm>
 
+#include "AlertTypes.h"
 #include "AccountSql.h"
 #include "Alerts.h"
 #include "CFP.h"
@@ -480,23 +481,27 @@ void TfrmHardware::dateCloseUp(plat::DatePicker* picker) {
   const QDate d = picker->date();
   const char* col = picker == dtpDataAcq ? "DATA_ACQUISTO" : picker == dtpSimScadenza ? "SIM_SCADENZA" : "DATA_ULT_CAMBIO_BAT";
   if (!Guard([&] { q_.FieldByName(col).setValue(d); })) return;
-  if (picker == dtpSimScadenza) upsertAlert(kAlertSimScadenza, d);
-  if (picker == dtpUltimoCambioBat) upsertAlert(kAlertCambioBatterie, d);
+  if (picker == dtpSimScadenza) upsertAlert(alerttypes::kScadenzaSim, d);
+  if (picker == dtpUltimoCambioBat) upsertAlert(alerttypes::kCambioBatterie, d);
 }
 
 void TfrmHardware::upsertAlert(int type, const QDate& date) {
   const QString id = text("ID");
   if (!date.isValid() || id.isEmpty() || id.contains('-')) return;
   Guard([&] {
-    InserisciAggiornaAlert(text("DESCRIZIONE"), "HARDWARE", QString(), date, id.toInt(), 0, type,
-                           cbFilterByAzienda->keyValue(), 0, QString(), QString());
+    InserisciAggiornaAlert({.descrizione = text("DESCRIZIONE"),
+                            .fromTable = "HARDWARE",
+                            .scadenza = date,
+                            .fromId = id.toInt(),
+                            .idTipoAlert = type,
+                            .azienda = cbFilterByAzienda->keyValue()});
     updateDocumentiAlert("HARDWARE", id, type, date);
   });
   refreshDocs();
 }
 
 void TfrmHardware::ePeriodCambioExit() {
-  if (!dtpUltimoCambioBat->isBlank()) upsertAlert(kAlertCambioBatterie, dtpUltimoCambioBat->date());
+  if (!dtpUltimoCambioBat->isBlank()) upsertAlert(alerttypes::kCambioBatterie, dtpUltimoCambioBat->date());
 }
 
 void TfrmHardware::dateLabelDblClick(QLabel* label) {
@@ -504,7 +509,7 @@ void TfrmHardware::dateLabelDblClick(QLabel* label) {
   const char* col = label == Label57 ? "DATA_ACQUISTO" : label == lbSimScadenza ? "SIM_SCADENZA" : "DATA_ULT_CAMBIO_BAT";
   if (label != Label57 &&
       !eliminaDocumentoeAlertdtpDATA("HARDWARE", text("ID"),
-                                     label == lbSimScadenza ? kAlertSimScadenza : kAlertCambioBatterie, dbgSelDoc))
+                                     label == lbSimScadenza ? alerttypes::kScadenzaSim : alerttypes::kCambioBatterie, dbgSelDoc))
     return;
   if (!StartEditing()) return;
   picker->setFormat(QString());
@@ -528,9 +533,9 @@ void TfrmHardware::documentReturned() {
     if (!docs.Active() || docs.IsEmpty()) return;
     const int type = docs.FieldByName("ID_TIPO_ALERT").asInteger();
     const QDate due = docs.FieldByName("DATA_SCADENZA").value().toDate();
-    if ((type != kAlertSimScadenza && type != kAlertCambioBatterie) || !due.isValid()) return;
-    plat::DatePicker* p = type == kAlertSimScadenza ? dtpSimScadenza : dtpUltimoCambioBat;
-    SetField(q_, type == kAlertSimScadenza ? "SIM_SCADENZA" : "DATA_ULT_CAMBIO_BAT", due);
+    if ((type != alerttypes::kScadenzaSim && type != alerttypes::kCambioBatterie) || !due.isValid()) return;
+    plat::DatePicker* p = type == alerttypes::kScadenzaSim ? dtpSimScadenza : dtpUltimoCambioBat;
+    SetField(q_, type == alerttypes::kScadenzaSim ? "SIM_SCADENZA" : "DATA_ULT_CAMBIO_BAT", due);
     DTPFormatData(p);
     p->setDate(due);
   });

@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QPixmap>
 
+#include "AlertTypes.h"
 #include "AccountSql.h"
 #include "Alerts.h"
 #include "CFP.h"
@@ -309,30 +310,34 @@ void TfrmHardware2::dateCloseUp(plat::DatePicker* picker) {
                     : picker == dtpSimScadenza ? "SIM_SCADENZA"
                                                : "DATA_ULT_CAMBIO_BAT";
   if (!Guard([&] { q_.FieldByName(col).setValue(d); })) return;
-  if (picker == dtpSimScadenza) upsertAlert(kAlertSimScadenza, d);
-  if (picker == dtpUltimoCambioBat) upsertAlert(kAlertCambioBatterie, d);
+  if (picker == dtpSimScadenza) upsertAlert(alerttypes::kScadenzaSim, d);
+  if (picker == dtpUltimoCambioBat) upsertAlert(alerttypes::kCambioBatterie, d);
 }
 
 void TfrmHardware2::upsertAlert(int type, const QDate& date) {
   const QString id = text("ID");
   if (!date.isValid() || id.isEmpty() || id.contains('-')) return;
   Guard([&] {
-    InserisciAggiornaAlert(text("DESCRIZIONE"), "HARDWARE", QString(), date, id.toInt(), 0, type,
-                           cbAzienda->keyValue(), 0, QString(), QString());
+    InserisciAggiornaAlert({.descrizione = text("DESCRIZIONE"),
+                            .fromTable = "HARDWARE",
+                            .scadenza = date,
+                            .fromId = id.toInt(),
+                            .idTipoAlert = type,
+                            .azienda = cbAzienda->keyValue()});
     updateDocumentiAlert("HARDWARE", id, type, date);
   });
 }
 
 void TfrmHardware2::ePeriodCambioExit() {
-  if (!dtpUltimoCambioBat->isBlank()) upsertAlert(kAlertCambioBatterie, dtpUltimoCambioBat->date());
+  if (!dtpUltimoCambioBat->isBlank()) upsertAlert(alerttypes::kCambioBatterie, dtpUltimoCambioBat->date());
 }
 
 void TfrmHardware2::dateLabelDblClick(QLabel* label) {
   plat::DatePicker* picker = label == Label1 ? dtpDataInst : label == lbSimScadenza ? dtpSimScadenza : dtpUltimoCambioBat;
   const char* col = label == Label1 ? "DATA_INSTALLAZIONE" : label == lbSimScadenza ? "SIM_SCADENZA" : "DATA_ULT_CAMBIO_BAT";
   if (label != Label1 &&
-      !eliminaDocumentoeAlertdtpDATA("HARDWARE", text("ID"), label == lbSimScadenza ? kAlertSimScadenza
-                                                                                      : kAlertCambioBatterie))
+      !eliminaDocumentoeAlertdtpDATA("HARDWARE", text("ID"), label == lbSimScadenza ? alerttypes::kScadenzaSim
+                                                                                      : alerttypes::kCambioBatterie))
     return;
   if (!StartEditing()) return;
   picker->setFormat(QString());

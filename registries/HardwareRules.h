@@ -12,9 +12,6 @@
 class QComboBox;
 class QWidget;
 
-constexpr int kAlertSimScadenza = 1059;
-constexpr int kAlertCambioBatterie = 1060;
-
 // The camera picture name: account (100 for the demonstration station),
 // device, year, 00, day, week, day of week, hour, position, 0000, "jpeg";
 // the mode decides which time fields carry values. Empty for an empty device

@@ -7,6 +7,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "AlertTypes.h"
 #include "AccountSql.h"
 #include "Alerts.h"
 #include "CFP.h"
@@ -197,7 +198,7 @@ void TfrmOperatori::init() {
     // A licence document's due date becomes the licence expiry.
     Guard([&] {
       if (!docs.Active() || docs.IsEmpty()) return;
-      if (docs.FieldByName("ID_TIPO_ALERT").asInteger() != kAlertPatentino) return;
+      if (docs.FieldByName("ID_TIPO_ALERT").asInteger() != alerttypes::kPatentino) return;
       const QDate due = docs.FieldByName("DATA_SCADENZA").value().toDate();
       if (!due.isValid()) return;
       DTPFormatData(dtpScadPatFito);
@@ -391,8 +392,8 @@ void TfrmOperatori::dateCloseUp(plat::DatePicker* picker) {
   if (column.isEmpty() || picker->isBlank() || !StartEditing()) return;
   const QDate d = picker->date();
   if (!Guard([&] { q_.FieldByName(column).setValue(d); })) return;
-  if (picker == dtpScadPatFito) upsertAlert(kAlertPatentino, d);
-  if (picker == dtpDataScadContratto) upsertAlert(kAlertContratto, d);
+  if (picker == dtpScadPatFito) upsertAlert(alerttypes::kPatentino, d);
+  if (picker == dtpDataScadContratto) upsertAlert(alerttypes::kContrattoOperatore, d);
 }
 
 void TfrmOperatori::dateLabelDblClick(plat::DatePicker* picker) {
@@ -403,7 +404,7 @@ void TfrmOperatori::dateLabelDblClick(plat::DatePicker* picker) {
 }
 
 void TfrmOperatori::lbScadFitoDblClick() {
-  if (!eliminaDocumentoeAlertdtpDATA("OPERATORI", text("ID"), kAlertPatentino, dbgSelDoc)) return;
+  if (!eliminaDocumentoeAlertdtpDATA("OPERATORI", text("ID"), alerttypes::kPatentino, dbgSelDoc)) return;
   dateLabelDblClick(dtpScadPatFito);
   refreshDocs();
 }
@@ -411,12 +412,12 @@ void TfrmOperatori::lbScadFitoDblClick() {
 void TfrmOperatori::upsertAlert(int type, const QDate& date) {
   if (!date.isValid() || text("ID").isEmpty()) return;
   Guard([&] { SalvaScadenzaOperatore(q_, type, date, DBCAziendaNome->keyValue()); });
-  if (type == kAlertPatentino) refreshDocs();
+  if (type == alerttypes::kPatentino) refreshDocs();
 }
 
 void TfrmOperatori::upsertAlerts() {
-  if (!dtpScadPatFito->isBlank()) upsertAlert(kAlertPatentino, dtpScadPatFito->date());
-  if (!dtpDataScadContratto->isBlank()) upsertAlert(kAlertContratto, dtpDataScadContratto->date());
+  if (!dtpScadPatFito->isBlank()) upsertAlert(alerttypes::kPatentino, dtpScadPatFito->date());
+  if (!dtpDataScadContratto->isBlank()) upsertAlert(alerttypes::kContrattoOperatore, dtpDataScadContratto->date());
 }
 
 

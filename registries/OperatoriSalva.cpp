@@ -1,5 +1,6 @@
 #include "OperatoriSalva.h"
 
+#include "AlertTypes.h"
 #include "Alerts.h"
 #include "AppLogin.h"
 #include "CFP.h"
@@ -27,9 +28,13 @@ void PreparaNuovoOperatore(DbQuery& q) {
 }
 
 void SalvaScadenzaOperatore(DbQuery& q, int tipoAlert, const QDate& data, const QVariant& azienda) {
-  InserisciAggiornaAlert(testo(q, "COGNOME") + " " + testo(q, "NOME"), "OPERATORI", QString(), data,
-                         q.FieldByName("ID").asInteger(), 0, tipoAlert, azienda, 0, QString(), QString());
-  if (tipoAlert == kAlertPatentino) updateDocumentiAlert("OPERATORI", testo(q, "ID"), tipoAlert, data);
+  InserisciAggiornaAlert({.descrizione = testo(q, "COGNOME") + " " + testo(q, "NOME"),
+                          .fromTable = "OPERATORI",
+                          .scadenza = data,
+                          .fromId = q.FieldByName("ID").asInteger(),
+                          .idTipoAlert = tipoAlert,
+                          .azienda = azienda});
+  if (tipoAlert == alerttypes::kPatentino) updateDocumentiAlert("OPERATORI", testo(q, "ID"), tipoAlert, data);
 }
 
 void SalvaLoginOperatore(DbQuery& q, const QVariant& azienda, const PannelloApp& p) {

@@ -10,10 +10,6 @@ namespace plat {
 class DbQuery;
 }
 
-// The kinds of alert an operator's expiries raise.
-inline constexpr int kAlertPatentino = 1016;
-inline constexpr int kAlertContratto = 1055;
-
 // A new row: the picture's format and its id, reserved now so
 // that pictures, documents and alerts of two users never share one. Throws
 // plat::DbError.

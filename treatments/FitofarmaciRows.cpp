@@ -3,6 +3,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include "AlertRows.h"
 #include "AtomicWork.h"
 #include "DbQuery.h"
 #include "EditedRows.h"
@@ -234,6 +235,9 @@ int ColumnSetter::set(int id, const QVariantList& values) {
 }
 
 int RemoveProduct(int nreg) {
+  // Its alerts go with it: left, the alert list would warn of a product no longer there.
+  for (const ProductRow& p : ProductTable().read(" AND NUMERO_REGISTRAZIONE = :NREG", {{"NREG", nreg}}))
+    alertrows::RemoveOfRecord(ProductTable().name(), p.id);
   return RuleTable().remove(" AND FITO_NREG = :NREG", {{"NREG", nreg}}) +
          ProductTable().remove(" AND NUMERO_REGISTRAZIONE = :NREG", {{"NREG", nreg}});
 }

@@ -104,7 +104,8 @@ class ColumnSetter {
 };
 
 // In the caller's work: the account's product of a registration number with
-// every rule of it, or only its rule for one crop type; how many rows went.
+// every rule and alert of it, or only its rule for one crop type; how many
+// product and rule rows went.
 int RemoveProduct(int nreg);
 int RemoveRule(int nreg, int tipoColtura);
 

@@ -72,6 +72,7 @@ inline const QStringList kDescriptions = {
     "Raggruppamento in LAVO_PRODOTTI, ore senza lavorazione",
     "Indici per il cruscotto",
     "Indice ALERT per scadenza",
+    "Tipi alert di sistema per ogni account",
 };
 
 class DbVersion : public testsupport::CoreTest {

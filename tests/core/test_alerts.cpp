@@ -41,7 +41,13 @@ class Alerts : public testsupport::CoreTest {
     return Scalar(main(), "SELECT " + column + " FROM ALERT WHERE " + where);
   }
   void licence(const QDate& d, const QVariant& azienda = 5, int fromId = 7) {
-    InserisciAggiornaAlert("Patentino ROSSI MARIO", "OPERATORI", "nota", d, fromId, 0, 1016, azienda, 0, "", "");
+    InserisciAggiornaAlert({.descrizione = "Patentino ROSSI MARIO",
+                            .fromTable = "OPERATORI",
+                            .note = "nota",
+                            .scadenza = d,
+                            .fromId = fromId,
+                            .idTipoAlert = 1016,
+                            .azienda = azienda});
   }
 };
 
@@ -57,7 +63,14 @@ TEST_F(Alerts, SettingTheSameDateTwiceKeepsOneAlert) {
   EXPECT_TRUE(col("DATA_INSERIMENTO", "ACCOUNT = 100").toDateTime().isValid());
 
   // A date alert given with a document is still found by its record.
-  InserisciAggiornaAlert("Patentino", "OPERATORI", "", QDate(2026, 5, 1), 7, 44, 1016, 5, 0, "DOCUMENTO", "");
+  InserisciAggiornaAlert({.descrizione = "Patentino",
+                          .fromTable = "OPERATORI",
+                          .scadenza = QDate(2026, 5, 1),
+                          .fromId = 7,
+                          .idDocumento = 44,
+                          .idTipoAlert = 1016,
+                          .azienda = 5,
+                          .tipo = "DOCUMENTO"});
   EXPECT_EQ(count("ACCOUNT = 100"), 1);
   EXPECT_EQ(col("ID_DOCUMENTO", "ACCOUNT = 100").toInt(), 44);
 
@@ -68,16 +81,46 @@ TEST_F(Alerts, SettingTheSameDateTwiceKeepsOneAlert) {
 }
 
 TEST_F(Alerts, ADocumentAndItsInstalmentAreTwoAlerts) {
-  InserisciAggiornaAlert("Fattura", "ATTREZZATURE", "", QDate(2026, 6, 30), 3, 12, 1033, 5, 150, "DOCUMENTO", "");
-  InserisciAggiornaAlert("Fattura", "ATTREZZATURE", "", QDate(2026, 7, 31), 3, 12, 1033, 5, 80, "RATA", "");
+  InserisciAggiornaAlert({.descrizione = "Fattura",
+                          .fromTable = "ATTREZZATURE",
+                          .scadenza = QDate(2026, 6, 30),
+                          .fromId = 3,
+                          .idDocumento = 12,
+                          .idTipoAlert = 1033,
+                          .azienda = 5,
+                          .importo = 150,
+                          .tipo = "DOCUMENTO"});
+  InserisciAggiornaAlert({.descrizione = "Fattura",
+                          .fromTable = "ATTREZZATURE",
+                          .scadenza = QDate(2026, 7, 31),
+                          .fromId = 3,
+                          .idDocumento = 12,
+                          .idTipoAlert = 1033,
+                          .azienda = 5,
+                          .importo = 80,
+                          .tipo = "RATA"});
   ASSERT_EQ(count("ACCOUNT = 100"), 2);
   // The instalment takes the amount; the document's alert is rewritten with 0.
-  InserisciAggiornaAlert("Fattura", "ATTREZZATURE", "", QDate(2026, 6, 30), 3, 12, 1033, 5, 0, "DOCUMENTO", "");
+  InserisciAggiornaAlert({.descrizione = "Fattura",
+                          .fromTable = "ATTREZZATURE",
+                          .scadenza = QDate(2026, 6, 30),
+                          .fromId = 3,
+                          .idDocumento = 12,
+                          .idTipoAlert = 1033,
+                          .azienda = 5,
+                          .tipo = "DOCUMENTO"});
   EXPECT_EQ(count("ACCOUNT = 100"), 2);
   EXPECT_EQ(col("IMPORTO", "TIPO_SCADENZA = 'DOCUMENTO'").toDouble(), 0.0);
   EXPECT_EQ(col("IMPORTO", "TIPO_SCADENZA = 'RATA'").toDouble(), 80.0);
   // The kind is matched exactly.
-  InserisciAggiornaAlert("Fattura", "ATTREZZATURE", "", QDate(2026, 7, 31), 3, 12, 1033, 5, 0, "rata", "");
+  InserisciAggiornaAlert({.descrizione = "Fattura",
+                          .fromTable = "ATTREZZATURE",
+                          .scadenza = QDate(2026, 7, 31),
+                          .fromId = 3,
+                          .idDocumento = 12,
+                          .idTipoAlert = 1033,
+                          .azienda = 5,
+                          .tipo = "rata"});
   EXPECT_EQ(count("ACCOUNT = 100"), 3);
 }
 
@@ -91,8 +134,22 @@ TEST_F(Alerts, OnlyTheDateAlertsAreFoundByTheirRecord) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.type);
     Exec(main(), "DELETE FROM ALERT WHERE ACCOUNT = 100");
-    InserisciAggiornaAlert("Macchina", "ATTREZZATURE", "", QDate(2027, 6, 30), 3, 12, c.type, 5, 0, "DOCUMENTO", "");
-    InserisciAggiornaAlert("Macchina", "ATTREZZATURE", "", QDate(2028, 6, 30), 3, 13, c.type, 5, 0, "DOCUMENTO", "");
+    InserisciAggiornaAlert({.descrizione = "Macchina",
+                            .fromTable = "ATTREZZATURE",
+                            .scadenza = QDate(2027, 6, 30),
+                            .fromId = 3,
+                            .idDocumento = 12,
+                            .idTipoAlert = c.type,
+                            .azienda = 5,
+                            .tipo = "DOCUMENTO"});
+    InserisciAggiornaAlert({.descrizione = "Macchina",
+                            .fromTable = "ATTREZZATURE",
+                            .scadenza = QDate(2028, 6, 30),
+                            .fromId = 3,
+                            .idDocumento = 13,
+                            .idTipoAlert = c.type,
+                            .azienda = 5,
+                            .tipo = "DOCUMENTO"});
     EXPECT_EQ(count("ACCOUNT = 100"), c.alerts);
   }
   EXPECT_EQ(count("ACCOUNT = 200"), 1);
@@ -104,15 +161,38 @@ TEST_F(Alerts, ZeroAndNegativeAmountsAreStoredAsZero) {
   } cases[] = {{-5, 0}, {0, 0}, {-0.01, 0}, {12.5, 12.5}, {1234.5678, 1234.5678}};
   int fromId = 100;
   for (const auto& c : cases) {
-    InserisciAggiornaAlert("x", "PODERE", "", QDate(2026, 1, 1), ++fromId, 0, 1038, 5, c.given, "", "");
+    InserisciAggiornaAlert({.descrizione = "x",
+                            .fromTable = "PODERE",
+                            .scadenza = QDate(2026, 1, 1),
+                            .fromId = ++fromId,
+                            .idTipoAlert = 1038,
+                            .azienda = 5,
+                            .importo = c.given});
     EXPECT_DOUBLE_EQ(col("IMPORTO", "FROM_ID = " + QString::number(fromId)).toDouble(), c.stored) << c.given;
   }
 }
 
 TEST_F(Alerts, UpdatingASuspendedAlertKeepsItSuspended) {
-  InserisciAggiornaAlert("Fattura", "ATTREZZATURE", "", QDate(2026, 6, 30), 3, 12, 1033, 5, 10, "DOCUMENTO", "77");
+  InserisciAggiornaAlert({.descrizione = "Fattura",
+                          .fromTable = "ATTREZZATURE",
+                          .scadenza = QDate(2026, 6, 30),
+                          .fromId = 3,
+                          .idDocumento = 12,
+                          .idTipoAlert = 1033,
+                          .azienda = 5,
+                          .importo = 10,
+                          .tipo = "DOCUMENTO",
+                          .idFornitore = "77"});
   Exec(main(), "UPDATE ALERT SET ATTIVO = 'FALSE', DATA_SOSPENSIONE = '2026-02-01' WHERE ACCOUNT = 100");
-  InserisciAggiornaAlert("Fattura nuova", "ATTREZZATURE", "", QDate(2026, 8, 1), 3, 12, 1033, 5, 20, "DOCUMENTO", "");
+  InserisciAggiornaAlert({.descrizione = "Fattura nuova",
+                          .fromTable = "ATTREZZATURE",
+                          .scadenza = QDate(2026, 8, 1),
+                          .fromId = 3,
+                          .idDocumento = 12,
+                          .idTipoAlert = 1033,
+                          .azienda = 5,
+                          .importo = 20,
+                          .tipo = "DOCUMENTO"});
   ASSERT_EQ(count("ACCOUNT = 100"), 1);
   EXPECT_EQ(col("ATTIVO", "ACCOUNT = 100").toString(), "FALSE");
   EXPECT_EQ(col("DATA_SOSPENSIONE", "ACCOUNT = 100").toDate(), QDate(2026, 2, 1));
@@ -136,8 +216,18 @@ TEST_F(Alerts, AnAlertWrittenByAnotherComputerIsFound) {
 }
 
 TEST_F(Alerts, NothingIsWrittenWithoutTypeRecordOrCompany) {
-  InserisciAggiornaAlert("x", "OPERATORI", "", QDate(2026, 1, 1), 7, 0, 0, 5, 0, "", "");
-  InserisciAggiornaAlert("x", "OPERATORI", "", QDate(2026, 1, 1), 0, 0, 1016, 5, 0, "", "");
+  InserisciAggiornaAlert({.descrizione = "x",
+                          .fromTable = "OPERATORI",
+                          .scadenza = QDate(2026, 1, 1),
+                          .fromId = 7,
+                          .idTipoAlert = 0,
+                          .azienda = 5});
+  InserisciAggiornaAlert({.descrizione = "x",
+                          .fromTable = "OPERATORI",
+                          .scadenza = QDate(2026, 1, 1),
+                          .fromId = 0,
+                          .idTipoAlert = 1016,
+                          .azienda = 5});
   licence(QDate(2026, 1, 1), QVariant());
   licence(QDate(2026, 1, 1), 0);
   licence(QDate(2026, 1, 1), "abc");
@@ -145,10 +235,21 @@ TEST_F(Alerts, NothingIsWrittenWithoutTypeRecordOrCompany) {
   EXPECT_TRUE(msgs.log.isEmpty());
 
   // A failing write is reported and leaves nothing behind.
-  InserisciAggiornaAlert("x", "OPERATORI", "", QDate(2026, 1, 1), 7, 0, 1016, 5, 0, "", "non numerico");
+  InserisciAggiornaAlert({.descrizione = "x",
+                          .fromTable = "OPERATORI",
+                          .scadenza = QDate(2026, 1, 1),
+                          .fromId = 7,
+                          .idTipoAlert = 1016,
+                          .azienda = 5,
+                          .idFornitore = "non numerico"});
   EXPECT_EQ(msgs.texts(), QStringList{"Errore inserimento / modifica Alert"});
   msgs.clear();
-  InserisciAggiornaAlert(QString(300, 'D'), "OPERATORI", "", QDate(2026, 1, 1), 7, 0, 1016, 5, 0, "", "");
+  InserisciAggiornaAlert({.descrizione = QString(300, 'D'),
+                          .fromTable = "OPERATORI",
+                          .scadenza = QDate(2026, 1, 1),
+                          .fromId = 7,
+                          .idTipoAlert = 1016,
+                          .azienda = 5});
   EXPECT_EQ(msgs.texts(), QStringList{QString::fromUtf8("Errore inserimento / modifica Alert\r\nIl campo DESCRIZIONE "
                                                         "accetta al massimo 256 caratteri (ne sono stati scritti "
                                                         "300): nulla è stato salvato")});
@@ -161,7 +262,12 @@ TEST_F(Alerts, NothingIsWrittenWithoutTypeRecordOrCompany) {
   pending.setSQL("INSERT INTO ALERT (ACCOUNT, AZIENDA, ID_TIPO_ALERT, FROM_TABLE, FROM_ID) VALUES (100, 5, 1038, "
                  "'PODERE', 1)");
   pending.ExecSQL();
-  InserisciAggiornaAlert(QString(300, 'D'), "OPERATORI", "", QDate(2026, 1, 1), 7, 0, 1016, 5, 0, "", "");
+  InserisciAggiornaAlert({.descrizione = QString(300, 'D'),
+                          .fromTable = "OPERATORI",
+                          .scadenza = QDate(2026, 1, 1),
+                          .fromId = 7,
+                          .idTipoAlert = 1016,
+                          .azienda = 5});
   ASSERT_TRUE(data->FDTransaction.Active());
   data->FDTransaction.Commit();
   EXPECT_EQ(count("ACCOUNT = 100"), 1);
@@ -177,7 +283,12 @@ TEST_F(Alerts, ListStatusTextFollowsTheDeadline) {
                {0, "Scade Oggi "},        {-4, "Scaduto da gg 4"},   {-400, "Scaduto da gg 400"}};
   int id = 0;
   for (const auto& c : cases) licence(today.addDays(c.days), 5, ++id);
-  InserisciAggiornaAlert("senza data", "OPERATORI", "", QDate(), 99, 0, 1016, 5, 0, "", "");
+  InserisciAggiornaAlert({.descrizione = "senza data",
+                          .fromTable = "OPERATORI",
+                          .scadenza = QDate(),
+                          .fromId = 99,
+                          .idTipoAlert = 1016,
+                          .azienda = 5});
   // Alerts of an unknown company or type stay out of the list.
   seed::AddAlert(main(), 100, {{"AZIENDA", 55}, {"ID_TIPO_ALERT", 1016}, {"FROM_TABLE", "OPERATORI"}, {"FROM_ID", 50}});
   seed::AddAlert(main(), 100, {{"AZIENDA", 5}, {"ID_TIPO_ALERT", 4444}, {"FROM_TABLE", "OPERATORI"}, {"FROM_ID", 51}});
@@ -222,9 +333,33 @@ TEST_F(Alerts, LinkedDocumentsFollowTheDateOfTheirAccountOnly) {
 TEST_F(Alerts, DeletingADocumentTakesItsAlertsAlong) {
   for (int id : {12, 13})
     seed::Add(main(), seed::Attachment{.id = id, .account = 100, .company = 5, .table = "ATTREZZATURE", .record = 3});
-  InserisciAggiornaAlert("F", "ATTREZZATURE", "", QDate(2026, 6, 30), 3, 12, 1033, 5, 1, "DOCUMENTO", "");
-  InserisciAggiornaAlert("F", "ATTREZZATURE", "", QDate(2026, 7, 30), 3, 12, 1033, 5, 1, "RATA", "");
-  InserisciAggiornaAlert("G", "ATTREZZATURE", "", QDate(2026, 7, 30), 3, 13, 1033, 5, 1, "DOCUMENTO", "");
+  InserisciAggiornaAlert({.descrizione = "F",
+                          .fromTable = "ATTREZZATURE",
+                          .scadenza = QDate(2026, 6, 30),
+                          .fromId = 3,
+                          .idDocumento = 12,
+                          .idTipoAlert = 1033,
+                          .azienda = 5,
+                          .importo = 1,
+                          .tipo = "DOCUMENTO"});
+  InserisciAggiornaAlert({.descrizione = "F",
+                          .fromTable = "ATTREZZATURE",
+                          .scadenza = QDate(2026, 7, 30),
+                          .fromId = 3,
+                          .idDocumento = 12,
+                          .idTipoAlert = 1033,
+                          .azienda = 5,
+                          .importo = 1,
+                          .tipo = "RATA"});
+  InserisciAggiornaAlert({.descrizione = "G",
+                          .fromTable = "ATTREZZATURE",
+                          .scadenza = QDate(2026, 7, 30),
+                          .fromId = 3,
+                          .idDocumento = 13,
+                          .idTipoAlert = 1033,
+                          .azienda = 5,
+                          .importo = 1,
+                          .tipo = "DOCUMENTO"});
   seed::AddAlert(main(), 200, {{"AZIENDA", 6}, {"ID_TIPO_ALERT", 1033}, {"ID_DOCUMENTO", 12}});
 
   plat::DbQuery& doc = data->Q("SQLDOC");
@@ -269,7 +404,12 @@ TEST_F(Alerts, DeletingADateAlertTakesItsDocument) {
   EXPECT_EQ(Scalar(main(), "SELECT COUNT(*) FROM DOCUMENTI WHERE ACCOUNT = 200").toInt(), 1);
 
   // Another type: asked, nothing deleted, true.
-  InserisciAggiornaAlert("Contratto", "APPEZZAMENTO", "", QDate(2026, 3, 1), 4, 0, 1038, 5, 0, "", "");
+  InserisciAggiornaAlert({.descrizione = "Contratto",
+                          .fromTable = "APPEZZAMENTO",
+                          .scadenza = QDate(2026, 3, 1),
+                          .fromId = 4,
+                          .idTipoAlert = 1038,
+                          .azienda = 5});
   msgs.dialogAnswers = {plat::mbYes};
   EXPECT_TRUE(eliminaDocumentoeAlertdtpDATA("APPEZZAMENTO", "4", 1038, nullptr));
   EXPECT_EQ(count("ACCOUNT = 100"), 1);

@@ -242,7 +242,12 @@ TEST_F(CfpData, OverLongTextsThroughTheSharedWritersAreRefusedByName) {
        "Opzione FirmaMail NON salvata: il valore supera 1000 caratteri"},
       {"InserisciAggiornaAlert",
        [&] {
-         InserisciAggiornaAlert(QString(257, 'D'), "OPERATORI", "", QDate(2026, 1, 1), 7, 0, 1016, 5, 0, "", "");
+         InserisciAggiornaAlert({.descrizione = QString(257, 'D'),
+                                 .fromTable = "OPERATORI",
+                                 .scadenza = QDate(2026, 1, 1),
+                                 .fromId = 7,
+                                 .idTipoAlert = 1016,
+                                 .azienda = 5});
          return msgs.last();
        },
        "Errore inserimento / modifica Alert\r\nIl campo DESCRIZIONE accetta al massimo 256 caratteri (ne sono stati "

@@ -40,14 +40,14 @@ TEST_F(DbVersion, FreshDatabaseGetsTheLogEveryStepAndTheRowsOfTheCurrentAccount)
 
   const SchemaUpgradeRun& run = LastSchemaUpgrade();
   EXPECT_EQ(run.fromVersion, 0);
-  EXPECT_EQ(run.toVersion, 44);
+  EXPECT_EQ(run.toVersion, 45);
   EXPECT_EQ(run.statementsFailed, 0);
-  EXPECT_EQ(run.steps.size(), 44u);
+  EXPECT_EQ(run.steps.size(), 45u);
 
   const auto log = Log();
-  ASSERT_EQ(log.size(), 45u);
+  ASSERT_EQ(log.size(), 46u);
   static const QRegularExpression stamp(R"(^\d\d\.\d\d\.\d{4} \d\d:\d\d$)");
-  for (int v = 0; v <= 44; ++v) {
+  for (int v = 0; v <= 45; ++v) {
     SCOPED_TRACE(v);
     EXPECT_EQ(log[v].version, v);
     EXPECT_EQ(log[v].note, kDescriptions[v]);
@@ -179,10 +179,10 @@ TEST_F(DbVersion, FreshDatabaseGetsTheLogEveryStepAndTheRowsOfTheCurrentAccount)
 
   // The next start finds the database current and runs nothing.
   UpdateDatabaseSchema();
-  EXPECT_EQ(LastSchemaUpgrade().fromVersion, 44);
+  EXPECT_EQ(LastSchemaUpgrade().fromVersion, 45);
   EXPECT_EQ(LastSchemaUpgrade().statementsRun, 0);
   EXPECT_TRUE(LastSchemaUpgrade().steps.empty());
-  EXPECT_EQ(Log().size(), 45u);
+  EXPECT_EQ(Log().size(), 46u);
 }
 
 TEST_F(DbVersion, DatabaseAtVersion12RunsTheRemainingStepsInOneStart) {
@@ -206,15 +206,15 @@ TEST_F(DbVersion, DatabaseAtVersion12RunsTheRemainingStepsInOneStart) {
   EXPECT_EQ(splash.lbprogress->text(), said.last());
   const SchemaUpgradeRun& run = LastSchemaUpgrade();
   EXPECT_EQ(run.fromVersion, 12);
-  EXPECT_EQ(run.toVersion, 44);
+  EXPECT_EQ(run.toVersion, 45);
   EXPECT_EQ(run.statementsFailed, 0);
-  ASSERT_EQ(run.steps.size(), 32u);
+  ASSERT_EQ(run.steps.size(), 33u);
   EXPECT_EQ(run.steps.front().version, 13);
-  EXPECT_EQ(run.steps.back().version, 44);
+  EXPECT_EQ(run.steps.back().version, 45);
 
   log = Log();
-  ASSERT_EQ(log.size(), 45u);
-  for (int v = 0; v <= 44; ++v) EXPECT_EQ(log[v].note, kDescriptions[v]) << v;
+  ASSERT_EQ(log.size(), 46u);
+  for (int v = 0; v <= 45; ++v) EXPECT_EQ(log[v].note, kDescriptions[v]) << v;
   EXPECT_EQ(log[12].data, stamp12);
   EXPECT_TRUE(HasRelation("BENZINE"));
   EXPECT_TRUE(HasRelation("PIANO_COLTURALE"));
@@ -261,13 +261,13 @@ TEST_F(DbVersion, Version195EmptiesTheLogAndRunsEveryStepKeepingUserData) {
 
   const SchemaUpgradeRun& run = LastSchemaUpgrade();
   EXPECT_EQ(run.fromVersion, 195);
-  EXPECT_EQ(run.toVersion, 44);
-  EXPECT_EQ(run.steps.size(), 44u);
+  EXPECT_EQ(run.toVersion, 45);
+  EXPECT_EQ(run.steps.size(), 45u);
   EXPECT_GT(run.statementsFailed, 40);
 
   const auto log = Log();
-  ASSERT_EQ(log.size(), 44u);  // row 0 and 195 gone with the old log
-  for (int v = 1; v <= 44; ++v) {
+  ASSERT_EQ(log.size(), 45u);  // row 0 and 195 gone with the old log
+  for (int v = 1; v <= 45; ++v) {
     SCOPED_TRACE(v);
     EXPECT_EQ(log[v - 1].version, v);
     EXPECT_TRUE(log[v - 1].note.endsWith(kDescriptions[v])) << log[v - 1].note.toStdString();
@@ -300,6 +300,8 @@ TEST_F(DbVersion, Version195EmptiesTheLogAndRunsEveryStepKeepingUserData) {
       {42, "ERR: Raggruppamento in LAVO_PRODOTTI, ore senza lavorazione"},
       {43, "ERR: ERR: ERR: ERR: Indici per il cruscotto"},
       {44, "ERR: Indice ALERT per scadenza"},
+      // The key taken in again, the types there already: nothing fails.
+      {45, "Tipi alert di sistema per ogni account"},
   };
   for (const auto& [v, note] : expected) EXPECT_EQ(log[v - 1].note, note) << v;
   EXPECT_TRUE(log[0].error.toString().contains("ALTER TABLE ARTICOLI failed")) << log[0].error.toString().toStdString();

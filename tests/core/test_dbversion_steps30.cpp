@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QSqlQuery>
+#include <map>
 #include <utility>
 
+#include "AlertTypes.h"
 #include "DbVersionFixture.h"
 
 namespace dbversiontest {
@@ -22,7 +24,7 @@ TEST_F(DbVersion, VarietyCodesWithoutTheMunicipalitiesDatabaseMarkTheStep) {
   UpdateDatabaseSchema();
 
   const auto log = Log();
-  ASSERT_EQ(log.size(), 45u);
+  ASSERT_EQ(log.size(), 46u);
   EXPECT_EQ(log[32].note, "ERR: Codice Varietà in Varietà coltura");
   EXPECT_FALSE(log[32].error.toString().isEmpty());
   EXPECT_EQ(log[33].note, "Raggruppamento in Appezzamento");
@@ -132,6 +134,66 @@ TEST_F(DbVersion, OfficeHoursLeaveTheFirstWorksCodeAndEveryOtherGroupStays) {
        {"12345.67890.24.05"});
   Exec(main(), "UPDATE MOVI_PRODOTTI SET RAGGRUPPA_DOC = ? WHERE ID = 1", {"12345.67890.24.05"});
   EXPECT_EQ(Value("SELECT RAGGRUPPA_DOC FROM MOVI_PRODOTTI WHERE ID = 1").toString(), "12345.67890.24.05");
+}
+
+// Before the system's alert types were each account's, their key was the id
+// alone, so a database shared by two accounts held them for one at most. The
+// account upgrading gets each one once; a type it had keeps its name and days,
+// and another account's types stay as they were.
+TEST_F(DbVersion, TheAccountUpgradingGetsEachSystemAlertTypeOnce) {
+  UseUpgraded();
+  AccountUtente = 100;
+  Exec(main(), "DELETE FROM VERSIONE_DB WHERE VERSIONE > 44");
+  Exec(main(), "DELETE FROM TIPO_ALERT");
+  Exec(main(), "ALTER TABLE TIPO_ALERT DROP CONSTRAINT PK_TIPO_ALERT");
+  // Named otherwise, as an older schema may have it.
+  Exec(main(), "ALTER TABLE TIPO_ALERT ADD CONSTRAINT PK_TIPO_ALERT_ID PRIMARY KEY (ID)");
+  Exec(main(), "INSERT INTO TIPO_ALERT (ID, ACCOUNT, NOME, TABELLA, GG_PRIMA) VALUES (?, 100, 'PATENTINO', 'OPERATORI', 90)",
+       {alerttypes::kPatentino});
+  Exec(main(), "INSERT INTO TIPO_ALERT (ID, ACCOUNT, NOME, TABELLA, GG_PRIMA) VALUES (?, 200, 'REVISIONE', 'ATTREZZATURE', 45)",
+       {alerttypes::kRevisione});
+
+  UpdateDatabaseSchema();
+  EXPECT_EQ(LastSchemaUpgrade().statementsFailed, 0);
+  EXPECT_EQ(Log().back().note, "Tipi alert di sistema per ogni account");
+
+  struct Stored {
+    int rows = 0;
+    QString nome, tabella;
+    int ggPrima = 0;
+  };
+  std::map<std::pair<int, int>, Stored> stored;
+  {
+    QSqlQuery q(main().db());
+    ASSERT_TRUE(q.exec("SELECT ACCOUNT, ID, NOME, TABELLA, GG_PRIMA FROM TIPO_ALERT"));
+    while (q.next()) {
+      Stored& s = stored[{q.value(0).toInt(), q.value(1).toInt()}];
+      ++s.rows;
+      s.nome = q.value(2).toString(), s.tabella = q.value(3).toString(), s.ggPrima = q.value(4).toInt();
+    }
+  }
+  int system = 0;
+  for (const alerttypes::TypeInfo& t : alerttypes::All()) {
+    if (!t.system) continue;
+    ++system;
+    SCOPED_TRACE(t.id);
+    const Stored& s = stored[{100, t.id}];
+    EXPECT_EQ(s.rows, 1);
+    const bool own = t.id == alerttypes::kPatentino;
+    EXPECT_EQ(s.nome, own ? "PATENTINO" : t.nome);
+    EXPECT_EQ(s.tabella, t.tabella);
+    EXPECT_EQ(s.ggPrima, own ? 90 : t.ggPrima);
+  }
+  EXPECT_EQ(system, 12);
+  EXPECT_EQ(stored.size(), 13u);  // account 200 keeps its one type, and gains none here
+  const Stored& theirs = stored[{200, alerttypes::kRevisione}];
+  EXPECT_EQ(theirs.ggPrima, 45);
+  // The key now takes in the account: both accounts may hold a type of the same id.
+  EXPECT_EQ(Value("SELECT LIST(TRIM(s.RDB$FIELD_NAME), ',') FROM (SELECT s.RDB$FIELD_NAME FROM RDB$RELATION_CONSTRAINTS c"
+                  " JOIN RDB$INDEX_SEGMENTS s ON s.RDB$INDEX_NAME = c.RDB$INDEX_NAME WHERE c.RDB$RELATION_NAME ="
+                  " 'TIPO_ALERT' AND c.RDB$CONSTRAINT_TYPE = 'PRIMARY KEY' ORDER BY s.RDB$FIELD_POSITION) s")
+                .toString(),
+            "ACCOUNT,ID");
 }
 
 }  // namespace

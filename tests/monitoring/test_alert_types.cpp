@@ -94,6 +94,8 @@ class AlertTabsTest : public testsupport::CoreTest {
     RegisterStorageQueries();
     CoreTest::SetUp();
     AccountUtente = 100;
+    // The tab's cases are these types alone, not the ones the upgrade gave account 100.
+    Exec(main(), "DELETE FROM TIPO_ALERT");
     const seed::AlertType types[] = {{900, 100, "SENSORI", "SENSORI", 0},   {1055, 100, "SCAD. CONTRATTO", "OPERATORI", 30},
                                      {1070, 100, "RISERVATO", "ALERT", 5},  {1071, 100, "BOLLO", "ALERT", 10},
                                      {1300, 200, "ALTRUI", "ALERT", 10}};

@@ -54,6 +54,32 @@ TEST_F(MainAlertTest, ADeviceAlertOpensTheDevicesEditorOnItsRow) {
   EXPECT_EQ(shown, "ST4");
 }
 
+// A record that cannot be opened is said, not silently skipped: one deleted
+// since, or one whose editor this program did not register.
+TEST_F(MainAlertTest, ARecordThatCannotBeOpenedIsSaid) {
+  QList<int> opened;
+  SetModuleOpener("TfrmOperatori", [&](QWidget*) { opened << 1; });
+  const struct {
+    const char* from;
+    int fromId;
+    const char* description;
+  } cases[] = {{"OPERATORI", 77, "Patentino cancellato"}, {"PODERE", 3, "Contratto podere"}};
+  int id = 10;
+  for (const auto& c : cases)
+    addAlert(++id, 100, 5, 1016, "SCADENZA PATENTINO", c.from, c.fromId, c.description, T, "TRUE", {}, {});
+  open();
+  widen();
+  auto* grid = child<plat::DbGrid>("DBGAlert");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.from);
+    msgs.clear();
+    ASSERT_TRUE(locate(c.description));
+    emit grid->doubleClicked(grid->currentIndex());
+    EXPECT_EQ(msgs.texts(), QStringList{alerts::OpenerMissing(c.from, c.fromId)});
+  }
+  EXPECT_TRUE(opened.isEmpty());
+}
+
 TEST_F(MainAlertTest, ANewAlertIsCheckedAndStoredWithItsDefaults) {
   open();
   auto* nav = child<plat::DbNavigator>("navAlert");

@@ -12,6 +12,7 @@
 #include "LockWait.h"
 #include "../treatments/TreatmentsFixture.h"
 #include "Magazzino.h"
+#include "SeedRows.h"
 #include "SeedTreatments.h"
 #include "MagazzinoRules.h"
 
@@ -343,6 +344,50 @@ TEST_F(Magazzino, ProductDeletionOneCropOrAll) {
   EXPECT_FALSE(cancellaFito(6, 999, 3, false));
   EXPECT_EQ(msgs.last(), "ID movimentato.\r\nEliminazione Impossibile.");
   EXPECT_EQ(Count("FITO_COLTURA", "ACCOUNT = 100"), 1);
+}
+
+// A product's alerts go with the whole product; its rule for one crop, a
+// refused delete, another product's alerts and account 200's alerts stay.
+TEST_F(Magazzino, DeletingAProductTakesItsAlerts) {
+  AddCrop(3, 100, "VITE");
+  AddProduct(5, 100, 4321, "ZOLFO");
+  AddProduct(7, 100, 4321, "ZOLFO VENTILATO");  // the same registration number
+  AddProduct(6, 100, 999, "RAME");
+  seed::Add(main(), seed::ProductRule{.account = 100, .registration = 4321, .cropType = 3});
+  seed::Add(main(), seed::ProductRule{.account = 100, .registration = 999, .cropType = 3});
+  AddTreatment(100, k2Mar, 1, 6, 1);
+  const struct {
+    int account;
+    const char* table;
+    int record;
+    bool goes;
+  } alerts[] = {{100, "FITOFARMACI", 5, true},  {100, "FITOFARMACI", 7, true},  {100, "FITOFARMACI", 6, false},
+                {100, "OPERATORI", 5, false},   {200, "FITOFARMACI", 5, false}, {200, "FITOFARMACI", 7, false}};
+  int id = 0;
+  for (const auto& a : alerts)
+    seed::AddAlert(main(), a.account, {{"ID", ++id}, {"AZIENDA", 1}, {"ID_TIPO_ALERT", 1200},
+                                       {"FROM_TABLE", a.table}, {"FROM_ID", a.record}, {"ATTIVO", "TRUE"}});
+  const auto left = [&] {
+    QList<int> ids;
+    QSqlQuery q(main().db());
+    EXPECT_TRUE(q.exec("SELECT ID FROM ALERT ORDER BY ID"));
+    while (q.next()) ids << q.value(0).toInt();
+    return ids;
+  };
+  const QList<int> all = left();
+  ASSERT_EQ(all.size(), 6);
+
+  EXPECT_TRUE(cancellaFito(5, 4321, 3, false));
+  EXPECT_FALSE(cancellaFito(6, 999, 3, true));
+  EXPECT_EQ(left(), all);
+
+  EXPECT_TRUE(cancellaFito(5, 4321, 3, true));
+  QList<int> kept;
+  id = 0;
+  for (const auto& a : alerts)
+    if (++id; !a.goes) kept << id;
+  EXPECT_EQ(left(), kept);
+  EXPECT_FALSE(data->FDTransaction.Active());
 }
 
 class MagazzinoComuni : public Magazzino {

@@ -222,6 +222,14 @@ int Add(plat::DbConnection& c, const Permission& r) {
 }
 
 int Add(plat::DbConnection& c, const AlertType& r) {
+  // The test's type stands in for the system's one the upgrade gave the account.
+  if (r.id != 0) {
+    QSqlQuery q(c.db());
+    q.prepare("DELETE FROM TIPO_ALERT WHERE ACCOUNT = ? AND ID = ?");
+    q.addBindValue(r.account);
+    q.addBindValue(r.id);
+    if (!q.exec()) throw plat::DbError(q.lastError().databaseText());
+  }
   return Row("TIPO_ALERT", r.id)
       .account(r.account)
       .set("NOME", r.name)

@@ -167,7 +167,7 @@ struct Permission {
   V active;
   QVariantMap more;
 };
-// TIPO_ALERT
+// TIPO_ALERT; replaces the account's type of that id
 struct AlertType {
   int id = 0;
   int account = 100;
