@@ -160,6 +160,17 @@ void TfrmMainMenuTerreni::imgResetFiltroClick() {
 }
 
 void TfrmMainMenuTerreni::riepilogo() {
+  // Its row-piece totals need the row pieces: made when a tab shows it.
+  if (!summaryShown()) {
+    summaryStale_ = true;
+    return;
+  }
+  summaryStale_ = false;
+  showSummary();
+}
+
+void TfrmMainMenuTerreni::showSummary() {
+  openRowPieces();
   DbQuery& apz = Q("SQLAppezzamento");
   DbQuery& fil = Q("SQLSubfilare");
   terreni::SummaryData d;
