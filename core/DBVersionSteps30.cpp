@@ -1,4 +1,4 @@
-// Upgrade steps 30 to 44: plots' and crop plan's fields, national variety
+// Upgrade steps 30 to 45: plots' and crop plan's fields, national variety
 // codes, widened codes, the summaries' trigger by period, indexes.
 #include <QHash>
 
@@ -254,6 +254,12 @@ std::vector<Step> StepsFrom30() {
       Sql("CREATE INDEX IDX_DOCUMENTI_GEST_DATA ON DOCUMENTI_GEST (ACCOUNT, DATA_DOC)")}},
     // The deadlines panel reads the account's alerts due by a date, not all of them.
     {44, "Indice ALERT per scadenza", {Sql("CREATE INDEX IDX_ALERT_SCADENZA ON ALERT (ACCOUNT, DATA_SCADENZA)")}},
+    // The hours lists read a period's rows latest day first: in this order
+    // their first row came only once every row of the period was sorted.
+    {45,
+     "Indici ore e lavorazioni per giorno decrescente",
+     {Sql("CREATE DESCENDING INDEX IDX_ORE_OPERATORI_GIORNI ON ORE_OPERATORI (ACCOUNT, DATA)"),
+      Sql("CREATE DESCENDING INDEX IDX_LAVORAZIONI_GIORNI ON LAVORAZIONI (ACCOUNT, DATA_ESEC_PREVISTA)")}},
   };
 }
 

@@ -72,6 +72,7 @@ inline const QStringList kDescriptions = {
     "Raggruppamento in LAVO_PRODOTTI, ore senza lavorazione",
     "Indici per il cruscotto",
     "Indice ALERT per scadenza",
+    "Indici ore e lavorazioni per giorno decrescente",
 };
 
 class DbVersion : public testsupport::CoreTest {
