@@ -151,8 +151,8 @@ TfrmMainMenuTerreni::~TfrmMainMenuTerreni() {
 void TfrmMainMenuTerreni::setupGrids() {
   {
     // The companies', places' and estates' totals from one read of the plots.
-    // The row pieces wait for their tab (or for a summary or a delete that
-    // needs them): with a few per plot they are most of what the lists weigh.
+    // The row pieces wait for their tab, the summary or their editor: with a
+    // few per plot they are most of what the lists weigh.
     ReadTogether lists;
     for (const QString& n : kShared)
       if (n != "SQLSubfilare") ensureOpen(Q(n));

@@ -5,6 +5,7 @@
 #include "DBData.h"
 #include "DbEdits.h"
 #include "DbQuery.h"
+#include "Guard.h"
 #include "MainMenuSV.h"
 #include "MainMenuTerreni.h"
 #include "MainMenuTerreniShared.h"
@@ -170,7 +171,8 @@ void TfrmMainMenuTerreni::riepilogo() {
 }
 
 void TfrmMainMenuTerreni::showSummary() {
-  openRowPieces();
+  // Unread, the row pieces' totals stay empty: the rest is summed all the same.
+  Guard([this] { openRowPieces(); });
   DbQuery& apz = Q("SQLAppezzamento");
   DbQuery& fil = Q("SQLSubfilare");
   terreni::SummaryData d;

@@ -22,7 +22,7 @@ TEST_F(DbVersion, VarietyCodesWithoutTheMunicipalitiesDatabaseMarkTheStep) {
   UpdateDatabaseSchema();
 
   const auto log = Log();
-  ASSERT_EQ(log.size(), 45u);
+  ASSERT_EQ(log.size(), 46u);
   EXPECT_EQ(log[32].note, "ERR: Codice Varietà in Varietà coltura");
   EXPECT_FALSE(log[32].error.toString().isEmpty());
   EXPECT_EQ(log[33].note, "Raggruppamento in Appezzamento");
