@@ -1,4 +1,4 @@
-// Upgrade steps 30 to 45: plots' and crop plan's fields, national variety
+// Upgrade steps 30 to 46: plots' and crop plan's fields, national variety
 // codes, widened codes, the summaries' trigger by period, indexes, the
 // system's alert types of every account.
 #include <QHash>
@@ -272,6 +272,12 @@ std::vector<Step> StepsFrom30() {
      {Script(kDropTipoAlertKey),
       Sql("ALTER TABLE TIPO_ALERT ADD CONSTRAINT PK_TIPO_ALERT PRIMARY KEY (ACCOUNT, ID)"),
       Code([] { tipoalertrows::AddSystemTypes(); })}},
+    // The hours lists read a period's rows latest day first: in this order
+    // their first row came only once every row of the period was sorted.
+    {46,
+     "Indici ore e lavorazioni per giorno decrescente",
+     {Sql("CREATE DESCENDING INDEX IDX_ORE_OPERATORI_GIORNI ON ORE_OPERATORI (ACCOUNT, DATA)"),
+      Sql("CREATE DESCENDING INDEX IDX_LAVORAZIONI_GIORNI ON LAVORAZIONI (ACCOUNT, DATA_ESEC_PREVISTA)")}},
   };
 }
 

@@ -4,6 +4,7 @@
 #include "LandEditors.h"
 
 #include <QVariant>
+#include <functional>
 
 #include "EditorCatalogue.h"
 #include "LandListWindow.h"
@@ -16,8 +17,9 @@ using editors::RegisterEditor;
 namespace {
 
 // A list window, shown, with the record chosen in its grid; null when the grid does not list it.
-QWidget* onRow(QWidget* w, const QString& grid, const QVariant& key) {
+QWidget* onRow(QWidget* w, const QString& grid, const QVariant& key, const std::function<void()>& shown = {}) {
   w->show();
+  if (shown) shown();
   if (editors::ChooseRow(w, grid, key)) return w;
   delete w;
   return nullptr;
@@ -85,7 +87,12 @@ void RegisterLandEditors() {
       .name = "Filare",
       .window = "TfrmFilare",
       .writes = {{"SUBFILARE"}},
-      .open = [](QWidget* owner, const QVariant& key) { return onRow(new TfrmMainMenuTerreni(owner), "DBGFilari", key); },
+      .open =
+          [](QWidget* owner, const QVariant& key) {
+            auto* w = new TfrmMainMenuTerreni(owner);
+            // Their list is read when its tab is first shown.
+            return onRow(w, "DBGFilari", key, [w] { w->showRowPieces(); });
+          },
       .edit = "DBGFilari",
       .save = "Button2",
   });

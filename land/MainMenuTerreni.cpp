@@ -2,6 +2,7 @@
 
 #include <tuple>
 
+#include <QApplication>
 #include <QDate>
 #include <QFontDatabase>
 #include <QKeyEvent>
@@ -149,11 +150,12 @@ TfrmMainMenuTerreni::~TfrmMainMenuTerreni() {
 
 void TfrmMainMenuTerreni::setupGrids() {
   {
-    // The companies', places' and estates' totals from one read of the plots;
-    // the companies' row-piece totals from the row pieces' list, read first.
+    // The companies', places' and estates' totals from one read of the plots.
+    // The row pieces wait for their tab, the summary or their editor: with a
+    // few per plot they are most of what the lists weigh.
     ReadTogether lists;
-    ensureOpen(Q("SQLSubfilare"));
-    for (const QString& n : kShared) ensureOpen(Q(n));
+    for (const QString& n : kShared)
+      if (n != "SQLSubfilare") ensureOpen(Q(n));
   }
   ui->DBGAziende->setDataSource(&Q("SQLAzienda"));
   ui->DBGAziende->setColumns({"NOME", "LOCALITA", "BIO", "FILARE_LUNGHEZZA", "RECUPERO_IVA_ACQ", "SUPERFICIE_MQ"},
@@ -526,8 +528,29 @@ void TfrmMainMenuTerreni::loadPictures(const QString& tabName) {
   }
 }
 
+void TfrmMainMenuTerreni::openRowPieces() {
+  DbQuery& q = Q("SQLSubfilare");
+  if (q.Active()) return;
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  try {
+    ensureOpen(q);
+  } catch (...) {
+    QApplication::restoreOverrideCursor();
+    throw;
+  }
+  QApplication::restoreOverrideCursor();
+}
+
+void TfrmMainMenuTerreni::showRowPieces() { ui->pgArchivi->setCurrentWidget(DBGFilari->parentWidget()); }
+
+bool TfrmMainMenuTerreni::summaryShown() const {
+  const QWidget* page = ui->pgArchivi->currentWidget();
+  return page == ui->tsAzienda || page == ui->tsLuogo || page == ui->tsPodere || page == ui->tsAppezzamento;
+}
+
 void TfrmMainMenuTerreni::tabChanged(int index) {
   QWidget* page = ui->pgArchivi->widget(index);
+  if (page == DBGFilari->parentWidget()) Guard([this] { openRowPieces(); });
   const bool fromStats = lastTab_ >= 0 && ui->pgArchivi->widget(lastTab_) == ui->tsStatistiche;
   lastTab_ = index;
   if (page == ui->tsStatistiche) {
@@ -548,6 +571,8 @@ void TfrmMainMenuTerreni::tabChanged(int index) {
     showCombos(page->objectName());
   else if (!fromStats)
     showCB(page->objectName());
+  // A summary left stale while no tab showed one.
+  if (summaryStale_ && summaryShown()) riepilogo();
   loadPictures(page->objectName());
 }
 

@@ -39,6 +39,8 @@ class TfrmMainMenuTerreni : public QDialog {
   terreni::Choices choices() const;
 
   void showCB(const QString& tabName);
+  // The row pieces' tab to the front, its list read if it was not.
+  void showRowPieces();
   void imgResetFiltroClick();
   void cbFilterByLuogoAziendaClick();
   void cbFilterByPodereClick();
@@ -104,6 +106,12 @@ class TfrmMainMenuTerreni : public QDialog {
   void setupStatistics();
   void showResetIcon(const QString& style);
   bool onPlanTab() const;
+  // The row pieces' list, read when first needed, under a busy cursor.
+  void openRowPieces();
+  // Whether the current tab shows the summary of the filters.
+  bool summaryShown() const;
+  // The summary of the filters, whichever tab is shown.
+  void showSummary();
   // A filter chosen while the chart or the cultivation plan is shown applies there.
   bool filteredElsewhere();
   // The plot list's current row as it stood when it became current.
@@ -113,6 +121,7 @@ class TfrmMainMenuTerreni : public QDialog {
   bool busy_ = false;  // combos cleared by the handlers themselves
   bool keepFilters_ = false;  // a tab brought to the front by a filter
   int lastTab_ = -1;
+  bool summaryStale_ = false;  // filtered while no tab showed the summary
   plat::DbGrid* DBGFilari = nullptr;
   std::unique_ptr<plat::DbQuery> comuniAcc_;  // municipalities of the account's plan
   QList<plat::DbQuery*> readHere_;  // lists this window opened, closed again with it

@@ -146,7 +146,10 @@ void TfrmMainMenuTerreni::attivaChart() {
   });
 }
 
-void TfrmMainMenuTerreni::RiepilogoFiltro1Click() { riepilogo(); }
+void TfrmMainMenuTerreni::RiepilogoFiltro1Click() {
+  summaryStale_ = false;
+  showSummary();
+}
 
 void TfrmMainMenuTerreni::SuperficieAziendaleperComune1Click() {
   DbQuery& q = Q("SQLSupComunale");

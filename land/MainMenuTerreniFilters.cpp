@@ -5,6 +5,7 @@
 #include "DBData.h"
 #include "DbEdits.h"
 #include "DbQuery.h"
+#include "Guard.h"
 #include "MainMenuSV.h"
 #include "MainMenuTerreni.h"
 #include "MainMenuTerreniShared.h"
@@ -160,6 +161,18 @@ void TfrmMainMenuTerreni::imgResetFiltroClick() {
 }
 
 void TfrmMainMenuTerreni::riepilogo() {
+  // Its row-piece totals need the row pieces: made when a tab shows it.
+  if (!summaryShown()) {
+    summaryStale_ = true;
+    return;
+  }
+  summaryStale_ = false;
+  showSummary();
+}
+
+void TfrmMainMenuTerreni::showSummary() {
+  // Unread, the row pieces' totals stay empty: the rest is summed all the same.
+  Guard([this] { openRowPieces(); });
   DbQuery& apz = Q("SQLAppezzamento");
   DbQuery& fil = Q("SQLSubfilare");
   terreni::SummaryData d;

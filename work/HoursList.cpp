@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <optional>
 
 #include "AccountSql.h"
 #include "CFPText.h"
@@ -34,8 +35,8 @@ double TimeKey(const QTime& t) { return t.isValid() ? t.msecsSinceStartOfDay() :
 
 }  // namespace
 
-std::vector<HoursRow> LoadHoursRows(const HoursFilter& f) {
-  const HoursListQuery s = HoursListStatement(f);
+std::vector<HoursRow> LoadHoursRows(const HoursFilter& f, bool everyRow) {
+  const HoursListQuery s = HoursListStatement(f, everyRow);
   accsql::Statement q(s.sql);
   q.run(s.params);
   std::vector<HoursRow> rows;
@@ -61,13 +62,19 @@ std::vector<HoursRow> LoadHoursRows(const HoursFilter& f) {
   enum {
     ID, NOME_OPE, DATA, TIPOLAVO, ORE_GIORNO_TOT, NOTE, ORA_IN, ORA_OUT, ORA_IN2, ORA_OUT2, ORA_IN3, ORA_OUT3,
     COSTO_GG, RETRIBUZIONE_GG, OPERATORI, ORE_GIORNO_ALL_TOT_S, CHI, AZIENDA_CHE_ESEGUE, AZIENDA, COSTO_ORA,
-    RETRIBUZIONE_ORA, GRUPPO, LUOGHI_IDS, PODERI_IDS, APPEZZAMENTI_IDS, AZ_CHE_NOME_BREVE, NOME_LUOGHI
+    RETRIBUZIONE_ORA, GRUPPO, LUOGHI_IDS, PODERI_IDS, APPEZZAMENTI_IDS, AZ_CHE_NOME_BREVE, NOME_LUOGHI, LISTED,
+    TOT_ORE, TOT_1, TOT_2
+  };
+  // DECIMAL(8,2) handed over as a double: its hundredths, exact.
+  auto hundredths = [&](int col) {
+    const QVariant v = q.value(at[col]);
+    return v.isNull() ? qint64(0) : qint64(std::llround(v.toDouble() * 100));
   };
   static const QStringList kNames = {
       "ID", "NOME_OPE", "DATA", "TIPOLAVO", "ORE_GIORNO_TOT", "NOTE", "ORA_IN", "ORA_OUT", "ORA_IN2",
       "ORA_OUT2", "ORA_IN3", "ORA_OUT3", "COSTO_GG", "RETRIBUZIONE_GG", "OPERATORI", "ORE_GIORNO_ALL_TOT_S",
       "CHI", "AZIENDA_CHE_ESEGUE", "AZIENDA", "COSTO_ORA", "RETRIBUZIONE_ORA", "GRUPPO", "LUOGHI_IDS",
-      "PODERI_IDS", "APPEZZAMENTI_IDS", "AZ_CHE_NOME_BREVE", "NOME_LUOGHI"};
+      "PODERI_IDS", "APPEZZAMENTI_IDS", "AZ_CHE_NOME_BREVE", "NOME_LUOGHI", "LISTED", "TOT_ORE", "TOT_1", "TOT_2"};
   while (q.next()) {
     if (at.empty()) {
       // Columns found by name once: the statement's order may change.
@@ -107,9 +114,56 @@ std::vector<HoursRow> LoadHoursRows(const HoursFilter& f) {
     r.appezzamentiIds = text(APPEZZAMENTI_IDS);
     r.azNome = text(AZ_CHE_NOME_BREVE);
     r.luoghi = text(NOME_LUOGHI);
+    r.listed = !q.value(at[LISTED]).isNull();
+    r.allMinutes = SpanMinutes(q.value(at[TOT_ORE]).toString());
+    r.allFirst = hundredths(TOT_1);
+    r.allSecond = hundredths(TOT_2);
   }
   rows.shrink_to_fit();
+  OrderWithinDays(rows, f.contractors);
   return rows;
+}
+
+void OrderWithinDays(std::vector<HoursRow>& rows, bool contractors) {
+  auto before = [contractors](const HoursRow& a, const HoursRow& b) {
+    if (contractors) return a.id < b.id;
+    if (a.chi != b.chi) return a.chi < b.chi;  // kNull is the least
+    if (a.in.isValid() != b.in.isValid()) return a.in.isValid();
+    return a.in > b.in;
+  };
+  for (auto day = rows.begin(); day != rows.end();) {
+    const auto next = std::find_if(day, rows.end(), [&](const HoursRow& r) { return r.data != day->data; });
+    std::stable_sort(day, next, before);
+    day = next;
+  }
+}
+
+bool Matches(const HoursRow& r, const HoursFilter& f, bool origin) {
+  if (f.chi > 0 && r.chi != f.chi) return false;
+  if (!r.data.isValid() || r.data < f.from || r.data > f.to) return false;
+  // Contractors' rows have no hour kind.
+  if (!f.contractors && !OfHourKind(f.kind, r.tipoLavo == HoursRow::kNull ? std::nullopt : std::optional(r.tipoLavo)))
+    return false;
+  return !origin || f.origin.isEmpty() || r.note.contains(f.origin);
+}
+
+HoursFilter ReadFilter(const HoursFilter& f) { return {f.contractors, f.chi, f.from, f.to, {}, {}}; }
+
+bool Holds(const HoursFilter& held, const HoursFilter& wanted) {
+  return held.contractors == wanted.contractors && held.kind.isEmpty() && held.origin.isEmpty() &&
+         (held.chi <= 0 || held.chi == wanted.chi) && held.from.isValid() && held.to.isValid() &&
+         wanted.from.isValid() && wanted.to.isValid() && held.from <= wanted.from && wanted.to <= held.to;
+}
+
+HoursTotals TotalsOf(const std::vector<HoursRow>& rows, const HoursFilter& f) {
+  qint64 minutes = 0, first = 0, second = 0;
+  for (const HoursRow& r : rows) {
+    if (!Matches(r, f, false)) continue;
+    minutes += r.allMinutes;
+    first += r.allFirst;
+    second += r.allSecond;
+  }
+  return {int(minutes), first / 100.0, second / 100.0};
 }
 
 QVariantMap ShownColumns(const HoursRow& r, bool contractors) {
@@ -167,6 +221,15 @@ void HoursListModel::setRows(std::vector<HoursRow> rows) {
   rows_ = std::move(rows);
   order_.resize(rows_.size());
   std::iota(order_.begin(), order_.end(), 0);
+  applySort();
+  endResetModel();
+}
+
+void HoursListModel::setShown(const std::function<bool(const HoursRow&)>& keep) {
+  beginResetModel();
+  order_.clear();
+  for (int i = 0; i < int(rows_.size()); ++i)
+    if (keep(rows_[i])) order_.push_back(i);
   applySort();
   endResetModel();
 }

@@ -29,10 +29,34 @@ struct HoursRow {
   double costoGG = qQNaN(), retrGG = qQNaN(), costoOra = qQNaN(), retrOra = qQNaN();
   // Repeated texts share one copy across rows.
   QString nome, note, allTot, gruppo, luoghiIds, poderiIds, appezzamentiIds, azNome, luoghi;
+  // Whether its person (operator, or contractor firm) is there to list it by:
+  // a row without one still counts in the period's totals.
+  bool listed = true;
+  // The crew's day as the totals sum it: minutes, and the two amounts in
+  // hundredths as stored (none counts 0).
+  int allMinutes = 0;
+  qint64 allFirst = 0, allSecond = 0;
 };
 
 // The rows of HoursListStatement, read forward on the session's connection.
-std::vector<HoursRow> LoadHoursRows(const HoursFilter& f);
+std::vector<HoursRow> LoadHoursRows(const HoursFilter& f, bool everyRow = false);
+
+// The order within each day of rows read by day, latest day first: an
+// employee's by operator (none first), then the latest entry first (none
+// last); a contractor's by row. Equal rows keep their order.
+void OrderWithinDays(std::vector<HoursRow>& rows, bool contractors);
+
+// Whether a row read for a wider filter is one f asks for: its person, days,
+// kind and, with origin, its origin.
+bool Matches(const HoursRow& r, const HoursFilter& f, bool origin);
+// What is read for a filter: its person and period. Kind and origin are
+// applied to the rows held, and a narrower person or period too (Holds).
+HoursFilter ReadFilter(const HoursFilter& f);
+// Whether the rows read for `held` (a ReadFilter) hold every row of `wanted`.
+bool Holds(const HoursFilter& held, const HoursFilter& wanted);
+// The period's totals of the rows f asks for, whatever their origin and
+// whether listed or not, as summed by LoadHoursTotals.
+HoursTotals TotalsOf(const std::vector<HoursRow>& rows, const HoursFilter& f);
 
 // The listed row by its table's column names (ORE_OPERATORI, or LAVORAZIONI
 // for contractors): what the editor shows of it, as its save compares it
@@ -63,6 +87,10 @@ class HoursListModel : public SortedRowsModel {
   void setContractors(bool on);
   // The rows listed anew, in the order last chosen by sort().
   void setRows(std::vector<HoursRow> rows);
+  // Of the rows held, those keep lets through are listed, in the same order.
+  void setShown(const std::function<bool(const HoursRow&)>& keep);
+  // Every row held, listed or not.
+  const std::vector<HoursRow>& rows() const { return rows_; }
   // With details the kind, hours and origin cells take their warning colours
   // (hours under lower or over upper); without, every cell is white.
   void setMarks(bool details, int lower, int upper);

@@ -3,6 +3,7 @@
 #include <QStringList>
 #include <QTime>
 #include <QVariant>
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <vector>
@@ -204,30 +205,38 @@ HoursTotals LoadHoursTotals(bool contractors, int chi, const QDate& from, const 
   return t;
 }
 
-HoursListQuery HoursListStatement(const HoursFilter& f) {
+HoursListQuery HoursListStatement(const HoursFilter& f, bool everyRow) {
   const bool terz = f.contractors;
   const QString day = terz ? "a.DATA_ESEC_PREVISTA" : "a.DATA";
+  // The person joined outer: the rows' own index gives their order, where an
+  // inner join led by the few persons sorted the period's every row first.
+  const QString person = "LEFT JOIN";
   QString sql =
       terz ? "SELECT a.ID, z.NOME_BREVE AS NOME_OPE, a.DATA_ESEC_PREVISTA AS DATA, a.TIPOLAVO, a.ORE_GIORNO_TOT, a.NOTE, "
              "a.ORA_IN, a.ORA_OUT, a.ORA_IN2, a.ORA_OUT2, CAST(NULL AS TIME) AS ORA_IN3, CAST(NULL AS TIME) AS ORA_OUT3, "
              "a.PREZZO_HA_GG AS COSTO_GG, a.PREZZO_ORA_GG AS RETRIBUZIONE_GG, a.OPERATORI, a.ORE_GIORNO_ALL_TOT_S, "
              "a.AZIENDA_CHE_ESEGUE AS CHI, a.AZIENDA_CHE_ESEGUE, a.AZIENDA, a.PREZZO_HA AS COSTO_ORA, "
              "a.PREZZO_ORA AS RETRIBUZIONE_ORA, a.RAGGRUPPAMENTO AS GRUPPO, a.LUOGHI_IDS, a.PODERI_IDS, "
-             "a.APPEZZAMENTI_IDS, a.NOME_LUOGHI, z.NOME_BREVE AS AZ_CHE_NOME_BREVE FROM LAVORAZIONI a JOIN AZIENDA z ON "
-             "z.ID = a.AZIENDA_CHE_ESEGUE AND z.ACCOUNT = a.ACCOUNT"
+             "a.APPEZZAMENTI_IDS, a.NOME_LUOGHI, z.NOME_BREVE AS AZ_CHE_NOME_BREVE, z.ID AS LISTED, "
+             "a.ORE_GIORNO_ALL_TOT_DT AS TOT_ORE, a.PREZZO_HA_GG_ALL_TOT AS TOT_1, a.PREZZO_ORA_GG_ALL_TOT AS TOT_2 "
+             "FROM LAVORAZIONI a " + person + " AZIENDA z ON z.ID = a.AZIENDA_CHE_ESEGUE AND z.ACCOUNT = a.ACCOUNT"
            : "SELECT a.ID, o.NOME || ' ' || COALESCE(o.COGNOME, '') AS NOME_OPE, a.DATA, "
              "a.TIPOLAVO, a.ORE_GIORNO_TOT, a.NOTE, a.ORA_IN, a.ORA_OUT, a.ORA_IN2, a.ORA_OUT2, a.ORA_IN3, a.ORA_OUT3, "
              "a.COSTO_GG, a.RETRIBUZIONE_GG, a.OPERATORI, a.ORE_GIORNO_ALL_TOT_S, a.OPERATORE AS CHI, "
              "a.AZIENDA_CHE_ESEGUE, a.AZIENDA, a.COSTO_ORA, a.RETRIBUZIONE_ORA, a.LAVO_RAGGRUPPAMENTO AS GRUPPO, "
-             "a.LUOGHI_IDS, a.PODERI_IDS, a.APPEZZAMENTI_IDS, a.NOME_LUOGHI, z.NOME_BREVE AS AZ_CHE_NOME_BREVE FROM ORE_OPERATORI a "
-             "JOIN OPERATORI o ON o.ID = a.OPERATORE AND o.ACCOUNT = a.ACCOUNT LEFT JOIN AZIENDA z ON "
+             "a.LUOGHI_IDS, a.PODERI_IDS, a.APPEZZAMENTI_IDS, a.NOME_LUOGHI, z.NOME_BREVE AS AZ_CHE_NOME_BREVE, "
+             "o.ID AS LISTED, a.ORE_GIORNO_ALL_TOT_DT AS TOT_ORE, a.COSTO_GG_ALL_TOT AS TOT_1, "
+             "a.RETRIBUZIONE_GG_ALL_TOT AS TOT_2 FROM ORE_OPERATORI a " + person +
+             " OPERATORI o ON o.ID = a.OPERATORE AND o.ACCOUNT = a.ACCOUNT LEFT JOIN AZIENDA z ON "
              "z.ID = a.AZIENDA_CHE_ESEGUE AND z.ACCOUNT = a.ACCOUNT";
   sql += " WHERE a.ACCOUNT = :ACCOUNT AND " + day + " >= :DA AND " + day + " <= :A";
+  if (!everyRow) sql += terz ? " AND z.ID IS NOT NULL" : " AND o.ID IS NOT NULL";
   const bool oneChi = f.chi > 0;
   if (oneChi) sql += terz ? " AND a.AZIENDA_CHE_ESEGUE = :CHI" : " AND a.OPERATORE = :CHI";
   sql += HourKindCondition(terz ? QString() : f.kind, "a.TIPOLAVO");
   if (!f.origin.isEmpty()) sql += " AND a.NOTE LIKE :ORIGINE";
-  sql += terz ? " ORDER BY a.DATA_ESEC_PREVISTA DESC, a.ID" : " ORDER BY a.DATA DESC, a.OPERATORE, a.ORA_IN DESC";
+  // By day as the index reads them; the readers order each day (OrderWithinDays).
+  sql += " ORDER BY " + day + " DESC";
   QVariantMap params{{"DA", f.from}, {"A", f.to}};
   if (oneChi) params.insert("CHI", f.chi);
   if (!f.origin.isEmpty()) params.insert("ORIGINE", "%" + f.origin + "%");
@@ -271,15 +280,31 @@ QList<QVariantMap> LoadHoursList(const HoursFilter& f, plat::DbConnection* c, pl
       first = false;
       add([&](int i) { return q.value(i); });
     }
-    return rows;
+  } else {
+    DbQuery q(c, tr);
+    accsql::Prepare(q, s.sql, s.params);
+    q.Open();
+    QStringList names;
+    for (int i = 0; i < q.FieldCount(); ++i) names << q.Fields(i).fieldName();
+    start(names);
+    for (q.First(); !q.Eof(); q.Next()) add([&](int i) { return q.Fields(i).value(); });
   }
-  DbQuery q(c, tr);
-  accsql::Prepare(q, s.sql, s.params);
-  q.Open();
-  QStringList names;
-  for (int i = 0; i < q.FieldCount(); ++i) names << q.Fields(i).fieldName();
-  start(names);
-  for (q.First(); !q.Eof(); q.Next()) add([&](int i) { return q.Fields(i).value(); });
+  // Each day in the list's order, as the rows' compact reading orders it.
+  auto before = [&f](const QVariantMap& a, const QVariantMap& b) {
+    if (f.contractors) return a.value("ID").toInt() < b.value("ID").toInt();
+    const QVariant ca = a.value("CHI"), cb = b.value("CHI");
+    if (ca.isNull() != cb.isNull()) return ca.isNull();
+    if (ca.toInt() != cb.toInt()) return ca.toInt() < cb.toInt();
+    const QTime ia = a.value("ORA_IN").toTime(), ib = b.value("ORA_IN").toTime();
+    if (ia.isValid() != ib.isValid()) return ia.isValid();
+    return ia > ib;
+  };
+  for (auto day = rows.begin(); day != rows.end();) {
+    const QVariant d = day->value("DATA");
+    const auto next = std::find_if(day, rows.end(), [&](const QVariantMap& r) { return r.value("DATA") != d; });
+    std::stable_sort(day, next, before);
+    day = next;
+  }
   return rows;
 }
 

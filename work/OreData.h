@@ -59,7 +59,11 @@ struct HoursListQuery {
   QString sql;
   QVariantMap params;  // every value but the account
 };
-HoursListQuery HoursListStatement(const HoursFilter& f);
+// everyRow: rows whose person (operator, or contractor firm) is missing too,
+// LISTED null, as the period's totals count them; the list leaves them out.
+// The columns also give the crew's day (TOT_ORE, TOT_1, TOT_2: hours, cost and
+// pay or the two prices, as the totals sum them).
+HoursListQuery HoursListStatement(const HoursFilter& f, bool everyRow = false);
 QList<QVariantMap> LoadHoursList(const HoursFilter& f, plat::DbConnection* c = nullptr,
                                  plat::DbTransaction* t = nullptr);
 

@@ -143,7 +143,7 @@ TfrmOreOperatore::TfrmOreOperatore(QWidget* parent) : QDialog(parent), ui(new Ui
   connect(ui->seMaggiori, &QSpinBox::valueChanged, this, [this] { Paint(); });
   auto refilter = [this] {
     if (filling_ || !prepared_) return;
-    FiltraGrid();
+    FiltraGrid(false);
     AggiornaDatiDaGrid();
   };
   connect(ui->dtpDa, &QDateEdit::dateChanged, this, refilter);
@@ -242,7 +242,7 @@ void TfrmOreOperatore::ChooseOperatore() {
   }
   filling_ = false;
   calcola();
-  FiltraGrid();
+  FiltraGrid(false);
 }
 
 void TfrmOreOperatore::ChooseTipoLavo() {
@@ -312,7 +312,7 @@ void TfrmOreOperatore::SetMonth(int month) {
   ui->dtpDa->setDate(QDate(y, month, 1));
   ui->dtpA->setDate(QDate(y, month, QDate(y, month, 1).daysInMonth()));
   filling_ = false;
-  FiltraGrid();
+  FiltraGrid(false);
   AggiornaDatiDaGrid();
 }
 
@@ -415,7 +415,7 @@ void TfrmOreOperatore::SortBy(int col) {
   listing_ = false;
 }
 
-void TfrmOreOperatore::FiltraGrid() {
+void TfrmOreOperatore::FiltraGrid(bool readAgain) {
   const bool terz = contractors();
   ore::HoursFilter f;
   f.contractors = terz;
@@ -429,23 +429,26 @@ void TfrmOreOperatore::FiltraGrid() {
   listing_ = true;
   // The same place in the list stays current, as after a deletion the next row.
   const QModelIndex was = ui->dbg->currentIndex();
-  list_->setRows(ore::LoadHoursRows(f));
+  // Rows and totals from one read, with the rows of no listed person that
+  // the totals count; a narrower filter needs no read.
+  if (readAgain || !held_ || !ore::Holds(*held_, f)) {
+    held_ = ore::ReadFilter(f);
+    list_->setRows(ore::LoadHoursRows(*held_, true));
+  }
+  list_->setShown([&f](const ore::HoursRow& r) { return r.listed && ore::Matches(r, f, true); });
   if (was.isValid() && list_->rowCount() > 0)
     ui->dbg->setCurrentIndex(list_->index(qMin(was.row(), list_->rowCount() - 1), was.column()));
   // No fit here: the grid's keeper fits once the new rows are in, and each fit measures a thousand rows.
   listing_ = false;
-  calcolaTotMese();
+  calcolaTotMese(f);
 }
 
 void TfrmOreOperatore::Paint() {
   list_->setMarks(fgVisualizzaDett, ui->seMinori->value(), ui->seMaggiori->value());
 }
 
-void TfrmOreOperatore::calcolaTotMese() {
-  const bool oneChi = !ui->cbTutti->isChecked() && !operatoreID.isEmpty();
-  const ore::HoursTotals t =
-      ore::LoadHoursTotals(contractors(), oneChi ? operatoreID.toInt() : 0, ui->dtpDa->date(), ui->dtpA->date(),
-                           contractors() ? QString() : ui->cbTipoOre->currentText());
+void TfrmOreOperatore::calcolaTotMese(const ore::HoursFilter& f) {
+  const ore::HoursTotals t = ore::TotalsOf(list_->rows(), f);
   ui->eOreMeseAll->setText(ore::TotalHoursText(t.minutes));
   ui->eHaCostoTotMeseAll->setText(ftos(t.first));
   ui->eOraRetriTotMeseAll->setText(ftos(t.second));

@@ -6,6 +6,9 @@
 #include <QPair>
 #include <QString>
 #include <memory>
+#include <optional>
+
+#include "OreData.h"
 
 namespace Ui {
 class TfrmOreOperatore;
@@ -36,7 +39,10 @@ class TfrmOreOperatore : public QDialog {
   // Entry panel actions, also behind the window keys.
   void InsMod(const QString& action);
   void CopiaOreStandard();
-  void FiltraGrid();
+  // The list and the month's totals for the filters. readAgain: the rows
+  // may have changed; otherwise a filter the rows held cover is applied to
+  // them without a read.
+  void FiltraGrid(bool readAgain = true);
   void AggiornaDatiDaGrid();
   void Cancella();
   // Correction of one time cell ("IN", "OUT", "IN 2", "OUT 2") of a list row.
@@ -70,7 +76,7 @@ class TfrmOreOperatore : public QDialog {
   void SetMonth(int month);
   void ShowStandard(bool on);
   void LeaveStandard(QLineEdit* edit);
-  void calcolaTotMese();
+  void calcolaTotMese(const ore::HoursFilter& f);
   void Paint();
   QString loadStd(int i) const;
   // The record shown on a list row, whatever order the list is in.
@@ -88,6 +94,8 @@ class TfrmOreOperatore : public QDialog {
   bool fgVisualizzaDett = false;
   QString std_[6];
   ore::HoursListModel* list_ = nullptr;
+  // What the rows list_ holds were read for; none before the first read.
+  std::optional<ore::HoursFilter> held_;
   int sortCol_ = -1;
   QPair<QLineEdit*, QString> told_;  // the last impossible time told, and where
   bool sortDesc_ = false;

@@ -192,6 +192,15 @@ QString HourKindCondition(const QString& kind, const QString& c) {
   return {};
 }
 
+bool OfHourKind(const QString& kind, std::optional<int> t) {
+  // As the condition reads in SQL: a row without a work type meets none.
+  if (kind == "LAV") return t && *t != 950 && *t != 951 && *t != 952;
+  if (kind == "CAS") return t == 950;
+  if (kind == "MAL") return t == 951;
+  if (kind == "FER") return t == 952;
+  return true;
+}
+
 QString HourKindTotalCaption(const QString& kind) {
   if (kind == "LAV" || kind == "CAS" || kind == "MAL" || kind == "FER") return "TOT ORE " + kind;
   return "TOT ORE";

@@ -4,6 +4,7 @@
 // Plain values only, shared by the hours editor, the clock-event import and the lists.
 #include <QString>
 #include <QTime>
+#include <optional>
 
 namespace ore {
 
@@ -79,6 +80,8 @@ inline const char* kNoteInsert = "EUF|UUF";
 QString HourKind(int tipoLavo);
 // Filter condition of an hour kind ("" for all).
 QString HourKindCondition(const QString& kind, const QString& column = "TIPOLAVO");
+// Whether a row of this work type (none: nullopt) meets that condition.
+bool OfHourKind(const QString& kind, std::optional<int> tipoLavo);
 QString HourKindTotalCaption(const QString& kind);
 
 // Missing choices for copying the standard hours; empty when none.

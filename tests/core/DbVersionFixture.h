@@ -73,6 +73,7 @@ inline const QStringList kDescriptions = {
     "Indici per il cruscotto",
     "Indice ALERT per scadenza",
     "Tipi alert di sistema per ogni account",
+    "Indici ore e lavorazioni per giorno decrescente",
 };
 
 class DbVersion : public testsupport::CoreTest {

@@ -40,14 +40,14 @@ TEST_F(DbVersion, FreshDatabaseGetsTheLogEveryStepAndTheRowsOfTheCurrentAccount)
 
   const SchemaUpgradeRun& run = LastSchemaUpgrade();
   EXPECT_EQ(run.fromVersion, 0);
-  EXPECT_EQ(run.toVersion, 45);
+  EXPECT_EQ(run.toVersion, 46);
   EXPECT_EQ(run.statementsFailed, 0);
-  EXPECT_EQ(run.steps.size(), 45u);
+  EXPECT_EQ(run.steps.size(), 46u);
 
   const auto log = Log();
-  ASSERT_EQ(log.size(), 46u);
+  ASSERT_EQ(log.size(), 47u);
   static const QRegularExpression stamp(R"(^\d\d\.\d\d\.\d{4} \d\d:\d\d$)");
-  for (int v = 0; v <= 45; ++v) {
+  for (int v = 0; v <= 46; ++v) {
     SCOPED_TRACE(v);
     EXPECT_EQ(log[v].version, v);
     EXPECT_EQ(log[v].note, kDescriptions[v]);
@@ -162,7 +162,7 @@ TEST_F(DbVersion, FreshDatabaseGetsTheLogEveryStepAndTheRowsOfTheCurrentAccount)
   EXPECT_TRUE(HasConstraint("UNQ_HARDWARE_FAKE"));
   // The home panels find the account's plots, its rented ones, each place's and each variety's, a
   // disciplinare's deliveries, the year's disciplinari and documents and the alerts due by an index; the printed
-  // register reads its lines in print order.
+  // register reads its lines in print order; the hours lists a period by day.
   for (const auto& [index, fields] : {std::pair{"IDX_APPEZZAMENTO_POSSESSO", "ACCOUNT,TIPO_POSSESSO"},
                                       std::pair{"IDX_APPEZZAMENTO_LUOGO", "ACCOUNT,LUOGO"},
                                       std::pair{"IDX_QDC_STAMPA", "ACCOUNT,ANNO,TIPO_COLTURA,DATA,ID"},
@@ -170,19 +170,27 @@ TEST_F(DbVersion, FreshDatabaseGetsTheLogEveryStepAndTheRowsOfTheCurrentAccount)
                                       std::pair{"IDX_RACCOLTA_DISCIPLINARE", "ACCOUNT,DISCIPLINARE"},
                                       std::pair{"IDX_DISCIPLINARE_ANNO", "ACCOUNT,ANNO_DISCIPLINARE"},
                                       std::pair{"IDX_DOCUMENTI_GEST_DATA", "ACCOUNT,DATA_DOC"},
-                                      std::pair{"IDX_ALERT_SCADENZA", "ACCOUNT,DATA_SCADENZA"}})
+                                      std::pair{"IDX_ALERT_SCADENZA", "ACCOUNT,DATA_SCADENZA"},
+                                      std::pair{"IDX_ORE_OPERATORI_GIORNI", "ACCOUNT,DATA"},
+                                      std::pair{"IDX_LAVORAZIONI_GIORNI", "ACCOUNT,DATA_ESEC_PREVISTA"}})
     EXPECT_EQ(Value("SELECT LIST(TRIM(RDB$FIELD_NAME), ',') FROM (SELECT RDB$FIELD_NAME FROM RDB$INDEX_SEGMENTS"
                     " WHERE RDB$INDEX_NAME = ? ORDER BY RDB$FIELD_POSITION)",
                     {index})
                   .toString(),
               fields);
 
+  // The hours lists read a period latest day first along these.
+  EXPECT_EQ(Value("SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$INDEX_TYPE = 1 AND RDB$INDEX_NAME IN "
+                  "('IDX_ORE_OPERATORI_GIORNI', 'IDX_LAVORAZIONI_GIORNI')")
+                .toInt(),
+            2);
+
   // The next start finds the database current and runs nothing.
   UpdateDatabaseSchema();
-  EXPECT_EQ(LastSchemaUpgrade().fromVersion, 45);
+  EXPECT_EQ(LastSchemaUpgrade().fromVersion, 46);
   EXPECT_EQ(LastSchemaUpgrade().statementsRun, 0);
   EXPECT_TRUE(LastSchemaUpgrade().steps.empty());
-  EXPECT_EQ(Log().size(), 46u);
+  EXPECT_EQ(Log().size(), 47u);
 }
 
 TEST_F(DbVersion, DatabaseAtVersion12RunsTheRemainingStepsInOneStart) {
@@ -200,21 +208,21 @@ TEST_F(DbVersion, DatabaseAtVersion12RunsTheRemainingStepsInOneStart) {
   UpdateDatabaseSchema();
   frmSplashScreen = nullptr;
   QStringList said;
-  for (int v = 13; v <= 44; ++v)
-    said << QString("Aggiornamento archivio: %1 (%2 di 32)").arg(kDescriptions[v]).arg(v - 12);
+  for (int v = 13; v <= kCurrentSchemaVersion; ++v)
+    said << QString("Aggiornamento archivio: %1 (%2 di %3)").arg(kDescriptions[v]).arg(v - 12).arg(kCurrentSchemaVersion - 12);
   EXPECT_EQ(SplashLog(), said);
   EXPECT_EQ(splash.lbprogress->text(), said.last());
   const SchemaUpgradeRun& run = LastSchemaUpgrade();
   EXPECT_EQ(run.fromVersion, 12);
-  EXPECT_EQ(run.toVersion, 45);
+  EXPECT_EQ(run.toVersion, 46);
   EXPECT_EQ(run.statementsFailed, 0);
-  ASSERT_EQ(run.steps.size(), 33u);
+  ASSERT_EQ(run.steps.size(), 34u);
   EXPECT_EQ(run.steps.front().version, 13);
-  EXPECT_EQ(run.steps.back().version, 45);
+  EXPECT_EQ(run.steps.back().version, 46);
 
   log = Log();
-  ASSERT_EQ(log.size(), 46u);
-  for (int v = 0; v <= 45; ++v) EXPECT_EQ(log[v].note, kDescriptions[v]) << v;
+  ASSERT_EQ(log.size(), 47u);
+  for (int v = 0; v <= 46; ++v) EXPECT_EQ(log[v].note, kDescriptions[v]) << v;
   EXPECT_EQ(log[12].data, stamp12);
   EXPECT_TRUE(HasRelation("BENZINE"));
   EXPECT_TRUE(HasRelation("PIANO_COLTURALE"));
@@ -261,13 +269,13 @@ TEST_F(DbVersion, Version195EmptiesTheLogAndRunsEveryStepKeepingUserData) {
 
   const SchemaUpgradeRun& run = LastSchemaUpgrade();
   EXPECT_EQ(run.fromVersion, 195);
-  EXPECT_EQ(run.toVersion, 45);
-  EXPECT_EQ(run.steps.size(), 45u);
+  EXPECT_EQ(run.toVersion, 46);
+  EXPECT_EQ(run.steps.size(), 46u);
   EXPECT_GT(run.statementsFailed, 40);
 
   const auto log = Log();
-  ASSERT_EQ(log.size(), 45u);  // row 0 and 195 gone with the old log
-  for (int v = 1; v <= 45; ++v) {
+  ASSERT_EQ(log.size(), 46u);  // row 0 and 195 gone with the old log
+  for (int v = 1; v <= 46; ++v) {
     SCOPED_TRACE(v);
     EXPECT_EQ(log[v - 1].version, v);
     EXPECT_TRUE(log[v - 1].note.endsWith(kDescriptions[v])) << log[v - 1].note.toStdString();
@@ -302,6 +310,7 @@ TEST_F(DbVersion, Version195EmptiesTheLogAndRunsEveryStepKeepingUserData) {
       {44, "ERR: Indice ALERT per scadenza"},
       // The key taken in again, the types there already: nothing fails.
       {45, "Tipi alert di sistema per ogni account"},
+      {46, "ERR: ERR: Indici ore e lavorazioni per giorno decrescente"},
   };
   for (const auto& [v, note] : expected) EXPECT_EQ(log[v - 1].note, note) << v;
   EXPECT_TRUE(log[0].error.toString().contains("ALTER TABLE ARTICOLI failed")) << log[0].error.toString().toStdString();

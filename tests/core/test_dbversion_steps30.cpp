@@ -1,5 +1,6 @@
 // The upgrade's later steps on databases made before them: the variety codes,
 // the widened spacings and group codes, the hours typed in the office.
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <QSqlQuery>
@@ -24,7 +25,7 @@ TEST_F(DbVersion, VarietyCodesWithoutTheMunicipalitiesDatabaseMarkTheStep) {
   UpdateDatabaseSchema();
 
   const auto log = Log();
-  ASSERT_EQ(log.size(), 46u);
+  ASSERT_EQ(log.size(), 47u);
   EXPECT_EQ(log[32].note, "ERR: Codice Varietà in Varietà coltura");
   EXPECT_FALSE(log[32].error.toString().isEmpty());
   EXPECT_EQ(log[33].note, "Raggruppamento in Appezzamento");
@@ -144,6 +145,9 @@ TEST_F(DbVersion, TheAccountUpgradingGetsEachSystemAlertTypeOnce) {
   UseUpgraded();
   AccountUtente = 100;
   Exec(main(), "DELETE FROM VERSIONE_DB WHERE VERSIONE > 44");
+  // What the later steps made goes too: the database is one of version 44.
+  Exec(main(), "DROP INDEX IDX_ORE_OPERATORI_GIORNI");
+  Exec(main(), "DROP INDEX IDX_LAVORAZIONI_GIORNI");
   Exec(main(), "DELETE FROM TIPO_ALERT");
   Exec(main(), "ALTER TABLE TIPO_ALERT DROP CONSTRAINT PK_TIPO_ALERT");
   // Named otherwise, as an older schema may have it.
@@ -155,7 +159,10 @@ TEST_F(DbVersion, TheAccountUpgradingGetsEachSystemAlertTypeOnce) {
 
   UpdateDatabaseSchema();
   EXPECT_EQ(LastSchemaUpgrade().statementsFailed, 0);
-  EXPECT_EQ(Log().back().note, "Tipi alert di sistema per ogni account");
+  const auto log = Log();
+  const auto step = std::find_if(log.cbegin(), log.cend(), [](const auto& e) { return e.version == 45; });
+  ASSERT_NE(step, log.cend());
+  EXPECT_EQ(step->note, "Tipi alert di sistema per ogni account");
 
   struct Stored {
     int rows = 0;

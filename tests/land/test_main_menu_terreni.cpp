@@ -3,6 +3,9 @@
 // count the current account only, and the lists read for it close with it.
 #include "MainMenuTerreniFixture.h"
 
+#include "EditorCatalogue.h"
+#include "LandEditors.h"
+
 using namespace main_menu_terreni_test;
 
 namespace {
@@ -339,7 +342,8 @@ TEST_F(TerreniScreen, ListsShowTheirColumnsWholeOrScrollOnlyForRoom) {
 }
 
 // Lists read for the browser alone are let go when it closes, whoever closes
-// it; lists another window had open stay open.
+// it; lists another window had open stay open. The row pieces are read when
+// their tab is first shown, not at the opening.
 TEST_F(TerreniTest, ListsReadForTheWindowAloneAreClosedWithIt) {
   w.reset();
   const QStringList lists = {"SQLAzienda", "SQLLuogo", "SQLPodere", "SQLAppezzamento", "SQLSubfilare"};
@@ -348,8 +352,10 @@ TEST_F(TerreniTest, ListsReadForTheWindowAloneAreClosedWithIt) {
     TfrmMainMenuTerreni win;
     win.show();
     QApplication::processEvents();
-    for (const QString& n : lists) EXPECT_TRUE(Q(qPrintable(n)).Active()) << n.toStdString();
+    for (const QString& n : lists) EXPECT_EQ(Q(qPrintable(n)).Active(), n != "SQLSubfilare") << n.toStdString();
     EXPECT_EQ(Q("SQLAppezzamento").RecordCount(), 3);
+    win.findChild<QTabWidget*>("pgArchivi")->setCurrentWidget(win.findChild<QWidget*>("tsFilari"));
+    EXPECT_TRUE(Q("SQLSubfilare").Active());
     win.close();
     for (const QString& n : lists) EXPECT_FALSE(Q(qPrintable(n)).Active()) << n.toStdString();
   }
@@ -362,6 +368,68 @@ TEST_F(TerreniTest, ListsReadForTheWindowAloneAreClosedWithIt) {
   }
   EXPECT_TRUE(Q("SQLAzienda").Active());
   EXPECT_FALSE(Q("SQLPodere").Active());
+}
+
+// The row pieces are read by whatever first shows or needs them: their tab,
+// the summary's row totals on a registry tab, their editor opened on one of
+// them. Each works as when they were read at the opening.
+TEST_F(TerreniTest, TheRowPiecesAreReadWhenFirstNeeded) {
+  w.reset();
+  if (std::none_of(editors::Editors().cbegin(), editors::Editors().cend(),
+                   [](const editors::Editor& e) { return e.name == "Filare"; }))
+    RegisterLandEditors();
+  const int piece = Value("SELECT MIN(ID) FROM SUBFILARE WHERE ACCOUNT = 100 AND APPEZZAMENTO = 12").toInt();
+  struct Case {
+    const char* what;
+    std::function<TfrmMainMenuTerreni*()> need;
+    std::function<void(TfrmMainMenuTerreni&)> check;
+  };
+  auto shown = [] {
+    auto* win = new TfrmMainMenuTerreni;
+    win->show();
+    return win;
+  };
+  auto page = [](TfrmMainMenuTerreni& win, const char* name) {
+    win.findChild<QTabWidget*>("pgArchivi")->setCurrentWidget(win.findChild<QWidget*>(name));
+  };
+  auto summaryLine = [](TfrmMainMenuTerreni& win, const char* box, int k) {
+    return win.findChild<QPlainTextEdit*>(box)->toPlainText().remove('\r').split('\n').value(k);
+  };
+  const Case cases[] = {
+      {"their tab", [&] { auto* win = shown(); page(*win, "tsFilari"); return win; },
+       [](TfrmMainMenuTerreni& win) {
+         EXPECT_EQ(win.findChild<plat::DbGrid*>("DBGFilari")->model()->rowCount(), 6);
+       }},
+      {"the summary", [&] { auto* win = shown(); page(*win, "tsAzienda"); return win; },
+       [&](TfrmMainMenuTerreni& win) {
+         EXPECT_EQ(summaryLine(win, "mmRAzienda", 17), " M. Filari   : 600");
+         EXPECT_EQ(summaryLine(win, "mmRAzienda", 18), " N. Filari   : 5");
+         // A filter chosen there narrows them as it narrows the plots.
+         win.findChild<plat::DbLookupCombo*>("cbFilterByAzienda")->setKeyValue(2);
+         EXPECT_EQ(summaryLine(win, "mmRAzienda", 18), " N. Filari   : 2");
+       }},
+      {"their editor", [&] {
+         const auto& all = editors::Editors();
+         const auto e = std::find_if(all.cbegin(), all.cend(), [](const editors::Editor& x) { return x.name == "Filare"; });
+         return qobject_cast<TfrmMainMenuTerreni*>(e->open(nullptr, piece));
+       },
+       [&](TfrmMainMenuTerreni& win) {
+         EXPECT_EQ(win.findChild<QTabWidget*>("pgArchivi")->currentWidget()->objectName(), "tsFilari");
+         EXPECT_EQ(Q("SQLSubfilare").FieldByName("ID").asInteger(), piece);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Q("SQLSubfilare").Close();
+    std::unique_ptr<TfrmMainMenuTerreni> opened(shown());
+    QApplication::processEvents();
+    EXPECT_FALSE(Q("SQLSubfilare").Active()) << "read at the opening";
+    opened.reset();
+    std::unique_ptr<TfrmMainMenuTerreni> win(c.need());
+    ASSERT_NE(win, nullptr);
+    EXPECT_TRUE(Q("SQLSubfilare").Active());
+    c.check(*win);
+  }
 }
 
 TEST_F(TerreniTest, SelectionSumNeedsTheModeOn) {

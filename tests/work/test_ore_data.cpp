@@ -2,10 +2,15 @@
 #include <gtest/gtest.h>
 
 #include <QDate>
+#include <QSqlQuery>
 #include <QTime>
+#include <vector>
 
 #include "CFP.h"
+#include "CFPText.h"
+#include "HoursList.h"
 #include "OreData.h"
+#include "OreRules.h"
 #include "Seed.h"
 #include "TestSupport.h"
 #include "WorkSeed.h"
@@ -250,6 +255,151 @@ TEST_F(OreDataTest, TotalsAndDeleteStayInTheAccount) {
   const int id = Value("SELECT ID FROM ORE_OPERATORI WHERE ACCOUNT = 100 AND TIPOLAVO = 952").toInt();
   EXPECT_TRUE(ore::DeleteHours(false, id));
   EXPECT_EQ(hours(0, ""), "16:30");
+}
+
+}  // namespace
+
+namespace {
+
+// The hours tab reads its rows once: the month's totals come from the rows it
+// holds, its kind and origin (and a narrower person or period) filter them in
+// memory. The figures and the rows listed are those of the statements they
+// replace: the totals' own (LoadHoursTotals, every origin, rows of a missing
+// person too) and the list's own with the filter.
+TEST_F(OreDataTest, TotalsAndListFromTheRowsHeldAreThoseOfTheirStatements) {
+  for (int op : {10, 11}) seed::Add(main(), seed::Operator{.id = op, .account = 100, .name = QString("OP%1").arg(op)});
+  seed::Add(main(), seed::Company{.id = 30, .account = 100, .shortName = "TERZ", .kind = "TERZISTA"});
+  struct Row {
+    const char* table;
+    int account, chi;
+    QVariant tipo;
+    QDate day;
+    const char* hours;  // the crew's day, as stored
+    double first, second;
+    const char* note;
+  } rows[] = {
+      {"ORE_OPERATORI", 100, 10, 110, QDate(2026, 3, 2), "08:00", 100.10, 80.05, "EUF|UUF"},
+      {"ORE_OPERATORI", 100, 10, 110, QDate(2026, 3, 2), "01:30", 0.20, 0.15, "EAP|UAP"},
+      {"ORE_OPERATORI", 100, 11, 952, QDate(2026, 3, 3), "07:45", 62.35, 50.01, "EUX|UUX"},
+      {"ORE_OPERATORI", 100, 11, 950, QDate(2026, 3, 31), "16:30", 0.10, 0.10, "EUF|UUF"},
+      {"ORE_OPERATORI", 100, 11, QVariant(), QDate(2026, 3, 15), "02:00", 10.05, 5.05, "EMA|UMA"},
+      {"ORE_OPERATORI", 100, 12, 110, QDate(2026, 3, 4), "03:15", 33.33, 22.22, "EUF|UUF"},  // no such operator
+      {"ORE_OPERATORI", 100, 10, 110, QDate(2026, 4, 1), "08:00", 1000, 1000, "EUF|UUF"},    // next month
+      {"ORE_OPERATORI", 200, 10, 110, QDate(2026, 3, 2), "10.00:00:00", 5000, 5000, "EUF|UUF"},
+      {"LAVORAZIONI", 100, 30, 110, QDate(2026, 3, 5), "06:00", 80.10, 40.20, "EUF|UUF"},
+      {"LAVORAZIONI", 100, 30, 952, QDate(2026, 3, 6), "1.02:00:00", 0.30, 0.45, "EAP|UAP"},
+      {"LAVORAZIONI", 100, 31, 110, QDate(2026, 3, 7), "04:00", 9.99, 9.99, "EUF|UUF"},  // no such firm
+  };
+  int id = 900;
+  for (const Row& r : rows) {
+    const bool emp = QString(r.table) == "ORE_OPERATORI";
+    Exec(main(),
+         QString("INSERT INTO %1 (ID, ACCOUNT, %2, TIPOLAVO, %3, NOTE, ORA_IN, ORE_GIORNO_ALL_TOT_DT, %4) "
+                 "VALUES (?, ?, ?, ?, ?, ?, '08:00', ?, ?, ?)")
+             .arg(r.table, emp ? "OPERATORE" : "AZIENDA_CHE_ESEGUE", emp ? "DATA" : "DATA_ESEC_PREVISTA",
+                  emp ? "COSTO_GG_ALL_TOT, RETRIBUZIONE_GG_ALL_TOT" : "PREZZO_HA_GG_ALL_TOT, PREZZO_ORA_GG_ALL_TOT"),
+         {++id, r.account, r.chi, r.tipo, r.day, r.note, r.hours, r.first, r.second});
+  }
+  AccountUtente = 100;
+  struct Case {
+    bool contractors;
+    int chi;
+    QDate from, to;
+    const char* kind;
+    const char* origin;
+  } cases[] = {
+      {false, 0, QDate(2026, 3, 1), QDate(2026, 3, 31), "", ""},
+      {false, 0, QDate(2026, 3, 1), QDate(2026, 3, 31), "LAV", ""},
+      {false, 0, QDate(2026, 3, 1), QDate(2026, 3, 31), "CAS", "UF"},
+      {false, 0, QDate(2026, 3, 1), QDate(2026, 3, 31), "", "AP"},
+      {false, 10, QDate(2026, 3, 1), QDate(2026, 3, 31), "", ""},
+      {false, 11, QDate(2026, 3, 3), QDate(2026, 3, 15), "", ""},
+      {false, 0, QDate(2026, 3, 2), QDate(2026, 4, 30), "FER", "UX"},
+      {true, 0, QDate(2026, 3, 1), QDate(2026, 3, 31), "", ""},
+      {true, 30, QDate(2026, 3, 6), QDate(2026, 3, 31), "", "AP"},
+  };
+  auto ids = [](const std::vector<ore::HoursRow>& rs) {
+    QList<int> out;
+    for (const ore::HoursRow& r : rs) out << r.id;
+    return out;
+  };
+  auto shown = [](const ore::HoursTotals& t) {
+    return (ore::TotalHoursText(t.minutes) + " " + ftos(t.first) + " " + ftos(t.second)).toStdString();
+  };
+  const ore::HoursFilter month{false, 0, QDate(2026, 3, 1), QDate(2026, 3, 31), {}, {}};
+  const std::vector<ore::HoursRow> monthRows = ore::LoadHoursRows(month, true);
+  for (const Case& c : cases) {
+    const ore::HoursFilter f{c.contractors, c.chi, c.from, c.to, c.kind, c.origin};
+    SCOPED_TRACE(QString("%1 %2 %3..%4 %5 %6")
+                     .arg(c.contractors).arg(c.chi).arg(c.from.toString(Qt::ISODate), c.to.toString(Qt::ISODate),
+                                                        c.kind, c.origin).toStdString());
+    const std::vector<ore::HoursRow> held = ore::LoadHoursRows(ore::ReadFilter(f), true);
+    EXPECT_EQ(shown(ore::TotalsOf(held, f)),
+              shown(ore::LoadHoursTotals(c.contractors, c.chi, c.from, c.to, c.contractors ? "" : c.kind)));
+    std::vector<ore::HoursRow> listed;
+    for (const ore::HoursRow& r : held)
+      if (r.listed && ore::Matches(r, f, true)) listed.push_back(r);
+    EXPECT_EQ(ids(listed), ids(ore::LoadHoursRows(f)));
+    // The month's rows, held, serve a narrower filter alike.
+    if (ore::Holds(month, f)) {
+      EXPECT_EQ(shown(ore::TotalsOf(monthRows, f)), shown(ore::TotalsOf(held, f)));
+    }
+  }
+  // The figures themselves: the cents added as decimals, the missing operator's row counted.
+  EXPECT_EQ(shown(ore::TotalsOf(monthRows, month)), "39:00 206,13 157,58");
+  EXPECT_FALSE(ore::Holds(month, {false, 0, QDate(2026, 3, 1), QDate(2026, 4, 1), {}, {}}));
+  EXPECT_FALSE(ore::Holds(month, {true, 0, QDate(2026, 3, 1), QDate(2026, 3, 31), {}, {}}));
+  EXPECT_FALSE(ore::Holds(ore::ReadFilter({false, 10, QDate(2026, 3, 1), QDate(2026, 3, 31), {}, {}}),
+                          {false, 0, QDate(2026, 3, 1), QDate(2026, 3, 31), {}, {}}));
+}
+
+}  // namespace
+
+namespace {
+
+// The rows come by day from the statement; within a day they keep the order
+// the list has always had: an employee's by operator, then the latest entry
+// first with no entry last; a contractor's by row.
+TEST_F(OreDataTest, EachDayKeepsTheListsOrder) {
+  for (int op : {10, 11, 12}) seed::Add(main(), seed::Operator{.id = op, .account = 100, .name = QString("OP%1").arg(op)});
+  for (int az : {30, 31}) seed::Add(main(), seed::Company{.id = az, .account = 100, .shortName = "T", .kind = "TERZISTA"});
+  struct Row {
+    int id, chi;
+    QDate day;
+    QVariant in;
+  } rows[] = {
+      {901, 12, QDate(2026, 3, 2), QTime(8, 0)},  {902, 10, QDate(2026, 3, 2), QTime(7, 0)},
+      {903, 10, QDate(2026, 3, 2), QVariant()},   {904, 11, QDate(2026, 3, 3), QTime(6, 0)},
+      {905, 10, QDate(2026, 3, 2), QTime(14, 0)}, {906, 11, QDate(2026, 3, 3), QTime(13, 0)},
+      {907, 12, QDate(2026, 3, 1), QTime(9, 0)},  {908, 10, QDate(2026, 3, 3), QVariant()},
+  };
+  for (const Row& r : rows) {
+    Exec(main(), "INSERT INTO ORE_OPERATORI (ID, ACCOUNT, OPERATORE, DATA, ORA_IN) VALUES (?, 100, ?, ?, ?)",
+         {r.id, r.chi, r.day, r.in});
+    Exec(main(), "INSERT INTO LAVORAZIONI (ID, ACCOUNT, AZIENDA_CHE_ESEGUE, DATA_ESEC_PREVISTA, ORA_IN) "
+                 "VALUES (?, 100, ?, ?, ?)",
+         {1000 - r.id, r.chi < 11 ? 30 : 31, r.day, r.in});
+  }
+  AccountUtente = 100;
+  auto sqlOrder = [&](const QString& sql) {
+    QList<int> out;
+    QSqlQuery q(main().db());
+    EXPECT_TRUE(q.exec(sql));
+    while (q.next()) out << q.value(0).toInt();
+    return out;
+  };
+  const QList<int> employees = sqlOrder("SELECT ID FROM ORE_OPERATORI WHERE ACCOUNT = 100 ORDER BY DATA DESC, OPERATORE, ORA_IN DESC");
+  const QList<int> contractors = sqlOrder("SELECT ID FROM LAVORAZIONI WHERE ACCOUNT = 100 ORDER BY DATA_ESEC_PREVISTA DESC, ID");
+  ASSERT_EQ(employees.size(), 8);
+  for (const bool terz : {false, true}) {
+    SCOPED_TRACE(terz);
+    const ore::HoursFilter f{terz, 0, QDate(2026, 3, 1), QDate(2026, 3, 31), {}, {}};
+    QList<int> compact, mapped;
+    for (const ore::HoursRow& r : ore::LoadHoursRows(f)) compact << r.id;
+    for (const QVariantMap& m : ore::LoadHoursList(f)) mapped << m.value("ID").toInt();
+    EXPECT_EQ(compact, terz ? contractors : employees);
+    EXPECT_EQ(mapped, terz ? contractors : employees);
+  }
 }
 
 }  // namespace
