@@ -7,6 +7,7 @@
 #include <QRadioButton>
 
 #include "CFPText.h"
+#include "ControlCaption.h"
 #include "DBData.h"
 #include "DbEdits.h"
 #include "Dosaggi.h"
