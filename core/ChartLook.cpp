@@ -14,8 +14,8 @@
 #include <QLineSeries>
 #include <QLocale>
 #include <QPieSeries>
-#include <QStackedBarSeries>
 #include <QPointer>
+#include <QStackedBarSeries>
 #include <QTextDocument>
 #include <QTimer>
 #include <QValueAxis>
