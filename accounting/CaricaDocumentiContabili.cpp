@@ -27,7 +27,7 @@
 #include "DbEdits.h"
 #include "DbGrid.h"
 #include "DocumentRows.h"
-#include "MainContabilita.h"
+#include "ContaToday.h"
 #include "Messages.h"
 #include "PrintDocGest.h"
 #include "RegistryEdit.h"

@@ -15,6 +15,7 @@
 #include "ContaListeData.h"
 #include "ContaRules.h"
 #include "ContaWidgets.h"
+#include "ControlCaption.h"
 #include "DBData.h"
 #include "DbEdits.h"
 #include "DbGrid.h"

@@ -18,7 +18,7 @@
 #include "DbGrid.h"
 #include "EditedRows.h"
 #include "Guard.h"
-#include "MainContabilita.h"
+#include "ContaToday.h"
 #include "Messages.h"
 #include "PrintDocGest.h"
 #include "RegistryEdit.h"

@@ -20,7 +20,7 @@
 #include "Guard.h"
 #include "InUse.h"
 #include "DbGrid.h"
-#include "MainContabilita.h"
+#include "ContaToday.h"
 #include "Messages.h"
 #include "Modules.h"
 #include "RegistryEdit.h"

@@ -18,6 +18,7 @@
 #include "ContaMagazzino.h"
 #include "ContaData.h"
 #include "ContaListeData.h"
+#include "ContaToday.h"
 #include "ContaWidgets.h"
 #include "DBData.h"
 #include "DbGrid.h"

@@ -26,7 +26,7 @@
 #include "Guard.h"
 #include "MagArtData.h"
 #include "Mail_Form.h"
-#include "MainContabilita.h"
+#include "ContaToday.h"
 #include "Messages.h"
 #include "Report.h"
 #include "RegistryEdit.h"

@@ -20,7 +20,7 @@
 #include "DbGrid.h"
 #include "Guard.h"
 #include "MagArtData.h"
-#include "MainContabilita.h"
+#include "ContaToday.h"
 #include "Messages.h"
 #include "PrintDocGest.h"
 #include "Report.h"

@@ -23,7 +23,7 @@
 #include "DBData.h"
 #include "DbGrid.h"
 #include "Guard.h"
-#include "MainContabilita.h"
+#include "ContaToday.h"
 #include "Messages.h"
 #include "MutuiData.h"
 #include "RegistryEdit.h"

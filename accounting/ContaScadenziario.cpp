@@ -12,6 +12,7 @@
 #include "AccountSql.h"
 #include "CFP.h"
 #include "ContaData.h"
+#include "ContaToday.h"
 #include "ContaWidgets.h"
 #include "DBData.h"
 #include "DbEdits.h"

@@ -25,13 +25,6 @@
 #include "VCLFill.h"
 #include "ui_MainContabilita.h"
 
-namespace {
-QDate g_today;
-}
-
-QDate ContaToday() { return g_today.isValid() ? g_today : QDate::currentDate(); }
-void FixContaToday(const QDate& day) { g_today = day; }
-
 TfrmMainContabilita::TfrmMainContabilita(QWidget* parent)
     : QDialog(parent),
       SQLDoc(&MDBData->FDConnection, &MDBData->FDTransaction),

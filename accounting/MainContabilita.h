@@ -109,7 +109,3 @@ class TfrmMainContabilita : public QDialog {
   ContaMagazzino* magazzino = nullptr;
   ContaLavorazioni* lavorazioni = nullptr;
 };
-
-// Today of the window; tests fix it.
-QDate ContaToday();
-void FixContaToday(const QDate& day);  // null: the clock's

@@ -15,7 +15,7 @@
 #include "AttendanceBars.h"
 #include "AttendanceData.h"
 #include "Guard.h"
-#include "AttendanceWindow.h"
+#include "AttendanceToday.h"
 #include "ClockingsList.h"
 #include "MonthPickers.h"
 #include "VCLGrid.h"

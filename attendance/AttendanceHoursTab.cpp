@@ -21,7 +21,7 @@
 #include "AttendanceBars.h"
 #include "AttendanceData.h"
 #include "AttendanceHours.h"
-#include "AttendanceWindow.h"
+#include "AttendanceToday.h"
 #include "CFP.h"
 #include "ClockImportData.h"
 #include "Guard.h"

@@ -15,7 +15,7 @@
 
 #include "AtomicWork.h"
 #include "AttendanceData.h"
-#include "AttendanceWindow.h"
+#include "AttendanceToday.h"
 #include "CFP.h"
 #include "DBData.h"
 #include "DbQuery.h"

@@ -18,6 +18,7 @@
 #include "AttendanceCharts.h"
 #include "AttendanceData.h"
 #include "AttendanceRules.h"
+#include "AttendanceToday.h"
 #include "AttendanceWindow.h"
 #include "CFP.h"
 #include "DBData.h"

@@ -14,7 +14,7 @@
 
 #include "AttendanceBars.h"
 #include "AttendanceData.h"
-#include "AttendanceWindow.h"
+#include "AttendanceToday.h"
 #include "ChartLook.h"
 #include "FlowLayout.h"
 #include "Guard.h"

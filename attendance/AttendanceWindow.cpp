@@ -31,6 +31,7 @@
 #include "AttendanceOperatorsTab.h"
 #include "AttendancePrintBox.h"
 #include "AttendanceStatsTab.h"
+#include "AttendanceToday.h"
 #include "ClockingsList.h"
 #include "MonthPickers.h"
 #include "Contrast.h"
@@ -52,7 +53,6 @@
 using plat::DbQuery;
 
 namespace {
-QDate g_today;
 
 // A title click sorts the list; a list filled again keeps that order.
 void SortOnTitleClick(QTableView* g) {
@@ -82,9 +82,6 @@ void FixGridColumnsWidth(QTableView* g, int oldSize, int newSize) {
 }
 
 }  // namespace
-
-QDate AttendanceToday() { return g_today.isValid() ? g_today : QDate::currentDate(); }
-void FixAttendanceToday(const QDate& day) { g_today = day; }
 
 TfrmAttendance::TfrmAttendance(QWidget* parent, bool employees)
     : QDialog(parent), ui(new Ui::TfrmAttendance), employees_(employees) {

@@ -77,7 +77,3 @@ class TfrmAttendance : public QDialog {
   // Widths the columns of the three grids were last scaled for (0: not shown yet).
   int oldOpeSize_ = 0, oldEUsSize_ = 0, oldTimSize_ = 0;
 };
-
-// Today of the windows; tests fix it.
-QDate AttendanceToday();
-void FixAttendanceToday(const QDate& day);  // null: the clock's

@@ -17,7 +17,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "AttendanceWindow.h"
+#include "AttendanceToday.h"
 #include "BenchSupport.h"
 #include "CFP.h"
 #include "DBData.h"

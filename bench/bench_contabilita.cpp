@@ -21,6 +21,7 @@
 
 #include "CFP.h"
 #include "ContaRules.h"
+#include "ContaToday.h"
 #include "DBData.h"
 #include "DBReport.h"
 #include "DBVersion.h"

@@ -22,6 +22,7 @@
 #include "CFP.h"
 #include "ContaMutui.h"
 #include "ContaPianoFinanziario.h"
+#include "ContaToday.h"
 #include "DBData.h"
 #include "DBReport.h"
 #include "DBVersion.h"

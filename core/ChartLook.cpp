@@ -8,13 +8,16 @@
 #include <QChartView>
 #include <QDateTime>
 #include <QDateTimeAxis>
+#include <QEvent>
 #include <QFontMetricsF>
 #include <QLegend>
 #include <QLineSeries>
 #include <QLocale>
 #include <QPieSeries>
+#include <QPointer>
 #include <QStackedBarSeries>
 #include <QTextDocument>
+#include <QTimer>
 #include <QValueAxis>
 #include <QXYSeries>
 #include <algorithm>
@@ -155,15 +158,51 @@ void FitAxesToSeries(QChart* chart) {
   }
 }
 
+namespace {
+
+// What the chart is drawn on: its own background when shown, the view's otherwise.
+QColor Behind(QChartView* view) {
+  QChart* chart = view->chart();
+  if (chart->isBackgroundVisible()) return BrushColour(chart->backgroundBrush());
+  if (view->backgroundBrush().style() != Qt::NoBrush) return view->backgroundBrush().color();
+  return view->viewport()->palette().color(view->viewport()->backgroundRole());
+}
+
+// Restyles a chart view when the program's style or palette changes. The
+// view's children take the new palette after the view hears of it, so the
+// work waits for the event loop; a change of style and palette at once is
+// done once.
+class StyleFollower : public QObject {
+ public:
+  StyleFollower(QChartView* view, std::function<void()> also) : QObject(view), view_(view), also_(std::move(also)) {
+    view->installEventFilter(this);
+  }
+
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if (watched == view_ && !pending_ &&
+        (e->type() == QEvent::PaletteChange || e->type() == QEvent::StyleChange)) {
+      pending_ = true;
+      QTimer::singleShot(0, this, [this] {
+        pending_ = false;
+        if (!view_) return;
+        StyleChart(view_);
+        if (also_) also_();
+      });
+    }
+    return false;
+  }
+
+ private:
+  QPointer<QChartView> view_;
+  std::function<void()> also_;
+  bool pending_ = false;
+};
+
+}  // namespace
+
 void LegibleChart(QChartView* view) {
   QChart* chart = view->chart();
-  QColor behind;
-  if (chart->isBackgroundVisible())
-    behind = BrushColour(chart->backgroundBrush());
-  else if (view->backgroundBrush().style() != Qt::NoBrush)
-    behind = view->backgroundBrush().color();
-  else
-    behind = view->viewport()->palette().color(view->viewport()->backgroundRole());
+  const QColor behind = Behind(view);
   const QColor text = LegibleOn(view->palette().color(QPalette::Text), behind, 4.5);
 
   chart->setLocalizeNumbers(true);
@@ -210,6 +249,37 @@ QString ShownChartTitle(const QChart* chart) {
 void FinishChart(QChartView* view) {
   FitAxesToSeries(view->chart());
   LegibleChart(view);
+}
+
+void StyleChart(QChartView* view) {
+  const QColor behind = Behind(view);
+  const QColor text = LegibleOn(view->palette().color(QPalette::Text), behind, 4.5);
+  // Halfway between the text and what is behind, then as far as it must go.
+  const QColor mid = QColor::fromRgbF((text.redF() + behind.redF()) / 2, (text.greenF() + behind.greenF()) / 2,
+                                      (text.blueF() + behind.blueF()) / 2);
+  const QColor lines = LegibleOn(mid, behind, 4.5);
+  QChart* chart = view->chart();
+  // The labels start again from the text colour: made legible from the last
+  // style's, they would drift with every change.
+  for (QAbstractAxis* a : chart->axes()) {
+    a->setLabelsColor(text);
+    a->setGridLineColor(lines);
+    a->setMinorGridLineColor(lines);
+    a->setLinePenColor(lines);
+  }
+  LegibleChart(view);
+}
+
+void ChartFollowsStyle(QChartView* view, std::function<void()> also) {
+  new StyleFollower(view, std::move(also));
+  StyleChart(view);
+}
+
+void HueSlices(QChartView* view) {
+  const QColor behind = Behind(view);
+  for (QAbstractSeries* s : view->chart()->series())
+    if (auto* pie = qobject_cast<QPieSeries*>(s))
+      for (int i = 0; i < pie->count(); ++i) pie->slices()[i]->setColor(LegibleOn(BarColour(i), behind));
 }
 
 namespace {

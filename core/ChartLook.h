@@ -4,6 +4,7 @@
 #include <QColor>
 #include <QList>
 #include <QString>
+#include <functional>
 
 #include "Contrast.h"
 
@@ -39,6 +40,20 @@ QString ShownChartTitle(const QChart* chart);
 
 // Both of the above: call it once the series are in and attached.
 void FinishChart(QChartView* view);
+
+// The chart in the colours of the style its view has now: the axes' labels
+// and titles, the chart's title and its legend in the palette's text colour,
+// grid and axis lines in a grey of their own, each at 4.5:1 at least on what
+// is behind the chart. The series keep their colours. Call it after
+// FinishChart, once the axes are in.
+void StyleChart(QChartView* view);
+// StyleChart now and again, followed by also, each time the program's style
+// or palette changes, for as long as the view lives: a chart then reads in
+// the new style at once instead of keeping the colours of the one before.
+void ChartFollowsStyle(QChartView* view, std::function<void()> also = {});
+// Slice i of every pie of the chart in BarColour(i), made legible on what is
+// behind the chart: a hue each, none lost on a dark panel.
+void HueSlices(QChartView* view);
 
 // On a short chart a label per default tick does not fit and each shows "…":
 // the value axes keep only the ticks the plot's height has room for, now and

@@ -81,6 +81,7 @@ void fillBars(QChartView* v, const QString& name, const QList<ChartBar>& bars, d
   const bool whole = std::all_of(values.cbegin(), values.cend(), [](double x) { return x == std::floor(x); });
   if (auto* y = qobject_cast<QValueAxis*>(ch->axes(Qt::Vertical).value(0)); y && whole) y->setLabelFormat("%d");
   FinishChart(v);
+  StyleChart(v);
   CategoryLabelsFitWidth(ch);
 }
 
@@ -99,8 +100,7 @@ void fillDonut(QChartView* v, const QString& name, const QList<ChartBar>& slices
   for (QPieSlice* slice : pie->slices()) slice->setLabelVisible(false);
   // The chart theme's shades of blue ran from light to near black: on the
   // dark panels a slice and its legend mark vanished. A hue each, legible.
-  const QColor behind = v->viewport()->palette().color(v->viewport()->backgroundRole());
-  for (int i = 0; i < pie->count(); ++i) pie->slices()[i]->setColor(LegibleOn(BarColour(i), behind));
+  HueSlices(v);
   QFont small = v->font();
   small.setPointSizeF(std::max(6.5, small.pointSizeF() * 0.75));
   ch->legend()->setFont(small);
@@ -117,6 +117,7 @@ void fillDonut(QChartView* v, const QString& name, const QList<ChartBar>& slices
   for (const ChartBar& b : slices) longest = std::max(longest, fm.horizontalAdvance(b.label));
   ch->legend()->setMinimumWidth(longest + fm.height() + 40);
   FinishChart(v);
+  StyleChart(v);
 }
 
 }  // namespace
@@ -234,6 +235,7 @@ void TfrmMainMenuSV::paintCosti(const QList<CostiRow>& costs) {
   ch->legend()->setVisible(true);
   ch->legend()->setAlignment(Qt::AlignTop);
   FinishChart(dbcCostiRicavi);
+  StyleChart(dbcCostiRicavi);
   ValueTicksFitHeight(ch);
 }
 

@@ -18,6 +18,7 @@
 #include <QWheelEvent>
 
 #include "CFP.h"
+#include "ChartLook.h"
 #include "DBData.h"
 #include "ElidedLabel.h"
 #include "Guard.h"
@@ -38,6 +39,9 @@ QChartView* makeChart(QWidget* parent, const char* name) {
   v->setObjectName(QString::fromLatin1(name));
   v->setRenderHint(QPainter::Antialiasing);
   v->setMouseTracking(true);
+  // A new style reaches the charts at once: their text, lines and slices
+  // follow it without waiting for the next reading of the panels.
+  ChartFollowsStyle(v, [v] { HueSlices(v); });
   return v;
 }
 

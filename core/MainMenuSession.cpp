@@ -9,6 +9,7 @@
 #include "DBData.h"
 #include "DBReport.h"
 #include "DBVersion.h"
+#include "DbConnection.h"
 #include "EngineErrors.h"
 #include "Guard.h"
 #include "Installation.h"

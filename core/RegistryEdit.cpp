@@ -20,6 +20,7 @@
 
 #include "CFP.h"
 #include "CFPText.h"
+#include "ControlCaption.h"
 #include "DBData.h"
 #include "Guard.h"
 #include "Messages.h"

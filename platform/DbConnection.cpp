@@ -273,4 +273,25 @@ const QString& CheckIdent(const QString& ident) {
   return ident;
 }
 
+QString DamagedDatabaseText(DbConnection& c) {
+  isc_db_handle db = c.engineHandle();
+  if (!db) return {};
+  const char items[] = {isc_info_allocation, fb_info_pages_used, isc_info_end};
+  char result[64] = {};
+  ISC_STATUS_ARRAY status{};
+  if (isc_database_info(status, &db, short(sizeof items), items, short(sizeof result), result)) return {};
+  qlonglong allocated = -1, used = -1;
+  for (const char* p = result; p < result + sizeof result && *p != isc_info_end;) {
+    const char item = *p++;
+    const short length = short(isc_vax_integer(p, 2));
+    p += 2;
+    const qlonglong value = isc_portable_integer(reinterpret_cast<const ISC_UCHAR*>(p), length);
+    p += length;
+    if (item == isc_info_allocation) allocated = value;
+    if (item == fb_info_pages_used) used = value;
+  }
+  if (allocated < 0 || used <= allocated) return {};
+  return FileFailureText("File size is less than expected", c.param("Database"));
+}
+
 }  // namespace plat

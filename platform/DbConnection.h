@@ -193,4 +193,10 @@ QString CastExactDecimals(const QString& sql, const WriteTargets& targets,
 // plain identifier. Throws DbError otherwise.
 const QString& CheckIdent(const QString& ident);
 
+// An attached database whose file is shorter than the pages its own inventory
+// counts as used (a copy cut short): the sentence of a damaged file, empty for
+// a sound one. Asks the engine without starting a transaction, so nothing of
+// the database is written.
+QString DamagedDatabaseText(DbConnection& c);
+
 }  // namespace plat

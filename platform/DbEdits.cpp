@@ -6,6 +6,7 @@
 #include <QSqlField>
 #include <QSqlRecord>
 
+#include "ControlCaption.h"
 #include "Messages.h"
 #include "QueryModel.h"
 

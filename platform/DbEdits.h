@@ -35,14 +35,6 @@ void LimitToColumn(QLineEdit* edit, DbConnection& conn, const QString& table, co
 // (ReadTypedText); limited is false, and nothing refused, for an edit never tied.
 TypedText ReadLimitedEdit(const QLineEdit* edit, bool* limited = nullptr);
 
-// The caption a person reads for a control: a check box's own text; else the
-// label whose buddy it is; else the label before it in its layout (the cell
-// to its left in a grid, the row's label in a form, the label just before it
-// in a row or column of controls), looked for outwards through the layouts
-// that hold it. Without the marks of a required field ("(*)") or a closing
-// ":" or "?". Empty when no label stands for it.
-QString ControlCaption(const QWidget* control);
-
 // The tie between a control and one field.
 class FieldLink : public QObject {
   Q_OBJECT

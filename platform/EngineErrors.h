@@ -6,8 +6,6 @@
 
 namespace plat {
 
-class DbConnection;
-
 // What an engine error says of the database file itself.
 enum class FileFault {
   None,
@@ -43,12 +41,6 @@ QString LockedRowText(const QString& engineText);
 // that met it; none by default. The program sets it while it starts.
 using FileFaultHandler = std::function<void(FileFault fault, const QString& message)>;
 void SetFileFaultHandler(FileFaultHandler handler);
-
-// An attached database whose file is shorter than the pages its own inventory
-// counts as used (a copy cut short): the sentence of a damaged file, empty for
-// a sound one. Asks the engine without starting a transaction, so nothing of
-// the database is written.
-QString DamagedDatabaseText(DbConnection& c);
 
 // Ends the process at once: the engine rolls back whatever is open and
 // releases its files, and nothing else runs.

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "Report.h"
+#include "ReportEngine.h"
 #include "ReportEngineLayout.h"
 
 namespace plat::rpt {

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <numeric>
 
+#include "ReportEngine.h"
 #include "ReportEngineLayout.h"
 
 namespace plat::rpt {

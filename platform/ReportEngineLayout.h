@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "ReportEngine.h"
+#include "ReportModel.h"
 
 namespace plat::rpt {
 

@@ -1,6 +1,7 @@
 // Putting bands on pages: the walk through a section's rows and groups, a new
 // page when a band does not fit, the page header and footer and the group
 // headers repeated on each page, the page numbers filled in.
+#include "ReportEngine.h"
 #include "ReportEngineLayout.h"
 #include "ReportSources.h"
 

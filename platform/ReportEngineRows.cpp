@@ -4,6 +4,7 @@
 #include <QTime>
 
 #include "DbQuery.h"
+#include "ReportEngine.h"
 #include "ReportEngineLayout.h"
 #include "ReportSources.h"
 

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ReportEngine.h"
 #include "ReportEngineLayout.h"
 
 namespace plat::rpt {

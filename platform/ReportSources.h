@@ -12,7 +12,7 @@
 #include <deque>
 #include <memory>
 
-#include "ReportEngine.h"
+#include "ReportModel.h"
 
 namespace plat {
 class DbRowReader;

@@ -20,7 +20,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "DbEdits.h"
+#include "ControlCaption.h"
 #include "Messages.h"
 #include "TypedValue.h"
 

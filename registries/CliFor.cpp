@@ -2,6 +2,7 @@
 
 #include "AccountSql.h"
 #include "CFP.h"
+#include "ControlCaption.h"
 #include "DBData.h"
 #include "Guard.h"
 #include "Messages.h"

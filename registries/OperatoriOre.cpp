@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "CFPText.h"
+#include "ControlCaption.h"
 #include "DbEdits.h"
 #include "Guard.h"
 #include "Messages.h"

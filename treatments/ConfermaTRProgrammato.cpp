@@ -332,7 +332,7 @@ bool TfrmConfermaTRProgrammato::VerificaInfo(bool mostra) {
 
 void TfrmConfermaTRProgrammato::btInserisciModificaClick() {
   if (!VerificaInfo(true)) return;
-  tplan::Conferma in;
+  tplan::GroupConfirmation in;
   in.data = ui->dtpData->date();
   in.mese = getMeseNome(in.data.month());
   in.coltura = idColtura.toInt();
@@ -365,21 +365,21 @@ void TfrmConfermaTRProgrammato::btInserisciModificaClick() {
     plat::ShowMessage("Errore nell'Inserimento Trattamenti Programmati:\r\n" + QString::fromUtf8(e.what()));
     return;
   }
-  tplan::Piano piano = tplan::PianoConferma(in);
-  if (!piano.rifiuto.isEmpty()) {
-    plat::ShowMessage(piano.rifiuto);
+  tplan::SaveRows rows = tplan::ConfirmationRows(in);
+  if (!rows.rifiuto.isEmpty()) {
+    plat::ShowMessage(rows.rifiuto);
     return;
   }
   // Each row stands on its own: one refused leaves the others stored.
   bool inserito = true;
   const int perGruppo = std::max<int>(1, in.voci.size());
   std::vector<trows::PlannedTreatment> nessuno;
-  for (size_t i = 0; i < piano.fatti.size(); ++i) {
+  for (size_t i = 0; i < rows.done.size(); ++i) {
     ui->lbProgress->setText(QString::number(i / perGruppo + 1) + "/" + QString::number(in.gruppi.size()));
-    std::vector<trows::DoneTreatment> riga{piano.fatti[i]};
+    std::vector<trows::DoneTreatment> riga{rows.done[i]};
     try {
       trows::WriteAll(riga, nessuno);
-      inserito = piano.fatti[i].id == 0;
+      inserito = rows.done[i].id == 0;
     } catch (const trows::CommitRefused& e) {
       plat::ShowMessage("Errore nell'Inserimento Trattamenti Programmati 2:\r\n" + e.text());
       ok = false;

@@ -8,6 +8,7 @@
 
 #include "AccountSql.h"
 #include "CFP.h"
+#include "ControlCaption.h"
 #include "DBData.h"
 #include "FitofarmaciRows.h"
 #include "Marks.h"

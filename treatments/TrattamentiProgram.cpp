@@ -16,6 +16,7 @@
 
 #include "CFP.h"
 #include "CFPText.h"
+#include "ControlCaption.h"
 #include "ControlliFito.h"
 #include "DBData.h"
 #include "DbEdits.h"

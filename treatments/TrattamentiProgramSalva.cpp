@@ -1,5 +1,5 @@
-// The treatment editor's save: what the window holds becomes the plan's
-// values, the plan's rows are written in one transaction, and closing asks
+// The treatment editor's save: what the window holds becomes the values the
+// save works from, its rows are written in one transaction, and closing asks
 // first while nothing was stored.
 #include <QComboBox>
 #include <QLabel>
@@ -7,6 +7,7 @@
 #include <QRadioButton>
 
 #include "CFPText.h"
+#include "ControlCaption.h"
 #include "DBData.h"
 #include "DbEdits.h"
 #include "Dosaggi.h"
@@ -120,13 +121,13 @@ void TfrmTrattamentiProgram::btInserisciModificaClick() {
     plat::ShowMessage(errore + QString::fromUtf8(e.what()));
     return;
   }
-  tplan::Piano piano = tplan::PianoEditor(valori);
-  if (!piano.rifiuto.isEmpty()) {
-    plat::ShowMessage(piano.rifiuto);
+  tplan::SaveRows rows = tplan::EditorRows(valori);
+  if (!rows.rifiuto.isEmpty()) {
+    plat::ShowMessage(rows.rifiuto);
     return;
   }
   try {
-    trows::WriteAll(piano.fatti, piano.programmati, modifica ? &letto_ : nullptr);
+    trows::WriteAll(rows.done, rows.planned, modifica ? &letto_ : nullptr);
   } catch (const trows::CommitRefused& e) {
     plat::ShowMessage("Errore nell'Inserimento Trattamenti Programmati 2:\r\n" + e.text());
     return;
@@ -147,7 +148,7 @@ void TfrmTrattamentiProgram::btInserisciModificaClick() {
   // A further save from this window compares with what it wrote.
   if (modifica) letto_ = edited::Stored(table, IDTratta.toInt());
   // The stock adds back what the row holds now, not what it held when opened.
-  if (modifica && fatto) qtaFitoInizialeModifica = piano.fatti.back().qtaTot.value_or(0);
+  if (modifica && fatto) qtaFitoInizialeModifica = rows.done.back().qtaTot.value_or(0);
   // The sheets the app fetches, for the group just saved.
   if (!fatto && ui->rbCloud->isChecked())
     caricaDosaggiTP(valori.data, valori.modello, valori.areaMostrata, dataOrigTP, idOrigTipoTaratta);

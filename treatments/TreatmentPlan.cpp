@@ -15,8 +15,8 @@ trows::Text testoONull(const QString& s) { return s.isEmpty() ? trows::Text() : 
 const QString kDuplicato = QString::fromUtf8("Trattamento già inserito\r\nInserimento impossibile.");
 
 // A value off the editor's bars or lists stops the save, with nothing written.
-Piano nonAmmessi(const QString& righe) {
-  return Piano{"Errore nell'Inserimento Trattamenti Programmati:\r\nValori non ammessi:\r\n" + righe, {}, {}};
+SaveRows nonAmmessi(const QString& righe) {
+  return SaveRows{"Errore nell'Inserimento Trattamenti Programmati:\r\nValori non ammessi:\r\n" + righe, {}, {}};
 }
 
 // The columns a stored row keeps while nothing they follow from was changed.
@@ -98,19 +98,19 @@ double AreaTrattata(Area a, double vitata, double buffer) {
   return Dec4(a == Area::Buffer ? buffer : a == Area::NonBuffer ? vitata - buffer : vitata);
 }
 
-Piano PianoEditor(const Editor& in) {
-  Piano piano;
+SaveRows EditorRows(const Editor& in) {
+  SaveRows rows;
   const bool modifica = in.fatto ? in.fattoLetto.has_value() : in.programmatoLetto.has_value();
   // A stored row whose places were not changed is written once, on its places.
   const bool suiLuoghiLetti = modifica && in.comeLetto;
   if (in.fatto && !suiLuoghiLetti && in.poderi.isEmpty()) {
-    piano.rifiuto = "Nessun Podere scelto:\r\nspunta almeno un Podere da trattare.";
-    return piano;
+    rows.rifiuto = "Nessun Podere scelto:\r\nspunta almeno un Podere da trattare.";
+    return rows;
   }
   if (in.fatto && modifica && !suiLuoghiLetti && in.poderi.size() != 1) {
     // One stored row belongs to one estate: rewriting it per estate would lose all but the last.
-    piano.rifiuto = "In MODIFICA il Trattamento riguarda un solo Podere:\r\nlascia spuntato solo il suo Podere.";
-    return piano;
+    rows.rifiuto = "In MODIFICA il Trattamento riguarda un solo Podere:\r\nlascia spuntato solo il suo Podere.";
+    return rows;
   }
   const QString tuttiApz = in.fatto ? TestoTuttiApz(in.appezzamentiSpuntati, in.appezzamentiColtura) : QString();
   const QString raggruppamento = CodRaggruppamento(!in.fatto, in.data, in.modello);
@@ -130,7 +130,7 @@ Piano PianoEditor(const Editor& in) {
     }
     if (!modifica)
       for (const Esistente& e : in.esistenti)
-        if (!in.fatto || ContienePodere(e.poderiIds, podere.id)) return Piano{kDuplicato, {}, {}};
+        if (!in.fatto || ContienePodere(e.poderiIds, podere.id)) return SaveRows{kDuplicato, {}, {}};
     QuoteRigaIn qi;
     qi.qtaTotale = in.qtaTotale;
     qi.areaMostrata = in.areaMostrata;
@@ -200,7 +200,7 @@ Piano PianoEditor(const Editor& in) {
       if (in.fito && in.attrezzatura) r.attrezzatura = in.attrezzatura;
       if (suiLuoghiLetti) tieniLetti(r, *in.fattoLetto);
       if (const QString no = trows::ValoriNonAmmessi(r); !no.isEmpty()) return nonAmmessi(no);
-      piano.fatti.push_back(r);
+      rows.done.push_back(r);
     } else {
       trows::PlannedTreatment r = in.programmatoLetto.value_or(trows::PlannedTreatment{});
       riempi(r);
@@ -211,10 +211,10 @@ Piano PianoEditor(const Editor& in) {
       r.attivo = QString("TRUE");
       if (suiLuoghiLetti) tieniLetti(r, *in.programmatoLetto);
       if (const QString no = trows::ValoriNonAmmessi(r); !no.isEmpty()) return nonAmmessi(no);
-      piano.programmati.push_back(r);
+      rows.planned.push_back(r);
     }
   }
-  return piano;
+  return rows;
 }
 
 Chiave ChiaveDi(const Gruppo& g, const trows::PlannedTreatment& p) {
@@ -222,14 +222,14 @@ Chiave ChiaveDi(const Gruppo& g, const trows::PlannedTreatment& p) {
   return {g.azienda, g.luogo, fito, fito ? *p.fitofarmaco : p.fertilizzante.value_or(0)};
 }
 
-Piano PianoConferma(const Conferma& in) {
-  Piano piano;
+SaveRows ConfirmationRows(const GroupConfirmation& in) {
+  SaveRows rows;
   if (in.gruppi.isEmpty()) {
-    piano.rifiuto = "Nessun record Trovato.";
-    return piano;
+    rows.rifiuto = "Nessun record Trovato.";
+    return rows;
   }
   for (const Gruppo& g : in.gruppi) {
-    trows::Conferma c;
+    trows::DoneDetails c;
     c.data = in.data;
     c.mese = in.mese;
     c.azienda = g.azienda;
@@ -260,10 +260,10 @@ Piano PianoConferma(const Conferma& in) {
           v.programmato, c, stored == in.esistenti.end() ? trows::DoneTreatment{} : stored->second);
       for (trows::Num* x : {&r.prezzoTotale, &r.grRame, &r.oreLavoro})
         if (*x) *x = Dec4(**x);
-      piano.fatti.push_back(r);
+      rows.done.push_back(r);
     }
   }
-  return piano;
+  return rows;
 }
 
 }  // namespace tplan

@@ -16,12 +16,12 @@
 
 namespace tplan {
 
-// The rows of one save, in the order they are written. A row with id 0 is
-// inserted, any other rewrites the stored row of that identifier.
-struct Piano {
+// The rows one save writes, in the order they are written. A row with id 0
+// is inserted, any other rewrites the stored row of that identifier.
+struct SaveRows {
   QString rifiuto;  // set: nothing is stored, the user is told this
-  std::vector<trows::DoneTreatment> fatti;
-  std::vector<trows::PlannedTreatment> programmati;
+  std::vector<trows::DoneTreatment> done;        // TRATTAMENTI
+  std::vector<trows::PlannedTreatment> planned;  // TRATTAMENTI_PROG
 };
 
 // Which part of the plots' area is treated.
@@ -112,7 +112,7 @@ const CopiedColumns& ColonneModificaProgrammato();
 
 // A done treatment: one row per estate, the total and the cost shared by the
 // estate's part of the area shown. A planned one: one row on the model.
-Piano PianoEditor(const Editor& in);
+SaveRows EditorRows(const Editor& in);
 
 // ---- confirming a planned treatment as done
 
@@ -138,7 +138,9 @@ struct Voce {
 // A done row found for company, place, plant protection product or not, product.
 using Chiave = std::tuple<int, int, bool, int>;
 
-struct Conferma {
+// What confirming a planned group as done takes: the day, the ticked
+// groups, the group's products and how the work was done.
+struct GroupConfirmation {
   QDate data;
   QString mese;
   int coltura = 0;
@@ -155,7 +157,7 @@ struct Conferma {
 };
 
 // One done row per group and product, in that order.
-Piano PianoConferma(const Conferma& in);
+SaveRows ConfirmationRows(const GroupConfirmation& in);
 Chiave ChiaveDi(const Gruppo& g, const trows::PlannedTreatment& p);
 
 }  // namespace tplan

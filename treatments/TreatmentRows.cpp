@@ -160,7 +160,7 @@ std::vector<rowtable::Described> Tables() {
   return {table<DoneTreatment>().described(), table<PlannedTreatment>().described()};
 }
 
-DoneTreatment PlannedToDone(const PlannedTreatment& p, const Conferma& c, DoneTreatment d) {
+DoneTreatment PlannedToDone(const PlannedTreatment& p, const DoneDetails& c, DoneTreatment d) {
   // Every column both tables share is carried as planned, one added later
   // too; what the confirmation decides is set below. The done row keeps its
   // key and its order's supplier and date.

@@ -126,7 +126,7 @@ QString ValoriNonAmmessi(const DoneTreatment& row);
 QString ValoriNonAmmessi(const PlannedTreatment& row);
 
 // What a confirmation adds to a planned row: where and how it was done.
-struct Conferma {
+struct DoneDetails {
   QDate data;
   QString mese;
   int azienda = 0;
@@ -154,7 +154,7 @@ struct Conferma {
 // A planned row becoming a done treatment on one company and place. `into`
 // is the done row it rewrites (empty for a new one): columns a confirmation
 // does not set keep their stored value.
-DoneTreatment PlannedToDone(const PlannedTreatment& planned, const Conferma& c, DoneTreatment into = {});
+DoneTreatment PlannedToDone(const PlannedTreatment& planned, const DoneDetails& c, DoneTreatment into = {});
 
 // Statements on several rows at once, each bound to the session's account.
 // A condition is " AND ..." text with its own :name parameters.

@@ -13,6 +13,7 @@
 
 #include "CFP.h"
 #include "Codes.h"
+#include "ControlCaption.h"
 #include "DbEdits.h"
 #include "EditedRows.h"
 #include "Guard.h"
@@ -24,7 +25,7 @@
 #include "LavoResources.h"
 #include "LavorazioneRules.h"
 #include "Messages.h"
-#include "Operativita.h"
+#include "OperativitaToday.h"
 #include "RegistryEdit.h"
 #include "RisorseLibere.h"
 #include "ScreenFit.h"

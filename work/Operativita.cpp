@@ -44,11 +44,11 @@
 #include "TipoLavoRows.h"
 #include "VCLFill.h"
 #include "VCLGrid.h"
+#include "OperativitaToday.h"
 #include "ui_Operativita.h"
 #include "Widgets.h"
 
 namespace {
-QDate g_today;
 
 // The marker colour a work type takes from the palette, drawn by the same
 // colour rule as the grid; "Null" (no colour) is the empty swatch crossed out.
@@ -70,8 +70,6 @@ QIcon PaletteIcon(const QString& hint) {
 }
 }  // namespace
 
-QDate OperativitaToday() { return g_today.isValid() ? g_today : QDate::currentDate(); }
-void FixOperativitaToday(const QDate& day) { g_today = day; }
 
 TfrmOperativita::TfrmOperativita(QWidget* parent) : QDialog(parent), ui(new Ui::TfrmOperativita) {
   ui->setupUi(this);

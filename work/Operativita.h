@@ -79,7 +79,3 @@ class TfrmOperativita : public QDialog {
   bool started_ = false;
   bool analysisShown_ = false;
 };
-
-// Today of the window; tests fix it.
-QDate OperativitaToday();
-void FixOperativitaToday(const QDate& day);  // null: the clock's

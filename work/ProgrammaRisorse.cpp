@@ -22,7 +22,7 @@
 #include "LavoData.h"
 #include "LavoRules.h"
 #include "Messages.h"
-#include "Operativita.h"
+#include "OperativitaToday.h"
 #include "ScreenFit.h"
 #include "Storage.h"
 #include "Widgets.h"

@@ -15,6 +15,7 @@
 #include <QTabWidget>
 #include <QTimer>
 
+#include "ContaToday.h"
 #include "DBReport.h"
 #include "DocumentRows.h"
 #include "ReportPreview.h"

@@ -25,6 +25,7 @@
 #include "DbGrid.h"
 #include "LockWait.h"
 #include "DocumentFixture.h"
+#include "ContaToday.h"
 #include "MainContabilita.h"
 #include "Modules.h"
 #include "RegisterAccounting.h"

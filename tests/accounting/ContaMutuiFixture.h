@@ -26,6 +26,7 @@
 #include "ChartLook.h"
 #include "ContaMutui.h"
 #include "ContaPianoFinanziario.h"
+#include "ContaToday.h"
 #include "Seed.h"
 #include "StatsPageCheck.h"
 #include "DbGrid.h"

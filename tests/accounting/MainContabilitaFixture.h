@@ -22,6 +22,7 @@
 #include <QToolButton>
 #include <functional>
 
+#include "ContaToday.h"
 #include "DocumentRows.h"
 #include "ReportPreview.h"
 #include "AccountingFixture.h"

@@ -21,6 +21,7 @@
 #include "AccountingFixture.h"
 #include "ContaData.h"
 #include "ContaLavorazioni.h"
+#include "ContaToday.h"
 #include "DBReport.h"
 #include "DbGrid.h"
 #include "Installation.h"

@@ -19,7 +19,7 @@
 #include "DocumentRows.h"
 #include "MagArtData.h"
 #include "MagArtRules.h"
-#include "MainContabilita.h"
+#include "ContaToday.h"
 #include "Report.h"
 #include "Seed.h"
 #include "Widgets.h"

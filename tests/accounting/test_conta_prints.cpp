@@ -7,6 +7,7 @@
 #include <QTabWidget>
 
 #include "AccountingFixture.h"
+#include "ContaToday.h"
 #include "MainContabilita.h"
 #include "Report.h"
 

@@ -18,7 +18,7 @@
 #include "FatturaFixture.h"
 #include "FatturaPACheck.h"
 #include "FatturaPAData.h"
-#include "MainContabilita.h"
+#include "ContaToday.h"
 #include "Options.h"
 #include "PrintDocGest.h"
 #include "Seed.h"

@@ -8,6 +8,7 @@
 #include <QToolButton>
 #include <QTabWidget>
 
+#include "ContaToday.h"
 #include "DbGrid.h"
 #include "FatturaFixture.h"
 #include "FatturaPAData.h"

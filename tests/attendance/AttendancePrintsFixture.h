@@ -27,6 +27,7 @@
 #include "AttendanceData.h"
 #include "AttendancePrintBox.h"
 #include "AttendancePrints.h"
+#include "AttendanceToday.h"
 #include "AttendanceWindow.h"
 #include "ContaLavorazioni.h"
 #include "CFP.h"

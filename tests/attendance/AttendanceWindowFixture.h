@@ -40,6 +40,7 @@
 #include <memory>
 
 #include "AttendanceData.h"
+#include "AttendanceToday.h"
 #include "AttendanceWindow.h"
 #include "ClockingsList.h"
 #include "DbQuery.h"

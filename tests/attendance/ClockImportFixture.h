@@ -11,6 +11,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include "AttendanceToday.h"
 #include "AttendanceWindow.h"
 #include "CFP.h"
 #include "ClockImport.h"

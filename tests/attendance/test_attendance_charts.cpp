@@ -17,6 +17,7 @@
 #include <memory>
 
 #include "AttendanceCharts.h"
+#include "AttendanceToday.h"
 #include "AttendanceWindow.h"
 #include "CFP.h"
 #include "ChartPageCheck.h"

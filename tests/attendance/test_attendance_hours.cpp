@@ -13,6 +13,7 @@
 #include <QTabWidget>
 
 #include "AttendanceHours.h"
+#include "AttendanceToday.h"
 #include "AttendanceWindow.h"
 #include "CFP.h"
 #include "ClockImportData.h"

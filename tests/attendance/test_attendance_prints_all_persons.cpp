@@ -1,6 +1,7 @@
 // Every hours print, the timesheet and the window total all persons of a row
 // alike.
 #include "AttendancePrintsFixture.h"
+#include "ContaToday.h"
 
 namespace {
 

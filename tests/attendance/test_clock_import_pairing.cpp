@@ -1,5 +1,6 @@
 // "Importa Ore da APP": how entries and exits pair into days: office rows,
 // tolerances, night shifts and clockings sent late.
+#include "AttendanceToday.h"
 #include "ClockImportFixture.h"
 
 using namespace clock_import_test;

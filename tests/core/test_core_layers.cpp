@@ -3,6 +3,8 @@
 // account helper, transactions, the query declarations) includes nothing of
 // the function collection, the prints or the storage above it. Core includes
 // no header of the folders above it (the subsystems, the program's entry).
+// In every folder of the program the modules include each other downwards
+// too, but for the few loops listed as known.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -11,6 +13,8 @@
 #include <QMap>
 #include <QRegularExpression>
 #include <QSet>
+#include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -72,15 +76,78 @@ QStringList FindCycle(const Graph& g) {
   return {};
 }
 
-QMap<QString, QString> CoreFiles() {
-  const QDir core(QStringLiteral(SOLVARTA_SOURCE_DIR "/core"));
+// Every loop of the graph: per group of modules that reach each other (more
+// than one), "A B C: " and one cycle through them as FindCycle names it.
+QStringList FindCycles(const Graph& g) {
+  // Tarjan's strongly connected components.
+  QMap<QString, int> index, low;
+  QStringList stack;
+  QSet<QString> onStack;
+  QList<QStringList> groups;
+  int next = 0;
+  std::function<void(const QString&)> visit = [&](const QString& m) {
+    index[m] = low[m] = next++;
+    stack << m;
+    onStack.insert(m);
+    const QMap<QString, QString> out = g.value(m);
+    for (auto it = out.begin(); it != out.end(); ++it) {
+      if (!index.contains(it.key())) {
+        visit(it.key());
+        low[m] = std::min(low[m], low[it.key()]);
+      } else if (onStack.contains(it.key())) {
+        low[m] = std::min(low[m], index[it.key()]);
+      }
+    }
+    if (low[m] != index[m]) return;
+    QStringList group;
+    QString w;
+    do {
+      w = stack.takeLast();
+      onStack.remove(w);
+      group << w;
+    } while (w != m);
+    if (group.size() > 1) groups << group;
+  };
+  for (auto it = g.begin(); it != g.end(); ++it)
+    if (!index.contains(it.key())) visit(it.key());
+  QStringList out;
+  for (QStringList group : groups) {
+    group.sort();
+    Graph inside;
+    for (const QString& m : group) {
+      inside[m];
+      const QMap<QString, QString> to = g.value(m);
+      for (auto it = to.begin(); it != to.end(); ++it)
+        if (group.contains(it.key())) inside[m].insert(it.key(), it.value());
+    }
+    out << group.join(' ') + ": " + FindCycle(inside).join(", ");
+  }
+  out.sort();
+  return out;
+}
+
+// The files of one folder (not of its subfolders), name -> text.
+QMap<QString, QString> FolderFiles(const QString& folder) {
+  const QDir dir(QStringLiteral(SOLVARTA_SOURCE_DIR "/") + folder);
   QMap<QString, QString> files;
-  for (const QString& name : core.entryList({"*.h", "*.cpp"}, QDir::Files)) {
-    QFile f(core.filePath(name));
+  for (const QString& name : dir.entryList({"*.h", "*.cpp"}, QDir::Files)) {
+    QFile f(dir.filePath(name));
     if (f.open(QIODevice::ReadOnly)) files.insert(name, QString::fromUtf8(f.readAll()));
   }
   return files;
 }
+
+// The program's folders: each top folder with a CMakeLists of its own, the
+// tests aside.
+QStringList ProgramFolders() {
+  const QDir root(QStringLiteral(SOLVARTA_SOURCE_DIR));
+  QStringList out;
+  for (const QString& dir : root.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+    if (dir != "tests" && QFile::exists(root.filePath(dir + "/CMakeLists.txt"))) out << dir;
+  return out;
+}
+
+QMap<QString, QString> CoreFiles() { return FolderFiles("core"); }
 
 // Header file name -> its folder, for every folder built above core: each
 // top folder with a CMakeLists of its own but core and platform.
@@ -137,6 +204,65 @@ TEST(CoreLayers, TheScanFindsALoopAndNamesIt) {
        {{"A.h", "#include \"B.h\"\n"}, {"B.h", ""}, {"B.cpp", "// #include \"A.h\"\n"}}, {}},
   };
   for (const Case& c : cases) EXPECT_EQ(FindCycle(ModuleGraph(c.files)), c.cycle) << c.what;
+}
+
+TEST(CoreLayers, TheScanFindsEveryLoopOfAFolder) {
+  struct Case {
+    const char* what;
+    QMap<QString, QString> files;
+    QStringList cycles;
+  };
+  const Case cases[] = {
+      {"two loops apart, each named",
+       {{"A.h", "#include \"B.h\"\n"}, {"B.h", ""}, {"B.cpp", "#include \"A.h\"\n"}, {"C.h", "#include \"D.h\"\n"},
+        {"D.h", ""}, {"D.cpp", "#include \"C.h\"\n"}, {"E.h", "#include \"A.h\"\n#include \"C.h\"\n"}},
+       {"A B: A -> B (A.h:1), B -> A (B.cpp:1)", "C D: C -> D (C.h:1), D -> C (D.cpp:1)"}},
+      {"two loops through one module are one group",
+       {{"A.h", "#include \"B.h\"\n#include \"C.h\"\n"}, {"B.h", "#include \"A.h\"\n"}, {"C.h", "#include \"A.h\"\n"}},
+       {"A B C: A -> B (A.h:1), B -> A (B.h:1)"}},
+      {"a module leading into a loop stays out of it",
+       {{"A.h", "#include \"B.h\"\n"}, {"B.h", "#include \"C.h\"\n"}, {"C.h", "#include \"B.h\"\n"}},
+       {"B C: B -> C (B.h:1), C -> B (C.h:1)"}},
+      {"a declaration moved to a header of its own ends the loop",
+       {{"Main.h", "#include \"Tab.h\"\n"}, {"Tab.h", ""}, {"Tab.cpp", "#include \"Today.h\"\n"}, {"Today.h", ""},
+        {"Today.cpp", "#include \"Today.h\"\n"}, {"Main.cpp", "#include \"Today.h\"\n"}},
+       {}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(FindCycles(ModuleGraph(c.files)), c.cycles) << c.what;
+}
+
+// Folder -> the modules that still reach each other there: a loop the folder
+// has and this list lacks fails naming it, and a loop mended must leave it.
+const QMap<QString, QStringList> kKnownCycles = {
+    // The print box reads the window's current person.
+    {"attendance", {"AttendancePrintBox AttendanceWindow"}},
+    // The grid's cells ask their grid for the text a refused cell held; the
+    // designer's page reads and edits the template the designer holds.
+    {"platform", {"DbGrid DbGridCells", "ReportDesignCanvas ReportDesigner"}},
+};
+
+TEST(CoreLayers, NoFolderHasAnIncludeCycleBeyondTheKnownOnes) {
+  const QStringList folders = ProgramFolders();
+  // The scan sees the program as it is: a blind one would find no cycle either.
+  ASSERT_TRUE(folders.contains("treatments") && folders.contains("platform") && !folders.contains("tests"));
+  ASSERT_TRUE(ModuleGraph(FolderFiles("platform")).value("ReportDesigner").contains("ReportDesignCanvas"));
+  QStringList found, mended;
+  for (const QString& folder : folders) {
+    const QStringList known = kKnownCycles.value(folder);
+    QStringList groups;
+    for (const QString& cycle : FindCycles(ModuleGraph(FolderFiles(folder)))) {
+      const QString group = cycle.section(": ", 0, 0);
+      groups << group;
+      if (!known.contains(group)) found << folder + "/" + cycle;
+    }
+    for (const QString& k : known)
+      if (!groups.contains(k)) mended << folder + "/" + k;
+  }
+  for (auto it = kKnownCycles.begin(); it != kKnownCycles.end(); ++it)
+    if (!folders.contains(it.key())) mended << it.key();
+  EXPECT_TRUE(found.isEmpty()) << "modules that include each other:\n  " << found.join("\n  ").toStdString();
+  EXPECT_TRUE(mended.isEmpty()) << "no loop any more, take it off the known list:\n  "
+                                << mended.join("\n  ").toStdString();
 }
 
 TEST(CoreLayers, CoreHasNoIncludeCycle) {

@@ -375,6 +375,62 @@ TEST_F(MainPanelsTest, ChartsReadOnTheDarkStyleWithABarColourEachAndNamedMonths)
   QApplication::setStyle(style);
 }
 
+// A style chosen in the settings reaches the charts at once, without the
+// panels being read again: text and lines read on the new background.
+TEST_F(MainPanelsTest, ChartsFollowTheStyleAtOnce) {
+  const QPalette palette = QApplication::palette();
+  const QString style = QApplication::style()->name();
+  ASSERT_TRUE(ApplyVisualStyle("Onyx Blue"));
+  const int year = QDate::currentDate().year();
+  alert(701, 100, "REVISIONE", "X");
+  alert(702, 100, "ASSICURAZIONE", "X");
+  for (int month : {1, 3})
+    dayCost(month, 100, QDate(year, month, 10), 150);
+  int place = 500;
+  for (const char* name : {"ALFA", "BETA", "GAMMA"}) {
+    seed::Add(main(), seed::Place{.id = ++place, .account = 100, .name = name, .shortName = name});
+    seed::Add(main(), seed::Plot{.id = place, .account = 100, .code = "C", .name = "N", .company = 1, .estate = 1,
+        .place = place, .area = 5000});
+  }
+  TfrmMainMenuSV w;
+  w.fgAnimazione = false;
+  w.cbAnnoSTAT->setCurrentIndex(w.cbAnnoSTAT->findText(QString::number(year)));
+  w.show();
+  w.attivaSTATISTICHE();
+  waitForPanels(w);
+  ASSERT_FALSE(w.dbcCostiRicavi->chart()->axes().isEmpty());
+  ASSERT_TRUE(qobject_cast<QPieSeries*>(w.dbcSuperfici->chart()->series().value(0)));
+
+  // Light after dark, a second dark one, and back.
+  for (const char* name : {"Light", "Carbon", "Silver", "Onyx Blue"}) {
+    SCOPED_TRACE(name);
+    ASSERT_TRUE(ApplyVisualStyle(name));
+    QApplication::processEvents();
+    for (QChartView* v : {w.dbcAlertScadenze, w.dbcCostiRicavi, w.dbcSuperfici}) {
+      SCOPED_TRACE(v->objectName().toStdString());
+      const QColor behind = v->viewport()->palette().color(v->viewport()->backgroundRole());
+      EXPECT_EQ(behind.rgb(), VisualStylePalette(name).color(v->viewport()->backgroundRole()).rgb());
+      QChart* ch = v->chart();
+      for (QAbstractAxis* a : ch->axes()) {
+        EXPECT_GE(ContrastRatio(a->labelsColor(), behind), 4.5);
+        EXPECT_GE(ContrastRatio(a->titleBrush().color(), behind), 4.5);
+        if (a->isGridLineVisible()) EXPECT_GE(ContrastRatio(a->gridLineColor(), behind), 4.5);
+      }
+      if (ch->legend()->isVisible()) EXPECT_GE(ContrastRatio(ch->legend()->labelColor(), behind), 4.5);
+      if (auto* pie = qobject_cast<QPieSeries*>(ch->series().value(0))) {
+        QSet<QRgb> colours;
+        for (QPieSlice* slice : pie->slices()) {
+          EXPECT_GE(ContrastRatio(slice->color(), behind), 3.0) << slice->label().toStdString();
+          colours.insert(slice->color().rgb());
+        }
+        EXPECT_EQ(colours.size(), pie->count());
+      }
+    }
+  }
+  QApplication::setPalette(palette);
+  QApplication::setStyle(style);
+}
+
 // At the window's own size the costs panel is short: its amounts must still read whole.
 TEST_F(MainPanelsTest, CostAmountsReadWholeAtTheWindowsSize) {
   const int year = QDate::currentDate().year();

@@ -9,6 +9,7 @@
 
 #include "DbQuery.h"
 #include "DbScript.h"
+#include "DbConnection.h"
 #include "EngineErrors.h"
 #include "LockWait.h"
 #include "TestData.h"

@@ -1,6 +1,7 @@
 // Every template of Reports/ laid out over rows whose values fill their cells:
 // titled by its name, nothing printed over anything else or past its box, and
 // a text measured again when it is shown another way.
+#include "ReportEngine.h"
 #include "ReportEngineLayout.h"
 #include "ReportTemplatesFixture.h"
 

@@ -17,6 +17,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "ControlCaption.h"
 #include "DbEdits.h"
 #include "DbGrid.h"
 #include "DbScript.h"

@@ -18,14 +18,14 @@ QString n(const std::optional<double>& v) {
 QString t(const std::optional<QString>& v) { return v ? *v : QString("-"); }
 
 // id|estates|plots|area|total|per ha|cost|price|rows|plots text|area kind|copper grams
-std::string righe(const tplan::Piano& p) {
+std::string righe(const tplan::SaveRows& p) {
   QStringList out;
-  for (const auto& r : p.fatti)
+  for (const auto& r : p.done)
     out << QStringList{QString::number(r.id), t(r.poderiIds),        t(r.appezzamentiIds), n(r.superficie),
                        n(r.qtaTot),           n(r.qtaHa),            n(r.costoTotale),     n(r.prezzoTotale),
                        n(r.lunghezzaFilari),  t(r.tuttiApz),         t(r.tipoSuperficie),  n(r.grRame)}
                .join('|');
-  for (const auto& r : p.programmati)
+  for (const auto& r : p.planned)
     out << QStringList{QString::number(r.id), t(r.raggruppamento), n(r.superficie), n(r.qtaTot), n(r.qtaHa),
                        n(r.costoTotale),      t(r.nome),           t(r.attivo),     t(r.pdfQtaLuogo)}
                .join('|');
@@ -161,18 +161,18 @@ TEST(TreatmentPlan, EditorRows) {
        "rifiuto: In MODIFICA il Trattamento riguarda un solo Podere:\r\nlascia spuntato solo il suo Podere."},
       {"a value off the editor's bars", [](tplan::Editor& e) { e.percFito = 0; }, "refused"},
   };
-  const std::string tre = righe(tplan::PianoEditor(fatto()));
+  const std::string tre = righe(tplan::EditorRows(fatto()));
   for (const Caso& c : casi) {
     SCOPED_TRACE(c.nome);
     tplan::Editor e = fatto();
     c.prepara(e);
-    const tplan::Piano p = tplan::PianoEditor(e);
+    const tplan::SaveRows p = tplan::EditorRows(e);
     if (!c.righe) {
       EXPECT_EQ(righe(p), tre);
     } else if (std::string(c.righe) == "refused") {
       EXPECT_TRUE(p.rifiuto.startsWith("Errore nell'Inserimento Trattamenti Programmati:\r\nValori non ammessi:"))
           << p.rifiuto.toStdString();
-      EXPECT_TRUE(p.fatti.empty());
+      EXPECT_TRUE(p.done.empty());
     } else {
       EXPECT_EQ(righe(p), c.righe);
     }
@@ -202,9 +202,9 @@ TEST(TreatmentPlan, DoneRowCarriesTheChoicesOfTheWindow) {
     SCOPED_TRACE(c.nome);
     e.prodottiDaTerzista = c.terzista;
     e.fito = c.fito;
-    const tplan::Piano p = tplan::PianoEditor(e);
-    ASSERT_EQ(p.fatti.size(), 3u);
-    const trows::DoneTreatment& r = p.fatti[1];
+    const tplan::SaveRows p = tplan::EditorRows(e);
+    ASSERT_EQ(p.done.size(), 3u);
+    const trows::DoneTreatment& r = p.done[1];
     EXPECT_EQ(r.aziendaCheScarica, c.scarica);
     EXPECT_EQ(r.attrezzatura, c.attrezzatura);
     EXPECT_EQ(r.avversita, QString(c.avversita));
@@ -222,7 +222,7 @@ TEST(TreatmentPlan, DoneRowCarriesTheChoicesOfTheWindow) {
 }
 
 TEST(TreatmentPlan, ConfirmationRowsPerPlaceAndProduct) {
-  tplan::Conferma in;
+  tplan::GroupConfirmation in;
   in.data = QDate(2021, 6, 15);
   in.mese = "GIUGNO";
   in.coltura = 3;
@@ -261,18 +261,18 @@ TEST(TreatmentPlan, ConfirmationRowsPerPlaceAndProduct) {
   for (const Caso& c : casi) {
     SCOPED_TRACE(c.nome);
     in.area = c.area;
-    const tplan::Piano p = tplan::PianoConferma(in);
+    const tplan::SaveRows p = tplan::ConfirmationRows(in);
     QStringList out;
-    for (const auto& r : p.fatti)
+    for (const auto& r : p.done)
       out << QStringList{QString::number(r.id), t(r.luoghiIds), QString::number(r.fitofarmaco.value_or(0)),
                          n(r.superficie), n(r.qtaTot), t(r.tuttiApz)}
                  .join('|');
     EXPECT_EQ(out.join('\n').toStdString(), c.righe);
-    ASSERT_EQ(p.fatti.size(), 4u);
-    EXPECT_EQ(p.fatti[3].ndocIntTer, 31);  // confirmed again: the stored row keeps its invoice
+    ASSERT_EQ(p.done.size(), 4u);
+    EXPECT_EQ(p.done[3].ndocIntTer, 31);  // confirmed again: the stored row keeps its invoice
   }
   in.gruppi.clear();
-  EXPECT_EQ(righe(tplan::PianoConferma(in)), "rifiuto: Nessun record Trovato.");
+  EXPECT_EQ(righe(tplan::ConfirmationRows(in)), "rifiuto: Nessun record Trovato.");
 }
 
 }  // namespace

@@ -224,7 +224,7 @@ TEST(PlannedToDone, TakesThePlanAndTheGroupsOwnArea) {
   p.grRame = 4;
   p.superficie = 10000;
   p.velocita = 0;
-  trows::Conferma c;
+  trows::DoneDetails c;
   c.data = QDate(2025, 6, 6);
   c.mese = "GIUGNO";
   c.azienda = 1;
@@ -240,7 +240,7 @@ TEST(PlannedToDone, TakesThePlanAndTheGroupsOwnArea) {
 
   struct Case {
     const char* name;
-    std::function<void(PlannedTreatment&, trows::Conferma&, DoneTreatment&)> prepare;
+    std::function<void(PlannedTreatment&, trows::DoneDetails&, DoneTreatment&)> prepare;
     std::function<void(const DoneTreatment&)> check;
   };
   const Case cases[] = {
@@ -265,7 +265,7 @@ TEST(PlannedToDone, TakesThePlanAndTheGroupsOwnArea) {
          EXPECT_EQ(d.id, 0);
        }},
       {"fertiliser from the contractor's stock",
-       [](PlannedTreatment& p, trows::Conferma& c, DoneTreatment&) {
+       [](PlannedTreatment& p, trows::DoneDetails& c, DoneTreatment&) {
          p.fitofarmaco.reset();
          p.fertilizzante = 8;
          c.prodottiDaTerzista = true;
@@ -276,7 +276,7 @@ TEST(PlannedToDone, TakesThePlanAndTheGroupsOwnArea) {
          EXPECT_EQ(d.aziendaCheScarica, 2);
        }},
       {"a done row confirmed again keeps its invoice and identifier",
-       [](PlannedTreatment&, trows::Conferma&, DoneTreatment& into) {
+       [](PlannedTreatment&, trows::DoneDetails&, DoneTreatment& into) {
          into.id = 44;
          into.ndocIntTer = 31;
          into.qtaTot = 99;
@@ -292,7 +292,7 @@ TEST(PlannedToDone, TakesThePlanAndTheGroupsOwnArea) {
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
     PlannedTreatment pp = p;
-    trows::Conferma cc = c;
+    trows::DoneDetails cc = c;
     DoneTreatment into;
     k.prepare(pp, cc, into);
     k.check(trows::PlannedToDone(pp, cc, into));
@@ -313,7 +313,7 @@ TEST(PlannedToDone, CarriesEveryPlannedColumnTheConfirmationDoesNotDecide) {
                             // the done row's own order
                             "FORNITORE", "DATA_ORDINE"};
   const PlannedTreatment p = fullPlanned();
-  trows::Conferma c;
+  trows::DoneDetails c;
   c.data = QDate(2025, 6, 6);
   const QVariantMap planned = trows::ColumnValues(p);
   const QVariantMap done = trows::ColumnValues(trows::PlannedToDone(p, c));

@@ -20,7 +20,7 @@
 #include "LavoFixture.h"
 #include "Messages.h"
 #include "Modules.h"
-#include "Operativita.h"
+#include "OperativitaToday.h"
 #include "RegisterWork.h"
 #include "ScreenCheck.h"
 #include "Seed.h"

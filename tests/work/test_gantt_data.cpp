@@ -19,6 +19,7 @@
 #include "GanttChart.h"
 #include "GanttData.h"
 #include "Operativita.h"
+#include "OperativitaToday.h"
 #include "Seed.h"
 #include "TestSupport.h"
 #include "SeedRows.h"

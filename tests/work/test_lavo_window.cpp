@@ -37,6 +37,7 @@
 #include "Messages.h"
 #include "Modules.h"
 #include "Operativita.h"
+#include "OperativitaToday.h"
 #include "ProgrammaRisorse.h"
 #include "RegistriesQueries.h"
 #include "Seed.h"

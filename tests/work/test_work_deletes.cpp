@@ -28,6 +28,7 @@
 #include "Lavorazione.h"
 #include "Messages.h"
 #include "Operativita.h"
+#include "OperativitaToday.h"
 #include "OreOperatore.h"
 #include "RegistriesQueries.h"
 #include "RowCheck.h"

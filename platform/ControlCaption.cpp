@@ -6,8 +6,9 @@
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QLabel>
+#include <QLineEdit>
 
-#include "DbEdits.h"
+#include "ControlCaption.h"
 
 namespace plat {
 
