@@ -57,9 +57,9 @@ TEST_F(SaveColumns, AChangedDoneRowKeepsOnlyItsListedColumns) {
     trows::DoneTreatment letto;
     trows::Assign(letto, stored);
     e.fattoLetto = letto;
-    const tplan::Piano p = tplan::PianoEditor(e);
-    if (!p.rifiuto.isEmpty() || p.fatti.size() != 1) return QVariant(p.rifiuto);
-    return QVariant(trows::ColumnValues(p.fatti.front()));
+    const tplan::SaveRows p = tplan::EditorRows(e);
+    if (!p.rifiuto.isEmpty() || p.done.size() != 1) return QVariant(p.rifiuto);
+    return QVariant(trows::ColumnValues(p.done.front()));
   });
 }
 
@@ -69,9 +69,9 @@ TEST_F(SaveColumns, AChangedPlannedRowKeepsOnlyItsListedColumns) {
     trows::PlannedTreatment letto;
     trows::Assign(letto, stored);
     e.programmatoLetto = letto;
-    const tplan::Piano p = tplan::PianoEditor(e);
-    if (!p.rifiuto.isEmpty() || p.programmati.size() != 1) return QVariant(p.rifiuto);
-    return QVariant(trows::ColumnValues(p.programmati.front()));
+    const tplan::SaveRows p = tplan::EditorRows(e);
+    if (!p.rifiuto.isEmpty() || p.planned.size() != 1) return QVariant(p.rifiuto);
+    return QVariant(trows::ColumnValues(p.planned.front()));
   });
 }
 
