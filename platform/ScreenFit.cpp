@@ -173,10 +173,8 @@ void FitToFilledRows(QWidget* window) {
     if (!window->isVisible() || Maximised(window) || window->isMinimized()) return;
     const QRect area = ScreenArea(window);
     const QSize room = area.size().shrunkBy(FrameOf(window));
-    // Only to a width its rows fit in whole: at a narrower one their least
-    // widths would be measured at a size the window never had.
-    const int width = window->sizeHint().width();
-    if (width <= window->width() || width > room.width()) return;
+    const int width = std::min(window->sizeHint().width(), room.width());
+    if (width <= window->width()) return;
     const int centre = window->frameGeometry().center().x();
     window->resize(width, window->height());
     const int frame = window->frameGeometry().width();

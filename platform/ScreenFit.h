@@ -48,7 +48,7 @@ inline constexpr const char* kComboNaturalWidth = "plat_comboNaturalWidth";
 void SizeByItems(const QList<QComboBox*>& combos);
 
 // A window that fills its lists as it shows widens, once they are filled, to
-// what its rows then ask, where the screen has room for all of it.
+// what its rows then ask, where the screen has room.
 void FitToFilledRows(QWidget* window);
 
 // Sections a choice shows or hides keep their place while hidden: the window

@@ -568,9 +568,11 @@ class ComboBound : public QObject {
 
  protected:
   bool eventFilter(QObject* o, QEvent* e) override {
-    if (e->type() == QEvent::Paint) {
+    // In sight, a list keeps its width; hidden (its window closed, its tab
+    // left), it may take the one of what it holds next.
+    if (e->type() == QEvent::Paint || e->type() == QEvent::Hide) {
       if (auto* cb = qobject_cast<QComboBox*>(o); cb && cb->property(kComboNaturalWidth).toBool())
-        cb->setProperty("plat_comboSeen", true);
+        cb->setProperty("plat_comboSeen", e->type() == QEvent::Paint);
       return false;
     }
     if (e->type() != QEvent::Polish) return false;
