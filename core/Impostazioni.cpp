@@ -202,7 +202,10 @@ void TfrmImpostazioni::resizeEvent(QResizeEvent* e) {
 
 void TfrmImpostazioni::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);
-  if (!e->spontaneous()) FormShow();
+  if (e->spontaneous()) return;
+  FormShow();
+  // The home panels' lists are filled here: the window opens as wide as their names.
+  plat::FitToFilledRows(this);
 }
 
 void TfrmImpostazioni::done(int r) {

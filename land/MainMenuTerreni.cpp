@@ -29,6 +29,7 @@
 #include "LandWindowsData.h"
 #include "MainMenuTerreniShared.h"
 #include "MainMenuSV.h"
+#include "ScreenFit.h"
 #include "Appezzamento.h"
 #include "AppezzamentoRows.h"
 #include "MappaAppezzamento.h"
@@ -591,6 +592,8 @@ void TfrmMainMenuTerreni::showEvent(QShowEvent* e) {
     ui->pgArchivi->setCurrentWidget(ui->tsPianoColturale);
   else
     tabChanged(ui->pgArchivi->currentIndex());
+  // The filters read again here may ask for more than the window opened with.
+  plat::FitToFilledRows(this);
 }
 
 void TfrmMainMenuTerreni::resizeEvent(QResizeEvent* e) {

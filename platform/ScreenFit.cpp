@@ -1,5 +1,7 @@
 #include "ScreenFit.h"
 
+#include <algorithm>
+
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
@@ -11,9 +13,12 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionComboBox>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 #include <QWidget>
+
+#include "Widgets.h"
 
 namespace plat {
 
@@ -161,6 +166,25 @@ void FitToScreen(QWidget* window) {
   window->move(at);
 }
 
+void FitToFilledRows(QWidget* window) {
+  window = window->window();
+  // After the layouts have taken in what the lists now hold.
+  QTimer::singleShot(0, window, [window] {
+    if (!window->isVisible() || Maximised(window) || window->isMinimized()) return;
+    const QRect area = ScreenArea(window);
+    const QSize room = area.size().shrunkBy(FrameOf(window));
+    const int width = std::min(window->sizeHint().width(), room.width());
+    if (width <= window->width()) return;
+    const int centre = window->frameGeometry().center().x();
+    window->resize(width, window->height());
+    const int frame = window->frameGeometry().width();
+    QPoint at = window->frameGeometry().topLeft();
+    at.setX(std::max(area.left(), std::min(centre - frame / 2, area.right() + 1 - frame)));
+    at.setY(std::max(area.top(), at.y()));
+    window->move(at);
+  });
+}
+
 void InstallScreenFit(QApplication* app) {
   static const QString name = QStringLiteral("plat_ScreenFit");
   if (!app || app->findChild<QObject*>(name, Qt::FindDirectChildrenOnly)) return;
@@ -238,11 +262,8 @@ void SteadyCombos(const QList<QComboBox*>& combos, int chars, bool byLayout) {
     const QSize text(chars * fm.horizontalAdvance(QLatin1Char('X')), fm.height());
     // An explicit minimum: the width no longer follows the entry shown.
     cb->setMinimumWidth(cb->style()->sizeFromContents(QStyle::CT_ComboBox, &opt, text, cb).width());
-    if (!byLayout) continue;
-    // No wish of its own beyond it either: nor the entries held.
-    QSizePolicy p = cb->sizePolicy();
-    p.setHorizontalPolicy(QSizePolicy::Ignored);
-    cb->setSizePolicy(p);
+    // Its wish: the entries held when it first shows, kept after.
+    if (byLayout) SizeByItems({cb});
   }
 }
 

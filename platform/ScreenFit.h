@@ -39,6 +39,18 @@ void InstallScreenFit(QApplication* app);
 // screen with room nothing scrolls and the form looks as before.
 QScrollArea* ScrollForm(QWidget* w, const QList<QObject*>& keep = {});
 
+// Combo boxes whose natural width is their widest item's, up to
+// kComboWholeChars, while their least width stays the window's: a window with
+// room opens wide enough for whole names, one without keeps its lists
+// narrower. Once painted, a list keeps that width: filled again, it moves
+// none of its neighbours.
+inline constexpr const char* kComboNaturalWidth = "plat_comboNaturalWidth";
+void SizeByItems(const QList<QComboBox*>& combos);
+
+// A window that fills its lists as it shows widens, once they are filled, to
+// what its rows then ask, where the screen has room.
+void FitToFilledRows(QWidget* window);
+
 // Sections a choice shows or hides keep their place while hidden: the window
 // does not grow when they appear, and nothing already in sight moves.
 void KeepPlaces(const QList<QWidget*>& sections);
@@ -46,7 +58,8 @@ void KeepPlaces(const QList<QWidget*>& sections);
 // Lists at least chars characters wide, never as wide as the entry they show:
 // a choice moves none of their neighbours (a longer entry is cut short in the
 // box, whole in the open list). byLayout: as wide as their layout gives them,
-// never as the entries they hold, so that a list filled again moves nothing.
+// up to their widest entry when they first show, so that a window with room
+// opens wide enough for whole names and a list filled again moves nothing.
 void SteadyCombos(const QList<QComboBox*>& combos, int chars, bool byLayout = true);
 
 }  // namespace plat

@@ -22,6 +22,7 @@
 
 #include "ControlCaption.h"
 #include "Messages.h"
+#include "ScreenFit.h"
 #include "TypedValue.h"
 
 namespace plat {
@@ -495,8 +496,27 @@ void BoundCombo(QComboBox* cb) {
     widest = std::max(widest, w);
   }
   const bool whole = cb->property(kComboWholeItems).toBool();
-  const int bound = (whole ? kComboWholeChars : kComboShortChars) * fm.horizontalAdvance(QLatin1Char('X'));
+  const bool natural = cb->property(kComboNaturalWidth).toBool();
+  const int x = fm.horizontalAdvance(QLatin1Char('X'));
+  const int bound = (whole || natural ? kComboWholeChars : kComboShortChars) * x;
   const bool longItems = widest > bound;
+  if (natural) {
+    // Its natural width in letters, which Qt measures by an X: wider than the
+    // widest item, never narrower. Kept once the list is in sight.
+    if (!cb->property("plat_comboSeen").toBool()) {
+      const int letters = (std::min(widest, bound) + x - 1) / x;
+      cb->setMinimumContentsLength(std::max(letters, 1));
+      if (cb->sizeAdjustPolicy() != QComboBox::AdjustToMinimumContentsLengthWithIcon) {
+        cb->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        QEvent restyle(QEvent::StyleChange);
+        QCoreApplication::sendEvent(cb, &restyle);
+      }
+    }
+    QAbstractItemView* v = cb->view();
+    const int frame = 2 * v->frameWidth() + v->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, v) + 8;
+    v->setMinimumWidth(widest > bound ? widest + frame : 0);
+    return;
+  }
   // The window's own minimum (a year's four digits) stands under the bound.
   if (!cb->property("plat_comboContents").isValid()) cb->setProperty("plat_comboContents", cb->minimumContentsLength());
   const int designed = cb->property("plat_comboContents").toInt();
@@ -548,6 +568,13 @@ class ComboBound : public QObject {
 
  protected:
   bool eventFilter(QObject* o, QEvent* e) override {
+    // In sight, a list keeps its width; hidden (its window closed, its tab
+    // left), it may take the one of what it holds next.
+    if (e->type() == QEvent::Paint || e->type() == QEvent::Hide) {
+      if (auto* cb = qobject_cast<QComboBox*>(o); cb && cb->property(kComboNaturalWidth).toBool())
+        cb->setProperty("plat_comboSeen", e->type() == QEvent::Paint);
+      return false;
+    }
     if (e->type() != QEvent::Polish) return false;
     auto* cb = qobject_cast<QComboBox*>(o);
     if (!cb || cb->property("plat_comboBound").toBool()) return false;
@@ -565,7 +592,17 @@ class ComboBound : public QObject {
     // A long item bounds the combo at once: a layout measuring it before the
     // queued pass would size the window by it.
     connect(m, &QAbstractItemModel::rowsInserted, cb, [cb, again](const QModelIndex& parent, int first, int last) {
-      if (!parent.isValid() && cb->sizeAdjustPolicy() != QComboBox::AdjustToMinimumContentsLengthWithIcon) {
+      // A list filled as its window opens asks at once for its natural
+      // width, which the window may be measured by before the queued pass.
+      if (!parent.isValid() && cb->property(kComboNaturalWidth).toBool() && !cb->property("plat_comboSeen").toBool()) {
+        const QFontMetrics fm = cb->fontMetrics();
+        const int has = cb->minimumContentsLength() * fm.horizontalAdvance(QLatin1Char('X'));
+        for (int i = first; i <= last; ++i)
+          if (fm.horizontalAdvance(cb->itemText(i)) > has) {
+            BoundCombo(cb);
+            break;
+          }
+      } else if (!parent.isValid() && cb->sizeAdjustPolicy() != QComboBox::AdjustToMinimumContentsLengthWithIcon) {
         const QFontMetrics fm = cb->fontMetrics();
         const int bound = kComboShortChars * fm.horizontalAdvance(QLatin1Char('X'));
         for (int i = first; i <= last; ++i)
@@ -593,6 +630,13 @@ void KeepItemsWhole(const QList<QComboBox*>& combos) {
     // The window's own minimum stays under the items' width.
     cb->setProperty("plat_comboDesigned", cb->minimumWidth());
     cb->setProperty("plat_comboMinimum", cb->minimumWidth());
+    if (cb->property("plat_comboBound").toBool()) BoundCombo(cb);
+  }
+}
+
+void SizeByItems(const QList<QComboBox*>& combos) {
+  for (QComboBox* cb : combos) {
+    cb->setProperty(kComboNaturalWidth, true);
     if (cb->property("plat_comboBound").toBool()) BoundCombo(cb);
   }
 }

@@ -34,6 +34,7 @@
 #include "QdcFito.h"
 #include "QdcLimiti.h"
 #include "QdcTrattProg.h"
+#include "ScreenFit.h"
 #include "Storage.h"
 #include "VCLEdit.h"
 #include "VCLFill.h"
@@ -240,7 +241,10 @@ TfrmMainQDC::~TfrmMainQDC() = default;
 
 void TfrmMainQDC::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);
-  if (!e->spontaneous()) FormShow();
+  if (e->spontaneous()) return;
+  FormShow();
+  // The lists FormShow fills may ask for more than the window opened with.
+  plat::FitToFilledRows(this);
 }
 
 void TfrmMainQDC::resizeEvent(QResizeEvent* e) {

@@ -31,6 +31,7 @@
 #include "QdcAppRules.h"
 #include "QdcTrattProg.h"
 #include "Report.h"
+#include "ScreenFit.h"
 #include "VCLFill.h"
 #include "Widgets.h"
 #include "ui_QdcTrattApp.h"
@@ -95,6 +96,9 @@ bool DisegnaBarre(QChartView* view, const QList<AppBarra>& barre, const QString&
 
 QdcTrattApp::QdcTrattApp(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::QdcTrattApp>()) {
   ui->setupUi(this);
+  // Names whole where the window has room; the row continues on a further
+  // line where it has not.
+  plat::SizeByItems({ui->cbAziendaDET, ui->cbUtenteDET, ui->cbLuogoDET});
   plat::WrapRow(ui->layFiltriAPP);
   popupMenu = [](QMenu* m, const QPoint& p) { m->popup(p); };
   stampa = [this](plat::Report& r, const QString&) { r.Preview(this); };

@@ -20,6 +20,7 @@
 #include "QdcAppData.h"
 #include "QdcRegistroStato.h"
 #include "QdcRules.h"
+#include "ScreenFit.h"
 #include "TreatmentRows.h"
 #include "VCLEdit.h"
 #include "VCLFill.h"
@@ -144,6 +145,8 @@ void QdcTrattamentiTab::UpdateCBTreatments(bool rileggi) {
     FillCB3Fields(ui->cbOperatoreTrat, "OPERATORI", "ID", "NOME", {}, QdcOperatoriAttiviWhere(), {});
     FillCB3Fields(ui->cbLuogoTratt, "LUOGO", "ID", "NOME_BREVE", {}, {}, {});
   });
+  // Read when the tab first shows: their names may ask for more than the window opened with.
+  plat::FitToFilledRows(ui->cbLuogoTratt);
   st->FiltraTRATT = true;
   FiltraTrattamenti(rileggi);
 }

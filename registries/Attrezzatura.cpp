@@ -250,6 +250,8 @@ void TfrmAttrezzatura::FormShow() {
   Guard([&] {
     accsql::Reopen(SQLAziProprietaria);
   });
+  // The owners' list, read now, may ask for more than the window opened with.
+  plat::FitToFilledRows(this);
   const bool inserting = q_.state() == DbQuery::dsInsert;
   if (inserting) {
     Guard([&] {

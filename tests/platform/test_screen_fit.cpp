@@ -11,13 +11,18 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QShowEvent>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QVBoxLayout>
 
 #include "FlowLayout.h"
 #include "ScreenFit.h"
+#include "Widgets.h"
 
 namespace {
 
@@ -240,3 +245,63 @@ TEST(FormsOnASmallScreen, ATallFormScrollsWithItsButtonsInViewAndAShortOneOpensW
 }
 
 }  // namespace
+
+namespace {
+
+// A window that reads its list as it shows, as the program's windows do.
+class ReadsAsItShows : public QDialog {
+ public:
+  QStringList names;
+
+ protected:
+  void showEvent(QShowEvent* e) override {
+    QDialog::showEvent(e);
+    if (auto* list = findChild<QComboBox*>(); list && list->count() == 0 && !names.isEmpty()) {
+      list->addItems(names);
+      plat::FitToFilledRows(this);
+    }
+  }
+};
+
+int FieldWidth(const QComboBox* cb) {
+  QStyleOptionComboBox opt;
+  opt.initFrom(cb);
+  return cb->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, cb).width();
+}
+
+}  // namespace
+
+// A steady list asks for its widest name while its least width stays its
+// own: where the screen has room its window opens wide enough for the name,
+// whether the list was read before the window showed or as it showed; once
+// in sight, a longer name read later moves nothing.
+TEST(ListsByTheirNames, AWindowWithRoomOpensWideEnoughForTheWidestNameAndKeepsItsListsSteady) {
+  plat::InstallComboBound(qApp);
+  plat::InstallScreenFit(qApp);
+  const QStringList names = {"TUTTI", "CONSORZIO AGRARIO DELLE COLLINE SCRL"};
+  for (const bool asItShows : {false, true}) {
+    SCOPED_TRACE(asItShows ? "read as the window shows" : "read before it shows");
+    ReadsAsItShows d;
+    auto* l = new QHBoxLayout(&d);
+    l->addWidget(new QLabel("Fornitore", &d));
+    auto* list = new QComboBox(&d);
+    l->addWidget(list);
+    l->addWidget(new QLineEdit(&d));
+    plat::SteadyCombos({list}, 10);
+    if (asItShows)
+      d.names = names;
+    else
+      list->addItems(names);
+    Show(&d);
+    QCoreApplication::processEvents();
+    const int widest = list->fontMetrics().horizontalAdvance(names.last());
+    EXPECT_GE(FieldWidth(list) - 2, widest) << d.width();
+    EXPECT_LT(list->minimumWidth(), widest);
+    EXPECT_LE(d.width(), Room(&d).width());
+    const QRect before = InWindow(list);
+    list->addItem(names.last() + " E FIGLI DI MONTALCINO");
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(InWindow(list), before);
+  }
+}

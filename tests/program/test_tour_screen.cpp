@@ -91,25 +91,6 @@ const QStringList kKnownScreenFaults = {
     "TfrmMainMenuSV / dbcCostiRicavi: etichette dell'asse poco leggibile",
     "TfrmMainMenuSV / dbcCostiRicavi: legenda poco leggibile",
     "TfrmMainMenuSV / dbcBilancio: legenda poco leggibile",
-    // The home's eight panel lists in their 2x4 grid: each lacks some 20 px
-    // for the longest panel name, together more than the settings' row has
-    // beside the other groups at 1366 px.
-    "TfrmImpostazioni / cbH1: testo della voce tagliato",
-    "TfrmImpostazioni / cbH2: testo della voce tagliato",
-    "TfrmImpostazioni / cbH3: testo della voce tagliato",
-    "TfrmImpostazioni / cbH4: testo della voce tagliato",
-    "TfrmImpostazioni / cbH5: testo della voce tagliato",
-    "TfrmImpostazioni / cbH6: testo della voce tagliato",
-    "TfrmImpostazioni / cbH7: testo della voce tagliato",
-    "TfrmImpostazioni / cbH8: testo della voce tagliato",
-    // The equipment editor's lists keep one width whatever they show; a wider
-    // one overlaps its neighbours' captions in that grid.
-    "TfrmAttrezzatura / cbTipoAttrezzatura: testo della voce tagliato",
-    "TfrmAttrezzatura / DBLookupComboBox2: testo della voce tagliato",
-    // The register's filter lists on a larger screen, not yet as wide as their entries.
-    "TfrmMainQDC / cbLuogoDET: testo della voce tagliato",
-    "TfrmMainQDC / cbOperatoreTrat: testo della voce tagliato",
-    "TfrmMainQDC / cbLuogoTratt: testo della voce tagliato",
 };
 
 // The screen tests run on the screen of each size and with each font the
