@@ -81,16 +81,7 @@ namespace {
 // Faults seen and left to work under way elsewhere; each entry is
 // "window / control: reason" up to its first quote or parenthesis.
 // Temporary: emptied as that work is merged.
-// The home's charts keep the texts of the style they were made in when
-// another is chosen while the program runs (the tour's light style).
 const QStringList kKnownScreenFaults = {
-    "TfrmMainMenuSV / dbcSuperfici: legenda poco leggibile",
-    "TfrmMainMenuSV / dbcRaccolto: etichette dell'asse poco leggibile",
-    "TfrmMainMenuSV / dbcAlertScadenze: etichette dell'asse poco leggibile",
-    "TfrmMainMenuSV / dbcMonitoraggi: etichette dell'asse poco leggibile",
-    "TfrmMainMenuSV / dbcCostiRicavi: etichette dell'asse poco leggibile",
-    "TfrmMainMenuSV / dbcCostiRicavi: legenda poco leggibile",
-    "TfrmMainMenuSV / dbcBilancio: legenda poco leggibile",
 };
 
 // The screen tests run on the screen of each size and with each font the
