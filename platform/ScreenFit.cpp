@@ -18,8 +18,6 @@
 #include <QWheelEvent>
 #include <QWidget>
 
-#include "Widgets.h"
-
 namespace plat {
 
 namespace {

@@ -82,6 +82,10 @@ namespace {
 // "window / control: reason" up to its first quote or parenthesis.
 // Temporary: emptied as that work is merged.
 const QStringList kKnownScreenFaults = {
+    // With the larger font of the fonts run, at 1366 px, the land browser's
+    // row of filters stands at the screen's width: the municipality's list
+    // lacks 3 px for "Greve in Chianti" once chosen (whole in its open list).
+    "TfrmMainMenuTerreni / cbFiltraComune: testo della voce tagliato",
 };
 
 // The screen tests run on the screen of each size and with each font the

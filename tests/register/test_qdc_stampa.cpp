@@ -309,13 +309,20 @@ TEST_F(QdcStampaTest, EveryColumnOfATreatmentIsReadByNameOrLeftOnPurpose) {
         ferti["ID"] = source.value("ID").toInt() + 1000;
         ferti["FITOFARMACO"] = QVariant();
         seed::AddDone(main(), 100, ferti);
-        QVariantList out;
+        // Each register's lines as a set: rows that tie in the print's order
+        // come in the engine's order, which a column left out may change.
+        QStringList out;
         for (const char* modo : {"FITO", "FERTI", "RAME"}) {
           RicostruisciQDC(richiesta(modo));
+          QStringList lines;
           for (Riga r : qdc()) {
             r.v.remove("ID");
-            out << r.v;
+            QStringList cells;
+            for (auto it = r.v.cbegin(); it != r.v.cend(); ++it) cells << it.key() + "=" + it.value().toString();
+            lines << cells.join('|');
           }
+          lines.sort();
+          out << QString(modo) + ": " + lines.join('\n');
         }
         return QVariant(out);
       },
