@@ -166,8 +166,7 @@ void FitToScreen(QWidget* window) {
 
 void FitToFilledRows(QWidget* window) {
   window = window->window();
-  // After the layouts have taken in what the lists now hold.
-  QTimer::singleShot(0, window, [window] {
+  auto fit = [window] {
     if (!window->isVisible() || Maximised(window) || window->isMinimized()) return;
     const QRect area = ScreenArea(window);
     const QSize room = area.size().shrunkBy(FrameOf(window));
@@ -180,7 +179,12 @@ void FitToFilledRows(QWidget* window) {
     at.setX(std::max(area.left(), std::min(centre - frame / 2, area.right() + 1 - frame)));
     at.setY(std::max(area.top(), at.y()));
     window->move(at);
-  });
+  };
+  // At once, so that the window is never painted at its former width, and
+  // once more after the layouts have taken in what a queued fill adds.
+  if (QLayout* l = window->layout()) l->activate();
+  fit();
+  QTimer::singleShot(0, window, fit);
 }
 
 void InstallScreenFit(QApplication* app) {

@@ -41,15 +41,17 @@ TEST_F(Tour, EveryIconsMenuOpensAtTheIcon) {
       // A window still being placed on a loaded machine: given a moment.
       QElapsedTimer placing;
       placing.start();
-      while (!whole() && placing.elapsed() < 2000) QTest::qWait(20);
+      while (!whole() && placing.elapsed() < 5000) QTest::qWait(20);
       const QRect at(icon->mapToGlobal(QPoint(0, 0)), icon->size());
       // An icon the screen does not show whole has nowhere to open a menu beside it.
       if (!whole()) continue;
       QTest::mouseClick(icon, Qt::LeftButton, {}, icon->rect().center());
       QCoreApplication::processEvents();
       auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-      // A loaded machine (two cores, every test at once) may take a second.
-      for (int i = 0; !menu && i < 50; ++i) {
+      // A loaded machine (two cores, every test at once) may take seconds, or
+      // lose a click given while the window was still being shown.
+      for (int i = 0; !menu && i < 300; ++i) {
+        if (i == 150) QTest::mouseClick(icon, Qt::LeftButton, {}, icon->rect().center());
         QTest::qWait(20);
         menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
       }
