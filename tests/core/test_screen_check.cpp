@@ -232,6 +232,16 @@ TEST(ScreenCheck, EachFaultIsReportedOnItsControlAndItsTwinPasses) {
       {"grid cells that paint no text",
        [](QWidget* w) { Table(w, {"Nome"}, 200)->setItemDelegate(new BlankDelegate(w)); }, "dbgProva",
        "cella senza testo (riga 0, \"Nome\": \"VALORE 0\")"},
+      {"grid whose rows a scroll area keeps below its view, the titles in sight",
+       [](QWidget* w) {
+         auto* area = new QScrollArea(w);
+         area->setGeometry(0, 0, 600, 100);
+         auto* form = new QWidget;
+         form->resize(580, 400);
+         Table(form, {"Nome"}, 200)->setGeometry(0, 70, 580, 200);
+         area->setWidget(form);
+       },
+       "dbgProva", ""},
       {"two buttons one over the other",
        [](QWidget* w) {
          auto* a = new QPushButton("GESTIONE", w);

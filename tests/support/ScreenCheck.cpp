@@ -277,7 +277,8 @@ static QList<ScreenFault> Faults(QWidget* w, bool grab, bool atMinimum) {
     if (!Visible(v, window) || !v->model()) continue;
     const QAbstractItemModel* m = v->model();
     QWidget* vp = v->viewport();
-    const QRect area = vp->rect();
+    // A grid inside a scrolled area shows only the part the area leaves in sight.
+    const QRect area = vp->visibleRegion().boundingRect();
     const QPoint at = vp->mapTo(window, QPoint(0, 0));
     const int first = v->rowAt(0);
     if (first < 0) continue;
