@@ -333,33 +333,25 @@ TEST_F(Alerts, LinkedDocumentsFollowTheDateOfTheirAccountOnly) {
 TEST_F(Alerts, DeletingADocumentTakesItsAlertsAlong) {
   for (int id : {12, 13})
     seed::Add(main(), seed::Attachment{.id = id, .account = 100, .company = 5, .table = "ATTREZZATURE", .record = 3});
-  InserisciAggiornaAlert({.descrizione = "F",
-                          .fromTable = "ATTREZZATURE",
-                          .scadenza = QDate(2026, 6, 30),
-                          .fromId = 3,
-                          .idDocumento = 12,
-                          .idTipoAlert = 1033,
-                          .azienda = 5,
-                          .importo = 1,
-                          .tipo = "DOCUMENTO"});
-  InserisciAggiornaAlert({.descrizione = "F",
-                          .fromTable = "ATTREZZATURE",
-                          .scadenza = QDate(2026, 7, 30),
-                          .fromId = 3,
-                          .idDocumento = 12,
-                          .idTipoAlert = 1033,
-                          .azienda = 5,
-                          .importo = 1,
-                          .tipo = "RATA"});
-  InserisciAggiornaAlert({.descrizione = "G",
-                          .fromTable = "ATTREZZATURE",
-                          .scadenza = QDate(2026, 7, 30),
-                          .fromId = 3,
-                          .idDocumento = 13,
-                          .idTipoAlert = 1033,
-                          .azienda = 5,
-                          .importo = 1,
-                          .tipo = "DOCUMENTO"});
+  // Document 12 with an instalment, and document 13, of the same equipment.
+  const struct {
+    const char* descrizione;
+    QDate scadenza;
+    int documento;
+    const char* tipo;
+  } alerts[] = {{"F", QDate(2026, 6, 30), 12, "DOCUMENTO"},
+                {"F", QDate(2026, 7, 30), 12, "RATA"},
+                {"G", QDate(2026, 7, 30), 13, "DOCUMENTO"}};
+  for (const auto& a : alerts)
+    InserisciAggiornaAlert({.descrizione = a.descrizione,
+                            .fromTable = "ATTREZZATURE",
+                            .scadenza = a.scadenza,
+                            .fromId = 3,
+                            .idDocumento = a.documento,
+                            .idTipoAlert = 1033,
+                            .azienda = 5,
+                            .importo = 1,
+                            .tipo = a.tipo});
   seed::AddAlert(main(), 200, {{"AZIENDA", 6}, {"ID_TIPO_ALERT", 1033}, {"ID_DOCUMENTO", 12}});
 
   plat::DbQuery& doc = data->Q("SQLDOC");

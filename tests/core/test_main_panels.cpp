@@ -1,90 +1,50 @@
-// The main window's home panels and weather line: placement by the layout
-// options, the panels filled for the account only, and the forecast of the
-// chosen place served by the loopback stub.
-#include <QComboBox>
+// The main window's home panels: placement by the layout options, the panels
+// filled for the account only, their charts on every style and at every size.
 #include <gtest/gtest.h>
-
-#include <QLineSeries>
 
 #include <QAbstractBarSeries>
 #include <QApplication>
 #include <QBarCategoryAxis>
 #include <QBarSet>
 #include <QChart>
-#include <QLegend>
-#include <QStyle>
-#include <QValueAxis>
 #include <QChartView>
+#include <QComboBox>
 #include <QCursor>
-#include <QDir>
-#include <QDirIterator>
-#include <QFile>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QGraphicsScene>
 #include <QGraphicsTextItem>
 #include <QKeyEvent>
-#include <QLocale>
+#include <QLegend>
+#include <QLineSeries>
 #include <QMouseEvent>
-#include <QTimer>
-#include <QElapsedTimer>
-#include <QEventLoop>
 #include <QPieLegendMarker>
+#include <QPalette>
 #include <QPieSeries>
 #include <QSet>
+#include <QStyle>
 #include <QTextEdit>
+#include <QTimer>
+#include <QValueAxis>
 
 #include "CFP.h"
 #include "CFPText.h"
 #include "ChartLook.h"
 #include "MainMenuSV.h"
+#include "MainPanelsFixture.h"
 #include "Modules.h"
 #include "Options.h"
 #include "PaintCheck.h"
 #include "Seed.h"
 #include "SeedRows.h"
 #include "Styles.h"
-#include "WebFixture.h"
 #include "Widgets.h"
 
 using testsupport::Exec;
 using testsupport::Scalar;
 
+namespace main_panels_test {
 namespace {
-
-class MainPanelsTest : public testsupport::WebTest {
- protected:
-  void SetUp() override {
-    WebTest::SetUp();
-    for (const char* folder : {"IconeProgramma", "IconeMeteo"}) {
-      const QString to = programFolder + "/ProgramImages/" + folder;
-      QDir().mkpath(to);
-      QDirIterator it(QStringLiteral(SOLVARTA_SOURCE_DIR "/ProgramImages/") + folder, {"*.png"});
-      while (it.hasNext()) {
-        const QString f = it.next();
-        QFile::copy(f, to + "/" + QFileInfo(f).fileName());
-      }
-    }
-    Installation().weatherServiceUrl = "http://" + stub.host();
-    Installation().weatherApiKey = "fedcba9876543210fedcba9876543210";
-    QFile f(QStringLiteral(SOLVARTA_SOURCE_DIR "/tests/core/data/forecast_5day.json"));
-    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
-    reply = f.readAll();
-  }
-  // A day's cost alone, with no rate: a row the hours' writer would price to null.
-  void dayCost(int id, int account, const QDate& day, const QVariant& cost) {
-    Exec(main(), "INSERT INTO ORE_OPERATORI (ID, ACCOUNT, DATA, COSTO_GG) VALUES (?, ?, ?, ?)", {id, account, day, cost});
-  }
-  // An active alert of the account, due today.
-  void alert(int id, int account, const QString& kind, const QString& desc) {
-    seed::AddAlert(main(), account, {{"ID", id}, {"TIPO_ALERT", kind}, {"DESCRIZIONE", desc},
-        {"DATA_SCADENZA", QDate::currentDate()}, {"ATTIVO", "TRUE"}});
-  }
-  void option(const QString& name, const QString& value, int account = 100) {
-    seed::Add(main(), seed::Option{.id = ++id, .account = account, .name = name, .value = value});
-  }
-  QString label(TfrmMainMenuSV& w, const char* name) { return w.findChild<QLabel*>(name)->text(); }
-  int id = 7000;
-  QByteArray reply;
-};
 
 // The panels are read on a thread of their own: wait, as the user does, for
 // the event loop to paint them.
@@ -94,6 +54,31 @@ void waitForPanels(TfrmMainMenuSV& w) {
   while (w.panelsReading() && t.elapsed() < 60000) QApplication::processEvents(QEventLoop::AllEvents, 20);
   QApplication::processEvents();
 }
+
+// The application's style and palette, given back however the test ends.
+class StyleKept {
+ public:
+  StyleKept() : palette_(QApplication::palette()), style_(QApplication::style()->name()) {}
+  ~StyleKept() {
+    QApplication::setPalette(palette_);
+    QApplication::setStyle(style_);
+  }
+
+ private:
+  QPalette palette_;
+  QString style_;
+};
+
+// The window shown with the current year's panels read, no animation in the way.
+void showPanels(TfrmMainMenuSV& w) {
+  w.fgAnimazione = false;
+  w.cbAnnoSTAT->setCurrentIndex(w.cbAnnoSTAT->findText(QString::number(QDate::currentDate().year())));
+  w.show();
+  w.attivaSTATISTICHE();
+  waitForPanels(w);
+}
+
+}  // namespace
 
 TEST_F(MainPanelsTest, LayoutOptionsPlaceThePanels) {
   option("cbH3", "BILANCIO");
@@ -185,16 +170,10 @@ TEST_F(MainPanelsTest, EverySliceOfTheDonutIsNamedByItsLabelOrItsLegendEntry) {
       {"one place under 3 %", {10000, 5000, 200}, {"ALFA", "BETA", "GAMMA"}},
       {"every place wide enough", {10000, 5000, 2000}, {"ALFA", "BETA", "GAMMA"}},
   };
-  int id = 500;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Exec(main(), "DELETE FROM APPEZZAMENTO WHERE ACCOUNT = 100");
-    for (int i = 0; i < c.areas.size(); ++i) {
-      const QString name = QStringList{"ALFA", "BETA", "GAMMA"}[i];
-      seed::Add(main(), seed::Place{.id = ++id, .account = 100, .name = name, .shortName = name});
-      seed::Add(main(), seed::Plot{.id = id, .account = 100, .code = "C", .name = "N", .company = 1, .estate = 1,
-          .place = id, .area = c.areas[i]});
-    }
+    places(c.areas);
     TfrmMainMenuSV w;
     w.fgAnimazione = false;
     w.cbAnnoSTAT->setCurrentIndex(w.cbAnnoSTAT->findText(QString::number(year)));
@@ -221,22 +200,11 @@ TEST_F(MainPanelsTest, EverySliceOfTheDonutIsNamedByItsLabelOrItsLegendEntry) {
 // On the dark style the theme's second slice was near black on the panel:
 // every slice needs its own colour, seen against what is behind the ring.
 TEST_F(MainPanelsTest, DonutSlicesStandApartOnTheDarkStyle) {
-  const QPalette palette = QApplication::palette();
-  const QString style = QApplication::style()->name();
+  const StyleKept kept;
   ASSERT_TRUE(ApplyVisualStyle("Onyx Blue"));
-  const int year = QDate::currentDate().year();
-  int id = 500;
-  for (const char* name : {"ALFA", "BETA", "GAMMA"}) {
-    seed::Add(main(), seed::Place{.id = ++id, .account = 100, .name = name, .shortName = name});
-    seed::Add(main(), seed::Plot{.id = id, .account = 100, .code = "C", .name = "N", .company = 1, .estate = 1,
-        .place = id, .area = 5000});
-  }
+  places({5000, 5000, 5000});
   TfrmMainMenuSV w;
-  w.fgAnimazione = false;
-  w.cbAnnoSTAT->setCurrentIndex(w.cbAnnoSTAT->findText(QString::number(year)));
-  w.show();
-  w.attivaSTATISTICHE();
-  waitForPanels(w);
+  showPanels(w);
   QApplication::processEvents();
   auto* pie = qobject_cast<QPieSeries*>(w.dbcSuperfici->chart()->series().value(0));
   ASSERT_TRUE(pie);
@@ -249,8 +217,6 @@ TEST_F(MainPanelsTest, DonutSlicesStandApartOnTheDarkStyle) {
     colours.insert(s->color().rgb());
   }
   EXPECT_EQ(colours.size(), 3);
-  QApplication::setPalette(palette);
-  QApplication::setStyle(style);
 }
 
 // At the window's opening size the balance ring keeps a readable size beside
@@ -335,8 +301,7 @@ TEST_F(MainPanelsTest, DoubleClickOnTheDeadlinesOpensTheAlertsThenRefreshes) {
 
 // The panels sit on the dark style: every label must read there.
 TEST_F(MainPanelsTest, ChartsReadOnTheDarkStyleWithABarColourEachAndNamedMonths) {
-  const QPalette palette = QApplication::palette();
-  const QString style = QApplication::style()->name();
+  const StyleKept kept;
   ASSERT_TRUE(ApplyVisualStyle("Onyx Blue"));
   const int year = QDate::currentDate().year();
   alert(701, 100, "REVISIONE", "X");
@@ -371,33 +336,21 @@ TEST_F(MainPanelsTest, ChartsReadOnTheDarkStyleWithABarColourEachAndNamedMonths)
       EXPECT_GE(ContrastRatio(a->labelsColor(), behind), 3.0) << v->objectName().toStdString();
     EXPECT_GE(ContrastRatio(v->chart()->legend()->labelColor(), behind), 3.0) << v->objectName().toStdString();
   }
-  QApplication::setPalette(palette);
-  QApplication::setStyle(style);
 }
 
 // A style chosen in the settings reaches the charts at once, without the
 // panels being read again: text and lines read on the new background.
 TEST_F(MainPanelsTest, ChartsFollowTheStyleAtOnce) {
-  const QPalette palette = QApplication::palette();
-  const QString style = QApplication::style()->name();
+  const StyleKept kept;
   ASSERT_TRUE(ApplyVisualStyle("Onyx Blue"));
   const int year = QDate::currentDate().year();
   alert(701, 100, "REVISIONE", "X");
   alert(702, 100, "ASSICURAZIONE", "X");
   for (int month : {1, 3})
     dayCost(month, 100, QDate(year, month, 10), 150);
-  int place = 500;
-  for (const char* name : {"ALFA", "BETA", "GAMMA"}) {
-    seed::Add(main(), seed::Place{.id = ++place, .account = 100, .name = name, .shortName = name});
-    seed::Add(main(), seed::Plot{.id = place, .account = 100, .code = "C", .name = "N", .company = 1, .estate = 1,
-        .place = place, .area = 5000});
-  }
+  places({5000, 5000, 5000});
   TfrmMainMenuSV w;
-  w.fgAnimazione = false;
-  w.cbAnnoSTAT->setCurrentIndex(w.cbAnnoSTAT->findText(QString::number(year)));
-  w.show();
-  w.attivaSTATISTICHE();
-  waitForPanels(w);
+  showPanels(w);
   ASSERT_FALSE(w.dbcCostiRicavi->chart()->axes().isEmpty());
   ASSERT_TRUE(qobject_cast<QPieSeries*>(w.dbcSuperfici->chart()->series().value(0)));
 
@@ -427,8 +380,6 @@ TEST_F(MainPanelsTest, ChartsFollowTheStyleAtOnce) {
       }
     }
   }
-  QApplication::setPalette(palette);
-  QApplication::setStyle(style);
 }
 
 // At the window's own size the costs panel is short: its amounts must still read whole.
@@ -475,126 +426,10 @@ TEST_F(MainPanelsTest, CostAmountsReadWholeAtTheWindowsSize) {
   EXPECT_NE(qobject_cast<QLineSeries*>(lines[0])->pen().style(), qobject_cast<QLineSeries*>(lines[1])->pen().style());
 }
 
-TEST_F(MainPanelsTest, WeatherHiddenWithoutAPlace) {
-  TfrmMainMenuSV w;
-  w.UpdateMeteo();
-  EXPECT_FALSE(w.gbMeteo->isVisibleTo(&w));
-  EXPECT_FALSE(w.cbAnnoSTAT->isVisibleTo(&w));
-  EXPECT_FALSE(w.tsPrevReali->isVisibleTo(&w));
-  EXPECT_TRUE(stub.log().isEmpty());
-}
-
-TEST_F(MainPanelsTest, TomorrowsForecastOfThePlace) {
-  seed::Add(main(), seed::Place{.id = 501, .account = 100, .name = "CASALE", .shortName = "CAS"});
-  seed::Add(main(), seed::Estate{.id = 1, .account = 100, .code = "P", .name = "P", .company = 1, .place = 501,
-      .more = {{"INDIRIZZO", "VIA ROMA 1"}, {"LOCALITA", "MONTALCINO"}}});
-  option("LuogoMeteoDefLuogo", "501");
-  option("LuogoMeteoDefLAT", "43,0581234");
-  option("LuogoMeteoDefLNG", "11.4891");
-  option("GGMeteo", "DOMANI");
-  stub.setFile("/v3/wx/forecast/daily/5day", reply);
-  TfrmMainMenuSV w;
-  w.UpdateMeteo();
-  EXPECT_TRUE(w.gbMeteo->isVisibleTo(&w));
-  const QLocale it(QLocale::Italian, QLocale::Italy);
-  const QDate tomorrow = QDate::currentDate().addDays(1);
-  EXPECT_EQ(label(w, "lbMeteoMain"),
-            ("Domani " + it.dayName(tomorrow.dayOfWeek()) + " " + it.toString(tomorrow, QLocale::ShortFormat)).toUpper() +
-                "        CASALE - VIA ROMA 1 - MONTALCINO");
-  ASSERT_EQ(stub.log().size(), 1);
-  EXPECT_EQ(stub.log()[0],
-            "GET /v3/wx/forecast/daily/5day?geocode=43.0581234,11.4891000&format=json&units=m&language=it-IT"
-            "&apiKey=fedcba9876543210fedcba9876543210");
-  EXPECT_EQ(label(w, "lbTempMin"), "15° C");
-  EXPECT_EQ(label(w, "lbTempMax"), "25° C");
-  EXPECT_EQ(label(w, "lbVentoMattina"), "12 Km/h");
-  EXPECT_EQ(label(w, "lbUmiditaPom"), "80 %");
-  EXPECT_TRUE(msgs.log.isEmpty()) << msgs.texts().join("|").toStdString();
-
-  // The service down: the message, the controls as they were.
-  stub.fail("/v3/wx/forecast/daily/5day", testsupport::HttpStub::Failure::Status, 503);
-  w.UpdateMeteo();
-  ASSERT_EQ(msgs.log.size(), 1);
-  EXPECT_TRUE(msgs.last().startsWith("Controllo Previsioni del tempo: impossibile connettersi\r\n"));
-  EXPECT_EQ(label(w, "lbTempMin"), "15° C");
-}
-
-// A place without coordinates or forecast day: the point the installation
-// configures, today's forecast, whether the options are missing or empty.
-TEST_F(MainPanelsTest, WeatherOptionsNotSetTakeTheCatalogueDefaults) {
-  seed::Add(main(), seed::Place{.id = 501, .account = 100, .name = "CASALE", .shortName = "CAS"});
-  Installation().weatherDefaultLat = "44.1000000";
-  Installation().weatherDefaultLng = "10.2500000";
-  stub.setFile("/v3/wx/forecast/daily/5day", reply);
-  const QLocale it(QLocale::Italian, QLocale::Italy);
-  const QDate today = QDate::currentDate();
-  const QString todayTitle =
-      ("Oggi " + it.dayName(today.dayOfWeek()) + " " + it.toString(today, QLocale::ShortFormat)).toUpper();
-  struct Case {
-    const char* what;
-    QStringList stored;  // name=value pairs besides the place
-  };
-  const QList<Case> cases = {{"nothing stored", {}},
-                             {"empty texts", {"LuogoMeteoDefLAT=", "LuogoMeteoDefLNG=", "GGMeteo="}},
-                             {"another account's", {"200:LuogoMeteoDefLAT=40,5", "200:GGMeteo=DOMANI"}}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    Exec(main(), "DELETE FROM OPZIONI");
-    option("LuogoMeteoDefLuogo", "501");
-    for (const QString& pair : c.stored) {
-      const int account = pair.startsWith("200:") ? 200 : 100;
-      const QString p = account == 200 ? pair.mid(4) : pair;
-      option(p.section('=', 0, 0), p.section('=', 1), account);
-    }
-    stub.clearRequests();
-    TfrmMainMenuSV w;
-    w.UpdateMeteo();
-    EXPECT_TRUE(label(w, "lbMeteoMain").startsWith(todayTitle)) << label(w, "lbMeteoMain").toStdString();
-    ASSERT_EQ(stub.log().size(), 1);
-    EXPECT_TRUE(stub.log()[0].contains("geocode=44.1000000,10.2500000&")) << stub.log()[0].toStdString();
-  }
-}
-
-// The weather line at the size the window opens with: the place with its
-// address and every value read whole; a forecast text longer than its slot
-// ends with "…" and shows the whole text as its tip.
-TEST_F(MainPanelsTest, WeatherLineTextsReadWholeAtTheWindowsSize) {
-  seed::Add(main(), seed::Place{.id = 501, .account = 100, .name = "TENUTA DI GREVE", .shortName = "TDG"});
-  seed::Add(main(), seed::Estate{.id = 1, .account = 100, .code = "P", .name = "P", .company = 1, .place = 501,
-      .more = {{"INDIRIZZO", "VIA DI PANZANO 24"}, {"LOCALITA", "GREVE IN CHIANTI"}}});
-  option("LuogoMeteoDefLuogo", "501");
-  option("GGMeteo", "DOMANI");
-  stub.setFile("/v3/wx/forecast/daily/5day", reply);
-  TfrmMainMenuSV w;
-  w.show();
-  w.UpdateMeteo();
-  QApplication::processEvents();
-  ASSERT_TRUE(label(w, "lbMeteoMain").endsWith("TENUTA DI GREVE - VIA DI PANZANO 24 - GREVE IN CHIANTI"));
-  ASSERT_EQ(label(w, "lbPrevDescMattino"), "Temporali, piogge forti a tratti. Massime 25.");
-  int values = 0;
-  for (QLabel* l : w.gbMeteo->findChildren<QLabel*>()) {
-    const std::string name = l->objectName().toStdString();
-    EXPECT_TRUE(l->isVisible()) << name;
-    const bool whole = l->sizeHint().width() <= l->width();
-    if (l->objectName().startsWith("lbPrevDesc")) {
-      EXPECT_EQ(l->toolTip(), whole ? QString() : l->text()) << name;
-      EXPECT_GE(l->width(), 150) << name;
-    } else {
-      EXPECT_TRUE(whole) << name << " " << l->width() << " < " << l->sizeHint().width();
-      ++values;
-    }
-  }
-  EXPECT_EQ(values, 17);  // the place, the statistics year and the fifteen values
-}
-
-}  // namespace
-
-
 // The deadline names are five letters by design; the panel must show all
 // five of each bar, at the window's smallest size and on a large screen.
 TEST_F(MainPanelsTest, BarNamesReadWholeAtTheSmallestAndALargeSize) {
-  const QPalette palette = QApplication::palette();
-  const QString style = QApplication::style()->name();
+  const StyleKept kept;
   ASSERT_TRUE(ApplyVisualStyle("Onyx Blue"));
   struct Case {
     QStringList kinds;
@@ -643,10 +478,7 @@ TEST_F(MainPanelsTest, BarNamesReadWholeAtTheSmallestAndALargeSize) {
     EXPECT_GE(plot.height(), 40);
     EXPECT_TRUE(QRectF(w.dbcAlertScadenze->rect()).contains(w.dbcAlertScadenze->mapFromScene(plot).boundingRect()));
   }
-  QApplication::setPalette(palette);
-  QApplication::setStyle(style);
 }
-
 namespace {
 
 // The pointer moved as a person moves it: the platform's cursor, so the
@@ -727,3 +559,5 @@ TEST_F(MainPanelsTest, ThePointerOnTheBackgroundTakesTheHintsAway) {
   EXPECT_FALSE(w.reHint->isVisible());
   EXPECT_FALSE(w.Panel_Hint->isVisible());
 }
+
+}  // namespace main_panels_test

@@ -1,5 +1,7 @@
 // The delivery editor's rows list: the row chosen is the row shown and changed,
 // values past their columns refused, figures and days as stored.
+#include <memory>
+
 #include "RaccoltaEditorFixture.h"
 
 namespace {
@@ -48,6 +50,16 @@ class RaccoltaRowsTest : public RaccoltaEditorTest {
     }
     return r;
   }
+  // The editor as MODIFICA opens it on a stored row of the list; none when the list lacks the row.
+  std::unique_ptr<TfrmRaccolta> OpenOn(int id) {
+    DbQuery& r = data->Q("SQLRaccolta");
+    r.Refresh();
+    if (!r.Locate("ID", id)) return nullptr;
+    auto f = std::make_unique<TfrmRaccolta>();
+    f->frmSTATO = "MODIFICA";
+    f->show();
+    return f;
+  }
   int sangiovese = 0, merlot = 0, altrui = 0;
 };
 
@@ -69,12 +81,9 @@ TEST_F(RaccoltaRowsTest, TheRowSelectedIsTheRowShownAndTheRowChanged) {
     SCOPED_TRACE(m.name);
     Exec(main(), "UPDATE RACCOLTA SET QLI_CONSEGNATI = 44 WHERE ID = ?", {merlot});
     const QStringList s0 = Stored(other, sangiovese), m0 = Stored(other, merlot), a0 = Stored(other, altrui);
-    DbQuery& r = data->Q("SQLRaccolta");
-    r.Refresh();
-    ASSERT_TRUE(r.Locate("ID", sangiovese));
-    TfrmRaccolta f;
-    f.frmSTATO = "MODIFICA";
-    f.show();
+    const std::unique_ptr<TfrmRaccolta> form = OpenOn(sangiovese);
+    ASSERT_TRUE(form);
+    TfrmRaccolta& f = *form;
     ASSERT_EQ(f.righe().RecordCount(), 2);
     EXPECT_EQ(f.eQli->text(), "62,00");
 
@@ -145,12 +154,9 @@ TEST_F(RaccoltaRowsTest, ValuesPastTheirColumnsAreRefusedByNameAndWriteNothing) 
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    DbQuery& r = data->Q("SQLRaccolta");
-    r.Refresh();
-    ASSERT_TRUE(r.Locate("ID", merlot));
-    TfrmRaccolta f;
-    f.frmSTATO = "MODIFICA";
-    f.show();
+    const std::unique_ptr<TfrmRaccolta> form = OpenOn(merlot);
+    ASSERT_TRUE(form);
+    TfrmRaccolta& f = *form;
     msgs.clear();
     (f.*c.edit)->clear();
     harvesttest::Type(f.*c.edit, c.typed);
@@ -163,12 +169,9 @@ TEST_F(RaccoltaRowsTest, ValuesPastTheirColumnsAreRefusedByNameAndWriteNothing) 
     msgs.dialogAnswers << plat::mbYes;
   }
 
-  DbQuery& r = data->Q("SQLRaccolta");
-  r.Refresh();
-  ASSERT_TRUE(r.Locate("ID", merlot));
-  TfrmRaccolta f;
-  f.frmSTATO = "MODIFICA";
-  f.show();
+  const std::unique_ptr<TfrmRaccolta> form = OpenOn(merlot);
+  ASSERT_TRUE(form);
+  TfrmRaccolta& f = *form;
   EXPECT_EQ(f.eQli->toolTip(), QString::fromUtf8("Ammessi numeri da -99.999.999.999.999,9999 a "
                                                  "99.999.999.999.999,9999, con al massimo 4 decimali"));
   f.eQli->clear();
@@ -195,12 +198,9 @@ TEST_F(RaccoltaRowsTest, FiguresAsLargeAsTheirColumnsOpenAndSaveAsStored) {
   Exec(main(),
        "UPDATE RACCOLTA SET QLI_CONSEGNATI = 99999999999999.9999, GRADI_BABO = -99999999999999.9990 WHERE ID = ?",
        {merlot});
-  DbQuery& r = data->Q("SQLRaccolta");
-  r.Refresh();
-  ASSERT_TRUE(r.Locate("ID", merlot));
-  TfrmRaccolta f;
-  f.frmSTATO = "MODIFICA";
-  f.show();
+  const std::unique_ptr<TfrmRaccolta> form = OpenOn(merlot);
+  ASSERT_TRUE(form);
+  TfrmRaccolta& f = *form;
   EXPECT_EQ(f.eQli->text(), "99999999999999,9999");
   EXPECT_EQ(f.eBabo->text(), "-99999999999999,999");
   f.dtpDataConsegna->setDate(QDate(2024, 2, 29));
@@ -217,12 +217,9 @@ TEST_F(RaccoltaRowsTest, FiguresAsLargeAsTheirColumnsOpenAndSaveAsStored) {
 // A day the calendar lacks, typed over the harvest day and saved before the
 // field is left, is refused by the label beside it and writes nothing.
 TEST_F(RaccoltaRowsTest, AnImpossibleHarvestDayIsRefusedByItsLabel) {
-  DbQuery& r = data->Q("SQLRaccolta");
-  r.Refresh();
-  ASSERT_TRUE(r.Locate("ID", merlot));
-  TfrmRaccolta f;
-  f.frmSTATO = "MODIFICA";
-  f.show();
+  const std::unique_ptr<TfrmRaccolta> form = OpenOn(merlot);
+  ASSERT_TRUE(form);
+  TfrmRaccolta& f = *form;
   const QString day = "SELECT DATA_RACCOLTO FROM RACCOLTA WHERE ID = ?";
   const QVariant before = Value(day, {merlot});
   QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
@@ -241,12 +238,9 @@ TEST_F(RaccoltaRowsTest, AnImpossibleHarvestDayIsRefusedByItsLabel) {
 
 // A new document has no stored row in the form: MODIFICA says so and writes nothing.
 TEST_F(RaccoltaRowsTest, ModifyWithoutARowInTheFormWritesNothing) {
-  DbQuery& r = data->Q("SQLRaccolta");
-  r.Refresh();
-  ASSERT_TRUE(r.Locate("ID", merlot));
-  TfrmRaccolta f;
-  f.frmSTATO = "MODIFICA";
-  f.show();
+  const std::unique_ptr<TfrmRaccolta> form = OpenOn(merlot);
+  ASSERT_TRUE(form);
+  TfrmRaccolta& f = *form;
   f.NuovoDocumento();
   f.eQli->setText("99");
   f.eNDoc->setText("99");
