@@ -319,7 +319,7 @@ TEST_F(StartupDb, InitialisationReadsStylesUpgradesAndOpensTheSharedListsAtTheir
   // The shared lists are not read at start-up, but at their first use.
   EXPECT_TRUE(data->openDeferredPending());
   for (const QString& name : StartupQueries())
-    if (data->hasQuery(name)) EXPECT_TRUE(data->Q(name).Active()) << name.toStdString();
+    if (data->hasQuery(name)) { EXPECT_TRUE(data->Q(name).Active()) << name.toStdString(); }
   EXPECT_FALSE(data->openDeferredPending());
   EXPECT_GT(Scalar(data->FDConnection, "SELECT MAX(VERSIONE) FROM VERSIONE_DB").toInt(), 0);
   EXPECT_TRUE(msgs.texts().isEmpty()) << msgs.texts().join('|').toStdString();

@@ -37,8 +37,9 @@ TEST_F(LandQueriesTest, EveryQueryOpensOnTheCurrentAccountOnly) {
     DbQuery& q = data->Q(name);
     if (plat::DbParam* p = q.FindParam("tipocolturaID")) p->setAsInteger(3);
     ASSERT_NO_THROW(CustomOpenQuery(q));
-    if (q.fieldIndex("ACCOUNT") >= 0)
+    if (q.fieldIndex("ACCOUNT") >= 0) {
       for (q.First(); !q.Eof(); q.Next()) EXPECT_EQ(q.FieldByName("ACCOUNT").asInteger(), 100);
+    }
   }
   EXPECT_EQ(Column(data->Q("SQLTipoColtura"), "NOME"), (QStringList{"ALBICOCCO", "VITE"}));
   EXPECT_EQ(Column(data->Q("SQLVarietaColt"), "NOME_VARIETA"), (QStringList{"MERLOT N.", "SANGIOVESE N."}));
