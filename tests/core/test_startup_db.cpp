@@ -1,5 +1,7 @@
 // Start-up on real databases: the account checks, the demonstration station,
 // the development mapping and unreachable databases.
+#include <QStringList>
+
 #include "StartupFixture.h"
 
 using namespace startup_test;
@@ -134,7 +136,7 @@ TEST_F(StartupDb, SupervisorOpensTheAccountWithTheLaterSupervisorInTheCaption) {
 }
 
 TEST_F(StartupDb, UnknownOrNonNumericSupervisorLeavesTheNameEmpty) {
-  for (const QString& sup : {"42", "abc"}) {
+  for (const QString& sup : QStringList{"42", "abc"}) {
     SCOPED_TRACE(sup.toStdString());
     ASSERT_TRUE(start({"--supervisor=" + sup, "--account=100"}));
     EXPECT_EQ(MainMenuCaption, "SOLVARTA CONNECTED BY         SUPERVISOR -         ACCOUNT - 100 - AZIENDA 100");

@@ -2,6 +2,8 @@
 // account's rows only, and in the order its users rely on.
 #include <gtest/gtest.h>
 
+#include <QStringList>
+
 #include "LandFixture.h"
 
 using landtest::LandTest;
@@ -31,8 +33,8 @@ TEST_F(LandQueriesTest, EveryQueryOpensOnTheCurrentAccountOnly) {
   AddPhase(200, 3, 1, "ALTRO", "01/01", "31/12");
 
   for (const QString& name :
-       {"SQLTipoColtura", "SQLTipoColturaCOM", "SQLVarietaColt", "SQLVarietaColtura", "SQLVarietaColCOM",
-        "SQLFasiFenologiche"}) {
+       QStringList{"SQLTipoColtura", "SQLTipoColturaCOM", "SQLVarietaColt", "SQLVarietaColtura", "SQLVarietaColCOM",
+                   "SQLFasiFenologiche"}) {
     SCOPED_TRACE(name.toStdString());
     DbQuery& q = data->Q(name);
     if (plat::DbParam* p = q.FindParam("tipocolturaID")) p->setAsInteger(3);
