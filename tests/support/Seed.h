@@ -133,7 +133,7 @@ struct TreatmentType {
   int id = 0;
   int account = 100;
   QString name = "TRATTAMENTO";
-  QVariantMap more;
+  QVariantMap more{};
 };
 // ARTICOLI
 struct Article {
@@ -203,14 +203,14 @@ struct Disciplinare {
 struct ProductRule {
   int id = 0;
   int account = 100;
-  V registration, cropType;
-  QVariantMap more;
+  V registration{}, cropType{};
+  QVariantMap more{};
 };
 // FASI_FENOLOGICHE: a crop's growth phase, from..to as "dd/mm".
 struct Phase {
   int id = 0;
   int account = 100;
-  V cropType, order, name, from, to;  // order: ORDINAMENTO
+  V cropType{}, order{}, name{}, from{}, to{};  // order: ORDINAMENTO
   QVariantMap more{};
 };
 // AVVERSITA: a crop's adversity.
