@@ -27,7 +27,7 @@
 namespace {
 
 struct Linea {
-  QString qta, prezzo, sconto = "0", iva = "22", descrizione;
+  QString qta, prezzo, sconto = "0", iva = "22", descrizione{};
   QString confDa{}, prezzoConf{}, nConf{};  // packages instead of quantity and price
 };
 
