@@ -25,26 +25,26 @@ namespace docrows {
 struct DocumentRow {
   int id = 0;  // 0: not stored yet
   // Head, repeated on every line of the document.
-  std::optional<int> anno;
-  QString tipoDoc, sessionale;
-  std::optional<int> numeroDoc;
-  QString numeroDocInterno;
-  QDate dataDoc, dataEvasione;
-  std::optional<int> azienda, cliFor;
-  QString pec, codiceSdi;
-  std::optional<int> pagamento, causale;
-  QString azione;
-  std::optional<double> totaleImponibileDoc, totaleImpostaDoc, totaleDocumento;
-  QDateTime inviatoPdf, inviatoXml;
-  QString nomeFile, note, note2, riferimento;
-  std::optional<double> percSconto, scontoEuro;
+  std::optional<int> anno{};
+  QString tipoDoc{}, sessionale{};
+  std::optional<int> numeroDoc{};
+  QString numeroDocInterno{};
+  QDate dataDoc{}, dataEvasione{};
+  std::optional<int> azienda{}, cliFor{};
+  QString pec{}, codiceSdi{};
+  std::optional<int> pagamento{}, causale{};
+  QString azione{};
+  std::optional<double> totaleImponibileDoc{}, totaleImpostaDoc{}, totaleDocumento{};
+  QDateTime inviatoPdf{}, inviatoXml{};
+  QString nomeFile{}, note{}, note2{}, riferimento{};
+  std::optional<double> percSconto{}, scontoEuro{};
   // Line.
-  std::optional<int> articolo, fito, ferti;
-  QString descrizioneArt, um;
-  std::optional<double> quantitaArt, prezzoArt, importoArt, impostaArt, importoEImpostaArt, aliquotaIvaArt;
-  std::optional<int> attrezzatura, operatore;
-  QString ddtRif;
-  QDate dataDdtRif;
+  std::optional<int> articolo{}, fito{}, ferti{};
+  QString descrizioneArt{}, um{};
+  std::optional<double> quantitaArt{}, prezzoArt{}, importoArt{}, impostaArt{}, importoEImpostaArt{}, aliquotaIvaArt{};
+  std::optional<int> attrezzatura{}, operatore{};
+  QString ddtRif{};
+  QDate dataDdtRif{};
 
   bool operator==(const DocumentRow&) const = default;
 };

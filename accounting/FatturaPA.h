@@ -22,7 +22,7 @@ struct Cessionario {
 };
 
 struct Linea {
-  QString codiceArticolo, descrizione, um;
+  QString codiceArticolo{}, descrizione{}, um{};
   double quantita = 0, prezzo = 0, importo = 0, aliquota = 0;
 };
 

@@ -81,7 +81,7 @@ bool pianoScritto(const QString& ndi, const TestaML& t, const PianoML& p) {
   const auto rows = accsql::Rows("SELECT " + QString(kColonne) +
                                      " FROM PIANO_FINANZIARIO WHERE ACCOUNT = :ACCOUNT AND NUMERO_DOC_INTERNO = :NDI",
                                  {{"NDI", ndi}});
-  if (rows.size() != p.rate.size()) return false;
+  if (qsizetype(rows.size()) != p.rate.size()) return false;
   QHash<QString, accsql::Row> perRata;
   for (const accsql::Row& r : rows) perRata.insert(r.value("NUMERO_RATA").toString().trimmed(), r);
   for (const RataML& r : p.rate) {

@@ -18,16 +18,16 @@ using Int = std::optional<int>;
 
 struct RataRow {
   int id = 0;  // 0: not stored yet
-  Int azienda, anno;
-  QString tipoDoc, tipoScadenza;
-  Int numeroDoc;
-  QString numeroDocInterno;
-  QDate dataDoc;
-  Int cliFor, pagamento;
-  QString desRata;
-  QDate dataScadenza, dataPagamento;
+  Int azienda{}, anno{};
+  QString tipoDoc{}, tipoScadenza{};
+  Int numeroDoc{};
+  QString numeroDocInterno{};
+  QDate dataDoc{};
+  Int cliFor{}, pagamento{};
+  QString desRata{};
+  QDate dataScadenza{}, dataPagamento{};
   std::optional<double> importoRata;
-  QString numeroRata, note;
+  QString numeroRata{}, note{};
 
   bool operator==(const RataRow&) const = default;
 };

@@ -32,7 +32,7 @@ struct OperatorFilter {
   OperatorState state = OperatorState::Tutti;
   int azienda = 0;        // 0: any company
   int stabilimento = 0;   // 0: any plant
-  QString tipo;           // matched, upper-cased, anywhere in TIPO_OPERATORE
+  QString tipo{};         // matched, upper-cased, anywhere in TIPO_OPERATORE
 };
 struct OperatorRow {
   QDate fineRapporto;     // null: not set

@@ -12,15 +12,15 @@ class QWidget;
 // What a record or a document raises. Nothing is written without a type, a
 // record or a company (null or below 1).
 struct DatiAlert {
-  QString descrizione, fromTable, note;
-  QDate scadenza;
+  QString descrizione{}, fromTable{}, note{};
+  QDate scadenza{};
   int fromId = 0;
   int idDocumento = 0;  // a document's alert: found by the document and its kind
   int idTipoAlert = 0;  // a name of AlertTypes.h, or one of the account's own types
-  QVariant azienda;
+  QVariant azienda{};
   double importo = 0;      // none below zero
-  QString tipo;            // the document's kind of deadline, "DOCUMENTO" or "RATA"
-  QString idFornitore;     // the supplier's identifier as text; empty: the stored one stays
+  QString tipo{};          // the document's kind of deadline, "DOCUMENTO" or "RATA"
+  QString idFornitore{};   // the supplier's identifier as text; empty: the stored one stays
 };
 
 // Creates or updates the alert of a record (or of a document and its kind).

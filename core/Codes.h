@@ -31,9 +31,9 @@ struct Kind {
   QString table, column;
   // Text codes: a fixed prefix ("AZ", "L00"); with prefixColumn, the one used
   // when that column is empty ("TMP" for a customer without a type).
-  QString prefix;
+  QString prefix{};
   // The column whose first three letters make the prefix ("MECCANICA": "MEC").
-  QString prefixColumn;
+  QString prefixColumn{};
   // The editor shows the code before the save: a code taken meanwhile is told.
   bool shown = false;
   // Rows share one code (the days of a work, the lines of a document): a new
@@ -41,10 +41,10 @@ struct Kind {
   bool group = false;
   // Whole numbers counted within these columns' values (a document's type,
   // series, farm and year) instead of a prefix.
-  QStringList scope;
+  QStringList scope{};
   // Identifiers handed out by this generator, over every account, never
   // below first nor below one already stored.
-  QString generator;
+  QString generator{};
   int first = 1;
 };
 

@@ -24,7 +24,7 @@ namespace editors {
 struct Rows {
   QString table;
   QString key = "ID";
-  QString from;
+  QString from{};
 };
 
 // A column a save writes even when nothing was changed, and why.
@@ -38,36 +38,36 @@ struct Stamp {
 struct Control {
   QString name;
   QString column;
-  QString reason;
-  QString row;
+  QString reason{};
+  QString row{};
 };
 
 struct Editor {
   QString name;         // as a person calls it
   QString window;       // the editor's class
-  QStringList modules;  // the module factories and openers that reach it
+  QStringList modules{};  // the module factories and openers that reach it
   // The first: the record's own rows. None for a window that stores nothing.
-  QList<Rows> writes;
+  QList<Rows> writes{};
   // The account's records it edits, as a condition on the first table's
   // columns ("" for every row).
-  QString records;
-  QList<Stamp> stamps;
+  QString records{};
+  QList<Stamp> stamps{};
   // The window a person starts from, opened as the program opens it on a
   // stored record: the editor itself, or a list on the record's row from
   // which `edit` opens the editor. Owned by the caller.
-  std::function<QWidget*(QWidget* owner, const QVariant& key)> open;
+  std::function<QWidget*(QWidget* owner, const QVariant& key)> open{};
   // Pressed in the opened window: it opens the editor, or starts editing in
   // the window itself; "" when the window is the editor as it opens.
-  QString edit;
-  QString save;    // pressed in the editor
-  QString remove;  // pressed to delete the record; "" when it has no delete
+  QString edit{};
+  QString save{};  // pressed in the editor
+  QString remove{};  // pressed to delete the record; "" when it has no delete
   bool removeInEditor = false;  // remove is in the editor, not in the opened window
-  QString note;    // the note an unchanged save may change ("" none)
+  QString note{};  // the note an unchanged save may change ("" none)
   // A new record: the window opened for it and what is pressed there to
   // open the editor ("" when it is the editor). Null: no new records here.
-  std::function<QWidget*(QWidget* owner)> openNew;
-  QString insert;
-  QList<Control> controls;
+  std::function<QWidget*(QWidget* owner)> openNew{};
+  QString insert{};
+  QList<Control> controls{};
 };
 
 // A second entry of the same name replaces the first.

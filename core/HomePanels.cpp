@@ -303,7 +303,7 @@ class DeadlineFolder : public plat::RowFolder {
     // Only the descriptions that can reach the hint: a text stays while the
     // texts before it join to at most 500 characters. Keeping every distinct
     // text of 100 000 alerts cost more than reading them.
-    std::set<QString, ServerOrder> descs;
+    std::set<QString, ServerOrder> descs{};
     qsizetype chars = 0;  // the kept texts joined with '@'
     void keep(const QString& d) {
       if (!descs.empty() && chars > 500 && ServerOrder()(*descs.rbegin(), d)) return;

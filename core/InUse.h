@@ -32,13 +32,13 @@ struct Deletion {
   // Asked as "Cancellando <description> ... i Documenti e Immagini" when no
   // question of the caller's own is given.
   QString description;
-  QString question;
+  QString question{};
   // The record as the list showed it (empty: not compared): one another user
   // changed since is refused and kept, and the user is told.
-  QVariantMap read;
+  QVariantMap read{};
   // The owner's delete of the row, in the deletion's work; without it
   // nothing is deleted.
-  std::function<void()> remove;
+  std::function<void()> remove{};
 };
 
 // The record of the current account (one the list showed, in read, and

@@ -15,24 +15,24 @@ enum class DbConn { Main, AccountDB, Comuni, Second, Demo, Storage };
 // One shared query, declared once: adding a query is one entry in its
 // subsystem's table.
 struct QueryDecl {
-  QString name;
+  QString name{};
   DbConn conn = DbConn::Main;
-  QString sql;
-  QString updateTable;
+  QString sql{};
+  QString updateTable{};
   // updateTable's rows are written by their owner, never posted from here.
   bool ownerWrites = false;
-  QString generator;
+  QString generator{};
   bool refreshAll = false;      // re-read the whole row after Post
   bool fetchGenerator = true;   // false: the ID is left to the database
-  std::vector<plat::AggregateDecl> aggregates;
+  std::vector<plat::AggregateDecl> aggregates{};
   bool aggregatesActive = true;
   bool filtered = false;
   // Order kept in memory ("DATA:D;ID:D"): the server would sort whole wide rows.
-  QString indexFieldNames;
+  QString indexFieldNames{};
   // Parameter values bound once at creation, as a design value would be.
-  QVariantMap params;
+  QVariantMap params{};
   // The owner's hold on the data set once made: its posts go to the owner's writer.
-  std::function<void(plat::DbQuery&)> own;
+  std::function<void(plat::DbQuery&)> own{};
 };
 
 // Subsystems add their tables of shared queries before the data module is made.

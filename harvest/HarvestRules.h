@@ -124,7 +124,7 @@ bool WeightMatchesDelivery(const QDate& dataWeight, int luogo, double kg, const 
 struct RaccoltaFilter {
   QDate from, to;
   int azienda = 0, disciplinare = 0, destinatario = 0;
-  QString numeroDoc;
+  QString numeroDoc{};
 };
 QString RaccoltaFilterText(const RaccoltaFilter& f);
 

@@ -23,18 +23,18 @@ using Int = std::optional<int>;
 // A null text is stored as NULL, an empty one as ''; an invalid date as NULL.
 struct DeliveryRow {
   int id = 0;  // 0: not stored yet
-  Int aziendaProprietaria, aziendaCheEsegue, aziendaCheTrasporta, destinatarioProdotto;
-  Int disciplinare, annoDisciplinare, tipoColtura, varietaColtura;
-  QDate dataRaccolto;
-  QString numeroDoc;
-  QDate dataDoc;
-  QString oraDoc;
-  QVariant qliConsegnati, gradiBabo;  // exact as typed (a scaled decimal)
-  QString luoghiIds, poderiIds, appezzamentiIds;
-  std::optional<double> superficie;  // square metres
-  QString tipoRaccolta, note;
-  QString raggruppamento;  // the document's code
-  QString nomeFileDoc;
+  Int aziendaProprietaria{}, aziendaCheEsegue{}, aziendaCheTrasporta{}, destinatarioProdotto{};
+  Int disciplinare{}, annoDisciplinare{}, tipoColtura{}, varietaColtura{};
+  QDate dataRaccolto{};
+  QString numeroDoc{};
+  QDate dataDoc{};
+  QString oraDoc{};
+  QVariant qliConsegnati{}, gradiBabo{};  // exact as typed (a scaled decimal)
+  QString luoghiIds{}, poderiIds{}, appezzamentiIds{};
+  std::optional<double> superficie{};  // square metres
+  QString tipoRaccolta{}, note{};
+  QString raggruppamento{};  // the document's code
+  QString nomeFileDoc{};
 
   bool operator==(const DeliveryRow&) const = default;
 };

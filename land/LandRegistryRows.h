@@ -96,7 +96,7 @@ void OwnCropTypes(plat::DbQuery& q);
 // ---------------------------------------------------------------- phases
 
 struct CropPhaseRow {
-  QVariant id, TIPO_COLTURA, ORDINAMENTO, NOME, DA_GG_MESE, A_GG_MESE;
+  QVariant id{}, TIPO_COLTURA{}, ORDINAMENTO{}, NOME{}, DA_GG_MESE{}, A_GG_MESE{};
 };
 
 // The crop type's phases made these, in the caller's work: a row with an id

@@ -26,9 +26,9 @@ using Scaled = qint64;
 
 // The account's plots of one company and estate; the estate's place.
 struct Group {
-  std::optional<int> azienda, podere, luogo;
+  std::optional<int> azienda{}, podere{}, luogo{};
   qint64 plots = 0;
-  std::optional<Scaled> surface, rent;  // none when no plot has one
+  std::optional<Scaled> surface{}, rent{};  // none when no plot has one
 };
 
 struct Totals {

@@ -210,19 +210,19 @@ void DbQuery::applySort() {
   // The places of all keys as one number when they fit: one comparison a pair.
   bool packed = true;
   quint64 span = 1;
-  for (size_t k = 0; k < keys.size() && packed; ++k) {
+  for (size_t k = 0; k < nk && packed; ++k) {
     packed = !places[k].empty() && counts[k] <= std::numeric_limits<quint64>::max() / span;
     if (packed) span *= counts[k];
   }
   if (packed) {
     std::vector<quint64> whole(rows.size(), 0);
     for (int r : view_)
-      for (size_t k = 0; k < keys.size(); ++k) whole[r] = whole[r] * counts[k] + places[k][r];
+      for (size_t k = 0; k < nk; ++k) whole[r] = whole[r] * counts[k] + places[k][r];
     std::stable_sort(view_.begin(), view_.end(), [&](int a, int b) { return whole[a] < whole[b]; });
     return;
   }
   std::stable_sort(view_.begin(), view_.end(), [&](int a, int b) {
-    for (size_t k = 0; k < keys.size(); ++k) {
+    for (size_t k = 0; k < nk; ++k) {
       if (!places[k].empty()) {
         if (places[k][a] != places[k][b]) return places[k][a] < places[k][b];
         continue;

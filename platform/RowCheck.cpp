@@ -73,8 +73,7 @@ struct Stored {
 };
 
 Stored readLocked(DbConnection& conn, const QString& table, const QString& keyColumn, const QString& whereColumn,
-                  const QVariant& whereValue, const QVariant& account, const QStringList& columns,
-                  RowChanged::Action action) {
+                  const QVariant& whereValue, const QVariant& account, const QStringList& columns) {
   QStringList select{quoted(keyColumn.toUpper())};
   for (const QString& c : columns) select << quoted(c);
   QString sql = "SELECT " + select.join(", ") + " FROM " + CheckIdent(table).toUpper() + " WHERE " +
@@ -152,7 +151,7 @@ bool SameStoredValue(const QVariant& read, const QVariant& stored, int scale) {
 
 void CheckRowUnchanged(DbConnection& conn, const QString& table, const QString& keyColumn, const QVariant& key,
                        const QVariant& account, const RowValues& read, RowChanged::Action action) {
-  const Stored s = readLocked(conn, table, keyColumn, keyColumn, key, account, columnsOf(read, keyColumn), action);
+  const Stored s = readLocked(conn, table, keyColumn, keyColumn, key, account, columnsOf(read, keyColumn));
   if (s.rows.isEmpty()) throw RowChanged(RowChanged::Deleted, action);
   if (!sameRow(s, s.rows.first(), read)) throw RowChanged(RowChanged::Changed, action);
 }
@@ -164,7 +163,7 @@ void CheckRowsUnchanged(DbConnection& conn, const QString& table, const QString&
   for (const RowValues& r : read)
     for (const QString& c : columnsOf(r, keyColumn))
       if (!cols.contains(c)) cols << c;
-  const Stored s = readLocked(conn, table, keyColumn, groupColumn, group, account, cols, action);
+  const Stored s = readLocked(conn, table, keyColumn, groupColumn, group, account, cols);
   if (s.rows.isEmpty() && !read.isEmpty()) throw RowChanged(RowChanged::Deleted, action);
   QHash<qlonglong, const RowValues*> byKey;
   for (const RowValues& r : read) byKey.insert(r.value(keyColumn.toUpper()).toLongLong(), &r);
@@ -179,7 +178,7 @@ void CheckDataSetRowUnchanged(DbConnection& conn, const QString& table, const QS
                               const QVariant& key, const QVariant& account, const QString& sql,
                               const QVariantList& values, const QStringList& fields, const QVariantList& read,
                               RowChanged::Action action) {
-  if (readLocked(conn, table, keyColumn, keyColumn, key, account, {}, action).rows.isEmpty())
+  if (readLocked(conn, table, keyColumn, keyColumn, key, account, {}).rows.isEmpty())
     throw RowChanged(RowChanged::Deleted, action);
   const QStringList& tcols = conn.tableColumns(table);
   QSqlQuery q(conn.db());

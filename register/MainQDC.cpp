@@ -323,7 +323,7 @@ void TfrmMainQDC::visualizzaModelli() { modelli->visualizzaModelli(); }
 void TfrmMainQDC::CaricaModelliNeiCB() { modelli->CaricaModelliNeiCB(); }
 void TfrmMainQDC::btBIOClick() { modelli->btBIOClick(); }
 
-void TfrmMainQDC::iconMouseUp(ImageBox* icon, Qt::MouseButton button, const QPoint& globalPos) {
+void TfrmMainQDC::iconMouseUp(ImageBox* icon, Qt::MouseButton button) {
   // Menus open on the left button only, up and to the left of the cursor;
   // highlighting answers any button.
   if (icon == ui->imgEvidenziaQDC) {
@@ -355,7 +355,7 @@ bool TfrmMainQDC::eventFilter(QObject* watched, QEvent* e) {
       case QEvent::MouseButtonRelease: {
         auto* me = static_cast<QMouseEvent*>(e);
         if (icon->rect().contains(me->position().toPoint()))
-          iconMouseUp(icon, me->button(), me->globalPosition().toPoint());
+          iconMouseUp(icon, me->button());
         return true;
       }
       default:

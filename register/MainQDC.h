@@ -131,7 +131,7 @@ class TfrmMainQDC : public QDialog, public QdcRegistroStato {
   bool eventFilter(QObject* watched, QEvent* e) override;
 
  private:
-  void iconMouseUp(plat::ImageBox* icon, Qt::MouseButton button, const QPoint& globalPos);
+  void iconMouseUp(plat::ImageBox* icon, Qt::MouseButton button);
   void setupProductTabs();
   void setupPlannedTabs();
   std::unique_ptr<Ui::frmMainQDC> ui;

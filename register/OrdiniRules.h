@@ -27,10 +27,10 @@ double QtaProposta(double differenza);
 struct OrdineInfo {
   bool azienda = false, tipoDoc = false, fornitore = false;
   QString numeroDoc;   // eNDoc
-  QString quantita;    // eQta; ignored by a header change
+  QString quantita{};  // eQta; ignored by a header change
   bool conFito = false;  // the order holds (or receives) a plant protection product
   bool operatore = false;
-  QString numPatentino, dataPatentino;
+  QString numPatentino{}, dataPatentino{};
   bool prodotto = false;  // ignored by a header change
 };
 // The missing items, "- ..." each, joined by "\r\n"; empty when complete.

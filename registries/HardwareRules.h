@@ -75,7 +75,7 @@ struct HardwareRecord {
   QString tipo, codice, descrizione, azienda, account, modello, hub;
   // A device with a connection of its own (the device editor's) reaches the
   // service without a hub.
-  QString connessione;
+  QString connessione{};
 };
 QString HardwareMissing(const HardwareRecord& r);
 // The filter of estates and plots for a company, place and estate (0 or an

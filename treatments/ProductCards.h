@@ -27,8 +27,8 @@ QString ChiAggiornaAppend(const QString& trail, int account, const QDate& day);
 
 // The common list's filter bar.
 struct FitoMinisteroFiltro {
-  QString descrizione, principioAttivo, attivita, consorzio;  // consorzio: the combo item
-  QString tipo;                                               // "Tutti", "BIO", "CONV." or "SQNPI"
+  QString descrizione{}, principioAttivo{}, attivita{}, consorzio{};  // consorzio: the combo item
+  QString tipo{};                                             // "Tutti", "BIO", "CONV." or "SQNPI"
 };
 // The filter expression for the list; empty when no element is filled. Texts
 // are quoted, so any typed text is searched as it stands.

@@ -18,18 +18,18 @@ using Num = std::optional<double>;
 // A null text is stored as NULL; an invalid date as NULL.
 struct MoveRow {
   int id = 0;  // 0: the database numbers it
-  Int azienda, aziendaDove;
-  QString tipoDoc, nDoc, raggruppaDoc, azione;
-  QDate dataAzione, dataDoc;
-  Int prodotto, fertilizzante;
-  QString um;
-  Num qtaProdotto, costoUm, costoUmConIva, confezioneDa, costoConfezione, numConfezioni, importoProdotto,
-      importoProdConIva, ecotassa, aliquotaIva;
-  Int operatore;
-  QString nPatentinoFito;
-  QDate dataPatentinoFito;
-  Int fornitore, attrezzatura;
-  QString note;
+  Int azienda{}, aziendaDove{};
+  QString tipoDoc{}, nDoc{}, raggruppaDoc{}, azione{};
+  QDate dataAzione{}, dataDoc{};
+  Int prodotto{}, fertilizzante{};
+  QString um{};
+  Num qtaProdotto{}, costoUm{}, costoUmConIva{}, confezioneDa{}, costoConfezione{}, numConfezioni{},
+      importoProdotto{}, importoProdConIva{}, ecotassa{}, aliquotaIva{};
+  Int operatore{};
+  QString nPatentinoFito{};
+  QDate dataPatentinoFito{};
+  Int fornitore{}, attrezzatura{};
+  QString note{};
 };
 
 std::vector<rowtable::Described> Tables();

@@ -32,7 +32,7 @@ struct CalcoloIn {
   double barPerc = 100;
   double costoUnit = 0;
   double stock = 0;
-  std::optional<QuantitaLette> letti;
+  std::optional<QuantitaLette> letti{};
 };
 struct CalcoloOut {
   double qtaTot = 0;
@@ -101,9 +101,9 @@ QString VerificaInfoLines(const InfoIn& in);
 // ---- product list
 struct FiltroProdotti {
   int coltura = 0;
-  QDate data;
+  QDate data{};
   QString tipo = "Tutti";  // "Tutti", "BIO", "CONV.", "SQNPI"
-  QString cerca, avversita, consorzio;  // consorzio: "1037-CONEGLIANO VALDOBBIADENE"
+  QString cerca{}, avversita{}, consorzio{};  // consorzio: "1037-CONEGLIANO VALDOBBIADENE"
 };
 struct SqlFiltro {
   QString where;  // conditions starting " AND", with placeholders :F0, :F1 ... bound from params in order

@@ -36,7 +36,7 @@ double SumCost(const QList<DoneLine>& lines);
 struct PlanFilter {
   QDate from, to;
   int tipoLavo = 0, aziendaChe = 0, aziendaDove = 0;
-  QString placeKind;  // "Luogo", "Podere", "Appezzamento" or empty
+  QString placeKind{};  // "Luogo", "Podere", "Appezzamento" or empty
   int placeId = 0;
 };
 // One line per planned work (group code).

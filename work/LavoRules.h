@@ -105,7 +105,7 @@ struct Booking {
   QString ids;
   QDate day;
   int ggPrev = 0;
-  QDate last;
+  QDate last{};
 };
 // Ids busy on some day of [from, to]; a row takes its day up to day + ggPrev
 // and counts only when that end falls after the first day. The planning window

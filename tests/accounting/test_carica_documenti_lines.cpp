@@ -123,8 +123,9 @@ TEST_F(CaricaDocumentiTest, ItemsProposeUnitRatePriceAndWarehouse) {
     EXPECT_EQ(C<QCheckBox>(w.get(), "cbMovimentaMag")->isChecked(), c.magazzino) << at;
     // The cost of loads and unloads goes without discount; sales keep the party's.
     const bool costo = QString(c.kind) == "rbArticoli" && c.tipo.contains("CARICO MAG");
-    if (costo || c.tipo == "FATTURA")
+    if (costo || c.tipo == "FATTURA") {
       EXPECT_EQ(C<QLineEdit>(w.get(), "eScontoPerc")->text(), costo ? "0" : "10,00") << at;
+    }
     EXPECT_EQ(Shown(w.get(), "cbOperatore"), QString(c.kind) == "rbFito") << at;
     if (QString(c.kind) == "rbFito") {
       PickData(C<QComboBox>(w.get(), "cbOperatore"), 601);

@@ -25,7 +25,7 @@ TEST(ContaAnagRules, ProductsAndArticles) {
                {"gasolio agricolo", 0},  {"", 0},                     {"BENZINA", 0}};
   for (const auto& c : cases) {
     EXPECT_EQ(conta::ArticoloBenzina(c.prodotto), c.articolo) << c.prodotto.toStdString();
-    if (c.articolo) EXPECT_EQ(conta::ProdottoBenzina(c.articolo), c.prodotto);
+    if (c.articolo) { EXPECT_EQ(conta::ProdottoBenzina(c.articolo), c.prodotto); }
   }
   EXPECT_EQ(conta::ProdottoBenzina(909), "");
 }

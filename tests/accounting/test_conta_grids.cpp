@@ -30,7 +30,7 @@ TEST(ContaGrids, DarkOnlyInADarkStyle) {
     conta::DarkGrid(&grid);
     const QPalette p = grid.palette();
     EXPECT_EQ(p.color(QPalette::Base).lightness() < 128, c.dark) << p.color(QPalette::Base).name().toStdString();
-    if (!c.dark) EXPECT_EQ(p.color(QPalette::Base), QApplication::palette().color(QPalette::Base));
+    if (!c.dark) { EXPECT_EQ(p.color(QPalette::Base), QApplication::palette().color(QPalette::Base)); }
     EXPECT_GE(plat::ContrastRatio(p.color(QPalette::Text), p.color(QPalette::Base)), 4.5);
   }
   if (!before.isEmpty()) {

@@ -222,7 +222,7 @@ TEST(ContaInstalments, AmountsAndDueDates) {
       EXPECT_EQ(r[i].label, c.labels[i]) << c.name << " " << i;
       sum += r[i].amount4;
     }
-    if (!r.isEmpty()) EXPECT_EQ(sum, scad::ToFixed4(c.total)) << c.name;
+    if (!r.isEmpty()) { EXPECT_EQ(sum, scad::ToFixed4(c.total)) << c.name; }
   }
 }
 

@@ -265,7 +265,7 @@ TEST(DocumentRules, CardPriceChangesOnlyWhenItShould) {
   for (const Case& c : cases) {
     const QVariant r = NuovoPrezzoScheda(c.tipo, c.mag, c.scheda, c.scontato, c.importo);
     EXPECT_EQ(r.isNull(), c.nuovo.isNull()) << c.name;
-    if (!c.nuovo.isNull()) EXPECT_DOUBLE_EQ(r.toDouble(), c.nuovo.toDouble()) << c.name;
+    if (!c.nuovo.isNull()) { EXPECT_DOUBLE_EQ(r.toDouble(), c.nuovo.toDouble()) << c.name; }
   }
 }
 

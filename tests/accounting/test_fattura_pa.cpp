@@ -83,8 +83,8 @@ TEST(FatturaPaXml, VariantsStayValid) {
     Documento d = fetest::GoldenInvoice();
     c.change(d);
     const QString xml = QString::fromUtf8(FatturaElettronicaXml(d));
-    if (*c.contains) EXPECT_TRUE(xml.contains(c.contains)) << c.what;
-    if (*c.absent) EXPECT_FALSE(xml.contains(c.absent)) << c.what;
+    if (*c.contains) { EXPECT_TRUE(xml.contains(c.contains)) << c.what; }
+    if (*c.absent) { EXPECT_FALSE(xml.contains(c.absent)) << c.what; }
     EXPECT_EQ(fetest::SchemaErrorsOf(xml.toUtf8()), "") << c.what;
   }
 }

@@ -27,8 +27,8 @@
 namespace {
 
 struct Linea {
-  QString qta, prezzo, sconto = "0", iva = "22", descrizione;
-  QString confDa, prezzoConf, nConf;  // packages instead of quantity and price
+  QString qta, prezzo, sconto = "0", iva = "22", descrizione{};
+  QString confDa{}, prezzoConf{}, nConf{};  // packages instead of quantity and price
 };
 
 struct Variante {
@@ -196,7 +196,7 @@ TEST_F(FatturaEditorTest, EveryInvoiceOfTheEditorGivesAFileTheExchangeSystemAcce
       EXPECT_EQ(Tag(xml, "FormatoTrasmissione"), "FPA12");
       EXPECT_EQ(Tag(xml, "CodiceDestinatario"), "UFABCD");
     }
-    if (v.tipo == "NOTA CREDITO") EXPECT_EQ(Tag(xml, "TipoDocumento"), "TD04");
+    if (v.tipo == "NOTA CREDITO") { EXPECT_EQ(Tag(xml, "TipoDocumento"), "TD04"); }
     if (v.party == 9) {
       EXPECT_EQ(Tag(xml, "PECDestinatario"), "pera@pec.it");
       EXPECT_TRUE(QString::fromUtf8(xml).contains(QString::fromUtf8("Dell'Acqua e Cà Bianca")));

@@ -256,7 +256,7 @@ TEST_F(ContabilitaTest, AmountTakesDigitsAndCommaAndHighlightGroupsDocuments) {
     const plat::GridCell c = Cell(g, r, "N.Rata");
     const QColor bg = c.option.backgroundBrush.color();
     EXPECT_GE(bg.red(), 155);
-    if (byDoc.contains(ndi)) EXPECT_EQ(byDoc[ndi], bg) << ndi.toStdString();
+    if (byDoc.contains(ndi)) { EXPECT_EQ(byDoc[ndi], bg) << ndi.toStdString(); }
     byDoc[ndi] = bg;
     EXPECT_EQ(c.fontColor, QColor(Qt::black));
     const bool paid = !q.valueAt(r, q.fieldIndex("DATA_PAGAMENTO")).isNull();

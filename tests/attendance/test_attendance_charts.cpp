@@ -331,8 +331,8 @@ TEST_F(AttendanceChartsTest, TheStatisticsTabDrawsItsDefaultChartWhenFirstClicke
     auto captionsStayByTheirFields = [&] {
       QCoreApplication::processEvents();
       for (QLabel* l : page->findChildren<QLabel*>()) {
-        if (l->text() == "Da Data") EXPECT_LE(testsupport::CaptionGap(l, from), 8);
-        if (l->text() == "a Data") EXPECT_LE(testsupport::CaptionGap(l, to), 8);
+        if (l->text() == "Da Data") { EXPECT_LE(testsupport::CaptionGap(l, from), 8); }
+        if (l->text() == "a Data") { EXPECT_LE(testsupport::CaptionGap(l, to), 8); }
       }
       EXPECT_LT(from->mapTo(page, QPoint(0, 0)).y(), 80);
     };

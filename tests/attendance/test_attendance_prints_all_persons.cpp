@@ -131,8 +131,9 @@ TEST_F(AllPersonsTest, EveryHoursPrintTotalsAllPersons) {
     }
     EXPECT_DOUBLE_EQ(cost, 356.25);
     EXPECT_DOUBLE_EQ(pay, 256.5);
-    if (c.kind == att::EmpPrint::SinteticaChe || c.kind == att::EmpPrint::SinteticaDove)
+    if (c.kind == att::EmpPrint::SinteticaChe || c.kind == att::EmpPrint::SinteticaDove) {
       EXPECT_EQ(minutes, 28 * 60 + 30);
+    }
     // The template totals the column the statement gives.
     QFile t(QString("Reports/") + st.templ);
     ASSERT_TRUE(t.open(QIODevice::ReadOnly));

@@ -171,7 +171,7 @@ TEST(ClockImportRules, ToleranceOptionsMustBeWholeNumbers) {
   for (const Case& c : cases) {
     int m = -1;
     EXPECT_EQ(ParseToleranceOption(c.value, m), c.ok) << c.value;
-    if (c.ok) EXPECT_EQ(m, c.minutes) << c.value;
+    if (c.ok) { EXPECT_EQ(m, c.minutes) << c.value; }
   }
 }
 
@@ -639,7 +639,7 @@ TEST(ClockReadingTest, IsTheLocalMomentOfItsDayAndTime) {
       EXPECT_EQ(read.isValid(), local.isValid());
       EXPECT_EQ(read.date(), local.date());
       EXPECT_EQ(read.time(), local.time());
-      if (local.isValid() && r.once) EXPECT_EQ(read.toMSecsSinceEpoch(), local.toMSecsSinceEpoch());
+      if (local.isValid() && r.once) { EXPECT_EQ(read.toMSecsSinceEpoch(), local.toMSecsSinceEpoch()); }
     }
   }
 }

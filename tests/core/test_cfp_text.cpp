@@ -290,7 +290,7 @@ TEST(CFPText, PersonalFiscalCode) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.cf.toStdString());
     EXPECT_EQ(CheckCF(c.cf), c.valid);
-    if (c.cf.size() == 16) EXPECT_EQ(VerifyCodiceFiscale(c.cf), c.valid);
+    if (c.cf.size() == 16) { EXPECT_EQ(VerifyCodiceFiscale(c.cf), c.valid); }
   }
   // Birth date and sex are read from the digits behind the substitution.
   EXPECT_EQ(CodiceFiscaleDigits("DLCSRA71PS2LT81W"), "DLCSRA71P62L781W");

@@ -167,7 +167,7 @@ TEST_F(ChartRowsTest, AnotherComputersChartIsNeitherOverwrittenNorMixed) {
     plat::DbTransaction held(other.get());
     held.StartTransaction();
     QSqlQuery q(other->db());
-    if (c.firstChart) ASSERT_TRUE(q.exec("UPDATE OR INSERT INTO ACCOUNT (ID) VALUES (100) MATCHING (ID)"));
+    if (c.firstChart) { ASSERT_TRUE(q.exec("UPDATE OR INSERT INTO ACCOUNT (ID) VALUES (100) MATCHING (ID)")); }
     ASSERT_TRUE(q.exec("DELETE FROM CHART_APPO WHERE ACCOUNT = 100"));
     ASSERT_TRUE(q.exec("INSERT INTO CHART_APPO (ACCOUNT, NOMECH, LEVELCH, LEVELCH_ATR) VALUES (100, 'ALTRO PC', 1, 2)"));
     try {

@@ -125,7 +125,7 @@ void Codes::anotherUsersSave() {
     }
     other.oursDone();
     const bool waited = other.finish();
-    if (c.end != OtherUser::End::CommitAfterUs) EXPECT_TRUE(waited) << "ours never waited for the other";
+    if (c.end != OtherUser::End::CommitAfterUs) { EXPECT_TRUE(waited) << "ours never waited for the other"; }
     EXPECT_FALSE(data->FDTransaction.Active());
     EXPECT_EQ(ours.toStdString(), c.ours) << told.toStdString();
     if (ours.isEmpty()) {
@@ -220,7 +220,7 @@ void Codes::identifiers() {
   Exec(main(), "SET GENERATOR GEN_TIPO_ALERT_ID TO 5");
   OtherUser other(
       main(),
-      [&kind](plat::DbConnection& conn, plat::DbTransaction& tr) {
+      [&kind](plat::DbConnection& conn, plat::DbTransaction&) {
         const int id = codes::NextId(conn, kind);
         QSqlQuery q(conn.db());
         q.exec("INSERT INTO TIPO_ALERT (ID, ACCOUNT, NOME) VALUES (" + QString::number(id) + ", 100, 'ALTRO')");

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QStringList>
 
 #include "AccountSql.h"
 #include "InUse.h"
@@ -82,7 +83,7 @@ inuse::Deletion Deleting(const QString& table, int id, const QString& descriptio
 // Every column a rule names is in the schema as the program has it: a
 // misspelt one would be skipped and let a named record go.
 TEST_F(InUseTest, EveryRuleNamesColumnsOfTheSchema) {
-  for (const QString& table : {"OPERATORI", "TIPOLAVO", "ATTREZZATURE", "HARDWARE", "ANACLIFOR"}) {
+  for (const QString& table : QStringList{"OPERATORI", "TIPOLAVO", "ATTREZZATURE", "HARDWARE", "ANACLIFOR"}) {
     ASSERT_FALSE(inuse::UsesOf(table).isEmpty()) << table.toStdString();
     for (const inuse::Use& u : inuse::UsesOf(table))
       EXPECT_EQ(Seen("SELECT COUNT(*) FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = ? AND RDB$FIELD_NAME = ?",

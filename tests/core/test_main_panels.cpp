@@ -367,9 +367,9 @@ TEST_F(MainPanelsTest, ChartsFollowTheStyleAtOnce) {
       for (QAbstractAxis* a : ch->axes()) {
         EXPECT_GE(ContrastRatio(a->labelsColor(), behind), 4.5);
         EXPECT_GE(ContrastRatio(a->titleBrush().color(), behind), 4.5);
-        if (a->isGridLineVisible()) EXPECT_GE(ContrastRatio(a->gridLineColor(), behind), 4.5);
+        if (a->isGridLineVisible()) { EXPECT_GE(ContrastRatio(a->gridLineColor(), behind), 4.5); }
       }
-      if (ch->legend()->isVisible()) EXPECT_GE(ContrastRatio(ch->legend()->labelColor(), behind), 4.5);
+      if (ch->legend()->isVisible()) { EXPECT_GE(ContrastRatio(ch->legend()->labelColor(), behind), 4.5); }
       if (auto* pie = qobject_cast<QPieSeries*>(ch->series().value(0))) {
         QSet<QRgb> colours;
         for (QPieSlice* slice : pie->slices()) {

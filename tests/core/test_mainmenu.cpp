@@ -264,7 +264,7 @@ TEST_F(MainMenuTest, HumanResourcesIconAndItsPassword) {
     EXPECT_EQ(msgs.log[0].text, "Password di Accesso|Digitare la Password di Accesso ");
     EXPECT_EQ(msgs.texts().mid(1), c.said);
     EXPECT_EQ(opened.size(), c.opens);
-    if (c.opens) EXPECT_EQ(opened[0].first, 102);
+    if (c.opens) { EXPECT_EQ(opened[0].first, 102); }
   }
   EXPECT_FALSE(w.imgMod(102)->isVisible());
 

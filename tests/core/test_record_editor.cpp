@@ -119,7 +119,7 @@ TEST_F(RecordEditorTest, ClosingFollowsOneProtocol) {
       case CloseButton: e.close(); break;
     }
     EXPECT_EQ(!e.isVisible(), c.closes);
-    if (c.closes) EXPECT_EQ(e.result(), c.result);
+    if (c.closes) { EXPECT_EQ(e.result(), c.result); }
     EXPECT_EQ(msgs.texts(), c.texts);
     EXPECT_EQ(q.modified(), c.editKept);
     if (q.modified()) q.Cancel();

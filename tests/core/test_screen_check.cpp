@@ -418,7 +418,7 @@ TEST(ScreenCheck, ColoursAreMeasuredOnlyUnderTheProgramsStyleInForce) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.look);
-    if (c.programStyle) ASSERT_TRUE(ApplyVisualStyle("Onyx Blue"));
+    if (c.programStyle) { ASSERT_TRUE(ApplyVisualStyle("Onyx Blue")); }
     if (c.putBack) {
       QApplication::setStyle(qtStyle);
       QApplication::setPalette(qtPalette);

@@ -1,5 +1,7 @@
 // Start-up on real databases: the account checks, the demonstration station,
 // the development mapping and unreachable databases.
+#include <QStringList>
+
 #include "StartupFixture.h"
 
 using namespace startup_test;
@@ -134,7 +136,7 @@ TEST_F(StartupDb, SupervisorOpensTheAccountWithTheLaterSupervisorInTheCaption) {
 }
 
 TEST_F(StartupDb, UnknownOrNonNumericSupervisorLeavesTheNameEmpty) {
-  for (const QString& sup : {"42", "abc"}) {
+  for (const QString& sup : QStringList{"42", "abc"}) {
     SCOPED_TRACE(sup.toStdString());
     ASSERT_TRUE(start({"--supervisor=" + sup, "--account=100"}));
     EXPECT_EQ(MainMenuCaption, "SOLVARTA CONNECTED BY         SUPERVISOR -         ACCOUNT - 100 - AZIENDA 100");
@@ -319,7 +321,7 @@ TEST_F(StartupDb, InitialisationReadsStylesUpgradesAndOpensTheSharedListsAtTheir
   // The shared lists are not read at start-up, but at their first use.
   EXPECT_TRUE(data->openDeferredPending());
   for (const QString& name : StartupQueries())
-    if (data->hasQuery(name)) EXPECT_TRUE(data->Q(name).Active()) << name.toStdString();
+    if (data->hasQuery(name)) { EXPECT_TRUE(data->Q(name).Active()) << name.toStdString(); }
   EXPECT_FALSE(data->openDeferredPending());
   EXPECT_GT(Scalar(data->FDConnection, "SELECT MAX(VERSIONE) FROM VERSIONE_DB").toInt(), 0);
   EXPECT_TRUE(msgs.texts().isEmpty()) << msgs.texts().join('|').toStdString();

@@ -222,7 +222,7 @@ TEST_F(StartupRefusals, ADatabaseThatCannotBeTrustedOrUsedEndsTheStartWithOneMes
         EXPECT_EQ(bytesOf(file, kPageSize), afterHeader);
         break;
       case Unchanged::Contents:
-        if (disk) ASSERT_TRUE(disk->remount("size=256m"));
+        if (disk) { ASSERT_TRUE(disk->remount("size=256m")); }
         EXPECT_EQ(contentsOf(file), contents);
         break;
     }

@@ -60,9 +60,10 @@ TEST(Styles, EveryStyleReadsAtItsContrastsAndKeepsARecordsHue) {
         EXPECT_GE(plat::ContrastRatio(shown, p.color(behind)), 4.5)
             << wanted.name().toStdString() << " on " << p.color(behind).name().toStdString();
         // A red stays a red: lighter or darker, never another hue.
-        if (shown != QColor(Qt::white) && shown != QColor(Qt::black))
+        if (shown != QColor(Qt::white) && shown != QColor(Qt::black)) {
           EXPECT_NEAR(shown.hslHue(), wanted.hslHue(), 3) << wanted.name().toStdString() << " became "
                                                           << shown.name().toStdString();
+        }
       }
   }
 }

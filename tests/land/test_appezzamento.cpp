@@ -56,7 +56,7 @@ class AppezzamentoTest : public LandTest {
     DbQuery& q = data->Q("SQLAppezzamento");
     q.Close();
     CustomOpenQuery(q);
-    if (id > 0) EXPECT_TRUE(q.Locate("ID", id));
+    if (id > 0) { EXPECT_TRUE(q.Locate("ID", id)); }
     return q;
   }
   static void choose(QComboBox* cb, const QString& text) {
@@ -291,10 +291,11 @@ TEST_F(AppezzamentoTest, AutomaticCreationOfTheMissingPlaceAndEstate) {
     EXPECT_EQ(Count("PODERE", "ACCOUNT = 100 AND NOME = 'NUOVA VIGNA GRANDE (POD)' AND PODERE_OMOGENEO = 'FALSE'"
                               " AND CODICE = 'PO0002' AND AZIENDA = 1"),
               1);
-    if (!c.withPlace)
+    if (!c.withPlace) {
       EXPECT_EQ(Count("LUOGO", "ACCOUNT = 100 AND NOME = 'NUOVA VIGNA GRANDE (LOC)' AND NOME_BREVE = 'NUOVA VI'"
                                " AND CODICE = 'LU0002'"),
                 1);
+    }
     const QVariant podere = Value("SELECT ID FROM PODERE WHERE ACCOUNT = 100 AND CODICE = 'PO0002'");
     const QVariant luogo = Value("SELECT LUOGO FROM PODERE WHERE ACCOUNT = 100 AND CODICE = 'PO0002'");
     EXPECT_EQ(Count("APPEZZAMENTO", "ACCOUNT = 100 AND NOME = 'NUOVA VIGNA GRANDE' AND PODERE = ? AND LUOGO = ?",

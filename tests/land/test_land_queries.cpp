@@ -2,6 +2,8 @@
 // account's rows only, and in the order its users rely on.
 #include <gtest/gtest.h>
 
+#include <QStringList>
+
 #include "LandFixture.h"
 
 using landtest::LandTest;
@@ -31,14 +33,15 @@ TEST_F(LandQueriesTest, EveryQueryOpensOnTheCurrentAccountOnly) {
   AddPhase(200, 3, 1, "ALTRO", "01/01", "31/12");
 
   for (const QString& name :
-       {"SQLTipoColtura", "SQLTipoColturaCOM", "SQLVarietaColt", "SQLVarietaColtura", "SQLVarietaColCOM",
-        "SQLFasiFenologiche"}) {
+       QStringList{"SQLTipoColtura", "SQLTipoColturaCOM", "SQLVarietaColt", "SQLVarietaColtura", "SQLVarietaColCOM",
+                   "SQLFasiFenologiche"}) {
     SCOPED_TRACE(name.toStdString());
     DbQuery& q = data->Q(name);
     if (plat::DbParam* p = q.FindParam("tipocolturaID")) p->setAsInteger(3);
     ASSERT_NO_THROW(CustomOpenQuery(q));
-    if (q.fieldIndex("ACCOUNT") >= 0)
+    if (q.fieldIndex("ACCOUNT") >= 0) {
       for (q.First(); !q.Eof(); q.Next()) EXPECT_EQ(q.FieldByName("ACCOUNT").asInteger(), 100);
+    }
   }
   EXPECT_EQ(Column(data->Q("SQLTipoColtura"), "NOME"), (QStringList{"ALBICOCCO", "VITE"}));
   EXPECT_EQ(Column(data->Q("SQLVarietaColt"), "NOME_VARIETA"), (QStringList{"MERLOT N.", "SANGIOVESE N."}));

@@ -212,8 +212,9 @@ TEST_F(TerreniTest, ListsShowEveryColumnTitleWholeAtTheOpeningSize) {
     QApplication::processEvents();
     auto* g = child<plat::DbGrid>(c.grid);
     for (int i = 0; i < g->columnCount(); ++i)
-      if (g->Columns(i).visible())
+      if (g->Columns(i).visible()) {
         EXPECT_GE(g->columnWidth(i), g->horizontalHeader()->sectionSizeHint(i)) << g->Columns(i).title().toStdString();
+      }
     EXPECT_LE(g->horizontalHeader()->length(), g->viewport()->width());
   }
 }
@@ -326,7 +327,7 @@ TEST_F(TerreniScreen, ListsShowTheirColumnsWholeOrScrollOnlyForRoom) {
       } else {
         EXPECT_EQ(length, room);
       }
-      if (maximised && QString(c.grid) == "DBGAppezza") EXPECT_FALSE(scrolls);
+      if (maximised && QString(c.grid) == "DBGAppezza") { EXPECT_FALSE(scrolls); }
       // The last title reads whole where the grid is painted.
       int last = g->columnCount() - 1;
       while (last > 0 && g->isColumnHidden(last)) --last;

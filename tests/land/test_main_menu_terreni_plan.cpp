@@ -167,8 +167,9 @@ TEST_F(TerreniPlanTest, NavigatorMovesTheNameBoxesAlongThePlan) {
   nav->BtnClick(plat::DbNavigator::nbPrior);
   EXPECT_EQ(names(), rows[2].names);
   for (plat::DbEdit* e : w->findChildren<plat::DbEdit*>())
-    if (QStringList{"APPEZZA_NOME", "AZIENDA_NOME", "NOME_COMUNE"}.contains(e->objectName()))
+    if (QStringList{"APPEZZA_NOME", "AZIENDA_NOME", "NOME_COMUNE"}.contains(e->objectName())) {
       EXPECT_TRUE(e->isReadOnly()) << e->objectName().toStdString();
+    }
 }
 
 TEST_F(TerreniPlanTest, NavigatorDeletesOnePlanRowAfterItsQuestion) {

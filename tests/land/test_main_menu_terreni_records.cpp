@@ -78,7 +78,7 @@ TEST_F(TerreniTest, RecordsWithDependantsStay) {
     int id;
     bool (TfrmMainMenuTerreni::*remove)();
     const char* table;
-    std::function<void()> use;  // the only thing naming a record with no land
+    std::function<void()> use{};  // the only thing naming a record with no land
   };
   const Case cases[] = {
       {"company with estates", "SQLAzienda", 1, &TfrmMainMenuTerreni::deleteAzienda, "AZIENDA"},

@@ -121,7 +121,7 @@ TEST_F(TerreniStatsTest, EveryGlobalBarIsTallEnoughToSee) {
   EXPECT_TRUE(categories->categories().contains("Catastale m²"));
   for (QAbstractSeries* series : ch->series())
     for (QBarSet* set : qobject_cast<QAbstractBarSeries*>(series)->barSets())
-      if (set->label() == "N. filari") EXPECT_EQ(set->labelColor().alpha(), 0);
+      if (set->label() == "N. filari") { EXPECT_EQ(set->labelColor().alpha(), 0); }
   const QString keep = qEnvironmentVariable("SCREENCHECK_DIR");
   if (!keep.isEmpty()) w->grab().save(keep + "/terreni-globale.png");
 }

@@ -71,7 +71,7 @@ TEST(PianoColturaleCsv, ItalianNumbersAndDates) {
     SCOPED_TRACE(c.text);
     const auto v = ItalianNumber(c.text);
     ASSERT_EQ(v.has_value(), c.ok);
-    if (c.ok) EXPECT_EQ(*v, c.value);
+    if (c.ok) { EXPECT_EQ(*v, c.value); }
   }
   EXPECT_EQ(*ItalianDate("01/03/2010"), QVariant(QDate(2010, 3, 1)));
   EXPECT_EQ(*ItalianDate("01.03.2010"), QVariant(QDate(2010, 3, 1)));
@@ -88,7 +88,7 @@ TEST(PianoColturaleCsv, ItalianNumbersAndDates) {
     SCOPED_TRACE(c.text);
     const auto v = ItalianDate(c.text);
     ASSERT_EQ(v.has_value(), c.date.isValid());
-    if (v) EXPECT_EQ(*v, QVariant(c.date));
+    if (v) { EXPECT_EQ(*v, QVariant(c.date)); }
   }
 }
 

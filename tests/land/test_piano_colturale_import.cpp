@@ -189,7 +189,7 @@ TEST_F(PianoImportTest, RefusalsAndBadInputKeepNothing) {
     msgs.clear();
     msgs.dialogAnswers = c.answers;
     EXPECT_FALSE(ImportPianoColturale(c.file, QDateTime({2026, 12, 1}, {10, 0}), "piano.csv"));
-    if (!c.message.isEmpty()) EXPECT_EQ(msgs.last(), c.message);
+    if (!c.message.isEmpty()) { EXPECT_EQ(msgs.last(), c.message); }
     EXPECT_EQ(Count("PIANO_COLTURALE"), 0);
     EXPECT_EQ(Count("VARIETA_COLTURA"), 0);
   }

@@ -74,8 +74,9 @@ TEST_F(TwoAccountsTest, SharedQueriesListOnlyTheCurrentAccount) {
     DbQuery& q = data->Q(c.query);
     ASSERT_NO_THROW(CustomOpenQuery(q));
     EXPECT_EQ(q.RecordCount(), c.rows);
-    if (q.fieldIndex("ACCOUNT") >= 0)
+    if (q.fieldIndex("ACCOUNT") >= 0) {
       for (q.First(); !q.Eof(); q.Next()) EXPECT_EQ(q.FieldByName("ACCOUNT").asInteger(), 100);
+    }
   }
   DbQuery& terz = data->Q("SQLAziendeTERZISTE");
   EXPECT_EQ(terz.FieldByName("USERNAME").asString(), "u100@example.it");

@@ -65,7 +65,7 @@ class PodereTest : public LandTest {
     DbQuery& q = data->Q("SQLPodere");
     q.Close();
     CustomOpenQuery(q);
-    if (id > 0) EXPECT_TRUE(q.Locate("ID", id));
+    if (id > 0) { EXPECT_TRUE(q.Locate("ID", id)); }
     return q;
   }
 };

@@ -80,7 +80,7 @@ TEST(AlertTypeRules, ColumnsShareTheRoomWithTheirTitlesWhole) {
     SCOPED_TRACE(c.room);
     const std::vector<int> w = alerts::ShareColumnWidths(least, want, c.room);
     EXPECT_EQ(w, c.widths);
-    if (c.room >= 190) EXPECT_EQ(std::accumulate(w.begin(), w.end(), 0), c.room);
+    if (c.room >= 190) { EXPECT_EQ(std::accumulate(w.begin(), w.end(), 0), c.room); }
   }
   EXPECT_TRUE(alerts::ShareColumnWidths({}, {}, 500).empty());
 }

@@ -181,8 +181,9 @@ TEST_F(CVisivoWindowTest, ChosenDaysSetPeriodHoursAndScroll) {
 TEST_F(CVisivoWindowTest, RightClickRenamesTheViewOfThisCameraOnly) {
   const auto w = open();
   msgs.inputs << "vista sul bosco";
-  QContextMenuEvent e(QContextMenuEvent::Mouse, QPoint(2, 2));
-  QCoreApplication::sendEvent(child<plat::ImageBox>("Image3"), &e);
+  auto* image = child<plat::ImageBox>("Image3");
+  QContextMenuEvent e(QContextMenuEvent::Mouse, QPoint(2, 2), image->mapToGlobal(QPoint(2, 2)));
+  QCoreApplication::sendEvent(image, &e);
   EXPECT_EQ(Scalar(main(), "SELECT TLC_NOME_VISTA3 FROM HARDWARE WHERE ID = 1005").toString(), "VISTA SUL BOSCO");
   EXPECT_EQ(Scalar(main(), "SELECT TLC_NOME_VISTA3 FROM HARDWARE WHERE ID = 2005").toString(), "LORO");
   EXPECT_EQ(child<QPushButton>("pnlbot3")->text(), "VISTA SUL BOSCO");

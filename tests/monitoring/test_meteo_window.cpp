@@ -358,11 +358,14 @@ TEST_F(MeteoWindowTest, AFailedForecastLeavesNothingOfThePlaceBefore) {
       for (QLabel* lb : gb->findChildren<QLabel*>()) {
         if (c.still.contains(lb->objectName())) continue;
         const bool wind = lb->objectName().startsWith("lbVento");
-        if (c.still.isEmpty() || wind) EXPECT_EQ(lb->text(), "--") << c.what << " " << lb->objectName().toStdString();
+        if (c.still.isEmpty() || wind) {
+          EXPECT_EQ(lb->text(), "--") << c.what << " " << lb->objectName().toStdString();
+        }
       }
       for (plat::ImageBox* img : gb->findChildren<plat::ImageBox*>())
-        if (c.still.isEmpty() || img->objectName().startsWith("imgVento"))
+        if (c.still.isEmpty() || img->objectName().startsWith("imgVento")) {
           EXPECT_TRUE(img->isEmpty()) << c.what << " " << img->objectName().toStdString();
+        }
     }
     for (const QString& lb : c.still) EXPECT_NE(w.findChild<QLabel*>(lb)->text(), "--") << c.what;
   }

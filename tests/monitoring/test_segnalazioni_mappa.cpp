@@ -293,8 +293,10 @@ TEST_F(SegnalazioniMappaTest, StatisticsTabDrawsTheMonthsCountsWhenFirstClickedW
   EXPECT_EQ(shown.lbStatoChart->text(), "...");
   // Filters on one row at the top, each label beside its field; the chart fills the rest.
   for (QLabel* lb : page->findChildren<QLabel*>()) {
-    if (lb->text() == "Da Data") EXPECT_LE(testsupport::GapBetween(lb, shown.dtpDaDataChart), 12);
-    if (lb->text() == QString::fromUtf8("Località")) EXPECT_LE(testsupport::GapBetween(lb, shown.cbLocalitaChart), 12);
+    if (lb->text() == "Da Data") { EXPECT_LE(testsupport::GapBetween(lb, shown.dtpDaDataChart), 12); }
+    if (lb->text() == QString::fromUtf8("Località")) {
+      EXPECT_LE(testsupport::GapBetween(lb, shown.cbLocalitaChart), 12);
+    }
   }
   EXPECT_LT(testsupport::TopOnPage(shown.dtpDaDataChart, page), 100);
   EXPECT_GT(shown.dbcStatistiche->height(), page->height() / 2);

@@ -185,7 +185,7 @@ TEST_F(TwoUsersTest, AChangeStoredAfterTheReadIsNeverOverwritten) {
     q.Refresh();
     EXPECT_EQ(postName(c.id, "NOME DI B"), kNone);
     EXPECT_EQ(stored("NOME", c.id).toString(), "NOME DI B");
-    if (QString(c.column) != "NOME") EXPECT_EQ(stored(c.column, c.id), c.valueOfA);
+    if (QString(c.column) != "NOME") { EXPECT_EQ(stored(c.column, c.id), c.valueOfA); }
   }
 }
 

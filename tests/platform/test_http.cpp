@@ -117,7 +117,9 @@ TEST_F(HttpClient, GetRefusesABodyPastItsLimit) {
     const plat::HttpResult r = http.Get(url("/body"));
     EXPECT_EQ(r.ok, c.ok) << r.error.toStdString();
     EXPECT_EQ(r.body.size(), c.ok ? c.size : 0);
-    if (!c.ok) EXPECT_TRUE(r.error.startsWith("Risposta del server troppo grande (oltre 1 MB)")) << r.error.toStdString();
+    if (!c.ok) {
+      EXPECT_TRUE(r.error.startsWith("Risposta del server troppo grande (oltre 1 MB)")) << r.error.toStdString();
+    }
   }
 }
 

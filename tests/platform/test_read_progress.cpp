@@ -162,7 +162,7 @@ TEST_F(ReadProgressTest, StopWhileRefreshingKeepsThePreviousRows) {
         for (int i = 0; i < r.sourceRowCount(); ++i) r.setReadValue(i, r.fieldIndex("ATTIVO"), "LETTO");
       });
     d.Open();
-    if (kind == HeldColumnsReadWhole) ASSERT_TRUE(d.Locate("IMPORTO", 20.25));
+    if (kind == HeldColumnsReadWhole) { ASSERT_TRUE(d.Locate("IMPORTO", 20.25)); }
     ASSERT_TRUE(d.Locate("NOME", "VERDI"));
     const QStringList fields = d.fieldNames();
     makeAccount100Long();

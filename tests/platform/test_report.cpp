@@ -213,7 +213,7 @@ TEST_F(ReportTest, AStreamedMainPipelinePrintsTheSamePagesAsItsRowsHeld) {
     EXPECT_EQ(text[1], text[0]);
     EXPECT_EQ(pages[1], pages[0]);
     EXPECT_FALSE(text[1].contains("ALTRO ACCOUNT"));
-    if (c.account == 100) EXPECT_GE(pages[1], 3);
+    if (c.account == 100) { EXPECT_GE(pages[1], 3); }
   }
   const QString ahead1 = [&] {
     Report r;
@@ -314,7 +314,7 @@ TEST_F(ReportTest, AStreamedPipelineRunsItsStatementOnce) {
     EXPECT_EQ(r.Empty(), c.empty);
     EXPECT_EQ(QFile::exists(file), !c.empty);
     // A preview of nothing is not shown.
-    if (c.empty) EXPECT_FALSE(r.Preview());
+    if (c.empty) { EXPECT_FALSE(r.Preview()); }
     EXPECT_TRUE(msgs.log.isEmpty()) << msgs.texts().join(" | ").toStdString();
   }
 }
@@ -360,7 +360,7 @@ TEST_F(ReportTest, FaultsNameTheFileAndReturnFalse) {
     r.SetPipeline("dbpTotQta", &qty);
     const QString out = dir.filePath(QString(c.name) + ".pdf");
     EXPECT_EQ(r.LoadTemplate(path), c.loads);
-    if (c.loads) EXPECT_FALSE(r.PrintToPdf(out));
+    if (c.loads) { EXPECT_FALSE(r.PrintToPdf(out)); }
     EXPECT_FALSE(QFile::exists(out));
     ASSERT_EQ(msgs.log.size(), 1) << msgs.texts().join(" | ").toStdString();
     EXPECT_TRUE(msgs.last().contains(path)) << msgs.last().toStdString();

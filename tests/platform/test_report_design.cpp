@@ -55,7 +55,7 @@ TEST(ReportDesign, JsonEditsReachIntoObjectsAndLists) {
   for (const Case& c : cases) {
     const QJsonObject out = JsonWith(root, c.path, c.value);
     EXPECT_EQ(out, Obj(c.expected)) << c.name;
-    if (!c.value.isUndefined()) EXPECT_EQ(JsonAt(out, c.path), c.value) << c.name;
+    if (!c.value.isUndefined()) { EXPECT_EQ(JsonAt(out, c.path), c.value) << c.name; }
   }
   EXPECT_TRUE(JsonAt(root, {"a", "b", 5}).isUndefined());
   EXPECT_TRUE(JsonAt(root, {"a", 0}).isUndefined());

@@ -356,8 +356,8 @@ TEST_F(ReportPdf, LongWordsAddressesFlagsAndTotalsPrintWholeAndInPlace) {
     const char* templ;
     QHash<QString, QVariant> given;
     QStringList whole;     // each a word of its own on every row
-    QString gone;          // printed nowhere
-    QString total, value;  // a total and a row's value: one edge in common
+    QString gone{};            // printed nowhere
+    QString total{}, value{};  // a total and a row's value: one edge in common
   };
   const int rows = 4;
   const Case cases[] = {
@@ -400,7 +400,7 @@ TEST_F(ReportPdf, LongWordsAddressesFlagsAndTotalsPrintWholeAndInPlace) {
     for (const auto& page : words)
       for (const testsupport::PdfWord& w : page) printed[w.text] << w.box;
     for (const QString& w : c.whole) EXPECT_GE(printed.value(w).size(), rows) << w.toStdString();
-    if (!c.gone.isEmpty()) EXPECT_FALSE(printed.contains(c.gone));
+    if (!c.gone.isEmpty()) { EXPECT_FALSE(printed.contains(c.gone)); }
     if (c.total.isEmpty()) continue;
     ASSERT_EQ(printed.value(c.total).size(), 1) << c.total.toStdString();
     ASSERT_EQ(printed.value(c.value).size(), rows) << c.value.toStdString();

@@ -240,7 +240,7 @@ TEST(FormsOnASmallScreen, ATallFormScrollsWithItsButtonsInViewAndAShortOneOpensW
     EXPECT_TRUE(area->isAncestorOf(form));
     EXPECT_EQ(area->verticalScrollBar()->maximum() > 0, c.scrolls);
     // Where the screen has room the whole form shows.
-    if (!c.scrolls) EXPECT_GE(form->height(), form->minimumHeight());
+    if (!c.scrolls) { EXPECT_GE(form->height(), form->minimumHeight()); }
   }
 }
 

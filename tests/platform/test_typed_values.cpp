@@ -340,7 +340,7 @@ TEST_F(TypedValuesTest, EveryKindOfBoundEditStoresWhatIsTypedOrRefusesItByItsCap
       } else {
         EXPECT_EQ(row(), before);
         EXPECT_EQ(q.state(), DbQuery::dsEdit);
-        if (c.edit < 5) EXPECT_EQ(edits[c.edit]->text(), QString::fromUtf8(c.typed));
+        if (c.edit < 5) { EXPECT_EQ(edits[c.edit]->text(), QString::fromUtf8(c.typed)); }
         q.Cancel();
       }
     }

@@ -176,8 +176,9 @@ TEST_F(GridTest, AColourHookStillPaintsTextThatReadsOnTheCell) {
     for (int y = 0; y < img.height(); ++y)
       for (int x = 0; x < img.width(); ++x) best = std::max(best, plat::ContrastRatio(img.pixelColor(x, y), c.base));
     EXPECT_GE(best, 4.5) << c.font.name().toStdString() << " on " << c.base.name().toStdString();
-    if (plat::ContrastRatio(c.font, c.base) >= 3)
+    if (plat::ContrastRatio(c.font, c.base) >= 3) {
       EXPECT_EQ(plat::LegibleOn(c.font, c.base), c.font) << "a readable colour stays as it is";
+    }
   }
 }
 
@@ -190,8 +191,9 @@ TEST(Contrast, LegibleColoursKeepTheirHue) {
   for (const auto& c : cases) {
     const QColor l = plat::LegibleOn(c.colour, c.background);
     EXPECT_GE(plat::ContrastRatio(l, c.background), 3.0) << c.colour.name().toStdString();
-    if (c.colour.hslSaturation() > 0 && l != QColor(Qt::white) && l != QColor(Qt::black))
+    if (c.colour.hslSaturation() > 0 && l != QColor(Qt::white) && l != QColor(Qt::black)) {
       EXPECT_NEAR(l.hslHue(), c.colour.hslHue(), 2) << c.colour.name().toStdString();
+    }
   }
   EXPECT_NEAR(plat::ContrastRatio(Qt::white, Qt::black), 21.0, 0.01);
   EXPECT_NEAR(plat::ContrastRatio(Qt::white, Qt::white), 1.0, 0.01);
@@ -265,7 +267,7 @@ TEST(ElidedLabel, TipOnlyWhileTheTextIsCut) {
     EXPECT_EQ(l->toolTip(), c.fits ? QString() : l->text()) << c.width;
     const QImage img = l->grab().toImage();
     // Cut, the text ends with "…" inside the label, not with half a letter at its edge.
-    if (!c.fits) EXPECT_LT(testsupport::PaintedContrast(img, QRect(img.width() - 2, 0, 2, img.height())), 1.5);
+    if (!c.fits) { EXPECT_LT(testsupport::PaintedContrast(img, QRect(img.width() - 2, 0, 2, img.height())), 1.5); }
     EXPECT_GE(testsupport::PaintedContrast(img), 3.0) << c.width;
   }
   EXPECT_LT(l->minimumSizeHint().width(), whole / 2);
@@ -382,7 +384,7 @@ TEST(RescaleColumnWidths, SumsExactlyToTheRoomKeepingSharesAndMinimums) {
     EXPECT_EQ(std::accumulate(w.begin(), w.end(), 0), room) << room;
     for (int c = 0; c < w.size(); ++c) {
       EXPECT_GE(w[c], 20) << room;
-      if (room >= 460) EXPECT_NEAR(w[c], start[c] * room / 460.0, 1.0) << room << " column " << c;
+      if (room >= 460) { EXPECT_NEAR(w[c], start[c] * room / 460.0, 1.0) << room << " column " << c; }
     }
   }
 }

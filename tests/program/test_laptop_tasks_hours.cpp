@@ -68,8 +68,9 @@ TEST_F(EverydayTasksLaptop, EnterADayOfHoursForAnOperator) {
       if (hours->model()->index(r, 3).data().toString() == "06:30") found = r;
     ASSERT_GE(found, 0);
     for (int c = 0; c < hours->model()->columnCount(); ++c)
-      if (hours->model()->headerData(c, Qt::Horizontal).toString() == "Ore TOT")
+      if (hours->model()->headerData(c, Qt::Horizontal).toString() == "Ore TOT") {
         EXPECT_EQ(hours->model()->index(found, c).data().toString(), "08:30");
+      }
     // The totals chart marks the hours as the total reads, the amounts at two decimals.
     const QString tot = C<QLineEdit>(ru, "eOreMese")->text();
     QStringList marks;

@@ -225,8 +225,9 @@ TEST_F(SharedQueries, ASessionOfOneAccountReadsNothingOfAnother) {
     plat::DbQuery& q = two.Q(n.name);
     CustomOpenQuery(q);
     EXPECT_EQ(rowsOf(q), expected);
-    if (q.FindField("ACCOUNT").valid())
+    if (q.FindField("ACCOUNT").valid()) {
       for (q.First(); !q.Eof(); q.Next()) ASSERT_EQ(q.FieldByName("ACCOUNT").asInteger(), 100);
+    }
     withRows += expected.isEmpty() ? 0 : 1;
   }
   // The season gives most lists something to compare.

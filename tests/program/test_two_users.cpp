@@ -64,10 +64,10 @@ class YesMessages : public plat::ScriptedMessages {
 // the row deleted) as B does it.
 struct Session {
   std::shared_ptr<QWidget> window;
-  std::function<void(const QVariant&)> change;
-  std::function<void()> remove;
+  std::function<void(const QVariant&)> change{};
+  std::function<void()> remove{};
   // An editor that reads its row again after a refusal: the value it shows.
-  std::function<QVariant()> shown;
+  std::function<QVariant()> shown{};
 };
 
 // Runs script on the modal dialog that open() shows.
@@ -408,7 +408,7 @@ void TwoUsers::everyEditorKind() {
       EXPECT_TRUE(msgs.texts().contains(RowChanged::Text(RowChanged::Changed, RowChanged::Saving)))
           << msgs.texts().join(" | ").toStdString();
       EXPECT_TRUE(Same(stored(read), k.byA)) << stored(read).toString().toStdString();
-      if (b.shown) EXPECT_TRUE(Same(b.shown(), k.byA)) << b.shown().toString().toStdString();
+      if (b.shown) { EXPECT_TRUE(Same(b.shown(), k.byA)) << b.shown().toString().toStdString(); }
     }
     // B reads the row again: B's change goes in.
     msgs.clear();

@@ -428,7 +428,7 @@ void RegisterDeletesTwoUsers::cancellazioni() {
         }
       }
     }
-    if (!c.comuni) EXPECT_EQ(account200(c.tabella).toStdString(), altri.toStdString());
+    if (!c.comuni) { EXPECT_EQ(account200(c.tabella).toStdString(), altri.toStdString()); }
   }
 }
 

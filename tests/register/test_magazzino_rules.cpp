@@ -130,7 +130,9 @@ TEST(MagazzinoRules, TheDailyRealignmentKeepsWhatTheListDoesNotKnowOrSpellsOther
   for (const auto& c : cases) {
     const QVariant got = ValoreRiallineato(c.proprio, c.comune);
     EXPECT_EQ(got.isNull(), c.want.isNull()) << c.proprio.toString().toStdString() << " / " << c.comune.toString().toStdString();
-    if (!c.want.isNull()) EXPECT_EQ(got, c.want) << c.proprio.toString().toStdString() << " / " << c.comune.toString().toStdString();
+    if (!c.want.isNull()) {
+      EXPECT_EQ(got, c.want) << c.proprio.toString().toStdString() << " / " << c.comune.toString().toStdString();
+    }
   }
 }
 

@@ -270,7 +270,7 @@ TEST_F(MainQDCTest, ModelKindsShowTheirPictureWithoutTheFlag) {
     grid->runDrawHook(cell);
     EXPECT_TRUE(cell.option.text.isEmpty()) << cell.option.text.toStdString();
     EXPECT_EQ(!cell.icon.isNull(), c.picture);
-    if (c.picture) EXPECT_EQ(cell.iconRect.width(), cell.iconRect.height());
+    if (c.picture) { EXPECT_EQ(cell.iconRect.width(), cell.iconRect.height()); }
   }
 }
 

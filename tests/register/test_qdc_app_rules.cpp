@@ -141,8 +141,9 @@ TEST(AppRules, ChangingAWithdrawal) {
     double proposta = -1;
     const QString m = AppControlloModifica("FITOFARMACO", "RAME BLU", "KG", 2.5, 10000, c.totale, c.q, proposta);
     EXPECT_EQ(!m.isEmpty(), c.rifiuto) << c.totale;
-    if (c.rifiuto)
+    if (c.rifiuto) {
       EXPECT_TRUE(m.contains("Anche togliendo tutta la quantità di questo Scarico (KG 1,00)")) << m.toStdString();
+    }
     EXPECT_NEAR(proposta, c.proposta, 1e-9) << c.totale;
   }
 }

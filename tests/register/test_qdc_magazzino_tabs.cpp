@@ -343,7 +343,7 @@ TEST_F(QdcMagazzinoTabs, WithTheLedgerShownTheListsScrollInsteadOfCuttingTheirCo
       QCoreApplication::processEvents();
       ASSERT_EQ(grid->width(), larga);
       for (int c = 0; c < grid->model()->columnCount(); ++c)
-        if (!grid->isColumnHidden(c)) EXPECT_NEAR(grid->columnWidth(c), prima[c], 2) << c;
+        if (!grid->isColumnHidden(c)) { EXPECT_NEAR(grid->columnWidth(c), prima[c], 2) << c; }
       EXPECT_LE(grid->horizontalHeader()->length(), std::max(lunga, grid->viewport()->width()));
     }
   }

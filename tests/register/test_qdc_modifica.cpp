@@ -235,8 +235,9 @@ TEST_F(QdcModificaTest, ANoteOrAnAreaChoiceKeepsTheAdversityAndEveryColumnNotFol
                                      for (const QString& k : cambiate) v << k + "=" + prima[k].toString() + "→" + dopo[k].toString();
                                      return v.join(" ");
                                    }().toStdString();
-    if (c.cambiano.contains("SUPERFICIE"))
+    if (c.cambiano.contains("SUPERFICIE")) {
       EXPECT_EQ(dopo.value(QString::number(c.id) + ".TIPO_SUPERFICIE").toString(), "AREA  NON BUFFER");
+    }
     if (c.id == 92)  // one step of the bar
       EXPECT_DOUBLE_EQ(dopo.value(QString::number(c.id) + ".PERC_FITO_EROGATA").toDouble(), 61);
     // Put back for the next case.

@@ -134,7 +134,7 @@ TEST_F(HubTest, ADarkCompanyColourReadsOnTheSelectedRow) {
     EXPECT_EQ(grid->selectionModel()->isRowSelected(row), row == 1);
     // The selection's colour is what the cell mostly shows behind the text.
     const QColor behind = testsupport::BackgroundOf(shot, cell);
-    if (row == 1) EXPECT_EQ(behind, QApplication::palette().color(QPalette::Highlight));
+    if (row == 1) { EXPECT_EQ(behind, QApplication::palette().color(QPalette::Highlight)); }
     EXPECT_GE(testsupport::PaintedContrast(shot, cell), 4.5);
     // The text's own pixels stay red rather than turning to white or black.
     QColor text = behind;
@@ -145,7 +145,7 @@ TEST_F(HubTest, ADarkCompanyColourReadsOnTheSelectedRow) {
     // Where the selection is too dark for any red to read (the text then turns
     // white), legibility comes first; elsewhere the red hue stays.
     const bool redCanRead = plat::LegibleOn(QColor(0x80, 0, 0), behind, 5.2) != QColor(Qt::white);
-    if (row != 1 || redCanRead) EXPECT_GT(text.red(), text.blue()) << text.name().toStdString();
+    if (row != 1 || redCanRead) { EXPECT_GT(text.red(), text.blue()) << text.name().toStdString(); }
   }
   w.reset();
   QApplication::setPalette(palette);
@@ -380,7 +380,7 @@ TEST_F(HubTest, AnotherAccountsRowsNeverShow) {
     ASSERT_NO_THROW(CustomOpenQuery(q));
     for (q.First(); !q.Eof(); q.Next())
       for (const char* f : {"ACCOUNT", "AZIENDA"})
-        if (q.fieldIndex(f) >= 0) EXPECT_LT(q.FieldByName(f).asInteger(), f[1] == 'C' ? 200 : 50);
+        if (q.fieldIndex(f) >= 0) { EXPECT_LT(q.FieldByName(f).asInteger(), f[1] == 'C' ? 200 : 50); }
   }
   EXPECT_TRUE(Q(kSQLAtr40).IsEmpty());
   EXPECT_TRUE(Q(kSQLManu).IsEmpty());

@@ -407,8 +407,9 @@ TEST_F(HubTest, TabsOpenTheirEditorsAndAskBeforeDeletingCropLists) {
   EXPECT_EQ(Count("AVVERSITA"), 1);
   // Equipment editors come from their own module; until then its placeholder.
   toTab("tsAttrezzature");
-  if (!HasModuleOpener("Attrezzatura"))
+  if (!HasModuleOpener("Attrezzatura")) {
     EXPECT_EQ(opened([&] { child<DbNavigator>("DBNavAttrezzatura")->BtnClick(DbNavigator::nbEdit); }), "Attrezzatura");
+  }
   EXPECT_EQ(Q(kSQLAttrezzature).state(), DbQuery::dsBrowse);
 
   msgs.clear();

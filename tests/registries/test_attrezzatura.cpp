@@ -260,7 +260,7 @@ TEST_F(AttrezzaturaTest, DeadlineDocumentsWriteTheirDateAndAmountIntoTheMachine)
     ASSERT_TRUE(q.Locate("ID", 10));
     EXPECT_TRUE(ApplyDocumentDeadline(q, c.type, QDate(2026, 6, 30), 350.0));
     EXPECT_EQ(q.FieldByName(c.date).asDate(), QDate(2026, 6, 30));
-    if (c.amount) EXPECT_DOUBLE_EQ(q.FieldByName(c.amount).asFloat(), 350.0);
+    if (c.amount) { EXPECT_DOUBLE_EQ(q.FieldByName(c.amount).asFloat(), 350.0); }
     q.Cancel();
   }
   q.Refresh();

@@ -114,7 +114,7 @@ class CliForTest : public regtest::RegistriesTest {
   void Open(int id = -1) {
     q->Close();
     CustomOpenQuery(*q);
-    if (id >= 0) ASSERT_TRUE(q->Locate("ID", id));
+    if (id >= 0) { ASSERT_TRUE(q->Locate("ID", id)); }
   }
   QVariant Field(const char* f) { return q->FieldByName(f).value(); }
   static QColor FontOf(plat::DbGrid* g, int row, const char* field) {

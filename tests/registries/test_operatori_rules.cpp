@@ -28,7 +28,9 @@ TEST(OperatoriRules, HourTextsAreCheckedAndCompleted) {
     // The save refuses what is no hour, saying what was typed.
     const QString refusal = OraRifiuto(CompletaOra(c.typed));
     EXPECT_EQ(refusal.isEmpty(), c.valid);
-    if (!c.valid) EXPECT_TRUE(refusal.contains(QString::fromUtf8("«%1»").arg(c.completed))) << refusal.toStdString();
+    if (!c.valid) {
+      EXPECT_TRUE(refusal.contains(QString::fromUtf8("«%1»").arg(c.completed))) << refusal.toStdString();
+    }
   }
 }
 

@@ -121,7 +121,7 @@ class TipoLavoTest : public regtest::RegistriesTest {
   void Open(int id = -1) {
     q->Close();
     CustomOpenQuery(*q);
-    if (id >= 0) ASSERT_TRUE(q->Locate("ID", id));
+    if (id >= 0) { ASSERT_TRUE(q->Locate("ID", id)); }
   }
   QVariant Field(const char* f) { return q->FieldByName(f).value(); }
 

@@ -24,17 +24,17 @@ struct Company {
   int account = 100;
   QString code = "AZ";
   QString name = "AZIENDA";
-  V shortName, kind, colour, appUser, vat, taxCode, email;
-  QVariantMap more;
+  V shortName{}, kind{}, colour{}, appUser{}, vat{}, taxCode{}, email{};
+  QVariantMap more{};
 };
 // LUOGO
 struct Place {
   int id = 0;
   int account = 100;
   QString name = "LUOGO";
-  QString shortName;  // empty: the name, cut to its column
-  V code, lat, lng, town;
-  QVariantMap more;
+  QString shortName{};  // empty: the name, cut to its column
+  V code{}, lat{}, lng{}, town{};
+  QVariantMap more{};
 };
 // PODERE
 struct Estate {
@@ -44,7 +44,7 @@ struct Estate {
   QString name = "PODERE";
   int company = 0;
   int place = 0;
-  QVariantMap more;
+  QVariantMap more{};
 };
 // APPEZZAMENTO
 struct Plot {
@@ -54,37 +54,37 @@ struct Plot {
   QString name = "APPEZZAMENTO";
   int company = 0;
   int estate = 0;
-  V place, cropType, variety, area;  // area: SUPERFICIE_VITATA, square metres
-  QVariantMap more;
+  V place{}, cropType{}, variety{}, area{};  // area: SUPERFICIE_VITATA, square metres
+  QVariantMap more{};
 };
 // TIPO_COLTURA
 struct CropType {
   int id = 0;
   int account = 100;
   QString name = "COLTURA";
-  V treatments, common;  // TRATTAMENTI, ID_TIPO_COLTURA_COMUNE
-  QVariantMap more;
+  V treatments{}, common{};  // TRATTAMENTI, ID_TIPO_COLTURA_COMUNE
+  QVariantMap more{};
 };
 // VARIETA_COLTURA
 struct Variety {
   int id = 0;
   int account = 100;
-  V name, cropType;
-  QVariantMap more;
+  V name{}, cropType{};
+  QVariantMap more{};
 };
 // FITOFARMACI
 struct Product {
   int id = 0;
   int account = 100;
-  V code, name, registration, unit, cost;  // name: DESCRIZIONE
-  QVariantMap more;
+  V code{}, name{}, registration{}, unit{}, cost{};  // name: DESCRIZIONE
+  QVariantMap more{};
 };
 // FERTILIZZANTI
 struct Fertiliser {
   int id = 0;
   int account = 100;
-  V name, unit, cost;  // name: DESCRIZIONE
-  QVariantMap more;
+  V name{}, unit{}, cost{};  // name: DESCRIZIONE
+  QVariantMap more{};
 };
 // OPERATORI
 struct Operator {
@@ -94,8 +94,8 @@ struct Operator {
   QString surname = "ROSSI";
   QString name = "MARIO";
   QString kind = "DIP";  // TIPO_OPERATORE
-  V appUser, costPerHour, payPerHour;
-  QVariantMap more;
+  V appUser{}, costPerHour{}, payPerHour{};
+  QVariantMap more{};
 };
 // TIPOLAVO
 struct WorkType {
@@ -105,8 +105,8 @@ struct WorkType {
   QString name = "LAVORAZIONE";
   QString kind = "MANUALE";  // TIPO_LAVORAZIONE
   QString tractor = "NO";    // SOGG_A_TRATTRICE
-  V pricePerHour, pricePerHa;
-  QVariantMap more;
+  V pricePerHour{}, pricePerHa{};
+  QVariantMap more{};
 };
 // ANACLIFOR
 struct Party {
@@ -115,8 +115,8 @@ struct Party {
   QString code = "CF";
   QString name = "CLIENTE";  // DENOMINAZIONE
   QString kind = "FOR";      // TIPO
-  V shortName;
-  QVariantMap more;
+  V shortName{};
+  QVariantMap more{};
 };
 // ATTREZZATURE
 struct Equipment {
@@ -126,21 +126,21 @@ struct Equipment {
   QString code = "AT";
   QString name = "ATTREZZATURA";  // DESCRIZIONE
   QString kind = "TRATTORE";      // TIPO_ATTREZZATURA
-  QVariantMap more;
+  QVariantMap more{};
 };
 // TIPO_TRATTAMENTO
 struct TreatmentType {
   int id = 0;
   int account = 100;
   QString name = "TRATTAMENTO";
-  QVariantMap more;
+  QVariantMap more{};
 };
 // ARTICOLI
 struct Article {
   int id = 0;
   int account = 100;
-  V code, name, unit;  // name: DESCRIZIONE
-  QVariantMap more;
+  V code{}, name{}, unit{};  // name: DESCRIZIONE
+  QVariantMap more{};
 };
 // HARDWARE
 struct Device {
@@ -149,23 +149,23 @@ struct Device {
   int company = 0;
   QString code = "HW";
   QString kind = "HUB";  // TIPO_HDW
-  V name, place;  // name: DESCRIZIONE
-  QVariantMap more;
+  V name{}, place{};  // name: DESCRIZIONE
+  QVariantMap more{};
 };
 // UTENTE, of a main database (the app's users) or of the accounts database
 struct User {
   int id = 0;
-  V account;  // left out on the accounts database, which has no such column
-  V name, email, kind, company, password;  // kind: TIPO_UTENTE
-  QVariantMap more;
+  V account{};  // left out on the accounts database, which has no such column
+  V name{}, email{}, kind{}, company{}, password{};  // kind: TIPO_UTENTE
+  QVariantMap more{};
 };
 // PERMESSO
 struct Permission {
   int id = 0;
   int account = 100;
   int user = 0;
-  V active;
-  QVariantMap more;
+  V active{};
+  QVariantMap more{};
 };
 // TIPO_ALERT; replaces the account's type of that id
 struct AlertType {
@@ -173,67 +173,67 @@ struct AlertType {
   int account = 100;
   QString name = "SCADENZA";
   QString table;
-  V daysBefore;  // GG_PRIMA
-  QVariantMap more;
+  V daysBefore{};  // GG_PRIMA
+  QVariantMap more{};
 };
 // PAGAMENTI
 struct Payment {
   int id = 0;
   int account = 100;
   QString name = "RIMESSA DIRETTA";  // DESCRIZIONE
-  V instalments;                     // NRATE
-  QVariantMap more;
+  V instalments{};                   // NRATE
+  QVariantMap more{};
 };
 // CAUSALI
 struct Reason {
   int id = 0;
   int account = 100;
   QString name = "VENDITA";  // DESCRIZIONE
-  QVariantMap more;
+  QVariantMap more{};
 };
 // DISCIPLINARE
 struct Disciplinare {
   int id = 0;
   int account = 100;
   QString name = "DOC";
-  V cropType, variety, year, yield, price;  // ANNO_DISCIPLINARE, RESA_QLI_HA_ANNO, EURO_QLE
-  QVariantMap more;
+  V cropType{}, variety{}, year{}, yield{}, price{};  // ANNO_DISCIPLINARE, RESA_QLI_HA_ANNO, EURO_QLE
+  QVariantMap more{};
 };
 // FITO_COLTURA: what a product may do on a crop (registration: FITO_NREG).
 struct ProductRule {
   int id = 0;
   int account = 100;
-  V registration, cropType;
-  QVariantMap more;
+  V registration{}, cropType{};
+  QVariantMap more{};
 };
 // FASI_FENOLOGICHE: a crop's growth phase, from..to as "dd/mm".
 struct Phase {
   int id = 0;
   int account = 100;
-  V cropType, order, name, from, to;  // order: ORDINAMENTO
-  QVariantMap more;
+  V cropType{}, order{}, name{}, from{}, to{};  // order: ORDINAMENTO
+  QVariantMap more{};
 };
 // AVVERSITA: a crop's adversity.
 struct Adversity {
   int id = 0;
   int account = 100;
   V cropType, name;
-  QVariantMap more;
+  QVariantMap more{};
 };
 // OPZIONI: one option of an account, of every computer or of one (pc).
 struct Option {
   int id = 0;
   int account = 100;
   QString name;
-  V value, pc;
-  QVariantMap more;
+  V value{}, pc{};
+  QVariantMap more{};
 };
 // TIPO_EVENTO
 struct EventType {
   int id = 0;
   int account = 100;
-  V name, colour;
-  QVariantMap more;
+  V name{}, colour{};
+  QVariantMap more{};
 };
 // EVENTO: what a user reports from the field. Its rows file (core/EventRows)
 // draws a new event's id itself; a test names its events, so the columns are
@@ -241,9 +241,11 @@ struct EventType {
 struct Event {
   int id = 0;
   int account = 100;
-  V user, type, place, at, work, quantity, multiplier, deleted, lat, note;  // at: DATA_EVENTO, work: TIPO_LAVORAZIONE
-  V workDay, product, fertiliser, planned;  // DATA_LAVORAZIONE, FITOFARMACO, FERTILIZZANTE, TRATTAMENTO_PROGRAMMATO
-  QVariantMap more;
+  // at: DATA_EVENTO, work: TIPO_LAVORAZIONE
+  V user{}, type{}, place{}, at{}, work{}, quantity{}, multiplier{}, deleted{}, lat{}, note{};
+  // DATA_LAVORAZIONE, FITOFARMACO, FERTILIZZANTE, TRATTAMENTO_PROGRAMMATO
+  V workDay{}, product{}, fertiliser{}, planned{};
+  QVariantMap more{};
 };
 // SUBFILARE: a piece of a plot's row (row: NF_LUOGO, the row's number on the
 // place; plotRow: NF_APPEZZAMENTO; master: 1 on a row's first piece).
@@ -260,15 +262,15 @@ struct RowPiece {
   QString code = "C";
   QString name = "N";
   int master = 0;
-  V cropType, length, area;  // LUNGHEZZA metres, AREA square metres
-  QVariantMap more;
+  V cropType{}, length{}, area{};  // LUNGHEZZA metres, AREA square metres
+  QVariantMap more{};
 };
 // DOCUMENTI: a file attached to a record (table: FROM_TABLE, record: FROM_ID).
 struct Attachment {
   int id = 0;
   int account = 100;
-  V company, table, record, kind, format;  // kind: TIPO_DOCUMENTO, format: FORMATO_FILE
-  QVariantMap more;
+  V company{}, table{}, record{}, kind{}, format{};  // kind: TIPO_DOCUMENTO, format: FORMATO_FILE
+  QVariantMap more{};
 };
 // DATA_SERIES: a station's measure ("h.<station>.<measure>") and its unit.
 struct Series {
@@ -276,13 +278,13 @@ struct Series {
   int account = 100;
   QString name;  // NOME
   V unit;        // UDM
-  QVariantMap more;
+  QVariantMap more{};
 };
 // ACCOUNT of a main database: the account's own row.
 struct MainAccount {
   int id = 100;
-  V code, name;
-  QVariantMap more;
+  V code{}, name{};
+  QVariantMap more{};
 };
 
 int Add(plat::DbConnection& c, const Company& r);

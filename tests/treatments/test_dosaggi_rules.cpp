@@ -98,7 +98,7 @@ TEST(DosaggiRules, MissingSpeedWaterOrCapacityNeverDivide) {
       EXPECT_EQ(EttariBottePiena(c.capacita, c.acquaHa), 0);
       EXPECT_EQ(OreMinuti(t.preparazione), "00:00");
     }
-    if (c.velocita == 0) EXPECT_EQ(OreMinuti(t.lavoro), "00:00");
+    if (c.velocita == 0) { EXPECT_EQ(OreMinuti(t.lavoro), "00:00"); }
     EXPECT_EQ(CalcolaParziali(c.capacita, c.acquaHa, 2).ettari.contains("nan"), false);
   }
 }

@@ -37,7 +37,7 @@ TEST(TreatmentRecords, DoseRecoveredOnlyFromAUsablePercentage) {
   for (const Case& c : cases) {
     const auto got = DoseHaMx(c.qta, c.perc);
     ASSERT_EQ(got.has_value(), c.dose.has_value());
-    if (got) EXPECT_DOUBLE_EQ(*got, *c.dose);
+    if (got) { EXPECT_DOUBLE_EQ(*got, *c.dose); }
   }
 }
 

@@ -82,7 +82,7 @@ TEST_F(Recosting, AnInvalidOrCancelledDateUpdatesNothing) {
     msgs.dialogAnswers = {plat::mbYes};
     msgs.inputs = c.inputs;
     EXPECT_FALSE(OffriRicosto(ProductKind::Fito, 10, 12, "20"));
-    if (!c.message.isEmpty()) EXPECT_EQ(msgs.last(), c.message);
+    if (!c.message.isEmpty()) { EXPECT_EQ(msgs.last(), c.message); }
     EXPECT_EQ(Count("TRATTAMENTI", "COSTO_TOTALE IS NOT NULL"), 0);
     EXPECT_EQ(Count("TRATTAMENTI_PROG", "COSTO_TOTALE IS NOT NULL"), 0);
   }

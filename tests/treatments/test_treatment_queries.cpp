@@ -77,7 +77,7 @@ TEST_F(TreatmentQueries, DoneTreatmentsWithComputedColumnsNewestFirst) {
     EXPECT_EQ(q.FieldByName("UM_FITO").asString(), "KG");
     EXPECT_EQ(q.FieldByName("COLORE").asString(), "clRed");
     EXPECT_EQ(q.FieldByName("DOSE_HA_MX").isNull(), expected[i].dose.isNull());
-    if (!expected[i].dose.isNull()) EXPECT_DOUBLE_EQ(q.FieldByName("DOSE_HA_MX").asFloat(), 4.0);
+    if (!expected[i].dose.isNull()) { EXPECT_DOUBLE_EQ(q.FieldByName("DOSE_HA_MX").asFloat(), 4.0); }
   }
   // Editors hold their values in it, but the rows go to the treatments' writer:
   // the list itself never stores one.
@@ -143,8 +143,9 @@ TEST_F(TreatmentQueries, EveryQueryOpensAndListsTheCurrentAccountOnly) {
     SCOPED_TRACE(name);
     DbQuery& q = data->Q(name);
     ASSERT_NO_THROW(CustomOpenQuery(q));
-    if (q.fieldIndex("ACCOUNT") >= 0)
+    if (q.fieldIndex("ACCOUNT") >= 0) {
       for (q.First(); !q.Eof(); q.Next()) EXPECT_EQ(q.FieldByName("ACCOUNT").asInteger(), 100);
+    }
   }
   EXPECT_EQ(data->Q("SQLFItofarmaci").RecordCount(), 1);
   EXPECT_EQ(data->Q("SQLFitoTC").RecordCount(), 1);

@@ -107,7 +107,7 @@ TEST_F(LavoDeleteTest, TheWorkGoesWithItsRowsAndNothingElse) {
     for (const QString& row : before)
       if (!(c.deleted && row.section('|', 1, 1) == "100" && row.section('|', 2, 2) == c.code)) expected << row;
     EXPECT_EQ(Seen(), expected);
-    if (c.deleted) EXPECT_LT(expected.size(), before.size());
+    if (c.deleted) { EXPECT_LT(expected.size(), before.size()); }
     if (c.refused) {
       ASSERT_EQ(msgs.texts().size(), 1);
       EXPECT_EQ(msgs.last(), "La Lavorazione L000008 NON può essere cancellata:\r\nle sue ore sono già state "

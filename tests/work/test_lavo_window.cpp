@@ -113,7 +113,7 @@ TEST_F(LavoWindowTest, ReservedWorkTypesAndColours) {
     opened = true;
     return nullptr;
   });
-  for (const QString& name : {"AAA RISERVATO", "CASSA"}) {
+  for (const QString& name : QStringList{"AAA RISERVATO", "CASSA"}) {
     ui->findChild<QTableWidget*>("dbgTipoLavo")->setCurrentCell(rowOf(name), 0);
     msgs.clear();
     emit ui->findChild<QTableWidget*>("dbgTipoLavo")->cellDoubleClicked(rowOf(name), 0);
@@ -222,7 +222,9 @@ TEST_F(LavoWindowTest, ThePaletteShowsEachMarkerColourAndAClickStoresIt) {
   EXPECT_EQ(Scalar(other, "SELECT COLORE FROM TIPOLAVO WHERE ID = 110").toString(), "orange");
   EXPECT_EQ(Scalar(other, "SELECT COUNT(*) FROM TIPOLAVO WHERE COLORE IS NOT NULL").toInt(), 1);
   for (int r = 0; r < grid->rowCount(); ++r)
-    if (grid->item(r, 0)->text() == "POTATURA") EXPECT_EQ(grid->item(r, 10)->foreground().color(), QColor(255, 140, 0));
+    if (grid->item(r, 0)->text() == "POTATURA") {
+      EXPECT_EQ(grid->item(r, 10)->foreground().color(), QColor(255, 140, 0));
+    }
   EXPECT_TRUE(msgs.texts().isEmpty()) << testsupport::Joined(msgs.texts());
   other.Disconnect();
 }

@@ -169,8 +169,9 @@ TEST_F(OreWindowTest, AnUnchangedModifyOfAnUpgradedRowChangesNothing) {
     EXPECT_EQ(msgs.texts(), QStringList{"Vuoi MODIFICARE il record selezionato"});
     const QVariantMap after = row(c.table);
     for (auto it = before.begin(); it != before.end(); ++it)
-      if (!c.stamped.contains(it.key()))
+      if (!c.stamped.contains(it.key())) {
         EXPECT_EQ(after.value(it.key()).toString(), it.value().toString()) << it.key().toStdString();
+      }
     for (const QString& col : c.stamped) EXPECT_EQ(after.value(col).toDate(), QDate::currentDate());
   }
   other.Disconnect();

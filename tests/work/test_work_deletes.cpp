@@ -328,7 +328,7 @@ void WorkDeletes::everyDelete() {
         EXPECT_TRUE(answers.texts().contains(RowChanged::Text(told, RowChanged::Deleting))) << texts.toStdString();
         // The rows as A left them.
         EXPECT_EQ(count(k, 100), leftByA);
-        if (by == ByA::Changed) EXPECT_GT(leftByA, 0);
+        if (by == ByA::Changed) { EXPECT_GT(leftByA, 0); }
       }
       EXPECT_EQ(count(k, 200), others);
     }
