@@ -34,7 +34,6 @@
 #include "AttendanceToday.h"
 #include "ClockingsList.h"
 #include "MonthPickers.h"
-#include "Contrast.h"
 #include "DbConnection.h"
 #include "Guard.h"
 #include "LegibleItems.h"
