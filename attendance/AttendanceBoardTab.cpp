@@ -5,21 +5,34 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTextEdit>
+#include <utility>
 
 #include "AttendanceData.h"
+#include "AttendanceToday.h"
 #include "CFP.h"
+#include "Contrast.h"
 #include "Messages.h"
 #include "Storage.h"
 #include "VCLEdit.h"
-#include "ui_AttendanceWindow.h"
+#include "ui_AttendanceBoardTab.h"
 
-AttendanceBoardTab::AttendanceBoardTab(Ui::TfrmAttendance* form, bool employees, QObject* parent)
-    : QObject(parent), ui(form), employees_(employees) {
+AttendanceBoardTab::AttendanceBoardTab(bool employees, QWidget* parent)
+    : QWidget(parent), ui(new Ui::AttendanceBoardTab), employees_(employees) {
+  ui->setupUi(this);
+  // Green and red as light as the tab's panel (lighter than the window on a dark style) needs.
+  for (auto [l, c] : {std::pair{ui->lbEntrate, QColor(0, 128, 0)}, {ui->lbUscite, QColor(255, 0, 0)}}) {
+    const QPalette& p = l->palette();
+    const QColor behind = p.color(p.color(QPalette::Window).lightness() < 128 ? QPalette::Light : QPalette::Window);
+    l->setStyleSheet("color: " + plat::LegibleOn(c, behind, 4.5).name());
+  }
+  ui->dtpDataLOC->setDate(AttendanceToday());
   connect(ui->Button10, &QPushButton::clicked, this, &AttendanceBoardTab::eseguiLOC);
   connect(ui->rbPresenzeLOC, &QRadioButton::clicked, this, &AttendanceBoardTab::eseguiLOC);
   connect(ui->rbPassaggiLOC, &QRadioButton::clicked, this, &AttendanceBoardTab::eseguiLOC);
   connect(ui->dtpDataLOC, &QDateEdit::editingFinished, this, &AttendanceBoardTab::eseguiLOC);
 }
+
+AttendanceBoardTab::~AttendanceBoardTab() { delete ui; }
 
 QWidget* AttendanceBoardTab::board() const { return ui->pnlBoard; }
 

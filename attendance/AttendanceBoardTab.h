@@ -1,21 +1,20 @@
 #pragma once
 // The "Localizza" tab of the attendance windows: a board of the places with
-// who clocked in or passed there on the chosen day. Its widgets stay in the
-// window's form.
+// who clocked in or passed there on the chosen day.
 #include <QList>
-#include <QObject>
+#include <QWidget>
 
 #include "AttendanceRules.h"
 
 namespace Ui {
-class TfrmAttendance;
+class AttendanceBoardTab;
 }
-class QWidget;
 
-class AttendanceBoardTab : public QObject {
+class AttendanceBoardTab : public QWidget {
   Q_OBJECT
  public:
-  AttendanceBoardTab(Ui::TfrmAttendance* form, bool employees, QObject* parent);
+  AttendanceBoardTab(bool employees, QWidget* parent);
+  ~AttendanceBoardTab() override;
   void Presenze();
   void Passaggi();
   void eseguiLOC();
@@ -24,6 +23,6 @@ class AttendanceBoardTab : public QObject {
  private:
   void clearBoard();
   void buildBoard(const QList<att::BoardCard>& cards, bool presence);
-  Ui::TfrmAttendance* ui;
+  Ui::AttendanceBoardTab* ui;
   bool employees_;
 };

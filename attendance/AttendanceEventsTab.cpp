@@ -9,6 +9,7 @@
 #include <QDateEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableView>
 #include <QToolButton>
 #include <utility>
 
@@ -18,8 +19,10 @@
 #include "AttendanceToday.h"
 #include "ClockingsList.h"
 #include "MonthPickers.h"
+#include "VCLEdit.h"
+#include "VCLFill.h"
 #include "VCLGrid.h"
-#include "ui_AttendanceWindow.h"
+#include "ui_AttendanceEventsTab.h"
 
 namespace {
 int Key(const QComboBox* cb) { return cb->currentIndex() > 0 ? cb->currentData().toInt() : 0; }
@@ -31,11 +34,45 @@ W* Named(W* w, const char* name) {
 }
 }  // namespace
 
-AttendanceEventsTab::AttendanceEventsTab(Ui::TfrmAttendance* form, bool employees, QObject* parent)
-    : QObject(parent), ui(form), employees_(employees) {
+AttendanceEventsTab::AttendanceEventsTab(bool employees, QWidget* parent)
+    : QWidget(parent), ui(new Ui::AttendanceEventsTab), employees_(employees) {
+  ui->setupUi(this);
   clockings_ = new att::ClockingsModel(this);
   clockings_->setEmployees(employees);
   ui->dbgEventi->setModel(clockings_);
+  if (!employees) {
+    ui->dbgEventi->setObjectName("dbgTerzi");
+    ui->imgResetTIM->setObjectName("imgResetTA");
+    ui->lbAziendaDET->setText("Azienda Che");
+    ui->lbOperatoreDET->hide();
+    ui->cbOperatoreDET->hide();
+  }
+  addChart();
+  HoverIcon(ui->imgResetTIM, "116");
+  HoverIcon(ui->imgRefreshTRAPP, "118");
+  ui->cbMeseDET->addItems(att::MonthItems(employees));
+  ui->cbAnnoDET->addItems(att::YearItems(AttendanceToday().year()));
+  const QDate today = AttendanceToday();
+  const att::Period p = att::MonthPeriod(today);
+  for (QDateEdit* d : {ui->dtpDaDataDET, ui->dtpDaDataPR}) d->setDate(p.from);
+  for (QDateEdit* d : {ui->dtpADataDET, ui->dtpADataPR}) d->setDate(p.to);
+  att::SelectMonth(ui->cbMeseDET, ui->cbAnnoDET, today);
+}
+
+AttendanceEventsTab::~AttendanceEventsTab() { delete ui; }
+
+QTableView* AttendanceEventsTab::grid() const { return ui->dbgEventi; }
+
+void AttendanceEventsTab::fillPickers() {
+  if (employees_) {
+    FillIdCombo(ui->cbAziendaDET, att::FirmsSQL(false));
+    FillIdCombo(ui->cbOperatoreDET, att::OperatorsSQL(false));
+    ui->cbLuogoDET->addItem(QString());
+    ui->cbLuogoDET->addItems(att::PlacesWithEstates(0));
+  } else {
+    FillIdCombo(ui->cbAziendaDET, att::FirmsSQL(true));
+    FillIdCombo(ui->cbLuogoDET, att::PlacesSQL());
+  }
 }
 
 void AttendanceEventsTab::connectFilter() {
@@ -124,11 +161,11 @@ void AttendanceEventsTab::addChart() {
   // The list's period is captioned in its filter; the presence
   // chart's own period stands with the chart's buttons, in a box of their own,
   // so that two periods never stand side by side unnamed.
-  auto* evLayout = static_cast<QVBoxLayout*>(ui->TabSheet2->layout());
+  auto* evLayout = static_cast<QVBoxLayout*>(layout());
   auto caption = [&](QWidget* field, const QString& text) {
-    for (QHBoxLayout* l : ui->TabSheet2->findChildren<QHBoxLayout*>())
+    for (QHBoxLayout* l : findChildren<QHBoxLayout*>())
       if (const int at = l->indexOf(field); at >= 0) {
-        auto* label = new QLabel(text, ui->TabSheet2);
+        auto* label = new QLabel(text, this);
         // Beside its field, however wide the row.
         label->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
         l->insertWidget(at, label);
@@ -137,10 +174,10 @@ void AttendanceEventsTab::addChart() {
   };
   caption(ui->dtpDaDataDET, "Dal");
   caption(ui->dtpADataDET, "al");
-  for (QHBoxLayout* l : ui->TabSheet2->findChildren<QHBoxLayout*>())
+  for (QHBoxLayout* l : findChildren<QHBoxLayout*>())
     for (QWidget* w : {static_cast<QWidget*>(ui->dtpDaDataPR), static_cast<QWidget*>(ui->dtpADataPR)})
       l->removeWidget(w);
-  auto* prBox = Named(new QGroupBox("Grafico Presenze", ui->TabSheet2), "gbPresenze");
+  auto* prBox = Named(new QGroupBox("Grafico Presenze", this), "gbPresenze");
   // Two lines: the period and its buttons, then what the chart counts; on
   // one line the box is wider than a laptop's screen.
   auto* lines = new QVBoxLayout(prBox);
@@ -173,7 +210,7 @@ void AttendanceEventsTab::addChart() {
   row2->addWidget(lbStatusPresenze_);
   row2->addStretch();
   evLayout->addWidget(prBox);
-  dbcPresenze_ = Named(new QChartView(ui->TabSheet2), "dbcPresenze");
+  dbcPresenze_ = Named(new QChartView(this), "dbcPresenze");
   dbcPresenze_->setMinimumHeight(200);
   dbcPresenze_->setVisible(false);
   evLayout->addWidget(dbcPresenze_);

@@ -29,9 +29,10 @@
 #include "Messages.h"
 #include "MonthPickers.h"
 #include "OreOpener.h"
+#include "VCLEdit.h"
 #include "VCLFill.h"
 #include "VCLGrid.h"
-#include "ui_AttendanceWindow.h"
+#include "ui_AttendanceHoursTab.h"
 
 namespace {
 
@@ -58,16 +59,48 @@ att::HoursTabFilter HoursFilterOf(bool employees, int azienda, bool dove, int ch
 
 }  // namespace
 
-AttendanceHoursTab::AttendanceHoursTab(Ui::TfrmAttendance* form, bool employees, bool* dettagli, QWidget* window)
-    : QObject(window), ui(form), employees_(employees), dettagli_(dettagli), window_(window) {
+AttendanceHoursTab::AttendanceHoursTab(bool employees, QWidget* parent)
+    : QWidget(parent), ui(new Ui::AttendanceHoursTab), employees_(employees) {
+  ui->setupUi(this);
   hours_ = new att::HoursTabModel(this);
   hours_->setEmployees(employees);
   ui->dbg1->setModel(hours_);
+  if (!employees) {
+    for (QWidget* w : QList<QWidget*>{ui->rbDipendente, ui->rbLavorato, ui->lbTipoOre, ui->cbTipoOre}) w->hide();
+    ui->lbAzienda->setText("Azienda Dove hanno lavorato");
+    ui->lbOperatore->setText("Azienda Terzista");
+    ui->cbAzienda->setObjectName("cbAziendaDove");
+    ui->cbOperatore->setObjectName("cbAziendaCHE");
+    ui->btInsOre->setText("Gestisci Ore TERZISTA");
+    ui->lbTotOre->setText("ORE TOT.");
+  }
+  addWidgets();
+  HoverIcon(ui->imgResetInOut, "116");
+  ui->cbTipoOre->addItems({"Tutte", "LAV", "FER", "CAS", "MAL"});
+  ui->cbMese->addItems(att::MonthItems(false));
+  ui->cbAnno->addItems(att::YearItems(AttendanceToday().year()));
+  const QDate today = AttendanceToday();
+  const att::Period p = att::MonthPeriod(today);
+  ui->dtpDaData->setDate(p.from);
+  ui->dtpAData->setDate(p.to);
+  att::SelectMonth(ui->cbMese, ui->cbAnno, today);
+}
+
+AttendanceHoursTab::~AttendanceHoursTab() { delete ui; }
+
+QTableView* AttendanceHoursTab::grid() const { return ui->dbg1; }
+
+void AttendanceHoursTab::fillPickers() {
+  FillIdCombo(ui->cbAzienda, att::FirmsSQL(false));
+  if (employees_)
+    fillHoursOperators();
+  else
+    FillIdCombo(ui->cbOperatore, att::FirmsSQL(true));
 }
 
 void AttendanceHoursTab::addWidgets() {
   // The totals box with its chart, the two deletions.
-  auto* box = Named(new QGroupBox("FILTRO", ui->tsEntrateUscite), "gbFiltroTot");
+  auto* box = Named(new QGroupBox("FILTRO", this), "gbFiltroTot");
   auto* bl = new QHBoxLayout(box);
   eOreMese_ = Named(new QLineEdit(box), "eOreMese");
   eTot1_ = Named(new QLineEdit(box), employees_ ? "eCostoTotMese" : "ePrezzoHATotMese");
@@ -86,7 +119,7 @@ void AttendanceHoursTab::addWidgets() {
   dbcTotali_->setMinimumSize(420, 200);
   dbcTotali_->setVisible(false);
   bl->addWidget(dbcTotali_, 1);
-  static_cast<QVBoxLayout*>(ui->tsEntrateUscite->layout())->insertWidget(2, box);
+  static_cast<QVBoxLayout*>(layout())->insertWidget(2, box);
   auto* btApp = Named(new QPushButton("ELIMINA SOLO le Ore Importate da APP", ui->gbAPP), "btEliminaOreAPP");
   auto* btTutte = Named(new QPushButton("ELIMINA TUTTE  le Ore come da Filtro", ui->gbAPP), "btEliminaOreTUTTE");
   ui->gbAPP->layout()->addWidget(btApp);
@@ -94,9 +127,9 @@ void AttendanceHoursTab::addWidgets() {
   connect(btApp, &QPushButton::clicked, this, &AttendanceHoursTab::btEliminaOreAPPClick);
   connect(btTutte, &QPushButton::clicked, this, &AttendanceHoursTab::btEliminaOreTUTTEClick);
   // The hours editor and the single-row deletion share the box "GESTIONE".
-  auto* gestione = Named(new QGroupBox("GESTIONE", ui->tsEntrateUscite), "gbGestione");
+  auto* gestione = Named(new QGroupBox("GESTIONE", this), "gbGestione");
   auto* gml = new QHBoxLayout(gestione);
-  delete ui->tsEntrateUscite->layout()->replaceWidget(ui->btInsOre, gestione);
+  delete layout()->replaceWidget(ui->btInsOre, gestione);
   gml->addWidget(ui->btInsOre);
   auto* bt11 = Named(new QPushButton("ELIMINA", gestione), "Button11");
   gml->addWidget(bt11);
@@ -148,7 +181,7 @@ void AttendanceHoursTab::connectFilter() {
 // The notes and places keep their narrow widths until a text needs more: a
 // note such as "EAP|UUF|XXX" would otherwise wrap at its bars and be cut.
 void AttendanceHoursTab::fitDetailColumns() {
-  if (!*dettagli_) return;
+  if (!dettagli_) return;
   QTableView* g = ui->dbg1;
   for (int c : att::DetailColumns(employees_)) {
     const int need = qMax(static_cast<const QAbstractItemView*>(g)->sizeHintForColumn(c),
@@ -175,7 +208,7 @@ void AttendanceHoursTab::filtraOre() {
   hours_->setRows(std::move(rows));
   const QList<int> hidden = employees_ ? QList<int>{6, 9, 10, 11} : QList<int>{5, 8, 9, 10};
   for (int c : hidden) g->setColumnHidden(c, true);
-  for (int c : att::DetailColumns(employees_)) g->setColumnHidden(c, !*dettagli_);
+  for (int c : att::DetailColumns(employees_)) g->setColumnHidden(c, !dettagli_);
   dbg1DrawColumnCell();
   WidenCutColumns(g, att::DetailColumns(employees_));
   fitDetailColumns();
@@ -183,16 +216,16 @@ void AttendanceHoursTab::filtraOre() {
 }
 
 void AttendanceHoursTab::dbg1DrawColumnCell() {
-  hours_->setMarks(*dettagli_, ui->seOreMin->value(), ui->seOreMax->value());
+  hours_->setMarks(dettagli_, ui->seOreMin->value(), ui->seOreMax->value());
 }
 
 void AttendanceHoursTab::btDettagliClick() {
-  *dettagli_ = ui->btDettagli->text() == "+  DETTAGLI";
-  ui->btDettagli->setText(*dettagli_ ? "-  DETTAGLI" : "+  DETTAGLI");
+  dettagli_ = ui->btDettagli->text() == "+  DETTAGLI";
+  ui->btDettagli->setText(dettagli_ ? "-  DETTAGLI" : "+  DETTAGLI");
   const QList<int> cols = att::DetailColumns(employees_);
-  ui->dbg1->setColumnHidden(cols[0], !*dettagli_);
-  ui->dbg1->setColumnHidden(cols[1], !*dettagli_);
-  if (*dettagli_) {
+  ui->dbg1->setColumnHidden(cols[0], !dettagli_);
+  ui->dbg1->setColumnHidden(cols[1], !dettagli_);
+  if (dettagli_) {
     ui->dbg1->setColumnWidth(cols[0], 50);
     ui->dbg1->setColumnWidth(cols[1], 80);
     fitDetailColumns();
@@ -201,7 +234,7 @@ void AttendanceHoursTab::btDettagliClick() {
 }
 
 void AttendanceHoursTab::btInsOreClick() {
-  OpenOreEditor(window_, employees_);
+  OpenOreEditor(window(), employees_);
   filtraOre();
 }
 
@@ -238,7 +271,7 @@ void AttendanceHoursTab::Button1Click() {
   }
   progress(r.read, r.read);
   filtraOre();
-  if (dopoImport) dopoImport();
+  emit oreImportate();
   plat::ShowMessage(att::ImportDoneMessage(employees_, r.read, r.notImported) +
                     att::RefusedClockingsMessage(r.refused));
 }

@@ -1,37 +1,35 @@
 #pragma once
 // The hours tab of the attendance windows: the period's hours with their
 // filter, totals box and chart, details, editor, import from the app and
-// deletions. Its widgets stay in the window's form; the totals box and the
-// deletion buttons are added here.
-#include <QObject>
-#include <functional>
+// deletions. The totals box and the deletion buttons are added here.
+#include <QWidget>
 
 #include "AttendanceHours.h"
 
 namespace Ui {
-class TfrmAttendance;
+class AttendanceHoursTab;
 }
 class QChartView;
 class QLabel;
 class QLineEdit;
-class QWidget;
+class QTableView;
 namespace att {
 class HoursTabModel;
 }
 
-class AttendanceHoursTab : public QObject {
+class AttendanceHoursTab : public QWidget {
   Q_OBJECT
  public:
-  // dettagli: the window's "details shown" flag, which the tab sets.
-  AttendanceHoursTab(Ui::TfrmAttendance* form, bool employees, bool* dettagli, QWidget* window);
-  // The totals box, the deletions and the box "GESTIONE".
-  void addWidgets();
+  AttendanceHoursTab(bool employees, QWidget* parent);
+  ~AttendanceHoursTab() override;
+  // The pickers read from the database.
+  void fillPickers();
   // Wires the reset icon; before the tab is first shown.
   void connectReset();
   // Wires the filter, details, editor and import.
   void connectFilter();
-  // The import read clockings: the clockings tab lists them.
-  std::function<void()> dopoImport;
+  QTableView* grid() const;
+  bool dettagli() const { return dettagli_; }  // the list shows its details
 
   void filtraOre();
   void fillHoursOperators();
@@ -49,11 +47,16 @@ class AttendanceHoursTab : public QObject {
   void tsEntrateUsciteShow();
   void Button3Click();  // contractors' "Reset Filtro"
 
+ signals:
+  // The import read clockings: the clockings tab lists them.
+  void oreImportate();
+
  private:
-  Ui::TfrmAttendance* ui;
+  // The totals box, the deletions and the box "GESTIONE".
+  void addWidgets();
+  Ui::AttendanceHoursTab* ui;
   bool employees_;
-  bool* dettagli_;
-  QWidget* window_;  // owner of the editor
+  bool dettagli_ = false;
   att::HoursTabModel* hours_;
   att::HoursTabFilter listed_;  // the filter the list was read with
   QLineEdit *eOreMese_ = nullptr, *eTot1_ = nullptr, *eTot2_ = nullptr;

@@ -1,6 +1,5 @@
 #include "AttendanceOperatorsTab.h"
 
-#include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -22,8 +21,10 @@
 #include "Guard.h"
 #include "Modules.h"
 #include "Storage.h"
+#include "VCLEdit.h"
+#include "VCLFill.h"
 #include "VCLGrid.h"
-#include "ui_AttendanceWindow.h"
+#include "ui_AttendanceOperatorsTab.h"
 
 using plat::DbQuery;
 
@@ -70,8 +71,34 @@ int Key(const QComboBox* cb) { return cb->currentIndex() > 0 ? cb->currentData()
 
 }  // namespace
 
-AttendanceOperatorsTab::AttendanceOperatorsTab(Ui::TfrmAttendance* form, bool employees, QWidget* window)
-    : QObject(window), ui(form), employees_(employees), window_(window) {}
+AttendanceOperatorsTab::AttendanceOperatorsTab(bool employees, QWidget* parent)
+    : QWidget(parent), ui(new Ui::AttendanceOperatorsTab), employees_(employees) {
+  ui->setupUi(this);
+  if (!employees) {
+    setObjectName("TabSheet1");
+    ui->DBGOperatori->setObjectName("DBGAziende");
+    ui->imgOperatore->setObjectName("imgAzienda");
+    for (QWidget* w : QList<QWidget*>{ui->lbFiltroAz, ui->cbFilterByAziendaOPE, ui->lbStab, ui->cbStabilimento,
+                                      ui->lbTipo, ui->cbTipoOPE, ui->rbTuttiOPE, ui->rbAttiviOPE,
+                                      ui->rbNonAttiviOPE, ui->imgResetOPE, ui->gbOperatore})
+      w->hide();
+  }
+  HoverIcon(ui->imgResetOPE, "116");
+}
+
+AttendanceOperatorsTab::~AttendanceOperatorsTab() { delete ui; }
+
+QTableWidget* AttendanceOperatorsTab::grid() const { return ui->DBGOperatori; }
+
+void AttendanceOperatorsTab::fillPickers() {
+  FillIdCombo(ui->cbFilterByAziendaOPE, att::FirmsSQL(false));
+  FillIdCombo(ui->cbStabilimento, att::PlacesSQL());
+  if (!employees_) return;
+  ui->cbTipoOPE->blockSignals(true);
+  FillIdCombo(ui->cbTipoOPE, att::OperatorKindsSQL());
+  ui->cbTipoOPE->setCurrentIndex(0);
+  ui->cbTipoOPE->blockSignals(false);
+}
 
 void AttendanceOperatorsTab::connectFilter() {
   for (QObject* o : QList<QObject*>{ui->rbTuttiOPE, ui->rbAttiviOPE, ui->rbNonAttiviOPE})
@@ -168,15 +195,9 @@ void AttendanceOperatorsTab::updateImg() {
     if (employees_) showOperatore({});
     return;
   }
-  if (employees_) {
-    showOperatore(*row);
-    // With no rows the print box's labels keep their last text.
-    window_->findChild<QLabel*>("lbOP")->setText(row->value("NOME").toString().toUpper());
-    window_->findChild<QLabel*>("lbAZ")->setText(row->value("NOME_AZ").toString().toUpper());
-  } else if (!window_->findChild<QCheckBox*>("cbTuttiOperatori")->isChecked()) {
-    // Else the label stays blank until the box is ticked once.
-    window_->findChild<QLabel*>("lbOP")->setText(row->value("NOME").toString().toUpper());
-  }
+  if (employees_) showOperatore(*row);
+  // With no rows the print box's labels keep their last text.
+  emit operatoreMostrato(*row);
   const QString fmt = row->value("FORMATO_FILE").toString().trimmed();
   img->clear();  // a missing or unreadable picture must not leave the previous one
   if (employees_) {
@@ -254,7 +275,7 @@ void AttendanceOperatorsTab::apriEditor(bool insert) {
     const int id = currentId();
     if (id == 0 || !q.Locate("ID", id)) return;
   }
-  OpenModule(employees_ ? "TfrmOperatori" : "TfrmAziendaTerzista", window_);
+  OpenModule(employees_ ? "TfrmOperatori" : "TfrmAziendaTerzista", window());
   // An accepted editor leaves its change pending on the shared list.
   Guard([&] {
     if (q.modified()) {

@@ -1,22 +1,24 @@
 #pragma once
 // The first tab of the attendance windows: the operators (or contractor
-// firms) with their filters, photo and editors. Its widgets stay in the
-// window's form.
+// firms) with their filters, photo and editors.
 #include <QList>
-#include <QObject>
 #include <QVariantMap>
+#include <QWidget>
 
 #include "AttendanceRules.h"
 
 namespace Ui {
-class TfrmAttendance;
+class AttendanceOperatorsTab;
 }
-class QWidget;
+class QTableWidget;
 
-class AttendanceOperatorsTab : public QObject {
+class AttendanceOperatorsTab : public QWidget {
   Q_OBJECT
  public:
-  AttendanceOperatorsTab(Ui::TfrmAttendance* form, bool employees, QWidget* window);
+  AttendanceOperatorsTab(bool employees, QWidget* parent);
+  ~AttendanceOperatorsTab() override;
+  // The pickers read from the database.
+  void fillPickers();
   // Wires the filters and buttons to the list; after its first reading.
   void connectFilter();
   void filtraOperatori();
@@ -28,13 +30,17 @@ class AttendanceOperatorsTab : public QObject {
   int currentId() const;
   QVariantMap currentRow() const;  // empty: no current row
   void updateImg();                // photo of the operator / logo of the firm
+  QTableWidget* grid() const;
+
+ signals:
+  // A person (firm) listed became the current one.
+  void operatoreMostrato(const QVariantMap& row);
 
  private:
   void showOperatore(const QVariantMap& row);  // the box of the current operator
   att::OperatorFilter operatorFilter() const;
-  Ui::TfrmAttendance* ui;
+  Ui::AttendanceOperatorsTab* ui;
   bool employees_;
-  QWidget* window_;  // owner of the editors and of the print box's labels
   QList<QVariantMap> people_;       // rows of the tab, unfiltered
   bool byCompanyAndState_ = false;  // the print box's pickers filtered the list last
 };

@@ -19,7 +19,7 @@
 #include "AttendanceData.h"
 #include "AttendanceRules.h"
 #include "AttendanceToday.h"
-#include "AttendanceWindow.h"
+#include "AttendanceOperatorsTab.h"
 #include "CFP.h"
 #include "DBData.h"
 #include "DbQuery.h"
@@ -54,11 +54,26 @@ W* AttendancePrintBox::child(const char* name) const {
   return w_->findChild<W*>(name);
 }
 
-AttendancePrintBox::AttendancePrintBox(TfrmAttendance* w) : QObject(w), w_(w), employees_(w->employees()) {
+AttendancePrintBox::AttendancePrintBox(QWidget* window, bool employees, AttendanceOperatorsTab* operators)
+    : QObject(window), w_(window), employees_(employees), operators_(operators) {
   setObjectName("printBox");
   build();
   fillChoices();
+  connect(operators_, &AttendanceOperatorsTab::operatoreMostrato, this, &AttendancePrintBox::operatoreMostrato);
 }
+
+void AttendancePrintBox::operatoreMostrato(const QVariantMap& row) {
+  auto* op = child<QLabel>("lbOP");
+  if (employees_) {
+    op->setText(row.value("NOME").toString().toUpper());
+    child<QLabel>("lbAZ")->setText(row.value("NOME_AZ").toString().toUpper());
+  } else if (!cbTuttiOperatori_->isChecked()) {
+    // Else the label stays blank until the box is ticked once.
+    op->setText(row.value("NOME").toString().toUpper());
+  }
+}
+
+att::Period AttendancePrintBox::periodoStampe() const { return {dtpDaDataOre_->date(), dtpADataOre_->date()}; }
 
 void AttendancePrintBox::build() {
   auto* tabs = child<QTabWidget>(employees_ ? "pcRisorseUmane" : "PageControl1");
@@ -108,6 +123,7 @@ void AttendancePrintBox::build() {
   for (QDateEdit* d : {dtpDaDataOre_, dtpADataOre_}) {
     d->setCalendarPopup(true);
     d->setDisplayFormat("dd/MM/yyyy");
+    connect(d, &QDateEdit::dateChanged, this, &AttendancePrintBox::periodoStampeCambiato);
   }
   if (!employees_) {
     row->addStretch();
@@ -135,7 +151,7 @@ void AttendancePrintBox::build() {
     connect(cbTuttiOperatori_, &QCheckBox::clicked, this, [this] { cbtuttiOpClick(); });
     connect(cbTutteAziende_, &QCheckBox::clicked, this, [this] { cbTutteAzClick(); });
     for (QComboBox* cb : {cbAziendaDove_, cbTipoLavo_})
-      connect(cb, qOverload<int>(&QComboBox::activated), w_, &TfrmAttendance::cbAziendaDoveOPClick);
+      connect(cb, qOverload<int>(&QComboBox::activated), operators_, &AttendanceOperatorsTab::cbAziendaDoveOPClick);
   } else {
     connect(cbTuttiOperatori_, &QCheckBox::clicked, this, [this] { cbtutteAzTERZIClick(); });
   }
@@ -226,17 +242,17 @@ void AttendancePrintBox::fillChoices() {
 
 void AttendancePrintBox::cbtuttiOpClick() {
   child<QLabel>("lbOP")->setText(cbTuttiOperatori_->isChecked() ? "TUTTI"
-                                                                 : w_->currentRow().value("NOME").toString().toUpper());
+                                                                 : operators_->currentRow().value("NOME").toString().toUpper());
 }
 
 void AttendancePrintBox::cbTutteAzClick() {
   child<QLabel>("lbAZ")->setText(cbTutteAziende_->isChecked() ? "TUTTE"
-                                                               : w_->currentRow().value("NOME_AZ").toString().toUpper());
+                                                               : operators_->currentRow().value("NOME_AZ").toString().toUpper());
 }
 
 void AttendancePrintBox::cbtutteAzTERZIClick() {
   child<QLabel>("lbOP")->setText(cbTuttiOperatori_->isChecked() ? "TUTTI"
-                                                                 : w_->currentRow().value("NOME").toString().toUpper());
+                                                                 : operators_->currentRow().value("NOME").toString().toUpper());
 }
 
 void AttendancePrintBox::cbMeseOPSelect() {
@@ -253,7 +269,7 @@ att::PrintSelection AttendancePrintBox::loadVarStampaRisorseUmane() const {
   const QString tab = tabs->currentWidget()->objectName();
   if (tab == "tsOperatori") {
     att::OperatoriPrintChoice c;
-    c.currentOperator = w_->currentId();
+    c.currentOperator = operators_->currentId();
     if (c.currentOperator > 0)
       c.currentCompany = static_cast<int>(getValueFieldsWhere("MAX", "AZIENDA", "OPERATORI", " AND ID = :ID",
                                                               {{"ID", c.currentOperator}}));
@@ -283,7 +299,7 @@ att::PrintSelection AttendancePrintBox::loadVarStampaRisorseUmane() const {
 
 att::ContractorsSelection AttendancePrintBox::contractors() const {
   att::ContractorsSelection s;
-  s.contractor = cbTuttiOperatori_->isChecked() ? 0 : w_->currentId();
+  s.contractor = cbTuttiOperatori_->isChecked() ? 0 : operators_->currentId();
   s.aziendaDove = Key(cbAziendaDove_);
   s.from = dtpDaDataOre_->date();
   s.to = dtpADataOre_->date();
@@ -338,7 +354,7 @@ void AttendancePrintBox::StampaIncidenza(const QString& key) {
   // Always the first tab's choices, whatever tab is active.
   att::PrintSelection s;
   s.tipoLavo = Key(cbTipoLavo_);
-  s.operatore = cbTuttiOperatori_->isChecked() ? 0 : w_->currentId();
+  s.operatore = cbTuttiOperatori_->isChecked() ? 0 : operators_->currentId();
   s.from = dtpDaDataOre_->date();
   s.to = dtpADataOre_->date();
   ending(att::RunPrint(
@@ -370,17 +386,17 @@ void AttendancePrintBox::AnagraficaOperatori1Click() {
   if (const int st = Key(child<QComboBox>("cbStabilimento"))) c.stabilimento = st;
   c.tipo = child<QComboBox>("cbTipoOPE")->currentText();
   c.tutti = cbTuttiOperatori_->isChecked();
-  c.selectedId = w_->currentId();
+  c.selectedId = operators_->currentId();
   const bool printed = anag::PrintOperatori(c, AttendanceToday(), g_target);
   ending(printed ? att::PrintOutcome::Printed : att::PrintOutcome::NoRows);
 }
 
 void AttendancePrintBox::CredenzialiUTENTEAPP1Click() {
-  const bool printed = anag::PrintCredenziali(w_->currentId(), g_target);
+  const bool printed = anag::PrintCredenziali(operators_->currentId(), g_target);
   ending(printed ? att::PrintOutcome::Printed : att::PrintOutcome::NoRows);
 }
 
-void AttendancePrintBox::CredenzialiUtenteAPP1Click() { ending(att::PrintCredenzialiTerzista(w_->currentId(), g_target)); }
+void AttendancePrintBox::CredenzialiUtenteAPP1Click() { ending(att::PrintCredenzialiTerzista(operators_->currentId(), g_target)); }
 
 void AttendancePrintBox::Image1Click() {
   att::EventsFilter f;

@@ -4,20 +4,25 @@
 // controls, builds the print selection and runs the prints.
 #include <QObject>
 #include <QString>
+#include <QVariantMap>
 
 #include "AttendancePrints.h"
+#include "AttendanceRules.h"
 
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
 class QMenu;
 class QToolButton;
-class TfrmAttendance;
+class QWidget;
+class AttendanceOperatorsTab;
 
 class AttendancePrintBox : public QObject {
   Q_OBJECT
  public:
-  explicit AttendancePrintBox(TfrmAttendance* w);
+  // window: where the box and the icons are placed and the tabs' filters read;
+  // operators: the first tab, whose current person the prints concern.
+  AttendancePrintBox(QWidget* window, bool employees, AttendanceOperatorsTab* operators);
 
   // Employees: the selection of the active tab (empty on the others).
   att::PrintSelection loadVarStampaRisorseUmane() const;
@@ -36,10 +41,15 @@ class AttendancePrintBox : public QObject {
   void cbtuttiOpClick();
   void cbTutteAzClick();
   void cbtutteAzTERZIClick();
+  void operatoreMostrato(const QVariantMap& row);  // the first tab's current person
+  att::Period periodoStampe() const;
 
   QMenu* pmStampa() const { return pmStampa_; }
   QMenu* pmStampaInOut() const { return pmStampaInOut_; }
   QMenu* pmExcel() const { return pmExcel_; }
+
+ signals:
+  void periodoStampeCambiato();
 
  private:
   void build();
@@ -49,8 +59,9 @@ class AttendancePrintBox : public QObject {
   template <class W>
   W* child(const char* name) const;
 
-  TfrmAttendance* w_;
+  QWidget* w_;
   bool employees_;
+  AttendanceOperatorsTab* operators_;
   QCheckBox *cbTuttiOperatori_ = nullptr, *cbTutteAziende_ = nullptr;
   QComboBox *cbAziendaDove_ = nullptr, *cbTipoLavo_ = nullptr, *cbEscludiMansione_ = nullptr, *cbMeseOP_ = nullptr,
             *cbAnnoOP_ = nullptr;

@@ -20,7 +20,7 @@
 #include "Guard.h"
 #include "MonthPickers.h"
 #include "VCLFill.h"
-#include "ui_AttendanceWindow.h"
+#include "ui_AttendanceStatsTab.h"
 
 namespace {
 
@@ -41,10 +41,11 @@ int Key(const QComboBox* cb) { return cb->currentIndex() > 0 ? cb->currentData()
 
 }  // namespace
 
-AttendanceStatsTab::AttendanceStatsTab(Ui::TfrmAttendance* form, bool employees, QWidget* window)
-    : QObject(window), ui(form), employees_(employees), window_(window) {
+AttendanceStatsTab::AttendanceStatsTab(bool employees, QWidget* parent)
+    : QWidget(parent), ui(new Ui::AttendanceStatsTab), employees_(employees) {
+  ui->setupUi(this);
   const QDate today = AttendanceToday();
-  QWidget* st = ui->tsStatistiche;
+  QWidget* st = this;
   auto* sl = static_cast<QVBoxLayout*>(st->layout());
   auto* filters = new QGridLayout;
   sl->addLayout(filters);
@@ -163,6 +164,8 @@ AttendanceStatsTab::AttendanceStatsTab(Ui::TfrmAttendance* form, bool employees,
     });
 }
 
+AttendanceStatsTab::~AttendanceStatsTab() { delete ui; }
+
 void AttendanceStatsTab::companyChosen() {
   QComboBox* company = employees_ ? cbAzienda : cbAziendaDove;
   const int az = Key(company);
@@ -222,8 +225,8 @@ void AttendanceStatsTab::updateChart() {
 void AttendanceStatsTab::Image3Click() {
   fgFiltraChart = false;
   // The period is the one chosen for the prints of the first tab.
-  dtpDaDataChart->setDate(window_->findChild<QDateEdit*>("dtpDaDataOre")->date());
-  dtpADataChart->setDate(window_->findChild<QDateEdit*>("dtpADataOre")->date());
+  dtpDaDataChart->setDate(periodoStampe_.from);
+  dtpADataChart->setDate(periodoStampe_.to);
   att::SelectMonth(cbMeseChart, cbAnnoChart, AttendanceToday());
   cbAzienda->setCurrentIndex(0);
   cbAziendaDove->setCurrentIndex(0);

@@ -1,28 +1,30 @@
 #pragma once
 // The statistics tab of the attendance windows: costs or prices per person,
 // firm, work type or month over a period, as a bar chart. Its filters and
-// chart are built here on the window's page.
+// chart are built here.
 #include <QList>
-#include <QObject>
 #include <QString>
+#include <QWidget>
 
 #include "AttendanceCharts.h"
+#include "AttendanceRules.h"
 
 namespace Ui {
-class TfrmAttendance;
+class AttendanceStatsTab;
 }
 class QChartView;
 class QComboBox;
 class QDateEdit;
 class QLabel;
 class QRadioButton;
-class QWidget;
 
-class AttendanceStatsTab : public QObject {
+class AttendanceStatsTab : public QWidget {
   Q_OBJECT
  public:
-  // window: where the first tab's print period is found.
-  AttendanceStatsTab(Ui::TfrmAttendance* form, bool employees, QWidget* window);
+  AttendanceStatsTab(bool employees, QWidget* parent);
+  ~AttendanceStatsTab() override;
+  // The period chosen for the prints of the first tab, which the reset takes.
+  void setPeriodoStampe(const att::Period& p) { periodoStampe_ = p; }
   // Draws the default chart the first time a person looks at the tab.
   void primaVista();
   void updateChart();
@@ -33,9 +35,9 @@ class AttendanceStatsTab : public QObject {
  private:
   void companyChosen();
 
-  Ui::TfrmAttendance* ui;
+  Ui::AttendanceStatsTab* ui;
   bool employees_;
-  QWidget* window_;
+  att::Period periodoStampe_;
   bool fgFiltraChart = true;  // off while the reset sets the filters
   bool shown_ = false;
   QList<att::ChartBarRow> stats_;

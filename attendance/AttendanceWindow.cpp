@@ -34,7 +34,6 @@
 #include "AttendanceToday.h"
 #include "ClockingsList.h"
 #include "MonthPickers.h"
-#include "Contrast.h"
 #include "DbConnection.h"
 #include "Guard.h"
 #include "LegibleItems.h"
@@ -65,8 +64,6 @@ void SortOnTitleClick(QTableView* g) {
   });
 }
 
-int Key(const QComboBox* cb) { return cb->currentIndex() > 0 ? cb->currentData().toInt() : 0; }
-
 // The rule of FixDBGridColumnsWidth for the window's item grids: every shown
 // column in proportion, small changes ignored, titles kept whole.
 void FixGridColumnsWidth(QTableView* g, int oldSize, int newSize) {
@@ -87,19 +84,18 @@ TfrmAttendance::TfrmAttendance(QWidget* parent, bool employees)
     : QDialog(parent), ui(new Ui::TfrmAttendance), employees_(employees) {
   ui->setupUi(this);
   setWindowState(FormSize);
-  // Green and red as light as the tab's panel (lighter than the window on a dark style) needs.
-  for (auto [l, c] : {std::pair{ui->lbEntrate, QColor(0, 128, 0)}, {ui->lbUscite, QColor(255, 0, 0)}}) {
-    const QPalette& p = l->palette();
-    const QColor behind = p.color(p.color(QPalette::Window).lightness() < 128 ? QPalette::Light : QPalette::Window);
-    l->setStyleSheet("color: " + plat::LegibleOn(c, behind, 4.5).name());
-  }
-  listGrid_ = ui->DBGOperatori;
-  eventsGrid_ = ui->dbgEventi;
+  operators_ = new AttendanceOperatorsTab(employees, this);
+  hours_ = new AttendanceHoursTab(employees, this);
+  events_ = new AttendanceEventsTab(employees, this);
+  board_ = new AttendanceBoardTab(employees, this);
+  stats_ = new AttendanceStatsTab(employees, this);
+  ui->pcRisorseUmane->addTab(operators_, employees ? "Operatori" : "Aziende");
+  ui->pcRisorseUmane->addTab(hours_, "Entrate Uscite");
+  ui->pcRisorseUmane->addTab(events_, employees ? "Timbrature" : "Lavorazioni Parti Terze da APP");
+  ui->pcRisorseUmane->addTab(board_, "Localizza");
+  ui->pcRisorseUmane->addTab(stats_, "Statistiche");
   // A grid on a hidden tab takes its new width when its tab is shown.
-  hours_ = new AttendanceHoursTab(ui, employees, &fgVisualizzaDett, this);
-  operators_ = new AttendanceOperatorsTab(ui, employees, this);
-  events_ = new AttendanceEventsTab(ui, employees, this);
-  for (QTableView* g : {static_cast<QTableView*>(listGrid_), ui->dbg1, eventsGrid_}) {
+  for (QTableView* g : {static_cast<QTableView*>(operators_->grid()), hours_->grid(), events_->grid()}) {
     g->installEventFilter(this);
     SortOnTitleClick(g);
     plat::MakeLegible(g);
@@ -113,65 +109,30 @@ TfrmAttendance::TfrmAttendance(QWidget* parent, bool employees)
     setWindowTitle("Terzisti");
     ui->lbTitolo->setText("TERZISTI");
     ui->pcRisorseUmane->setObjectName("PageControl1");
-    ui->tsOperatori->setObjectName("TabSheet1");
-    ui->pcRisorseUmane->setTabText(0, "Aziende");
-    ui->pcRisorseUmane->setTabText(2, "Lavorazioni Parti Terze da APP");
-    ui->DBGOperatori->setObjectName("DBGAziende");
-    ui->dbgEventi->setObjectName("dbgTerzi");
-    ui->imgOperatore->setObjectName("imgAzienda");
-    for (QWidget* w : QList<QWidget*>{ui->lbFiltroAz, ui->cbFilterByAziendaOPE, ui->lbStab, ui->cbStabilimento,
-                                      ui->lbTipo, ui->cbTipoOPE, ui->rbTuttiOPE, ui->rbAttiviOPE,
-                                      ui->rbNonAttiviOPE, ui->imgResetOPE, ui->rbDipendente, ui->rbLavorato,
-                                      ui->lbTipoOre, ui->cbTipoOre, ui->lbOperatoreDET, ui->cbOperatoreDET,
-                                      ui->gbOperatore})
-      w->hide();
-    ui->imgResetTIM->setObjectName("imgResetTA");
-    ui->lbAzienda->setText("Azienda Dove hanno lavorato");
-    ui->lbOperatore->setText("Azienda Terzista");
-    ui->cbAzienda->setObjectName("cbAziendaDove");
-    ui->cbOperatore->setObjectName("cbAziendaCHE");
-    ui->lbAziendaDET->setText("Azienda Che");
-    ui->btInsOre->setText("Gestisci Ore TERZISTA");
-    ui->lbTotOre->setText("ORE TOT.");
   }
-  hours_->addWidgets();
   connect(ui->pcRisorseUmane, &QTabWidget::currentChanged, this, [this](int index) {
-    if (ui->pcRisorseUmane->widget(index) == ui->tsEntrateUscite) hours_->tsEntrateUsciteShow();
-    if (ui->pcRisorseUmane->widget(index) == ui->tsStatistiche) stats_->primaVista();
+    if (ui->pcRisorseUmane->widget(index) == hours_) hours_->tsEntrateUsciteShow();
+    if (ui->pcRisorseUmane->widget(index) == stats_) stats_->primaVista();
   });
-  events_->addChart();
-  stats_ = new AttendanceStatsTab(ui, employees, this);
-  hours_->dopoImport = [this] { filtraEventi(); };
-  new AttendancePrintBox(this);
-  for (QToolButton* b : {ui->imgResetOPE, ui->imgResetInOut, ui->imgResetTIM}) HoverIcon(b, "116");
-  HoverIcon(ui->imgRefreshTRAPP, "118");
-  ui->cbTipoOre->addItems({"Tutte", "LAV", "FER", "CAS", "MAL"});
-  ui->cbMese->addItems(att::MonthItems(false));
-  ui->cbMeseDET->addItems(att::MonthItems(employees));
-  const QStringList years = att::YearItems(AttendanceToday().year());
-  ui->cbAnno->addItems(years);
-  ui->cbAnnoDET->addItems(years);
+  connect(hours_, &AttendanceHoursTab::oreImportate, this, [this] { filtraEventi(); });
+  auto* box = new AttendancePrintBox(this, employees, operators_);
+  connect(box, &AttendancePrintBox::periodoStampeCambiato, this,
+          [this, box] { stats_->setPeriodoStampe(box->periodoStampe()); });
+  stats_->setPeriodoStampe(box->periodoStampe());
 
-  // Defaults: every date pair on the current month, the board on today.
-  const QDate today = AttendanceToday();
-  const att::Period p = att::MonthPeriod(today);
-  for (QDateEdit* d : {ui->dtpDaData, ui->dtpDaDataDET, ui->dtpDaDataPR}) d->setDate(p.from);
-  for (QDateEdit* d : {ui->dtpAData, ui->dtpADataDET, ui->dtpADataPR}) d->setDate(p.to);
-  ui->dtpDataLOC->setDate(today);
-  att::SelectMonth(ui->cbMese, ui->cbAnno, today);
-  att::SelectMonth(ui->cbMeseDET, ui->cbAnnoDET, today);
-  fillPickers();
+  operators_->fillPickers();
+  hours_->fillPickers();
+  events_->fillPickers();
   filtraOperatori();
   filtraEventi();
   hours_->connectReset();
   ui->pcRisorseUmane->setCurrentIndex(employees ? 1 : 2);
   // The employees' hours tab has just loaded its list through its reset; read it once.
-  if (!employees || ui->pcRisorseUmane->currentWidget() != ui->tsEntrateUscite) filtraOre();
+  if (!employees || ui->pcRisorseUmane->currentWidget() != hours_) filtraOre();
 
   operators_->connectFilter();
   hours_->connectFilter();
   events_->connectFilter();
-  board_ = new AttendanceBoardTab(ui, employees, this);
 }
 
 TfrmAttendance::~TfrmAttendance() { delete ui; }
@@ -190,37 +151,17 @@ bool TfrmAttendance::eventFilter(QObject* o, QEvent* e) {
 }
 
 void TfrmAttendance::rescaleGrids() {
-  for (auto [g, old] : {std::pair<QTableView*, int*>{listGrid_, &oldOpeSize_}, {ui->dbg1, &oldEUsSize_},
-                        {eventsGrid_, &oldTimSize_}}) {
+  QTableView* hoursGrid = hours_->grid();
+  for (auto [g, old] : {std::pair<QTableView*, int*>{operators_->grid(), &oldOpeSize_}, {hoursGrid, &oldEUsSize_},
+                        {events_->grid(), &oldTimSize_}}) {
     if (!g->isVisible()) continue;
     const int now = g->width();
     // Kept until the columns follow, so that a drag of small steps still rescales them.
     if (*old > 0 && std::abs(now - *old) <= 5) continue;
     FixGridColumnsWidth(g, *old, now);
     *old = now;
-    WidenCutColumns(g, g == ui->dbg1 ? att::DetailColumns(employees_) : QList<int>{});
-    if (g == ui->dbg1) hours_->fitDetailColumns();
-  }
-}
-
-void TfrmAttendance::fillPickers() {
-  FillIdCombo(ui->cbFilterByAziendaOPE, att::FirmsSQL(false));
-  FillIdCombo(ui->cbStabilimento, att::PlacesSQL());
-  FillIdCombo(ui->cbAzienda, att::FirmsSQL(false));
-  if (employees_) {
-    hours_->fillHoursOperators();
-    FillIdCombo(ui->cbAziendaDET, att::FirmsSQL(false));
-    FillIdCombo(ui->cbOperatoreDET, att::OperatorsSQL(false));
-    ui->cbLuogoDET->addItem(QString());
-    ui->cbLuogoDET->addItems(att::PlacesWithEstates(0));
-    ui->cbTipoOPE->blockSignals(true);
-    FillIdCombo(ui->cbTipoOPE, att::OperatorKindsSQL());
-    ui->cbTipoOPE->setCurrentIndex(0);
-    ui->cbTipoOPE->blockSignals(false);
-  } else {
-    FillIdCombo(ui->cbOperatore, att::FirmsSQL(true));
-    FillIdCombo(ui->cbAziendaDET, att::FirmsSQL(true));
-    FillIdCombo(ui->cbLuogoDET, att::PlacesSQL());
+    WidenCutColumns(g, g == hoursGrid ? att::DetailColumns(employees_) : QList<int>{});
+    if (g == hoursGrid) hours_->fitDetailColumns();
   }
 }
 
@@ -241,6 +182,7 @@ QWidget* TfrmAttendance::board() const { return board_->board(); }
 void TfrmAttendance::Presenze() { board_->Presenze(); }
 void TfrmAttendance::Passaggi() { board_->Passaggi(); }
 void TfrmAttendance::filtraOre() { hours_->filtraOre(); }
+bool TfrmAttendance::fgVisualizzaDett() const { return hours_->dettagli(); }
 void TfrmAttendance::Button1Click() { hours_->Button1Click(); }
 void TfrmAttendance::calcolaTotMese() { hours_->calcolaTotMese(); }
 void TfrmAttendance::updateChartTimbri() { events_->updateChartTimbri(); }

@@ -11,8 +11,6 @@
 namespace Ui {
 class TfrmAttendance;
 }
-class QTableView;
-class QTableWidget;
 class QWidget;
 class AttendanceBoardTab;
 class AttendanceEventsTab;
@@ -42,7 +40,7 @@ class TfrmAttendance : public QDialog {
   // "Importa Ore da APP": the period's clockings into hours or work days.
   void Button1Click();
   void calcolaTotMese();
-  bool fgVisualizzaDett = false;  // the hours list shows its details
+  bool fgVisualizzaDett() const;  // the hours list shows its details
   // Clockings tab with its presence chart: its own class.
   void filtraEventi();
   void imgResetEventiClick();      // reset icon of the events tab
@@ -63,12 +61,9 @@ class TfrmAttendance : public QDialog {
 
  private:
   void rescaleGrids();
-  void fillPickers();
 
   Ui::TfrmAttendance* ui;
   bool employees_;
-  QTableWidget* listGrid_;
-  QTableView* eventsGrid_;
   AttendanceOperatorsTab* operators_ = nullptr;  // the first tab
   AttendanceHoursTab* hours_ = nullptr;          // the hours tab
   AttendanceEventsTab* events_ = nullptr;        // the clockings tab

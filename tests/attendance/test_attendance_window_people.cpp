@@ -31,7 +31,7 @@ TEST_F(AttendanceWindowTest, OpeningDefaults) {
       EXPECT_EQ(anno->itemText(anno->count() - 1), "2020");
       EXPECT_EQ(anno->currentText(), "2028");
     }
-    EXPECT_FALSE(w->fgVisualizzaDett);
+    EXPECT_FALSE(w->fgVisualizzaDett());
     // The clockings open on every event and on the presence chart, both shown checked.
     EXPECT_TRUE(C<QRadioButton>(w, "rbTuttiDET")->isChecked());
     EXPECT_TRUE(C<QRadioButton>(w, "rbPresenza")->isChecked());

@@ -234,8 +234,6 @@ TEST(CoreLayers, TheScanFindsEveryLoopOfAFolder) {
 // Folder -> the modules that still reach each other there: a loop the folder
 // has and this list lacks fails naming it, and a loop mended must leave it.
 const QMap<QString, QStringList> kKnownCycles = {
-    // The print box reads the window's current person.
-    {"attendance", {"AttendancePrintBox AttendanceWindow"}},
     // The grid's cells ask their grid for the text a refused cell held; the
     // designer's page reads and edits the template the designer holds.
     {"platform", {"DbGrid DbGridCells", "ReportDesignCanvas ReportDesigner"}},
