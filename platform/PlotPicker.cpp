@@ -1,79 +1,116 @@
 #include "PlotPicker.h"
 
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QRadioButton>
 
+#include "PlotChoice.h"
 #include "Widgets.h"
+#include "ui_PlotPicker.h"
 
 namespace plat {
 
 namespace {
 
-int IdOf(const QString& item) {
-  const int dash = item.indexOf('-');
-  if (dash <= 0) return 0;
-  bool ok = false;
-  const int id = item.left(dash).trimmed().toInt(&ok);
-  return ok ? id : 0;
+// A partly ticked item keeps its state, and so does a disabled one when
+// unticking.
+void TickAll(CheckListBox* list, bool on) {
+  for (int i = 0; i < list->count(); ++i) {
+    if (on ? list->State(i) != Qt::PartiallyChecked : list->ItemEnabled(i)) list->setChecked(i, on);
+  }
 }
 
 }  // namespace
 
-PlotPicker::PlotPicker(QObject* parent, const Parts& parts, std::function<void(const QList<int>&)> fillPlots)
-    : QObject(parent), parts_(parts), fill_(std::move(fillPlots)) {}
+PlotPicker::PlotPicker(QWidget* parent) : QWidget(parent), ui(new Ui::PlotPicker) {
+  ui->setupUi(this);
+  choice_ = new PlotChoice(this, {ui->clbPoderi, ui->clbAppezza, ui->lbNumAppezza, ui->gbBuffer}, {});
+  connect(ui->clbPoderi, &CheckListBox::clickCheck, this, &PlotPicker::estatesTicked);
+  connect(ui->clbAppezza, &CheckListBox::clickCheck, this, &PlotPicker::plotsTicked);
+  connect(ui->rbPodereT, &QRadioButton::clicked, this, [this] {
+    TickAll(ui->clbPoderi, true);
+    emit estatesTicked();
+    ui->rbPodereT->setChecked(true);
+  });
+  connect(ui->rbPodereN, &QRadioButton::clicked, this, [this] {
+    TickAll(ui->clbPoderi, false);
+    emit estatesTicked();
+    ui->rbPodereN->setChecked(true);
+  });
+  // Every plot ticked is taken back to what the buffer choice allows.
+  connect(ui->rbAppezzaT, &QRadioButton::clicked, this, [this] {
+    TickAll(ui->clbAppezza, true);
+    emit bufferChosen(choice_->bufferMode());
+  });
+  connect(ui->rbAppezzaN, &QRadioButton::clicked, this, [this] {
+    TickAll(ui->clbAppezza, false);
+    emit plotsTicked();
+  });
+  connect(ui->rbBuffer, &QRadioButton::clicked, this, [this] { emit bufferChosen("BUFFER"); });
+  connect(ui->rbNoBuffer, &QRadioButton::clicked, this, [this] { emit bufferChosen("NO BUFFER"); });
+  connect(ui->rbTuttiBuffer, &QRadioButton::clicked, this, [this] { emit bufferChosen("TUTTI"); });
+}
+
+PlotPicker::~PlotPicker() = default;
+
+CheckListBox* PlotPicker::estateList() const { return ui->clbPoderi; }
+CheckListBox* PlotPicker::plotList() const { return ui->clbAppezza; }
+QLabel* PlotPicker::countLabel() const { return ui->lbNumAppezza; }
+QWidget* PlotPicker::bufferBox() const { return ui->gbBuffer; }
+
+void PlotPicker::setCountBesideBuffer(bool beside) {
+  if (beside == countBesideBuffer_) return;
+  countBesideBuffer_ = beside;
+  QGridLayout* g = ui->glPicker;
+  g->removeWidget(ui->lbNumAppezza);
+  g->removeWidget(ui->gbBuffer);
+  g->removeWidget(ui->clbPoderi);
+  g->removeWidget(ui->clbAppezza);
+  // Three columns: the caption, "all" and "none"; the buffer choices spread
+  // over the box's width.
+  const int columns = beside ? 3 : 4;
+  g->addWidget(ui->clbPoderi, 1, 0, 1, columns);
+  g->addWidget(ui->clbAppezza, 3, 0, 1, columns);
+  if (beside) {
+    g->addWidget(ui->lbNumAppezza, 4, 0);
+    g->addWidget(ui->gbBuffer, 4, 1, 1, 2);
+  } else {
+    g->addWidget(ui->lbNumAppezza, 2, 3);
+    g->addWidget(ui->gbBuffer, 4, 0, 1, 4);
+  }
+  ui->spBuffer->changeSize(beside ? 0 : 40, beside ? 0 : 20, beside ? QSizePolicy::Fixed : QSizePolicy::Expanding,
+                           QSizePolicy::Minimum);
+  ui->hlBuffer->invalidate();
+}
+
+void PlotPicker::setPlotSource(std::function<void(const QList<int>&)> fillPlots) {
+  choice_->setPlotSource(std::move(fillPlots));
+}
 
 void PlotPicker::setPlotRoom(int topBuffer, int heightBuffer, int top, int height) {
-  room_ = QList<int>{topBuffer, heightBuffer, top, height};
+  choice_->setPlotRoom(topBuffer, heightBuffer, top, height);
 }
 
-QList<int> PlotPicker::Ticked(const CheckListBox* list) {
-  QList<int> ids;
-  if (!list) return ids;
-  for (int i = 0; i < list->count(); ++i)
-    if (list->Checked(i)) ids << IdOf(list->itemText(i));
-  return ids;
+void PlotPicker::setBufferMode(const QString& mode) { choice_->setBufferMode(mode); }
+const QString& PlotPicker::bufferMode() const { return choice_->bufferMode(); }
+bool PlotPicker::aziConAreaBuffer() const { return choice_->aziConAreaBuffer(); }
+
+QString PlotPicker::bufferChoice() const {
+  return ui->rbBuffer->isChecked() ? "BUFFER" : ui->rbNoBuffer->isChecked() ? "NO BUFFER" : QString();
 }
 
-QList<int> PlotPicker::estates() const { return Ticked(parts_.estates); }
-QList<int> PlotPicker::plots() const { return Ticked(parts_.plots); }
-
-void PlotPicker::fillPlots() {
-  const QList<int> chosen = estates();
-  parts_.plots->clear();
-  if (!chosen.isEmpty() && fill_) fill_(chosen);
+void PlotPicker::showBufferChoice(const QString& mode) {
+  QRadioButton* rb = mode == "BUFFER" ? ui->rbBuffer : mode == "NO BUFFER" ? ui->rbNoBuffer : ui->rbTuttiBuffer;
+  rb->setChecked(true);
 }
 
-int PlotPicker::setItemsAPZ() {
-  CheckListBox* clb = parts_.plots;
-  aziConAreaBuffer_ = false;
-  int n = 0;
-  for (int i = 0; i < clb->count(); ++i) {
-    const bool marked = clb->itemText(i).contains("*B*");
-    if (mode_ == "BUFFER") {
-      clb->setChecked(i, marked);
-      if (!marked) clb->setItemEnabled(i, false);
-    } else if (mode_ == "NO BUFFER") {
-      clb->setChecked(i, !marked);
-      if (!marked) clb->setItemEnabled(i, true);
-    } else {
-      clb->setChecked(i, true);
-      clb->setItemEnabled(i, true);
-    }
-    if (clb->Checked(i)) ++n;
-    if (marked) aziConAreaBuffer_ = true;
-  }
-  if (room_) {
-    const int top = aziConAreaBuffer_ ? room_->at(0) : room_->at(2);
-    const int height = aziConAreaBuffer_ ? room_->at(1) : room_->at(3);
-    if (clb->y() != top || clb->height() != height) clb->setGeometry(clb->x(), top, clb->width(), height);
-  }
-  if (parts_.bufferBox) parts_.bufferBox->setVisible(aziConAreaBuffer_);
-  clb->viewport()->update();
-  if (parts_.count) parts_.count->setText(QString::number(n));
-  return n;
-}
-
-void PlotPicker::showCount() {
-  if (parts_.count) parts_.count->setText(QString::number(parts_.plots->checkedCount()));
-}
+QList<int> PlotPicker::Ticked(const CheckListBox* list) { return PlotChoice::Ticked(list); }
+QList<int> PlotPicker::estates() const { return choice_->estates(); }
+QList<int> PlotPicker::plots() const { return choice_->plots(); }
+void PlotPicker::fillPlots() { choice_->fillPlots(); }
+int PlotPicker::setItemsAPZ() { return choice_->setItemsAPZ(); }
+void PlotPicker::showCount() { choice_->showCount(); }
 
 }  // namespace plat

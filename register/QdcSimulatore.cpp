@@ -129,7 +129,7 @@ QdcSimulatore::QdcSimulatore(QWidget* parent) : QWidget(parent), ui(std::make_un
     });
   for (QRadioButton* rb : {ui->rbDataSel, ui->rbMeseSel, ui->rbAnnoSel})
     connect(rb, &QRadioButton::clicked, this, [this] { updatePnlOrdini(); });
-  picker_ = new plat::PlotPicker(this, {ui->clbPoderi, ui->clbAppezza, ui->lbNAppezza, ui->gbBuffer},
+  picker_ = new plat::PlotChoice(this, {ui->clbPoderi, ui->clbAppezza, ui->lbNAppezza, ui->gbBuffer},
                                  [this](const QList<int>& poderi) {
                                    FillListBoxItems(ui->clbAppezza, "APPEZZAMENTO", {}, SimListaIds(poderi), {},
                                                     colturaCorrente());

@@ -13,7 +13,7 @@
 #include <memory>
 
 #include "DbQuery.h"
-#include "PlotPicker.h"
+#include "PlotChoice.h"
 #include "QdcProgRules.h"
 
 class QMenu;
@@ -82,7 +82,7 @@ class QdcSimulatore : public QWidget {
   int oldModello = -1;
   QString luoghiModello;
   // The estates and plots chosen, with the buffer choice.
-  plat::PlotPicker* picker_ = nullptr;
+  plat::PlotChoice* picker_ = nullptr;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* e) override;

@@ -29,6 +29,7 @@
 #include "Marks.h"
 #include "Messages.h"
 #include "Modules.h"
+#include "PlotPicker.h"
 #include "RegistryEdit.h"
 #include "ScreenFit.h"
 #include "Storage.h"
@@ -89,39 +90,21 @@ TfrmConfermaTRProgrammato::TfrmConfermaTRProgrammato(QWidget* parent)
   ui->glBar->addWidget(ui->lbUltimaAzione, 1, 0, 1, ui->glBar->columnCount());
   modulo_ = plat::ScrollForm(this, {ui->glBar});
   // What a choice shows later has its room from the start: nothing in sight moves.
-  plat::KeepPlaces({ui->gbPoderi, ui->gbAzCheEsegue, ui->gbOperatori, ui->gbBuffer, ui->lbBio, ui->lbSqnpi,
+  picker_ = ui->picker;
+  plat::KeepPlaces({ui->gbPoderi, ui->gbAzCheEsegue, ui->gbOperatori, picker_->bufferBox(), ui->lbBio, ui->lbSqnpi,
                     ui->btInserisciModifica, ui->imgAlert});
-  picker_ = new plat::PlotPicker(this, {ui->clbPoderi, ui->clbAppezza, ui->lbNumAppezza, ui->gbBuffer},
-                                 [this](const QList<int>& poderi) {
-                                   FillListBoxItems(ui->clbAppezza, "APPEZZAMENTO",
-                                                    idAzienda > 0 ? QString::number(idAzienda) : QString(),
-                                                    FormatIdListPlain(poderi), "", idColtura);
-                                   clbCheckAllNone(ui->clbAppezza, true, false);
-                                 });
+  picker_->setPlotSource([this](const QList<int>& poderi) {
+    FillListBoxItems(picker_->plotList(), "APPEZZAMENTO", idAzienda > 0 ? QString::number(idAzienda) : QString(),
+                     FormatIdListPlain(poderi), "", idColtura);
+    clbCheckAllNone(picker_->plotList(), true, false);
+  });
   picker_->setBufferMode("TUTTI");
   picker_->setPlotRoom(68, 118, 46, 136);
   connect(ui->cbAzienda, &QComboBox::activated, this, [this] { Guard([this] { cbAziendaSelect(); }); });
-  connect(ui->clbPoderi, &plat::CheckListBox::clickCheck, this, [this] { Guard([this] { clbPoderiClickCheck(); }); });
-  connect(ui->clbAppezza, &plat::CheckListBox::clickCheck, this, [this] { Guard([this] { clbAppezzaClickCheck(); }); });
-  connect(ui->rbPodereT, &QRadioButton::clicked, this, [this] {
-    clbCheckAllNone(ui->clbPoderi, true, false);
-    Guard([this] { clbPoderiClickCheck(); });
-  });
-  connect(ui->rbPodereN, &QRadioButton::clicked, this, [this] {
-    clbCheckAllNone(ui->clbPoderi, false, false);
-    Guard([this] { clbPoderiClickCheck(); });
-  });
-  connect(ui->rbAppezzaT, &QRadioButton::clicked, this, [this] {
-    clbCheckAllNone(ui->clbAppezza, true, false);
-    Guard([this] { rbBufferClick(picker_->bufferMode()); });
-  });
-  connect(ui->rbAppezzaN, &QRadioButton::clicked, this, [this] {
-    clbCheckAllNone(ui->clbAppezza, false, false);
-    Guard([this] { clbAppezzaClickCheck(); });
-  });
-  connect(ui->rbBuffer, &QRadioButton::clicked, this, [this] { Guard([this] { rbBufferClick("BUFFER"); }); });
-  connect(ui->rbNoBuffer, &QRadioButton::clicked, this, [this] { Guard([this] { rbBufferClick("NO BUFFER"); }); });
-  connect(ui->rbTuttiBuffer, &QRadioButton::clicked, this, [this] { Guard([this] { rbBufferClick("TUTTI"); }); });
+  connect(picker_, &plat::PlotPicker::estatesTicked, this, [this] { Guard([this] { clbPoderiClickCheck(); }); });
+  connect(picker_, &plat::PlotPicker::plotsTicked, this, [this] { Guard([this] { clbAppezzaClickCheck(); }); });
+  connect(picker_, &plat::PlotPicker::bufferChosen, this,
+          [this](const QString& modo) { Guard([this, modo] { rbBufferClick(modo); }); });
   connect(ui->cbAzCheEsegueTratt, &QComboBox::activated, this,
           [this] { Guard([this] { cbAzCheEsegueTrattSelect(); }); });
   connect(ui->clbOperatori, &plat::CheckListBox::clickCheck, this, [this] { VerificaInfo(false); });
@@ -196,11 +179,11 @@ void TfrmConfermaTRProgrammato::FormShow() {
     }
     ui->cbAzienda->setCurrentIndex(-1);
     ui->gbAzienda->hide();
-    FillListBoxItems(ui->clbPoderi, "PODERE", listaInteri(ids), QString(), "NO CHECK", idColtura);
+    FillListBoxItems(picker_->estateList(), "PODERE", listaInteri(ids), QString(), "NO CHECK", idColtura);
     // Tick the estates lying in the model's places.
     const QSet<int> nei = tdata::PoderiDeiLuoghi(sorted);
-    for (int i = 0; i < ui->clbPoderi->count(); ++i)
-      ui->clbPoderi->setChecked(i, nei.contains(ItemId(ui->clbPoderi->itemText(i))));
+    for (int i = 0; i < picker_->estateList()->count(); ++i)
+      picker_->estateList()->setChecked(i, nei.contains(ItemId(picker_->estateList()->itemText(i))));
     ui->gbPoderi->show();
     clbPoderiClickCheck();
   } else {
@@ -226,11 +209,11 @@ void TfrmConfermaTRProgrammato::cbAziendaSelect() {
   ui->lbSqnpi->setVisible(marchi.sqnpi);
   Guard([&] { loadRecordImg(ui->imgAzienda, "AZIENDA", idAzienda); });
   if (idColtura.toInt() > 0 && idAzienda > 0) {
-    FillListBoxItems(ui->clbPoderi, "PODERE", QString::number(idAzienda), QString(), "", idColtura);
-    clbCheckAllNone(ui->clbPoderi, true, false);
+    FillListBoxItems(picker_->estateList(), "PODERE", QString::number(idAzienda), QString(), "", idColtura);
+    clbCheckAllNone(picker_->estateList(), true, false);
     ui->gbPoderi->show();
   } else {
-    clbCheckAllNone(ui->clbPoderi, false, false);
+    clbCheckAllNone(picker_->estateList(), false, false);
     ui->gbPoderi->hide();
   }
   clbPoderiClickCheck();
@@ -258,9 +241,9 @@ void TfrmConfermaTRProgrammato::clbAppezzaClickCheck() {
 }
 
 void TfrmConfermaTRProgrammato::UpdatePlantationArea() {
-  const QString modo = ui->rbBuffer->isChecked() ? "BUFFER" : ui->rbNoBuffer->isChecked() ? "NO BUFFER" : QString();
+  const QString modo = picker_->bufferChoice();
   const QString az = idAzienda > 0 ? QString::number(idAzienda) : QString();
-  areaMq = getArea(idColtura, az, "0", spuntati(ui->clbAppezza), modo);
+  areaMq = getArea(idColtura, az, "0", spuntati(picker_->plotList()), modo);
   filariM = getFilariLength(idColtura, az, "3100", areaMq);
   QLocale it(QLocale::Italian, QLocale::Italy);
   ui->eSuperficie->setText(it.toString(static_cast<qlonglong>(std::llround(areaMq))));
@@ -311,7 +294,7 @@ bool TfrmConfermaTRProgrammato::VerificaInfo(bool mostra) {
   QString l;
   if (idColtura.toInt() <= 0) l += "- Coltura da Trattare\r\n";
   if (ui->mmRiepProgrammati->toPlainText().trimmed().isEmpty()) l += "- Quale Fitofarmaco\r\n";
-  if ((idAzienda > 0 || ui->gbPoderi->isVisibleTo(this)) && ui->clbAppezza->checkedCount() == 0)
+  if ((idAzienda > 0 || ui->gbPoderi->isVisibleTo(this)) && picker_->plotList()->checkedCount() == 0)
     l += "- Quali APPEZZAMENTI vuoi Trattare\r\n";
   if (ui->cbAzCheEsegueTratt->currentText().isEmpty()) l += "- Quale Azienda Effettua il Trattamento\r\n";
   if (ui->cbCondizioni->currentIndex() < 0) l += "- Condizioni Climatiche\r\n";
@@ -336,9 +319,8 @@ void TfrmConfermaTRProgrammato::btInserisciModificaClick() {
   in.data = ui->dtpData->date();
   in.mese = getMeseNome(in.data.month());
   in.coltura = idColtura.toInt();
-  in.area = ui->rbBuffer->isChecked() ? tplan::Area::Buffer
-            : ui->rbNoBuffer->isChecked() ? tplan::Area::NonBuffer
-                                           : tplan::Area::Totale;
+  const QString area = picker_->bufferChoice();
+  in.area = area == "BUFFER" ? tplan::Area::Buffer : area == "NO BUFFER" ? tplan::Area::NonBuffer : tplan::Area::Totale;
   in.areaMostrata = areaMq;
   in.filariMostrati = filariM;
   in.operatori = spuntati(ui->clbOperatori);
@@ -353,7 +335,7 @@ void TfrmConfermaTRProgrammato::btInserisciModificaClick() {
   if (ui->cbAttrezza->currentIndex() >= 0) in.attrezzatura = ItemId(ui->cbAttrezza->currentText());
   bool ok = true;
   try {
-    in.gruppi = tdata::Gruppi(spuntati(ui->clbAppezza), spuntati(ui->clbPoderi), in.coltura);
+    in.gruppi = tdata::Gruppi(spuntati(picker_->plotList()), spuntati(picker_->estateList()), in.coltura);
     for (const auto& [lista, fito] : {std::pair{idsFITO, true}, std::pair{idsFERTI, false}})
       for (const QString& voce : lista.split(',', Qt::SkipEmptyParts)) {
         const auto v = tdata::Voce(voce.section('|', 1, 1).toInt(), fito, voce.section('|', 0, 0).toInt());

@@ -2,7 +2,6 @@
 
 #include <QLabel>
 #include <QLocale>
-#include <QRadioButton>
 #include <cmath>
 
 #include "IdList.h"
@@ -13,7 +12,6 @@
 #include "TrattamentiRules.h"
 #include "VCLFill.h"
 #include "Widgets.h"
-#include "ui_TrattamentiProgram.h"
 
 namespace {
 
@@ -27,57 +25,37 @@ QString ColturaScelta(int coltura) { return coltura > 0 ? QString::number(coltur
 
 }  // namespace
 
-TrattLuoghi::TrattLuoghi(Ui::TfrmTrattamentiProgram* ui, QObject* parent) : QObject(parent), ui(ui) {
-  ui->rbTuttiBuffer->setChecked(true);
-  ui->rbTuttiBuffer->setToolTip("Tutta la Superficie - BUFFER e NON BUFFER");
-  picker_ = new plat::PlotPicker(parent, {ui->clbPoderi, ui->clbAppezza, ui->lbNumAppezza, ui->gbBuffer},
-                                 [this, ui](const QList<int>& poderi) {
-                                   FillListBoxItems(ui->clbAppezza, "APPEZZAMENTO", QString::number(azienda()),
-                                                    FormatIdListPlain(poderi), "", ColturaScelta(coltura()));
-                                   clbCheckAllNone(ui->clbAppezza, true, false);
-                                 });
+TrattLuoghi::TrattLuoghi(plat::PlotPicker* picker, QLabel* area, QLabel* filari, QObject* parent)
+    : QObject(parent), picker_(picker), area_(area), filari_(filari) {
+  picker_->showBufferChoice("TUTTI");
+  picker_->setPlotSource([this](const QList<int>& poderi) {
+    FillListBoxItems(picker_->plotList(), "APPEZZAMENTO", QString::number(azienda()), FormatIdListPlain(poderi), "",
+                     ColturaScelta(coltura()));
+    clbCheckAllNone(picker_->plotList(), true, false);
+  });
   picker_->setBufferMode("TUTTI");
-  connect(ui->clbPoderi, &plat::CheckListBox::clickCheck, this, &TrattLuoghi::poderiToccati);
-  connect(ui->clbAppezza, &plat::CheckListBox::clickCheck, this, &TrattLuoghi::appezzamentiToccati);
-  connect(ui->rbPodereT, &QRadioButton::clicked, this, [this, ui] {
-    clbCheckAllNone(ui->clbPoderi, true, false);
-    emit poderiToccati();
-    ui->rbPodereT->setChecked(true);
-  });
-  connect(ui->rbPodereN, &QRadioButton::clicked, this, [this, ui] {
-    clbCheckAllNone(ui->clbPoderi, false, false);
-    emit poderiToccati();
-    ui->rbPodereN->setChecked(true);
-  });
-  connect(ui->rbAppezzaT, &QRadioButton::clicked, this, [this, ui] {
-    clbCheckAllNone(ui->clbAppezza, true, false);
-    emit bufferToccato(picker_->bufferMode());
-  });
-  connect(ui->rbAppezzaN, &QRadioButton::clicked, this, [this, ui] {
-    clbCheckAllNone(ui->clbAppezza, false, false);
-    emit appezzamentiToccati();
-  });
-  connect(ui->rbBuffer, &QRadioButton::clicked, this, [this] { emit bufferToccato("BUFFER"); });
-  connect(ui->rbNoBuffer, &QRadioButton::clicked, this, [this] { emit bufferToccato("NO BUFFER"); });
-  connect(ui->rbTuttiBuffer, &QRadioButton::clicked, this, [this] { emit bufferToccato("TUTTI"); });
+  connect(picker_, &plat::PlotPicker::estatesTicked, this, &TrattLuoghi::poderiToccati);
+  connect(picker_, &plat::PlotPicker::plotsTicked, this, &TrattLuoghi::appezzamentiToccati);
+  connect(picker_, &plat::PlotPicker::bufferChosen, this, &TrattLuoghi::bufferToccato);
 }
 
 void TrattLuoghi::elencaPoderi() {
-  FillListBoxItems(ui->clbPoderi, "PODERE", QString::number(azienda()), QString(), "", ColturaScelta(coltura()));
-  clbCheckAllNone(ui->clbPoderi, true, false);
+  FillListBoxItems(picker_->estateList(), "PODERE", QString::number(azienda()), QString(), "",
+                   ColturaScelta(coltura()));
+  clbCheckAllNone(picker_->estateList(), true, false);
 }
 
 void TrattLuoghi::svuota() {
-  ui->clbPoderi->clear();
-  ui->clbAppezza->clear();
+  picker_->estateList()->clear();
+  picker_->plotList()->clear();
 }
 
-void TrattLuoghi::spuntaPoderi(const QString& ids) { Check_CLB_fromSTR(ui->clbPoderi, ids); }
+void TrattLuoghi::spuntaPoderi(const QString& ids) { Check_CLB_fromSTR(picker_->estateList(), ids); }
 
 void TrattLuoghi::spuntaAppezzamenti(const QString& ids) {
   const QSet<int> spuntati = ParseIdList(ids);
-  for (int i = 0; i < ui->clbAppezza->count(); ++i)
-    ui->clbAppezza->setChecked(i, spuntati.contains(reg::ItemId(ui->clbAppezza->itemText(i))));
+  plat::CheckListBox* clb = picker_->plotList();
+  for (int i = 0; i < clb->count(); ++i) clb->setChecked(i, spuntati.contains(reg::ItemId(clb->itemText(i))));
 }
 
 void TrattLuoghi::poderiCambiati() {
@@ -92,24 +70,21 @@ void TrattLuoghi::buffer(const QString& modo) {
 
 void TrattLuoghi::sceltaArea(const QString& tipoSuperficie) {
   const int tipo = picker_->aziConAreaBuffer() ? kTipiSuperficie.indexOf(tipoSuperficie) : 0;
-  QRadioButton* rb = tipo == 1 ? ui->rbBuffer : tipo == 2 ? ui->rbNoBuffer : ui->rbTuttiBuffer;
-  rb->setChecked(true);
-  picker_->setBufferMode(tipo == 1 ? "BUFFER" : tipo == 2 ? "NO BUFFER" : "TUTTI");
+  const QString modo = tipo == 1 ? "BUFFER" : tipo == 2 ? "NO BUFFER" : "TUTTI";
+  picker_->showBufferChoice(modo);
+  picker_->setBufferMode(modo);
 }
 
 void TrattLuoghi::mostraConteggio() { picker_->showCount(); }
 
 std::pair<double, double> TrattLuoghi::superficie() const {
-  const QString modo = !picker_->aziConAreaBuffer()  ? QString()
-                       : ui->rbBuffer->isChecked()   ? "BUFFER"
-                       : ui->rbNoBuffer->isChecked() ? "NO BUFFER"
-                                                     : QString();
+  const QString modo = picker_->aziConAreaBuffer() ? picker_->bufferChoice() : QString();
   const QString tc = QString::number(coltura()), az = QString::number(azienda());
   const double mq = getArea(tc, az, "0", picker_->plots(), modo);
   return {mq, getFilariLength(tc, az, "3100", mq)};
 }
 
 void TrattLuoghi::mostraArea(double mq, double filari) {
-  ui->lbSuperficieMQ->setText(fmtIntero(mq));
-  ui->lbFilariML->setText(fmtIntero(filari));
+  area_->setText(fmtIntero(mq));
+  filari_->setText(fmtIntero(filari));
 }

@@ -1,24 +1,23 @@
 #pragma once
 // Where a done treatment is made: the estates of the company with the crop,
 // their plots with the buffer choice, and the area and row length of the
-// plots ticked. Its widgets stay in the window's form.
+// plots ticked.
 #include <QList>
 #include <QObject>
 #include <QString>
 #include <functional>
 #include <utility>
 
+class QLabel;
 namespace plat {
 class PlotPicker;
-}
-namespace Ui {
-class TfrmTrattamentiProgram;
 }
 
 class TrattLuoghi : public QObject {
   Q_OBJECT
  public:
-  TrattLuoghi(Ui::TfrmTrattamentiProgram* ui, QObject* parent);
+  // area, filari: where the area (square metres) and the row length are shown.
+  TrattLuoghi(plat::PlotPicker* picker, QLabel* area, QLabel* filari, QObject* parent);
 
   // The company and crop whose estates and plots are listed.
   std::function<int()> azienda, coltura;
@@ -49,6 +48,7 @@ class TrattLuoghi : public QObject {
   void bufferToccato(const QString& modo);
 
  private:
-  Ui::TfrmTrattamentiProgram* ui;
   plat::PlotPicker* picker_;
+  QLabel* area_;
+  QLabel* filari_;
 };

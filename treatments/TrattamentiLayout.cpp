@@ -20,6 +20,7 @@
 
 #include "Contrast.h"
 #include "Marks.h"
+#include "PlotPicker.h"
 #include "Storage.h"
 #include "TrattamentiRules.h"
 #include "Widgets.h"
@@ -106,14 +107,14 @@ void Fissa(Ui::TfrmTrattamentiProgram* ui, QWidget* finestra) {
   // place and pushes nothing.
   for (QWidget* w : std::initializer_list<QWidget*>{
            ui->gbPoderi, ui->gbAzCheEsegue, ui->gbOperatori, ui->gbProdotto, ui->gbQuantita, ui->gbMagazzino,
-           ui->gbBuffer, ui->gbInfoFito, ui->gbGiaInseriti, ui->gbControlli, ui->gbReport, ui->lbBio, ui->lbSqnpi,
+           ui->picker->bufferBox(), ui->gbInfoFito, ui->gbGiaInseriti, ui->gbControlli, ui->gbReport, ui->lbBio, ui->lbSqnpi,
            ui->imgPDF, ui->lbBioAzi, ui->lbSqnpiAzi, ui->btMaxCaricabile, ui->imgAlert, ui->imgOK, ui->lbOK, ui->imgMag,
            ui->lbSuperficieMQ, ui->lbFilariML, ui->lbNomeAPP, ui->lbCodRaggruppamento, ui->btControlla, ui->lbProdotto,
            ui->btCercaProd, ui->cbProdottiDaTerzista, ui->gbFiltro})
     Riserva(w);
   // Texts that follow the choices keep to the width of their column.
   for (QLabel* l : std::initializer_list<QLabel*>{ui->lbSuperficieMQ, ui->lbFilariML, ui->lbNomeAPP, ui->lbCodRaggruppamento, ui->lbMese,
-                    ui->lbProdottiTrovati, ui->lbProdottiTrovati2, ui->lbMagFito, ui->lbMagFito2, ui->lbNumAppezza,
+                    ui->lbProdottiTrovati, ui->lbProdottiTrovati2, ui->lbMagFito, ui->lbMagFito2, ui->picker->countLabel(),
                     ui->lbCostoTOT, ui->lbProdotto, ui->lbOK, ui->lbVegeData, ui->lbMancanti, ui->lbUltimaAzione})
     politica(l, QSizePolicy::Ignored, {});
   politica(ui->gbGiaInseriti, QSizePolicy::Ignored, {});
@@ -171,7 +172,7 @@ void Fissa(Ui::TfrmTrattamentiProgram* ui, QWidget* finestra) {
   ui->col1->setStretchFactor(ui->gbOperatori, 1);
   ui->col2->setStretchFactor(ui->wDettagli, 1);
   ui->vlAzioni->setStretchFactor(ui->wControlli, 1);
-  for (plat::CheckListBox* l : {ui->clbPoderi, ui->clbAppezza, ui->clbOperatori, ui->clbControlli})
+  for (plat::CheckListBox* l : {ui->picker->estateList(), ui->picker->plotList(), ui->clbOperatori, ui->clbControlli})
     l->setMinimumHeight(3 * l->fontMetrics().height() + 2 * l->frameWidth());
   ui->mmR->setMinimumHeight(3 * ui->mmR->fontMetrics().height());
   ui->dbgGiaInseriti->setMinimumHeight(4 * ui->dbgGiaInseriti->fontMetrics().height());

@@ -27,6 +27,7 @@
 #include "IdList.h"
 #include "Messages.h"
 #include "Modules.h"
+#include "PlotPicker.h"
 #include "RegistryEdit.h"
 #include "Storage.h"
 #include "TrattAzienda.h"
@@ -70,7 +71,7 @@ TfrmTrattamentiProgram::TfrmTrattamentiProgram(QWidget* parent)
   pannelli_->infoCambiata = [this] { mostraInfoProdotto(); };
   quantita_ = new TrattQuantita(ui.get(), this);
   verifica_ = new TrattVerifica(ui.get(), this);
-  luoghi_ = new TrattLuoghi(ui.get(), this);
+  luoghi_ = new TrattLuoghi(ui->picker, ui->lbSuperficieMQ, ui->lbFilariML, this);
   luoghi_->azienda = [this] { return idAzienda; };
   luoghi_->coltura = [this] { return idColtura; };
   picker_ = luoghi_->picker();
@@ -593,7 +594,7 @@ bool TfrmTrattamentiProgram::VerificaInfo(bool mostra) {
   in.prodotto = idFito > 0;
   in.qtaTot = ui->eFitoQtaTOT->text();
   in.qtaHa = ui->eFitoQtaHA->text();
-  in.appezzamenti = ui->clbAppezza->checkedCount() > 0;
+  in.appezzamenti = ui->picker->plotList()->checkedCount() > 0;
   in.terzista = ui->cbAzCheEsegueTratt->currentIndex() >= 0;
   in.condizioni = ui->cbCondizioni->currentIndex() >= 0;
   in.operatori = ui->clbOperatori->checkedCount() > 0;

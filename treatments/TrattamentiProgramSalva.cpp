@@ -14,6 +14,7 @@
 #include "EditedRows.h"
 #include "Guard.h"
 #include "Messages.h"
+#include "PlotPicker.h"
 #include "RegistryEdit.h"
 #include "Session.h"
 #include "TrattEsecutore.h"
@@ -38,9 +39,8 @@ tplan::Editor TfrmTrattamentiProgram::valoriSalvataggio(const Prodotto& p) {
   e.nomeAzienda = ItemName(ui->cbAzienda->currentText());
   e.azienda = idAzienda;
   e.coltura = idColtura;
-  e.area = ui->rbBuffer->isChecked() ? tplan::Area::Buffer
-           : ui->rbNoBuffer->isChecked() ? tplan::Area::NonBuffer
-                                          : tplan::Area::Totale;
+  const QString area = ui->picker->bufferChoice();
+  e.area = area == "BUFFER" ? tplan::Area::Buffer : area == "NO BUFFER" ? tplan::Area::NonBuffer : tplan::Area::Totale;
   e.areaMostrata = areaMq;
   e.filariMostrati = filariM;
   e.prodotto = p.id;

@@ -5,7 +5,7 @@
 #include <QLabel>
 
 #include "LandLists.h"
-#include "PlotPicker.h"
+#include "PlotChoice.h"
 #include "Seed.h"
 #include "TestSupport.h"
 #include "Widgets.h"
@@ -70,7 +70,7 @@ TEST_F(LandListsTest, BufferChoiceTicksByMark) {
   plat::CheckListBox clb;
   QLabel lb;
   QWidget gb;
-  plat::PlotPicker picker(nullptr, {nullptr, &clb, &lb, &gb}, {});
+  plat::PlotChoice picker(nullptr, {nullptr, &clb, &lb, &gb}, {});
   picker.setPlotRoom(291, 60, 265, 86);
   FillListBoxItems(&clb, "APPEZZAMENTO", "", "", "", "");
   picker.setBufferMode("BUFFER");
