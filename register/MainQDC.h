@@ -132,6 +132,7 @@ class TfrmMainQDC : public QDialog, public QdcRegistroStato {
 
  private:
   void iconMouseUp(plat::ImageBox* icon, Qt::MouseButton button, const QPoint& globalPos);
+  void setupRegisterTabs();
   void setupProductTabs();
   void setupPlannedTabs();
   std::unique_ptr<Ui::frmMainQDC> ui;
