@@ -3,10 +3,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QDir>
 #include <QHeaderView>
+#include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -20,7 +23,9 @@
 #include "Guard.h"
 #include "Messages.h"
 #include "Modules.h"
+#include "QdcCopertura.h"
 #include "QdcCostiTab.h"
+#include "QdcEsporta.h"
 #include "QdcGraficoTab.h"
 #include "QdcModelliTab.h"
 #include "QdcTrattamentiTab.h"
@@ -176,7 +181,6 @@ TfrmMainQDC::TfrmMainQDC(QWidget* parent) : QDialog(parent), ui(std::make_unique
   tmrAlertBt->setObjectName("tmrAlertBt");
   tmrAlertBt->setInterval(1000);
   connect(tmrAlertBt, &QTimer::timeout, this, &TfrmMainQDC::tmrAlertBtTimer);
-  connect(ui->imgAlert, &ImageBox::clicked, this, &TfrmMainQDC::imgAlertClick);
   if (MDBData) {
     for (DbQuery* q : {&SQLFitoFerti, &SQLTrattaSINT, &SQLAziendeQDC}) q->setConnection(&MDBData->FDConnection, nullptr);
     accsql::Prepare(SQLFitoFerti, QdcFitoFertiSQL());
@@ -184,27 +188,15 @@ TfrmMainQDC::TfrmMainQDC(QWidget* parent) : QDialog(parent), ui(std::make_unique
     SQLTrattaSINT.setRowFolder(QdcSintFolder());
     accsql::Prepare(SQLAziendeQDC, QdcAziendeSQL());
   }
-  trattamenti = new QdcTrattamentiTab(ui.get(), this, &SQLTrattaSINT, &SQLAziendeQDC, &SQLFitoFerti, this);
-  verifica = new QdcVerificaTab(ui.get(), this, pmStampaTratta, this);
-  costi = new QdcCostiTab(ui.get(), this, pmStampaTratta, pmUtilityTR, this);
-  copertura = costi->copertura;
-  grafico = new QdcGraficoTab(ui.get(), this);
-  trattamenti->nascondiGrafico = [this] { grafico->nascondi(); };
-  trattamenti->segnoVerifica = [this](plat::GridCell& cell) { verifica->paintCheckCell(cell); };
-  verifica->selezione = [this] { return trattamenti->selezioneCorrente(); };
-  modelli = new QdcModelliTab(ui.get(), this);
-  modelli->avvisoModello = [this] { tmrAlertBt->start(); };
-  modelli->fineAvviso = [this] {
-    tmrAlertBt->stop();
-    ui->imgAlert->hide();
-  };
+  setupRegisterTabs();
   setupProductTabs();
   connect(ui->pgQDC, &QTabWidget::currentChanged, this, [this](int) {
+    if (ui->pgQDC->currentWidget() == costi) copertura->tsAnalisiCoperturaShow();
     // The product list of the planned treatments' and documents' filters.
     if (ui->pgQDC->currentWidget() == ui->tsTrattamentiProg || ui->pgQDC->currentWidget() == ui->tsMoviProd)
       Guard([&] { CustomOpenQuery(SQLFitoFerti); });
-    if (ui->pgQDC->currentWidget() == ui->tsTrattamenti) tsTrattamentiShow();
-    if (ui->pgQDC->currentWidget() == ui->tsModelli) tsModelliShow();
+    if (ui->pgQDC->currentWidget() == trattamenti) tsTrattamentiShow();
+    if (ui->pgQDC->currentWidget() == modelli) tsModelliShow();
     if (ui->pgQDC->currentWidget() == ui->tsTrattamentiProg) trattProg->tsTrattamentiProgShow();
     if (ui->pgQDC->currentWidget() == ui->tsProiezioneFito) simulatore->tsProiezioneFitoShow();
     if (ui->pgQDC->currentWidget() == ui->tsFito) fito->tsFitoShow();
@@ -301,7 +293,7 @@ bool TfrmMainQDC::FormCloseQuery() {
   return true;
 }
 
-void TfrmMainQDC::tmrAlertBtTimer() { ui->imgAlert->setVisible(!ui->imgAlert->isVisible()); }
+void TfrmMainQDC::tmrAlertBtTimer() { modelli->lampeggiaAvviso(); }
 
 void TfrmMainQDC::imgAlertClick() { plat::ShowMessage(kAvvisoModelli); }
 
@@ -326,16 +318,17 @@ void TfrmMainQDC::btBIOClick() { modelli->btBIOClick(); }
 void TfrmMainQDC::iconMouseUp(ImageBox* icon, Qt::MouseButton button) {
   // Menus open on the left button only, up and to the left of the cursor;
   // highlighting answers any button.
-  if (icon == ui->imgEvidenziaQDC) {
+  const QString name = icon->objectName();
+  if (name == "imgEvidenziaQDC") {
     imgEvidenziaQDCMouseUp();
     return;
   }
   if (button != Qt::LeftButton) return;
-  if (icon == ui->imgResetTR)
+  if (name == "imgResetTR")
     imgResetTRClick();
-  else if (icon == ui->imgStampaTratta)
+  else if (name == "imgStampaTratta")
     popupMenu(pmStampaTratta, plat::MenuPoint(icon));
-  else if (icon == ui->imgUtilityTR) {
+  else if (name == "imgUtilityTR") {
     pmUtilityTR->findChild<QAction*>("miTP_TR_Titolo")->setText(kTitoloUtilityTR);
     pmUtilityTRPopup();
     popupMenu(pmUtilityTR, plat::MenuPoint(icon));
@@ -363,6 +356,70 @@ bool TfrmMainQDC::eventFilter(QObject* watched, QEvent* e) {
     }
   }
   return QDialog::eventFilter(watched, e);
+}
+
+// ---------------------------------------------------------------- register and models tabs
+
+void TfrmMainQDC::setupRegisterTabs() {
+  // Each in its place among the window's tabs.
+  modelli = new QdcModelliTab;
+  ui->pgQDC->insertTab(3, modelli, "Modelli");
+  trattamenti = new QdcTrattamentiTab(this, &SQLTrattaSINT, &SQLAziendeQDC, &SQLFitoFerti, this);
+  ui->pgQDC->insertTab(7, trattamenti, "QDC");
+  verifica = new QdcVerificaTab(this, pmStampaTratta, this);
+  trattamenti->mettiVerifiche(verifica);
+  costi = new QdcCostiTab(this, pmStampaTratta, pmUtilityTR, this);
+  ui->pgQDC->insertTab(9, costi, "Analisi Copertura");
+  copertura = costi->copertura;
+  grafico = new QdcGraficoTab;
+  trattamenti->mettiGrafico(grafico);
+
+  // What the register's filter and lists hold, for the checks, prints and chart.
+  trattamenti->nascondiGrafico = [this] { grafico->nascondi(); };
+  trattamenti->segnoVerifica = [this](plat::GridCell& cell) { verifica->paintCheckCell(cell); };
+  verifica->selezione = [this] { return trattamenti->selezioneCorrente(); };
+  costi->selezione = [this] { return trattamenti->selezioneCorrente(); };
+  grafico->riga = [this] { return trattamenti->rigaGrafico(); };
+  grafico->scelta = [this] { return trattamenti->sceltaGrafico(); };
+  connect(trattamenti, &QdcTrattamentiTab::cellaCliccata, this, &TfrmMainQDC::QDCCellClick);
+  connect(trattamenti, &QdcTrattamentiTab::verificaAzzerata, verifica, &QdcVerificaTab::azzera);
+  connect(trattamenti, &QdcTrattamentiTab::graficoChiesto, grafico, &QdcGraficoTab::btVediQDCClick);
+  connect(trattamenti, &QdcTrattamentiTab::statoProgrammati, ui->lbStatusPresenze, &QLabel::setText);
+  connect(verifica, &QdcVerificaTab::avanzamento, trattamenti, &QdcTrattamentiTab::mostraInfo);
+  connect(verifica, &QdcVerificaTab::bloccaViste, trattamenti, &QdcTrattamentiTab::bloccaViste);
+  connect(verifica, &QdcVerificaTab::colonnaVerifica, trattamenti, &QdcTrattamentiTab::mostraColonnaVerifica);
+  connect(verifica, &QdcVerificaTab::ridisegna, trattamenti, &QdcTrattamentiTab::ridisegnaViste);
+  connect(grafico, &QdcGraficoTab::visibile, trattamenti, &QdcTrattamentiTab::graficoVisibile);
+  connect(grafico, &QdcGraficoTab::messaggio, trattamenti, &QdcTrattamentiTab::mostraInfo);
+
+  modelli->avvisoModello = [this] { tmrAlertBt->start(); };
+  modelli->fineAvviso = [this] {
+    tmrAlertBt->stop();
+    modelli->nascondiAvviso();
+  };
+  connect(modelli, &QdcModelliTab::avvisoCliccato, this, &TfrmMainQDC::imgAlertClick);
+  // The models' choices of the planned treatments and of the simulator.
+  connect(modelli, &QdcModelliTab::modelliCaricati, this, [this](const QStringList& voci) {
+    for (QComboBox* cb : {ui->cbModelloOP, ui->cbModelloTP}) {
+      cb->clear();
+      cb->addItems(voci);
+      cb->setCurrentIndex(0);
+    }
+  });
+
+  // The copy to an associated account, of the products and of the planned treatments.
+  auto* lbNF = new QLabel(ui->tsFito);
+  lbNF->setObjectName("lbNF");
+  lbNF->setGeometry(236, 4, 200, 30);
+  auto* lbN = new QLabel(ui->tsTrattamentiProg);
+  lbN->setObjectName("lbN");
+  // Right of the selection status, which holds the same row from 510 to 830.
+  lbN->setGeometry(840, 4, 200, 30);
+  connect(ui->btEsportaFito, &QPushButton::clicked, this, [lbNF] { EsportaFito(lbNF); });
+  connect(ui->btEsportaTrattamento, &QPushButton::clicked, this, [this, lbN] {
+    if (!MDBData || !MDBData->hasQuery("SQLTrattamenti_Program")) return;
+    EsportaTrattamento(lbN, ui->cbModelloTP->currentText(), MDBData->Q("SQLTrattamenti_Program"));
+  });
 }
 
 // ---------------------------------------------------------------- product tabs

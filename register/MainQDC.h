@@ -73,8 +73,8 @@ class TfrmMainQDC : public QDialog, public QdcRegistroStato {
   plat::DbQuery SQLTrattaSINT;
   plat::DbQuery SQLAziendeQDC;
 
-  // ---- register tab: its own class, with its chart, its printed register
-  // and checks, and the cost prints each a class of their own.
+  // ---- register tab: its own widget, with its chart and its printed
+  // register and checks placed on it; the cost prints go with the coverage tab.
   QdcTrattamentiTab* trattamenti = nullptr;
   QdcGraficoTab* grafico = nullptr;
   QdcVerificaTab* verifica = nullptr;
@@ -97,7 +97,7 @@ class TfrmMainQDC : public QDialog, public QdcRegistroStato {
   // entries show for the register's detail view only.
   void pmUtilityTRPopup();
 
-  // ---- models tab: its own class on the window's page.
+  // ---- models tab: its own widget.
   QdcModelliTab* modelli = nullptr;
   void tsModelliShow();
   void visualizzaModelli();
@@ -132,6 +132,7 @@ class TfrmMainQDC : public QDialog, public QdcRegistroStato {
 
  private:
   void iconMouseUp(plat::ImageBox* icon, Qt::MouseButton button);
+  void setupRegisterTabs();
   void setupProductTabs();
   void setupPlannedTabs();
   std::unique_ptr<Ui::frmMainQDC> ui;

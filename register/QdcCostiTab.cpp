@@ -1,7 +1,6 @@
 #include "QdcCostiTab.h"
 
 #include <QAction>
-#include <QLabel>
 #include <QMenu>
 #include <QVBoxLayout>
 
@@ -11,15 +10,15 @@
 #include "QdcCartello.h"
 #include "QdcCopertura.h"
 #include "QdcCosti.h"
-#include "QdcEsporta.h"
 #include "QdcRegistroStato.h"
 #include "Report.h"
 #include "Widgets.h"
-#include "ui_MainQDC.h"
+#include "ui_QdcCostiTab.h"
 
-QdcCostiTab::QdcCostiTab(Ui::frmMainQDC* form, QdcRegistroStato* stato, QMenu* pmStampaTratta, QMenu* pmUtilityTR,
-                         QWidget* window)
-    : QObject(window), ui(form), st(stato) {
+QdcCostiTab::QdcCostiTab(QdcRegistroStato* stato, QMenu* pmStampaTratta, QMenu* pmUtilityTR, QWidget* window,
+                         QWidget* parent)
+    : QWidget(parent), ui(std::make_unique<Ui::QdcCostiTab>()), st(stato) {
+  ui->setupUi(this);
   st->stampaFitoAppo = [window](plat::Report& r) { r.Preview(window); };
   QAction* titolo = pmStampaTratta->addAction("COSTO TRATTAMENTI");
   titolo->setObjectName("miCostoTitolo");
@@ -59,30 +58,17 @@ QdcCostiTab::QdcCostiTab(Ui::frmMainQDC* form, QdcRegistroStato* stato, QMenu* p
     });
   }
 
-  copertura = new QdcCopertura(ui->tsAnalisiCopertura);
+  // Below its row of icons.
+  copertura = new QdcCopertura(this);
   copertura->setObjectName("copertura");
-  auto* lay = new QVBoxLayout(ui->tsAnalisiCopertura);
+  auto* lay = new QVBoxLayout(this);
   lay->setContentsMargins(0, 48, 0, 0);
   lay->addWidget(copertura);
   connect(ui->imgResetAC, &plat::ImageBox::clicked, copertura, &QdcCopertura::imgResetACClick);
   connect(ui->imgRefreshCop, &plat::ImageBox::clicked, copertura, &QdcCopertura::imgRefreshCopClick);
-  connect(ui->pgQDC, &QTabWidget::currentChanged, this, [this](int) {
-    if (ui->pgQDC->currentWidget() == ui->tsAnalisiCopertura) copertura->tsAnalisiCoperturaShow();
-  });
-
-  auto* lbNF = new QLabel(ui->tsFito);
-  lbNF->setObjectName("lbNF");
-  lbNF->setGeometry(236, 4, 200, 30);
-  auto* lbN = new QLabel(ui->tsTrattamentiProg);
-  lbN->setObjectName("lbN");
-  // Right of the selection status, which holds the same row from 510 to 830.
-  lbN->setGeometry(840, 4, 200, 30);
-  connect(ui->btEsportaFito, &QPushButton::clicked, this, [lbNF] { EsportaFito(lbNF); });
-  connect(ui->btEsportaTrattamento, &QPushButton::clicked, this, [this, lbN] {
-    if (!MDBData || !MDBData->hasQuery("SQLTrattamenti_Program")) return;
-    EsportaTrattamento(lbN, ui->cbModelloTP->currentText(), MDBData->Q("SQLTrattamenti_Program"));
-  });
 }
+
+QdcCostiTab::~QdcCostiTab() = default;
 
 void QdcCostiTab::StampaCartello() { StampaCartelloRigaCorrente(st->stampaFitoAppo); }
 
@@ -94,8 +80,9 @@ void QdcCostiTab::miREALEClick() { stampaCosti(CostiLayout::Reale); }
 void QdcCostiTab::stampaCosti(CostiLayout layout) {
   CostiRichiesta r;
   r.layout = layout;
-  r.da = ui->dtpDaDataTratt->date();
-  r.a = ui->dtpADataTrat->date();
-  r.azienda = ui->cbFilterByAziendaTratt->keyValue();
+  const QdcSelection s = selezione();
+  r.da = s.da;
+  r.a = s.a;
+  r.azienda = s.azienda;
   StampaCosti(r, st->stampaFitoAppo);
 }

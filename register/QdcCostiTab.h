@@ -1,22 +1,29 @@
 #pragma once
-// The register window's cost prints and price update, its coverage tab and
-// the copy to an associated account. Its widgets stay in the window's form.
-#include <QObject>
+// The register window's coverage tab, with the register's cost prints and
+// price update.
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+#include "QdcFilter.h"
 
 struct QdcRegistroStato;
 class QMenu;
-class QWidget;
 class QdcCopertura;
 enum class CostiLayout;
-namespace Ui { class frmMainQDC; }
+namespace Ui { class QdcCostiTab; }
 
-class QdcCostiTab : public QObject {
+class QdcCostiTab : public QWidget {
   Q_OBJECT
  public:
   // The cost prints go into the print menu, the price update under the
-  // utility menu's title.
-  QdcCostiTab(Ui::frmMainQDC* ui, QdcRegistroStato* stato, QMenu* pmStampaTratta, QMenu* pmUtilityTR,
-              QWidget* window);
+  // utility menu's title; window owns the print preview.
+  QdcCostiTab(QdcRegistroStato* stato, QMenu* pmStampaTratta, QMenu* pmUtilityTR, QWidget* window,
+              QWidget* parent = nullptr);
+  ~QdcCostiTab() override;
+
+  // The selection the register's filter holds now: its period and company.
+  std::function<QdcSelection()> selezione;
 
   QdcCopertura* copertura = nullptr;
   // The field warning sign of the simulator list's current planned row.
@@ -30,6 +37,6 @@ class QdcCostiTab : public QObject {
   void stampaCosti(CostiLayout layout);
 
  private:
-  Ui::frmMainQDC* ui;
+  std::unique_ptr<Ui::QdcCostiTab> ui;
   QdcRegistroStato* st;
 };

@@ -1,16 +1,25 @@
 #pragma once
 // The register tab's chart of the places (treated or not) or operators of the
-// current row's treatment group. Its button stays in the window's form.
-#include <QObject>
+// current row's treatment group: hidden until asked for.
+#include <QWidget>
+#include <functional>
+#include <memory>
 
-class QChartView;
-class QRadioButton;
-namespace Ui { class frmMainQDC; }
+#include "QdcRegistroStato.h"
 
-class QdcGraficoTab : public QObject {
+namespace Ui { class QdcGraficoTab; }
+
+class QdcGraficoTab : public QWidget {
   Q_OBJECT
  public:
-  QdcGraficoTab(Ui::frmMainQDC* ui, QObject* parent);
+  using Riga = QdcRigaGrafico;
+  using Scelta = QdcSceltaGrafico;
+
+  explicit QdcGraficoTab(QWidget* parent = nullptr);
+  ~QdcGraficoTab() override;
+
+  std::function<Riga()> riga;
+  std::function<Scelta()> scelta;
 
   void btVediQDCClick();
   void mostraChartTR_Luoghi();
@@ -18,10 +27,15 @@ class QdcGraficoTab : public QObject {
   // Hidden until asked for again.
   void nascondi();
 
+ signals:
+  // The chart shows or hides: the register's button says what it would do.
+  void visibile(bool on);
+  // Why no chart shows.
+  void messaggio(const QString& testo);
+
  private:
   void mostraChartTR(bool operatori);
+  void vedi(bool on);
 
-  Ui::frmMainQDC* ui;
-  QChartView* dbcQDC = nullptr;
-  QRadioButton *rbLuoghiTrattQDC = nullptr, *rbLuoghiNonTrattQDC = nullptr, *rbOperatoriQDC = nullptr;
+  std::unique_ptr<Ui::QdcGraficoTab> ui;
 };

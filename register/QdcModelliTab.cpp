@@ -25,7 +25,7 @@
 #include "VCLFill.h"
 #include "VCLGrid.h"
 #include "Widgets.h"
-#include "ui_MainQDC.h"
+#include "ui_QdcModelliTab.h"
 
 using plat::DbError;
 using plat::DbGrid;
@@ -36,7 +36,9 @@ namespace {
 const char* const kTuttiTP = "TUTTI TR PROGR.";
 }  // namespace
 
-QdcModelliTab::QdcModelliTab(Ui::frmMainQDC* form, QObject* parent) : QObject(parent), ui(form) {
+QdcModelliTab::QdcModelliTab(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::QdcModelliTab>()) {
+  ui->setupUi(this);
+  connect(ui->imgAlert, &plat::ImageBox::clicked, this, &QdcModelliTab::avvisoCliccato);
   ui->eNomeModelli->installEventFilter(this);
   if (!MDBData || !MDBData->hasQuery("SQLTipoTratta")) return;
   DbQuery& q = MDBData->Q("SQLTipoTratta");
@@ -236,16 +238,12 @@ void QdcModelliTab::cbColturaModelliSelect() {
 void QdcModelliTab::CaricaModelliNeiCB() {
   if (!MDBData || !MDBData->hasQuery("SQLTipoTratta")) return;
   CustomOpenQuery(MDBData->Q("SQLTipoTratta"));
-  QComboBox* op = ui->cbModelloOP;
-  FillCB3Fields(op, "TIPO_TRATTAMENTO", "ID", "NOME", {}, {}, {});
-  if (op->count() > 0 && op->itemText(0).isEmpty()) op->removeItem(0);
-  op->insertItem(0, kTuttiTP);
-  op->setCurrentIndex(0);
-  QStringList items;
-  for (int i = 0; i < op->count(); ++i) items << op->itemText(i);
-  ui->cbModelloTP->clear();
-  ui->cbModelloTP->addItems(items);
-  ui->cbModelloTP->setCurrentIndex(0);
+  QComboBox lista;
+  FillCB3Fields(&lista, "TIPO_TRATTAMENTO", "ID", "NOME", {}, {}, {});
+  QStringList items{kTuttiTP};
+  for (int i = 0; i < lista.count(); ++i)
+    if (i > 0 || !lista.itemText(i).isEmpty()) items << lista.itemText(i);
+  emit modelliCaricati(items);
 }
 
 void QdcModelliTab::toggleModelFlag(const QString& field) {
@@ -309,10 +307,14 @@ bool QdcModelliTab::DBNavTipoAlertBeforeAction(int button) {
   return false;
 }
 
+void QdcModelliTab::lampeggiaAvviso() { ui->imgAlert->setVisible(!ui->imgAlert->isVisible()); }
+
+void QdcModelliTab::nascondiAvviso() { ui->imgAlert->hide(); }
+
 bool QdcModelliTab::eventFilter(QObject* watched, QEvent* e) {
   if (watched == ui->eNomeModelli && e->type() == QEvent::KeyPress) {
     const QString t = static_cast<QKeyEvent*>(e)->text();
     if (t.size() == 1 && t[0].isPrint() && ModelNameKey(t[0]).isNull()) return true;
   }
-  return QObject::eventFilter(watched, e);
+  return QWidget::eventFilter(watched, e);
 }

@@ -1,16 +1,18 @@
 #pragma once
 // The models tab of the register window: treatment models with their places,
-// crop, flags and surface. Its widgets stay in the window's form.
-#include <QObject>
+// crop, flags and surface, and the notice that models changed.
+#include <QStringList>
 #include <QVariant>
+#include <QWidget>
 #include <functional>
+#include <memory>
 
-namespace Ui { class frmMainQDC; }
+namespace Ui { class QdcModelliTab; }
 
-class QdcModelliTab : public QObject {
+class QdcModelliTab : public QWidget {
   Q_OBJECT
  public:
-  QdcModelliTab(Ui::frmMainQDC* ui, QObject* parent);
+  explicit QdcModelliTab(QWidget* parent = nullptr);
   // A model's change still pending (refused at its save) goes with the window.
   ~QdcModelliTab() override;
 
@@ -34,6 +36,15 @@ class QdcModelliTab : public QObject {
   void btApplicaATPClick();
   // Before a models navigator button: false when the tab handled it.
   bool DBNavTipoAlertBeforeAction(int button);
+  // The blinking notice: shown or hidden in turn, or hidden.
+  void lampeggiaAvviso();
+  void nascondiAvviso();
+
+ signals:
+  // The models were read again: the planned treatments' and simulator's
+  // choices, the "all" entry first.
+  void modelliCaricati(const QStringList& voci);
+  void avvisoCliccato();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* e) override;
@@ -44,5 +55,5 @@ class QdcModelliTab : public QObject {
   void mostraColturaModello(const QVariant& tipoColtura);
   bool modelloValido();
   bool fillingModel_ = false;
-  Ui::frmMainQDC* ui;
+  std::unique_ptr<Ui::QdcModelliTab> ui;
 };

@@ -4,6 +4,7 @@
 #include <QColor>
 #include <QHash>
 #include <QStringList>
+#include <QVariant>
 #include <functional>
 
 #include "QdcFilter.h"
@@ -12,6 +13,17 @@ class QDialog;
 namespace plat {
 class Report;
 }
+
+// The register row whose group the chart shows, from the list in sight.
+struct QdcRigaGrafico {
+  QString raggruppamento;    // TP_T_RAGGRUPPAMENTO, empty without a row
+  QVariant tipo;             // TIPO_TRATTAMENTO
+  QString prodotti;          // PRODOTTI of the grouped view...
+  bool conProdotti = false;  // ...when its rows have them
+  bool sintetico = false;    // the grouped view is the one shown
+};
+// What the register's chart choices ask for.
+enum class QdcSceltaGrafico { LuoghiTrattati, LuoghiNonTrattati, Operatori };
 
 struct QdcRegistroStato {
   bool FiltraTRATT = false;

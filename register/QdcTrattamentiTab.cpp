@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSignalBlocker>
 #include <memory>
 
@@ -26,7 +27,7 @@
 #include "VCLFill.h"
 #include "VCLGrid.h"
 #include "Widgets.h"
-#include "ui_MainQDC.h"
+#include "ui_QdcTrattamentiTab.h"
 
 using plat::DbGrid;
 using plat::DbNavigator;
@@ -42,9 +43,16 @@ QDate inizioAnno() { return QDate(QDate::currentDate().year(), 1, 1); }
 QDate domani() { return QDate::currentDate().addDays(1); }
 }  // namespace
 
-QdcTrattamentiTab::QdcTrattamentiTab(Ui::frmMainQDC* form, QdcRegistroStato* stato, DbQuery* grouped, DbQuery* aziende,
-                                     DbQuery* fitoFerti, QWidget* window)
-    : QObject(window), ui(form), st(stato), sint_(grouped), aziende_(aziende), fitoFerti_(fitoFerti), window_(window) {
+QdcTrattamentiTab::QdcTrattamentiTab(QdcRegistroStato* stato, DbQuery* grouped, DbQuery* aziende, DbQuery* fitoFerti,
+                                     QWidget* window, QWidget* parent)
+    : QWidget(parent),
+      ui(std::make_unique<Ui::QdcTrattamentiTab>()),
+      st(stato),
+      sint_(grouped),
+      aziende_(aziende),
+      fitoFerti_(fitoFerti),
+      window_(window) {
+  ui->setupUi(this);
   DbGrid* det = ui->dbgTrattamenti;
   DbGrid* sint = ui->dbgTrattaSINT;
   if (MDBData && MDBData->hasQuery("SQLTrattamenti")) det->setDataSource(&MDBData->Q("SQLTrattamenti"));
@@ -75,6 +83,8 @@ QdcTrattamentiTab::QdcTrattamentiTab(Ui::frmMainQDC* form, QdcRegistroStato* sta
     connect(g, &QAbstractItemView::clicked, this, [this, g] { gridRowChanged(g); });
     connect(g, &DbGrid::pressed, this, [this, g] { gridRowChanged(g); });
   }
+  for (DbGrid* g : {det, sint})
+    connect(g, &QAbstractItemView::clicked, this, [this, g](const QModelIndex& i) { emit cellaCliccata(i.column(), g); });
   ui->DBNavTrattamenti->setDataSource(sint_);
   ui->DBNavTrattamenti->setVisibleButtons({DbNavigator::nbFirst, DbNavigator::nbPrior, DbNavigator::nbNext,
                                            DbNavigator::nbLast, DbNavigator::nbPost, DbNavigator::nbCancel,
@@ -99,7 +109,12 @@ QdcTrattamentiTab::QdcTrattamentiTab(Ui::frmMainQDC* form, QdcRegistroStato* sta
   connect(ui->tsTipoDataTR, &QAbstractButton::clicked, this, &QdcTrattamentiTab::tsTipoDataTRClick);
   connect(ui->btFitoDETT, &QPushButton::clicked, this, &QdcTrattamentiTab::btFitoDETTClick);
   ui->lbModTratta->setText(kHintModTratta);
-  ui->lbVerificaMAG->setText("...");
+  connect(ui->btVediQDC, &QPushButton::clicked, this, &QdcTrattamentiTab::graficoChiesto);
+  // Another choice hides the chart until it is asked for again.
+  for (QRadioButton* rb : {ui->rbLuoghiTrattQDC, ui->rbLuoghiNonTrattQDC, ui->rbOperatoriQDC})
+    connect(rb, &QRadioButton::toggled, this, [this](bool on) {
+      if (on) hideChart();
+    });
   // The window opens on the grouped view, where these filters do not apply.
   for (QWidget* w : std::initializer_list<QWidget*>{ui->lbAvversitaTrat, ui->cbAvversitaTrat, ui->lbPrincipioAttTrat,
                                                     ui->cbPrincipioAttTrat})
@@ -239,7 +254,7 @@ void QdcTrattamentiTab::setCheckColumnVisible(bool on) {
 void QdcTrattamentiTab::cbFitoFertiTrattaClick() {
   if (!st->FiltraTRATT) return;
   setCheckColumnVisible(false);
-  ui->lbVerificaMAG->setText("...");
+  emit verificaAzzerata();
   st->fgVerificaQDCAttiva = false;
   FiltraTrattamenti();
 }
@@ -260,7 +275,7 @@ void QdcTrattamentiTab::imgResetTRClick() {
                         ui->cbLuogoTratt})
     cb->setCurrentIndex(-1);
   setCheckColumnVisible(false);
-  ui->lbVerificaMAG->setText("...");
+  emit verificaAzzerata();
   st->FiltraTRATT = was;
   FiltraTrattamenti();
 }
@@ -466,12 +481,12 @@ void QdcTrattamentiTab::ELIMINATRATTAMENTIcomedaFILTRO1Click() {
 void QdcTrattamentiTab::btInsTrattamentoDaTPClick() {
   DbQuery* tp = MDBData->hasQuery("SQLTrattamenti_Program") ? &MDBData->Q("SQLTrattamenti_Program") : nullptr;
   if (!tp || !tp->Active() || tp->IsEmpty()) {
-    ui->lbStatusPresenze->setText("NESSUN TRATTAMENTO SELEZIONATO");
+    emit statoProgrammati("NESSUN TRATTAMENTO SELEZIONATO");
     return;
   }
   const GruppoProgrammato g = LeggiGruppoProgrammato(tp->FieldByName("ID").asInteger());
   if (!g.trovato) {
-    ui->lbStatusPresenze->setText("NESSUN TRATTAMENTO SELEZIONATO");
+    emit statoProgrammati("NESSUN TRATTAMENTO SELEZIONATO");
     return;
   }
   const ModuleFactory make = GetModuleFactory("TfrmConfermaTRProgrammato");
@@ -502,4 +517,52 @@ bool QdcTrattamentiTab::dettaglio() const { return ui->btFitoDETT->text() == kDe
 void QdcTrattamentiTab::hideChart() {
   ui->btVediQDC->setText("VISUALIZZA");
   if (nascondiGrafico) nascondiGrafico();
+}
+
+QdcTrattamentiTab::~QdcTrattamentiTab() = default;
+
+void QdcTrattamentiTab::mettiVerifiche(QWidget* verifiche) {
+  ui->layTrattaTop->insertWidget(ui->layTrattaTop->indexOf(ui->imgEvidenziaQDC) + 1, verifiche);
+}
+
+void QdcTrattamentiTab::mettiGrafico(QWidget* grafico) {
+  ui->layTrattamenti->insertWidget(ui->layTrattamenti->indexOf(ui->dbgTrattamenti), grafico);
+}
+
+QdcRigaGrafico QdcTrattamentiTab::rigaGrafico() const {
+  QdcRigaGrafico r;
+  r.sintetico = ui->dbgTrattaSINT->isVisibleTo(this);
+  DbQuery* q = (r.sintetico ? ui->dbgTrattaSINT : ui->dbgTrattamenti)->dataSource();
+  if (!q || !q->Active() || q->IsEmpty()) return r;
+  r.raggruppamento = q->FieldByName("TP_T_RAGGRUPPAMENTO").asString();
+  if (q->fieldIndex("TIPO_TRATTAMENTO") >= 0) r.tipo = q->FieldByName("TIPO_TRATTAMENTO").value();
+  r.conProdotti = q->fieldIndex("PRODOTTI") >= 0;
+  if (r.conProdotti) r.prodotti = q->FieldByName("PRODOTTI").asString();
+  return r;
+}
+
+QdcSceltaGrafico QdcTrattamentiTab::sceltaGrafico() const {
+  if (ui->rbOperatoriQDC->isChecked()) return QdcSceltaGrafico::Operatori;
+  return ui->rbLuoghiNonTrattQDC->isChecked() ? QdcSceltaGrafico::LuoghiNonTrattati : QdcSceltaGrafico::LuoghiTrattati;
+}
+
+void QdcTrattamentiTab::graficoVisibile(bool on) { ui->btVediQDC->setText(on ? "NASCONDI" : "VISUALIZZA"); }
+
+void QdcTrattamentiTab::mostraInfo(const QString& testo) { ui->lbInfoStQDC->setText(testo); }
+
+void QdcTrattamentiTab::bloccaViste(bool bloccate) {
+  for (QWidget* w : std::initializer_list<QWidget*>{ui->dbgTrattamenti, ui->dbgTrattaSINT, ui->DBNavTrattamenti})
+    w->setEnabled(!bloccate);
+}
+
+void QdcTrattamentiTab::mostraColonnaVerifica() {
+  DbGrid* visibile = ui->dbgTrattaSINT->isHidden() ? ui->dbgTrattamenti : ui->dbgTrattaSINT;
+  visibile->setColumnVisibleOf(0, true);
+  visibile->setColumnWidthOf(0, 30);
+  visibile->viewport()->update();
+}
+
+void QdcTrattamentiTab::ridisegnaViste() {
+  ui->dbgTrattamenti->viewport()->update();
+  ui->dbgTrattaSINT->viewport()->update();
 }

@@ -1,29 +1,34 @@
 #pragma once
 // The register tab of the register window: the grouped and detail lists of
 // the treatments done, their filters, highlight, editor and bulk changes.
-// Its widgets stay in the window's form.
-#include <QObject>
+// The checks and the chart are widgets of their own placed on it.
 #include <QString>
+#include <QWidget>
 #include <functional>
+#include <memory>
 
 #include "QdcFilter.h"
+#include "QdcRegistroStato.h"
 
-struct QdcRegistroStato;
-class QWidget;
-namespace Ui { class frmMainQDC; }
+namespace Ui { class QdcTrattamentiTab; }
 namespace plat {
 class DbGrid;
 class DbQuery;
 struct GridCell;
 }
 
-class QdcTrattamentiTab : public QObject {
+class QdcTrattamentiTab : public QWidget {
   Q_OBJECT
  public:
   // grouped, aziende and fitoFerti are the window's queries of the grouped rows,
-  // the companies and the products.
-  QdcTrattamentiTab(Ui::frmMainQDC* ui, QdcRegistroStato* stato, plat::DbQuery* grouped, plat::DbQuery* aziende,
-                    plat::DbQuery* fitoFerti, QWidget* window);
+  // the companies and the products; window owns the editors.
+  QdcTrattamentiTab(QdcRegistroStato* stato, plat::DbQuery* grouped, plat::DbQuery* aziende,
+                    plat::DbQuery* fitoFerti, QWidget* window, QWidget* parent = nullptr);
+  ~QdcTrattamentiTab() override;
+
+  // The checks go in the top row after the icons, the chart above the lists.
+  void mettiVerifiche(QWidget* verifiche);
+  void mettiGrafico(QWidget* grafico);
 
   // Another group or view: the chart hides until asked for again.
   std::function<void()> nascondiGrafico;
@@ -58,6 +63,28 @@ class QdcTrattamentiTab : public QObject {
   // Confirms the planned group of the selected planned row as done.
   void btInsTrattamentoDaTPClick();
 
+  // For the chart: the current row of the list in sight and the choice made.
+  QdcRigaGrafico rigaGrafico() const;
+  QdcSceltaGrafico sceltaGrafico() const;
+  // The chart shows or hides: the button says what it would do.
+  void graficoVisibile(bool on);
+  // A line of progress or of why nothing shows.
+  void mostraInfo(const QString& testo);
+  // Both lists and the navigator read-only while a check walks the rows.
+  void bloccaViste(bool bloccate);
+  // The check column on the list in sight.
+  void mostraColonnaVerifica();
+  void ridisegnaViste();
+
+ signals:
+  void graficoChiesto();
+  // A cell of either list clicked: the check's pop-up of its day.
+  void cellaCliccata(int column, plat::DbGrid* grid);
+  // Another filter: the checks' progress shows nothing run.
+  void verificaAzzerata();
+  // Why no planned treatment was confirmed, for the planned treatments' tab.
+  void statoProgrammati(const QString& testo);
+
  private:
   // Reads the register's detail rows when they are not yet held.
   // True when it read the rows now.
@@ -68,7 +95,7 @@ class QdcTrattamentiTab : public QObject {
   void paintRegisterCell(plat::GridCell& cell);
   void hideChart();
 
-  Ui::frmMainQDC* ui;
+  std::unique_ptr<Ui::QdcTrattamentiTab> ui;
   QdcRegistroStato* st;
   plat::DbQuery* sint_;
   plat::DbQuery* aziende_;

@@ -16,7 +16,7 @@
 #include "QdcVerifica.h"
 #include "VCLGrid.h"
 #include "Widgets.h"
-#include "ui_MainQDC.h"
+#include "ui_QdcVerificaTab.h"
 
 using plat::DbError;
 using plat::DbGrid;
@@ -32,8 +32,9 @@ int primaColonnaVisibile(DbGrid* g) {
 
 }  // namespace
 
-QdcVerificaTab::QdcVerificaTab(Ui::frmMainQDC* form, QdcRegistroStato* stato, QMenu* pmStampaTratta, QWidget* window)
-    : QObject(window), ui(form), st(stato), window_(window) {
+QdcVerificaTab::QdcVerificaTab(QdcRegistroStato* stato, QMenu* pmStampaTratta, QWidget* window, QWidget* parent)
+    : QGroupBox(parent), ui(std::make_unique<Ui::QdcVerificaTab>()), st(stato), window_(window) {
+  ui->setupUi(this);
   st->showInfo = [](QDialog* d) { d->exec(); };
   QAction* titolo = pmStampaTratta->addAction("QUADERNO DI CAMPAGNA");
   titolo->setObjectName("miQDCTitolo");
@@ -55,25 +56,25 @@ QdcVerificaTab::QdcVerificaTab(Ui::frmMainQDC* form, QdcRegistroStato* stato, QM
   connect(ui->btVerifica, &QPushButton::clicked, this, &QdcVerificaTab::btVerificaClick);
   connect(ui->tsVerificaMag, &QAbstractButton::toggled, this, [this](bool on) {
     ui->tsVerificaMag->setText(on ? "DATA QDC" : "DATA REALE");
-    ui->dbgTrattamenti->viewport()->update();
-    ui->dbgTrattaSINT->viewport()->update();
+    emit ridisegna();
   });
-  for (DbGrid* g : {ui->dbgTrattamenti, ui->dbgTrattaSINT})
-    connect(g, &QAbstractItemView::clicked, this, [this, g](const QModelIndex& i) { QDCCellClick(i.column(), g); });
 }
 
+QdcVerificaTab::~QdcVerificaTab() = default;
+
+void QdcVerificaTab::azzera() { ui->lbVerificaMAG->setText("..."); }
+
 void QdcVerificaTab::stampaQDC(const QString& modo) {
+  const QdcSelection s = selezione();
   QdcRichiesta r;
   r.modo = modo;
-  r.azienda = ui->cbFilterByAziendaTratt->keyValue();
-  r.tipoColtura = QdcItemCode(ui->cbColturaTrat->currentText()).toInt();
-  r.da = ui->dtpDaDataTratt->date();
-  r.a = ui->dtpADataTrat->date();
-  r.avanzamento = [this](int i, int n) {
-    ui->lbInfoStQDC->setText(QString::number(i) + " di " + QString::number(n));
-  };
+  r.azienda = s.azienda;
+  r.tipoColtura = QdcItemCode(s.coltura).toInt();
+  r.da = s.da;
+  r.a = s.a;
+  r.avanzamento = [this](int i, int n) { emit avanzamento(QString::number(i) + " di " + QString::number(n)); };
   StampaQDC(r, window_, st->pdfQDC);
-  ui->lbInfoStQDC->clear();
+  emit avanzamento(QString());
 }
 
 namespace {
@@ -81,15 +82,11 @@ namespace {
 // Both views read-only while a check walks the rows.
 class ViewsLocked {
  public:
-  explicit ViewsLocked(std::initializer_list<QWidget*> w) : w_(w) {
-    for (QWidget* x : w_) x->setEnabled(false);
-  }
-  ~ViewsLocked() {
-    for (QWidget* x : w_) x->setEnabled(true);
-  }
+  explicit ViewsLocked(QdcVerificaTab* tab) : tab_(tab) { emit tab_->bloccaViste(true); }
+  ~ViewsLocked() { emit tab_->bloccaViste(false); }
 
  private:
-  QList<QWidget*> w_;
+  QdcVerificaTab* tab_;
 };
 
 }  // namespace
@@ -101,7 +98,7 @@ void QdcVerificaTab::Button1Click() {
     plat::ShowMessage(manca);
     return;
   }
-  ViewsLocked lock({ui->dbgTrattamenti, ui->dbgTrattaSINT, ui->DBNavTrattamenti});
+  ViewsLocked lock(this);
   int righe = 0;
   if (!Guard([&] {
     righe = QdcVerificaLimiti(s, st->slVerificaQDC, st->slVerificaQDCInfo, [this](int i, int n) {
@@ -124,17 +121,14 @@ void QdcVerificaTab::Button1Click() {
 // The check column shows on the list in sight, beside the rows it marks.
 void QdcVerificaTab::mostraColonnaVerifica() {
   st->fgVerificaQDCAttiva = true;
-  DbGrid* visibile = ui->dbgTrattaSINT->isHidden() ? ui->dbgTrattamenti : ui->dbgTrattaSINT;
-  visibile->setColumnVisibleOf(0, true);
-  visibile->setColumnWidthOf(0, 30);
-  visibile->viewport()->update();
+  emit colonnaVerifica();
 }
 
 void QdcVerificaTab::btVerificaClick() {
   const QdcSelection s = selezione();
   int righe = 0;
   {
-    ViewsLocked lock({ui->dbgTrattamenti, ui->dbgTrattaSINT, ui->DBNavTrattamenti});
+    ViewsLocked lock(this);
     if (!Guard([&] {
       righe = QdcVerificaMagazzino(s, ui->tsVerificaMag->isOn(), st->slVerificaQDC, st->slVerificaQDCInfo,
                                    [this](int i, int n) {
