@@ -5,7 +5,7 @@
 #include <QRadioButton>
 #include <cmath>
 
-#include "IdList.h"
+#include "IdLists.h"
 #include "LandLists.h"
 #include "LandSums.h"
 #include "PlotPicker.h"
