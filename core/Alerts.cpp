@@ -33,25 +33,25 @@ int toId(const QString& text) {
 }  // namespace
 
 void InserisciAggiornaAlert(const DatiAlert& a) {
-  if (a.idTipoAlert < 1 || a.fromId < 1 || a.azienda.isNull()) return;
+  if (a.IDTipoAlert < 1 || a.FromId < 1 || a.Azienda.isNull()) return;
   bool azOk = false;
-  const qlonglong azienda = a.azienda.toLongLong(&azOk);
+  const qlonglong azienda = a.Azienda.toLongLong(&azOk);
   if (!azOk || azienda < 1) return;
 
   try {
     alertrows::Raised r;
-    r.descrizione = a.descrizione;
-    r.fromTable = a.fromTable;
+    r.descrizione = a.Descrizione;
+    r.fromTable = a.FromTable;
     r.note = a.note;
-    r.scadenza = a.scadenza;
-    r.fromId = a.fromId;
-    r.idDocumento = a.idDocumento;
-    r.idTipoAlert = a.idTipoAlert;
+    r.scadenza = a.DataScadenza;
+    r.fromId = a.FromId;
+    r.idDocumento = a.IDDocumento;
+    r.idTipoAlert = a.IDTipoAlert;
     r.azienda = int(azienda);
-    r.importo = a.importo;
+    r.importo = a.Importo;
     r.tipoScadenza = a.tipo;
     if (!a.idFornitore.isEmpty()) r.fornitore = toId(a.idFornitore);
-    r.dateAlert = alerttypes::IsDateAlert(a.idTipoAlert);
+    r.dateAlert = alerttypes::IsDateAlert(a.IDTipoAlert);
     alertrows::Raise(r);
   } catch (const plat::ValueRangeError& e) {
     // The field and its limit, so that the user can shorten it.

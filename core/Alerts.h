@@ -12,13 +12,13 @@ class QWidget;
 // What a record or a document raises. Nothing is written without a type, a
 // record or a company (null or below 1).
 struct DatiAlert {
-  QString descrizione{}, fromTable{}, note{};
-  QDate scadenza{};
-  int fromId = 0;
-  int idDocumento = 0;  // a document's alert: found by the document and its kind
-  int idTipoAlert = 0;  // a name of AlertTypes.h, or one of the account's own types
-  QVariant azienda{};
-  double importo = 0;      // none below zero
+  QString Descrizione{}, FromTable{}, note{};
+  QDate DataScadenza{};
+  int FromId = 0;
+  int IDDocumento = 0;  // a document's alert: found by the document and its kind
+  int IDTipoAlert = 0;  // a name of AlertTypes.h, or one of the account's own types
+  QVariant Azienda{};
+  double Importo = 0;      // none below zero
   QString tipo{};          // the document's kind of deadline, "DOCUMENTO" or "RATA"
   QString idFornitore{};   // the supplier's identifier as text; empty: the stored one stays
 };

@@ -72,20 +72,20 @@ void ScriviAlertDocumento(DbQuery& q, const QString& fromTable, int idDocumento)
   const int fromId = q.FieldByName("FROM_ID").asInteger();
   const int tipo = q.FieldByName("ID_TIPO_ALERT").asInteger();
   const QVariant azienda = q.FieldByName("AZIENDA").value();
-  DatiAlert a{.descrizione = descrizione,
-              .fromTable = fromTable,
+  DatiAlert a{.Descrizione = descrizione,
+              .FromTable = fromTable,
               .note = note,
-              .fromId = fromId,
-              .idDocumento = idDocumento,
-              .idTipoAlert = tipo,
-              .azienda = azienda,
+              .FromId = fromId,
+              .IDDocumento = idDocumento,
+              .IDTipoAlert = tipo,
+              .Azienda = azienda,
               .idFornitore = fornitore};
   if (scadenza.isValid()) {
-    a.scadenza = scadenza, a.importo = importoDoc, a.tipo = "DOCUMENTO";
+    a.DataScadenza = scadenza, a.Importo = importoDoc, a.tipo = "DOCUMENTO";
     InserisciAggiornaAlert(a);
   }
   if (rata.isValid()) {
-    a.scadenza = rata, a.importo = importoRata, a.tipo = "RATA";
+    a.DataScadenza = rata, a.Importo = importoRata, a.tipo = "RATA";
     InserisciAggiornaAlert(a);
   }
   // A cleared date must not leave its alert ringing on the old one.

@@ -457,7 +457,8 @@ void TfrmImpostazioni::salvaImpostazioniHOME(QComboBox* cb) {
 void TfrmImpostazioni::setInfoRU() {
   const bool nearest = ui->tsArrotonda->isChecked();
   ui->reInfoRU->clear();
-  ui->reInfoRU->setTextColor(nearest ? QColor(255, 140, 0) : QColor(255, 255, 0));
+  ui->reInfoRU->setTextColor(ReadableInLight(nearest ? QColor(255, 140, 0) : QColor(255, 255, 0),
+                                             ui->reInfoRU->palette().color(QPalette::Base), 4.5));
   for (const QString& l : RoundingHelpLines(nearest)) ui->reInfoRU->append(l);
 }
 

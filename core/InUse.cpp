@@ -18,11 +18,12 @@ namespace inuse {
 QList<Use> UsesOf(const QString& table) {
   const QString t = table.trimmed().toUpper();
   if (t == "OPERATORI")
+    // Not QDC.OPERATORE_IDS: the printed register keeps the treatment's notes
+    // there, and its lines come from TRATTAMENTI, searched here.
     return {{"ORE_OPERATORI", "OPERATORE"},          {"TRATTAMENTI", "OPERATORI_IDS", true},
             {"TRATTAMENTI_PROG", "OPERATORI_IDS", true}, {"LAVORAZIONI", "OPERATORE_IDS", true},
-            {"LAVORAZIONI_PROG", "OPERATORE_IDS", true}, {"QDC", "OPERATORE_IDS", true},
-            {"MOVI_PRODOTTI", "OPERATORE"},          {"DOCUMENTI_GEST", "OPERATORE"},
-            {"HARDWARE", "OPERATORE_DI_RIF"}};
+            {"LAVORAZIONI_PROG", "OPERATORE_IDS", true}, {"MOVI_PRODOTTI", "OPERATORE"},
+            {"DOCUMENTI_GEST", "OPERATORE"},         {"HARDWARE", "OPERATORE_DI_RIF"}};
   if (t == "TIPOLAVO") return {{"ORE_OPERATORI", "TIPOLAVO"}, {"LAVORAZIONI", "TIPOLAVO"}, {"LAVORAZIONI_PROG", "TIPOLAVO"}};
   if (t == "ATTREZZATURE")
     return {{"TRATTAMENTI", "ATTREZZATURA"},           {"LAVORAZIONI", "ATTREZZATURA_IDS", true},

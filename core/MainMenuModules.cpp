@@ -2,6 +2,7 @@
 // refreshes, the protected human-resources icon, the help menu and the
 // report templates' shortcut.
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -22,6 +23,7 @@
 #include "Options.h"
 #include "Report.h"
 #include "Storage.h"
+#include "Styles.h"
 #include "WebLookups.h"
 #include "Widgets.h"
 
@@ -63,6 +65,8 @@ QString iconPath(const QString& name, const QString& style) {
 
 void showPicture(plat::ImageBox* box, const QString& path) {
   box->loadFromFile(path);
+  // The program's palette: the box hears of a new style only later.
+  box->setImage(ReadableInLight(box->image(), QApplication::palette(box).color(QPalette::Window)));
   box->setProperty("pictureFile", path);
 }
 

@@ -27,6 +27,7 @@
 #include "HomePanels.h"
 #include "MainMenuSV.h"
 #include "Storage.h"
+#include "Styles.h"
 #include "Widgets.h"
 
 namespace {
@@ -199,7 +200,8 @@ void TfrmMainMenuSV::paintCosti(const QList<CostiRow>& costs) {
   clearChart(ch);
   auto* ope = new QLineSeries();
   ope->setName("DIPENDENTI");
-  ope->setColor(Qt::yellow);
+  const QWidget* panel = dbcCostiRicavi->viewport();
+  ope->setColor(ReadableInLight(Qt::yellow, panel->palette().color(panel->backgroundRole()), 3.0));
   auto* fito = new QLineSeries();
   fito->setName("FITO");
   fito->setColor(QColor(255, 128, 64));

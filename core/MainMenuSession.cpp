@@ -285,6 +285,7 @@ bool TfrmMainMenuSV::FormInitialization() {
   }
 
   const QVariant style = ReadOption("StileForm");
-  if (!style.isNull() && style.toString() != "Onyx Blue") ApplyVisualStyle(style.toString());
+  if (!style.isNull() && style.toString() != "Onyx Blue" && ApplyVisualStyle(style.toString()))
+    LoadIconPictures();  // in the style's own shades
   return true;
 }

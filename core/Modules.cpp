@@ -158,6 +158,24 @@ void RunRecordCopy(const QString& name, const rowtable::On& on, int id, const QV
 }
 
 namespace {
+QHash<QString, RowsLock>& rowsLocks() {
+  static QHash<QString, RowsLock> l;
+  return l;
+}
+}  // namespace
+
+void SetRowsLock(const QString& name, RowsLock lock) {
+  if (lock)
+    rowsLocks().insert(name, std::move(lock));
+  else
+    rowsLocks().remove(name);
+}
+
+void RunRowsLock(const QString& name, const rowtable::On& on, const QString& key) {
+  registered(rowsLocks(), name)(on, key);
+}
+
+namespace {
 QHash<QString, RowDeletion>& rowDeletions() {
   static QHash<QString, RowDeletion> d;
   return d;

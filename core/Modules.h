@@ -84,15 +84,25 @@ void SetRecordAction(const QString& name, RecordAction action);
 // Throws plat::DbError when no subsystem registered the action.
 void RunRecordAction(const QString& name, int id, double value = 0);
 
-// A record copied by its owner into another account's database (the
-// register's copy between associated accounts): id 0 inserts, else the
-// target's row of that id takes the columns.
+// A record written by its owner on the caller's connection (the register's
+// copy between associated accounts, its import of the app's treatments): id 0
+// inserts, else the target's row of that id takes the columns.
 inline const QString kCopyCropType = "CopyCropType";
+inline const QString kWriteDoneTreatment = "WriteDoneTreatment";
 using RecordCopy = std::function<void(const rowtable::On& on, int id, const QVariantMap& columns)>;
 // A null function removes it.
 void SetRecordCopy(const QString& name, RecordCopy copy);
 // Throws plat::DbError when no subsystem registered the copy.
 void RunRecordCopy(const QString& name, const rowtable::On& on, int id, const QVariantMap& columns);
+
+// Rows another subsystem owns, held by their owner until the caller's
+// transaction ends (a planned treatment group during its import): key names them.
+inline const QString kLockPlannedGroup = "LockPlannedGroup";
+using RowsLock = std::function<void(const rowtable::On& on, const QString& key)>;
+// A null function removes it.
+void SetRowsLock(const QString& name, RowsLock lock);
+// Throws plat::DbError when no subsystem registered the lock.
+void RunRowsLock(const QString& name, const rowtable::On& on, const QString& key);
 
 // The current row of a list deleted by the subsystem that owns the list's
 // table, with that owner's question and checks (a crop type from the registry

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QHash>
+#include <QImage>
 #include <QPainter>
 #include <QProxyStyle>
 #include <QStyle>
@@ -189,3 +190,28 @@ bool ApplyVisualStyle(const QString& name) {
 }
 
 QString CurrentVisualStyle() { return current(); }
+
+QColor ReadableInLight(const QColor& colour, const QColor& behind, double ratio) {
+  return current() == "Light" ? plat::LegibleOn(colour, behind, ratio) : colour;
+}
+
+QImage ReadableInLight(const QImage& icon, const QColor& behind) {
+  if (current() != "Light" || icon.isNull()) return icon;
+  QImage out = icon.convertToFormat(QImage::Format_ARGB32);
+  QHash<QRgb, QRgb> done;
+  for (int y = 0; y < out.height(); ++y) {
+    auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
+    for (int x = 0; x < out.width(); ++x) {
+      const QRgb p = line[x];
+      if (qAlpha(p) == 0) continue;
+      auto it = done.constFind(p);
+      if (it == done.constEnd()) {
+        // Each stroke's own colour, its edge's transparency kept.
+        const QColor c = plat::LegibleOn(QColor(qRed(p), qGreen(p), qBlue(p)), behind, 3.0);
+        it = done.insert(p, qRgba(c.red(), c.green(), c.blue(), qAlpha(p)));
+      }
+      line[x] = *it;
+    }
+  }
+  return out;
+}

@@ -1,6 +1,8 @@
 #pragma once
 // The visual styles the user can choose; each name maps to a Qt style and a
 // palette of ours.
+#include <QColor>
+#include <QImage>
 #include <QPalette>
 #include <QString>
 #include <QStringList>
@@ -17,3 +19,9 @@ QPalette VisualStylePalette(const QString& name);
 bool ApplyVisualStyle(const QString& name);
 // The name last applied; empty before the first.
 QString CurrentVisualStyle();
+
+// Colours and icons made for dark panels, shown in the light style on its
+// near-white surfaces (behind): darkened, hue kept, until they read at ratio
+// (4.5 for text, 3 for lines and icons). In every other style they stay.
+QColor ReadableInLight(const QColor& colour, const QColor& behind, double ratio);
+QImage ReadableInLight(const QImage& icon, const QColor& behind);

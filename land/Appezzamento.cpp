@@ -417,12 +417,12 @@ void TfrmAppezzamento::dtpCloseUp(plat::DatePicker* dtp) {
   Guard([&] {
     SetField(q_, fieldOf(dtp), dtp->date());
     if (dtp == dtpDataScadContratto && plotId() > 0)
-      InserisciAggiornaAlert({.descrizione = FieldText(q_, "NOME"),
-                              .fromTable = "APPEZZAMENTO",
-                              .scadenza = dtp->date(),
-                              .fromId = plotId(),
-                              .idTipoAlert = alerttypes::kContrattoAppezzamento,
-                              .azienda = q_.FieldByName("AZIENDA").value()});
+      InserisciAggiornaAlert({.Descrizione = FieldText(q_, "NOME"),
+                              .FromTable = "APPEZZAMENTO",
+                              .DataScadenza = dtp->date(),
+                              .FromId = plotId(),
+                              .IDTipoAlert = alerttypes::kContrattoAppezzamento,
+                              .Azienda = q_.FieldByName("AZIENDA").value()});
   });
 }
 

@@ -287,12 +287,12 @@ void TfrmPodere::dtpCloseUp(plat::DatePicker* dtp) {
     SetField(q_, fieldOf(dtp), dtp->date());
     changed_ = true;
     if (dtp == dtpDataScadContratto && podereId() > 0)
-      InserisciAggiornaAlert({.descrizione = FieldText(q_, "NOME"),
-                              .fromTable = "PODERE",
-                              .scadenza = dtp->date(),
-                              .fromId = podereId(),
-                              .idTipoAlert = alerttypes::kContrattoPodere,
-                              .azienda = q_.FieldByName("AZIENDA").value()});
+      InserisciAggiornaAlert({.Descrizione = FieldText(q_, "NOME"),
+                              .FromTable = "PODERE",
+                              .DataScadenza = dtp->date(),
+                              .FromId = podereId(),
+                              .IDTipoAlert = alerttypes::kContrattoPodere,
+                              .Azienda = q_.FieldByName("AZIENDA").value()});
   });
 }
 

@@ -13,12 +13,11 @@
 #include "EventRows.h"
 #include "Eventi.h"
 #include "Giacenza.h"
-#include "IdList.h"
+#include "IdLists.h"
 #include "Messages.h"
 #include "QdcAppInterno.h"
 #include "QdcAppRules.h"
 #include "RigheLette.h"
-#include "TreatmentRows.h"
 
 using plat::DbQuery;
 using qdcapp::EventiNonPlausibili;

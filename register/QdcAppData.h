@@ -13,7 +13,6 @@
 #include <QVariantMap>
 
 #include "CopiedColumns.h"
-#include "TreatmentRows.h"
 
 struct AppFiltro {
   QDate da, a;
@@ -92,8 +91,8 @@ struct AppRigaDaImportare {
 };
 // The FITO_APPO columns the import carries into the register and those it leaves.
 const CopiedColumns& AppColonneImportate();
-// The register row of one estate and FITO_APPO row (fa, by column name).
-trows::DoneTreatment AppRigaDelRegistro(const QVariantMap& fa, const AppRigaDaImportare& in);
+// The register row of one estate and FITO_APPO row (fa), both by column name.
+QVariantMap AppRigaDelRegistro(const QVariantMap& fa, const AppRigaDaImportare& in);
 
 struct AppEsitoImport {
   bool ok = false;

@@ -11,11 +11,11 @@
 #include "DbQuery.h"
 #include "EngineErrors.h"
 #include "EventRows.h"
-#include "IdList.h"
 #include "IdLists.h"
+#include "Modules.h"
 #include "QdcAppInterno.h"
 #include "QdcAppRules.h"
-#include "TreatmentRows.h"
+#include "RowTable.h"
 
 using plat::DbQuery;
 using qdcapp::EventiNonPlausibili;
@@ -46,7 +46,7 @@ const CopiedColumns& AppColonneImportate() {
   return c;
 }
 
-trows::DoneTreatment AppRigaDelRegistro(const QVariantMap& fa, const AppRigaDaImportare& in) {
+QVariantMap AppRigaDelRegistro(const QVariantMap& fa, const AppRigaDaImportare& in) {
   const bool fito = fitoDi(fa);
   const int prod = fa.value("FITOFARMACO").toInt();
   auto campo = [&](const char* f) { return in.prodotto.value(f); };
@@ -54,48 +54,48 @@ trows::DoneTreatment AppRigaDelRegistro(const QVariantMap& fa, const AppRigaDaIm
   const double ricarico = campo("PERC_RICARICO").toDouble();
   const double qtaHa = fa.value("QTA_HA").toDouble();
   const AppRigaRegistro r = AppRiga(in.areaMq, qtaHa, costo, ricarico, campo("RAME").toDouble());
-  auto testo = [](const QVariant& v) { return v.isNull() ? trows::Text() : trows::Text(v.toString()); };
-  auto numero = [](const QVariant& v) { return v.isNull() ? trows::Num() : trows::Num(v.toDouble()); };
-  auto intero = [](const QVariant& v) { return v.isNull() ? trows::Int() : trows::Int(v.toInt()); };
-  trows::DoneTreatment t;
-  t.data = in.data;
-  t.dataQdc = in.data;
-  t.nome = in.nomeAtr;
-  t.operatoriIds = testo(fa.value("OPERATORI_IDS"));
-  t.nomeOperatore = testo(fa.value("NOME_OPERATORI"));
-  t.aziendaId = intero(in.azienda);
-  t.azienda = testo(in.nomeAzienda);
-  t.luoghiIds = IdList4({in.luogo});
-  t.nomeLuoghi = in.nomeLuogo;
-  t.poderiIds = IdList4({in.podere});
-  t.appezzamentiIds = IdList4(in.appezzamenti);
-  t.tuttiApz = QString("TUTTI");
-  t.tipoSuperficie = QString("AREA TOTALE");
-  t.condizioniClima = QString("SOLEGGIATO");
-  t.aziendaCheScarica = intero(in.aziendaCheScarica);
-  (fito ? t.fitofarmaco : t.fertilizzante) = prod;
-  t.nomeProdotto = testo(campo("DESCRIZIONE"));
-  t.avversita = testo(campo("AVVERSITA"));
-  t.um = fa.value("UM_FITO").toString();
-  t.doseHaMax = numero(fa.value("QTA_MAX_HA"));
-  t.qtaHa = qtaHa;
-  t.qtaTot = r.qtaTot;
-  t.superficie = in.areaMq;
-  t.percFitoErogata = numero(fa.value("PERC_FITO_EROGATA"));
-  t.tipoColtura = intero(fa.value("TIPO_COLTURA"));
-  t.costoTotale = r.costoTotale;
-  t.prezzoTotale = r.prezzoTotale;
-  t.percRicarico = numero(campo("PERC_RICARICO"));
-  t.aliva = numero(campo("ALIVA"));
-  t.fitoFerti = QString(fito ? "FITO" : "FERTI");
-  t.mese = getMeseNome(in.data.month());
-  t.lunghezzaFilari = r.lunghezzaFilari;
-  t.costoFitoUm = costo;
-  t.principioAttivo = testo(campo("PRINCIPIO_ATTIVO"));
-  t.grRame = r.grRame;
-  t.tipoTrattamento = in.modello;
-  t.raggruppamento = in.raggruppamento;
-  return t;
+  auto testo = [](const QVariant& v) { return v.isNull() ? QVariant() : QVariant(v.toString()); };
+  auto numero = [](const QVariant& v) { return v.isNull() ? QVariant() : QVariant(v.toDouble()); };
+  auto intero = [](const QVariant& v) { return v.isNull() ? QVariant() : QVariant(v.toInt()); };
+  return {
+      {"DATA", in.data},
+      {"DATA_QDC", in.data},
+      {"NOME", in.nomeAtr},
+      {"OPERATORI_IDS", testo(fa.value("OPERATORI_IDS"))},
+      {"NOME_OPERATORE", testo(fa.value("NOME_OPERATORI"))},
+      {"AZIENDA_ID", intero(in.azienda)},
+      {"AZIENDA", testo(in.nomeAzienda)},
+      {"LUOGHI_IDS", IdList4({in.luogo})},
+      {"NOME_LUOGHI", in.nomeLuogo},
+      {"PODERI_IDS", IdList4({in.podere})},
+      {"APPEZZAMENTI_IDS", IdList4(in.appezzamenti)},
+      {"TUTTI_APZ", QString("TUTTI")},
+      {"TIPO_SUPERFICIE", QString("AREA TOTALE")},
+      {"CONDIZIONI_CLIMA", QString("SOLEGGIATO")},
+      {"AZIENDA_CHE_SCARICA", intero(in.aziendaCheScarica)},
+      {fito ? "FITOFARMACO" : "FERTILIZZANTE", prod},
+      {"NOME_PRODOTTO", testo(campo("DESCRIZIONE"))},
+      {"AVVERSITA", testo(campo("AVVERSITA"))},
+      {"UM", fa.value("UM_FITO").toString()},
+      {"DOSE_HA_MAX", numero(fa.value("QTA_MAX_HA"))},
+      {"QTA_HA", qtaHa},
+      {"QTA_TOT", r.qtaTot},
+      {"SUPERFICIE", in.areaMq},
+      {"PERC_FITO_EROGATA", numero(fa.value("PERC_FITO_EROGATA"))},
+      {"TIPO_COLTURA", intero(fa.value("TIPO_COLTURA"))},
+      {"COSTO_TOTALE", r.costoTotale},
+      {"PREZZO_TOTALE", r.prezzoTotale},
+      {"PERC_RICARICO", numero(campo("PERC_RICARICO"))},
+      {"ALIVA", numero(campo("ALIVA"))},
+      {"FITO_FERTI", QString(fito ? "FITO" : "FERTI")},
+      {"MESE", getMeseNome(in.data.month())},
+      {"LUNGHEZZA_FILARI", r.lunghezzaFilari},
+      {"COSTO_FITO_UM", costo},
+      {"PRINCIPIO_ATTIVO", testo(campo("PRINCIPIO_ATTIVO"))},
+      {"GR_RAME", r.grRame},
+      {"TIPO_TRATTAMENTO", in.modello},
+      {"TP_T_RAGGRUPPAMENTO", in.raggruppamento},
+  };
 }
 
 namespace {
@@ -170,7 +170,7 @@ AppEsitoImport AppImporta(plat::DbConnection& conn, plat::DbTransaction& tr, con
                           const std::function<bool(int, int)>& progress) {
   AppEsitoImport esito;
   const Conn on{conn, tr};
-  const trows::On rows{&conn, &tr};
+  const rowtable::On rows{&conn, &tr};
   try {
     tr.StartTransaction();
     esito.errore = AppEventiDaCorreggere(EventiNonPlausibili(conn, tr, tpRaggruppamento));
@@ -180,7 +180,7 @@ AppEsitoImport AppImporta(plat::DbConnection& conn, plat::DbTransaction& tr, con
     }
     // Held until the commit: a second import of the group waits for this one
     // and then fails with an update conflict instead of writing the rows again.
-    trows::LockPlannedGroup(tpRaggruppamento, rows);
+    RunRowsLock(kLockPlannedGroup, rows, tpRaggruppamento);
     const QSet<QString> presenti = righeNelRegistro(on, tpRaggruppamento);
     const auto estates = poderiDaImportare(on, tpRaggruppamento);
     const auto appo =
@@ -234,8 +234,7 @@ AppEsitoImport AppImporta(plat::DbConnection& conn, plat::DbTransaction& tr, con
         riga.areaMq = areaMq;
         riga.aziendaCheScarica = scarica;
         riga.prodotto = pr.empty() ? QVariantMap() : pr.front();
-        trows::DoneTreatment t = AppRigaDelRegistro(fa, riga);
-        trows::Write(t, rows);
+        RunRecordCopy(kWriteDoneTreatment, rows, 0, AppRigaDelRegistro(fa, riga));
         ++esito.righe;
       }
     }

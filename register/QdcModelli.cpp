@@ -5,7 +5,7 @@
 #include "AccountSql.h"
 #include "CFP.h"
 #include "DBData.h"
-#include "IdList.h"
+#include "IdLists.h"
 
 double ModelloSuperficie(const QString& luoghiIds, const QVariant& tipoColtura) {
   const QSet<int> ids = ParseIdList(luoghiIds);

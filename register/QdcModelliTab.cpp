@@ -12,7 +12,7 @@
 #include "DbGrid.h"
 #include "EditedRows.h"
 #include "Guard.h"
-#include "IdList.h"
+#include "IdLists.h"
 #include "LandLists.h"
 #include "Messages.h"
 #include "ModelliRows.h"

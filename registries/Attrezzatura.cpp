@@ -390,12 +390,12 @@ void TfrmAttrezzatura::dateCloseUp(plat::DatePicker* picker) {
 void TfrmAttrezzatura::upsertAlert(int type, const QDate& date) {
   if (!date.isValid() || text("ID").isEmpty()) return;
   Guard([&] {
-    InserisciAggiornaAlert({.descrizione = text("DESCRIZIONE") + " " + text("TARGA"),
-                            .fromTable = "ATTREZZATURE",
-                            .scadenza = date,
-                            .fromId = text("ID").toInt(),
-                            .idTipoAlert = type,
-                            .azienda = dbAziendaNome->keyValue()});
+    InserisciAggiornaAlert({.Descrizione = text("DESCRIZIONE") + " " + text("TARGA"),
+                            .FromTable = "ATTREZZATURE",
+                            .DataScadenza = date,
+                            .FromId = text("ID").toInt(),
+                            .IDTipoAlert = type,
+                            .Azienda = dbAziendaNome->keyValue()});
     updateDocumentiAlert("ATTREZZATURE", text("ID"), type, date);
   });
   attivaDocumenti();

@@ -489,12 +489,12 @@ void TfrmHardware::upsertAlert(int type, const QDate& date) {
   const QString id = text("ID");
   if (!date.isValid() || id.isEmpty() || id.contains('-')) return;
   Guard([&] {
-    InserisciAggiornaAlert({.descrizione = text("DESCRIZIONE"),
-                            .fromTable = "HARDWARE",
-                            .scadenza = date,
-                            .fromId = id.toInt(),
-                            .idTipoAlert = type,
-                            .azienda = cbFilterByAzienda->keyValue()});
+    InserisciAggiornaAlert({.Descrizione = text("DESCRIZIONE"),
+                            .FromTable = "HARDWARE",
+                            .DataScadenza = date,
+                            .FromId = id.toInt(),
+                            .IDTipoAlert = type,
+                            .Azienda = cbFilterByAzienda->keyValue()});
     updateDocumentiAlert("HARDWARE", id, type, date);
   });
   refreshDocs();

@@ -318,12 +318,12 @@ void TfrmHardware2::upsertAlert(int type, const QDate& date) {
   const QString id = text("ID");
   if (!date.isValid() || id.isEmpty() || id.contains('-')) return;
   Guard([&] {
-    InserisciAggiornaAlert({.descrizione = text("DESCRIZIONE"),
-                            .fromTable = "HARDWARE",
-                            .scadenza = date,
-                            .fromId = id.toInt(),
-                            .idTipoAlert = type,
-                            .azienda = cbAzienda->keyValue()});
+    InserisciAggiornaAlert({.Descrizione = text("DESCRIZIONE"),
+                            .FromTable = "HARDWARE",
+                            .DataScadenza = date,
+                            .FromId = id.toInt(),
+                            .IDTipoAlert = type,
+                            .Azienda = cbAzienda->keyValue()});
     updateDocumentiAlert("HARDWARE", id, type, date);
   });
 }

@@ -28,12 +28,12 @@ void PreparaNuovoOperatore(DbQuery& q) {
 }
 
 void SalvaScadenzaOperatore(DbQuery& q, int tipoAlert, const QDate& data, const QVariant& azienda) {
-  InserisciAggiornaAlert({.descrizione = testo(q, "COGNOME") + " " + testo(q, "NOME"),
-                          .fromTable = "OPERATORI",
-                          .scadenza = data,
-                          .fromId = q.FieldByName("ID").asInteger(),
-                          .idTipoAlert = tipoAlert,
-                          .azienda = azienda});
+  InserisciAggiornaAlert({.Descrizione = testo(q, "COGNOME") + " " + testo(q, "NOME"),
+                          .FromTable = "OPERATORI",
+                          .DataScadenza = data,
+                          .FromId = q.FieldByName("ID").asInteger(),
+                          .IDTipoAlert = tipoAlert,
+                          .Azienda = azienda});
   if (tipoAlert == alerttypes::kPatentino) updateDocumentiAlert("OPERATORI", testo(q, "ID"), tipoAlert, data);
 }
 

@@ -23,7 +23,7 @@
 #include "ConfermaDati.h"
 #include "DBData.h"
 #include "Guard.h"
-#include "IdList.h"
+#include "IdLists.h"
 #include "LandLists.h"
 #include "LandSums.h"
 #include "Marks.h"

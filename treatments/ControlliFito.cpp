@@ -7,7 +7,7 @@
 #include "CFP.h"
 #include "ControlliFitoTesti.h"
 #include "DBData.h"
-#include "IdList.h"
+#include "IdLists.h"
 #include "LandSums.h"
 #include "Options.h"
 

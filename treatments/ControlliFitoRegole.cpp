@@ -5,7 +5,7 @@
 
 #include "CFPText.h"
 #include "ControlliFitoTesti.h"
-#include "IdList.h"
+#include "IdLists.h"
 
 using namespace cftesto;
 

@@ -6,7 +6,7 @@
 #include <QLabel>
 
 #include "Guard.h"
-#include "IdList.h"
+#include "IdLists.h"
 #include "Messages.h"
 #include "PlotPicker.h"
 #include "RegistryEdit.h"

@@ -4,7 +4,7 @@
 #include <QLocale>
 #include <cmath>
 
-#include "IdList.h"
+#include "IdLists.h"
 #include "LandLists.h"
 #include "LandSums.h"
 #include "PlotPicker.h"

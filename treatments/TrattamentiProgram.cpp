@@ -24,7 +24,7 @@
 #include "FaseFenologica.h"
 #include "Giacenza.h"
 #include "Guard.h"
-#include "IdList.h"
+#include "IdLists.h"
 #include "Messages.h"
 #include "Modules.h"
 #include "PlotPicker.h"

@@ -8,7 +8,7 @@
 #include "DBData.h"
 #include "DbQuery.h"
 #include "EditedRows.h"
-#include "IdList.h"
+#include "IdLists.h"
 #include "TrattamentiRules.h"
 
 using plat::DbQuery;

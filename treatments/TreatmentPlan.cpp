@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "IdList.h"
+#include "IdLists.h"
 #include "TrattamentiRules.h"
 
 namespace tplan {

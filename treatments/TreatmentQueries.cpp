@@ -11,6 +11,7 @@
 #include "FitofarmaciRows.h"
 #include "Modules.h"
 #include "TrattamentiProgram.h"
+#include "TreatmentRows.h"
 #include "ConfermaTRProgrammato.h"
 
 namespace {
@@ -69,6 +70,14 @@ void RegisterTreatments() {
   done = true;
   SetRecordAction(kSetFitoCost, [](int id, double costo) { fitorows::SetCost(id, costo); });
   SetRecordAction(kSetFertiCost, [](int id, double costo) { fertirows::SetCost(id, costo); });
+  SetRecordCopy(kWriteDoneTreatment, [](const rowtable::On& on, int id, const QVariantMap& cols) {
+    trows::DoneTreatment t;
+    trows::Assign(t, cols);
+    t.id = id;
+    trows::Write(t, on);
+  });
+  SetRowsLock(kLockPlannedGroup,
+              [](const rowtable::On& on, const QString& key) { trows::LockPlannedGroup(key, on); });
   RegisterQueryDecls({
       {.name = "SQLTrattamenti",
        .sql = "SELECT t.*, " + meseBreve("t.DATA") + " AS NOME_MESE, az.COLORE" + productColumns("t") + ", " +

@@ -9,7 +9,7 @@
 #include "CFP.h"
 #include "DBData.h"
 #include "EditedRows.h"
-#include "IdList.h"
+#include "IdLists.h"
 #include "RigheLette.h"
 #include "TrattamentiRules.h"
 

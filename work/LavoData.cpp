@@ -12,7 +12,7 @@
 #include "DBData.h"
 #include "EditedRows.h"
 #include "HoursRows.h"
-#include "IdList.h"
+#include "IdLists.h"
 #include "LavoRules.h"
 #include "WorkCodes.h"
 

@@ -41,13 +41,13 @@ class Alerts : public testsupport::CoreTest {
     return Scalar(main(), "SELECT " + column + " FROM ALERT WHERE " + where);
   }
   void licence(const QDate& d, const QVariant& azienda = 5, int fromId = 7) {
-    InserisciAggiornaAlert({.descrizione = "Patentino ROSSI MARIO",
-                            .fromTable = "OPERATORI",
+    InserisciAggiornaAlert({.Descrizione = "Patentino ROSSI MARIO",
+                            .FromTable = "OPERATORI",
                             .note = "nota",
-                            .scadenza = d,
-                            .fromId = fromId,
-                            .idTipoAlert = 1016,
-                            .azienda = azienda});
+                            .DataScadenza = d,
+                            .FromId = fromId,
+                            .IDTipoAlert = 1016,
+                            .Azienda = azienda});
   }
 };
 
@@ -63,13 +63,13 @@ TEST_F(Alerts, SettingTheSameDateTwiceKeepsOneAlert) {
   EXPECT_TRUE(col("DATA_INSERIMENTO", "ACCOUNT = 100").toDateTime().isValid());
 
   // A date alert given with a document is still found by its record.
-  InserisciAggiornaAlert({.descrizione = "Patentino",
-                          .fromTable = "OPERATORI",
-                          .scadenza = QDate(2026, 5, 1),
-                          .fromId = 7,
-                          .idDocumento = 44,
-                          .idTipoAlert = 1016,
-                          .azienda = 5,
+  InserisciAggiornaAlert({.Descrizione = "Patentino",
+                          .FromTable = "OPERATORI",
+                          .DataScadenza = QDate(2026, 5, 1),
+                          .FromId = 7,
+                          .IDDocumento = 44,
+                          .IDTipoAlert = 1016,
+                          .Azienda = 5,
                           .tipo = "DOCUMENTO"});
   EXPECT_EQ(count("ACCOUNT = 100"), 1);
   EXPECT_EQ(col("ID_DOCUMENTO", "ACCOUNT = 100").toInt(), 44);
@@ -81,45 +81,45 @@ TEST_F(Alerts, SettingTheSameDateTwiceKeepsOneAlert) {
 }
 
 TEST_F(Alerts, ADocumentAndItsInstalmentAreTwoAlerts) {
-  InserisciAggiornaAlert({.descrizione = "Fattura",
-                          .fromTable = "ATTREZZATURE",
-                          .scadenza = QDate(2026, 6, 30),
-                          .fromId = 3,
-                          .idDocumento = 12,
-                          .idTipoAlert = 1033,
-                          .azienda = 5,
-                          .importo = 150,
+  InserisciAggiornaAlert({.Descrizione = "Fattura",
+                          .FromTable = "ATTREZZATURE",
+                          .DataScadenza = QDate(2026, 6, 30),
+                          .FromId = 3,
+                          .IDDocumento = 12,
+                          .IDTipoAlert = 1033,
+                          .Azienda = 5,
+                          .Importo = 150,
                           .tipo = "DOCUMENTO"});
-  InserisciAggiornaAlert({.descrizione = "Fattura",
-                          .fromTable = "ATTREZZATURE",
-                          .scadenza = QDate(2026, 7, 31),
-                          .fromId = 3,
-                          .idDocumento = 12,
-                          .idTipoAlert = 1033,
-                          .azienda = 5,
-                          .importo = 80,
+  InserisciAggiornaAlert({.Descrizione = "Fattura",
+                          .FromTable = "ATTREZZATURE",
+                          .DataScadenza = QDate(2026, 7, 31),
+                          .FromId = 3,
+                          .IDDocumento = 12,
+                          .IDTipoAlert = 1033,
+                          .Azienda = 5,
+                          .Importo = 80,
                           .tipo = "RATA"});
   ASSERT_EQ(count("ACCOUNT = 100"), 2);
   // The instalment takes the amount; the document's alert is rewritten with 0.
-  InserisciAggiornaAlert({.descrizione = "Fattura",
-                          .fromTable = "ATTREZZATURE",
-                          .scadenza = QDate(2026, 6, 30),
-                          .fromId = 3,
-                          .idDocumento = 12,
-                          .idTipoAlert = 1033,
-                          .azienda = 5,
+  InserisciAggiornaAlert({.Descrizione = "Fattura",
+                          .FromTable = "ATTREZZATURE",
+                          .DataScadenza = QDate(2026, 6, 30),
+                          .FromId = 3,
+                          .IDDocumento = 12,
+                          .IDTipoAlert = 1033,
+                          .Azienda = 5,
                           .tipo = "DOCUMENTO"});
   EXPECT_EQ(count("ACCOUNT = 100"), 2);
   EXPECT_EQ(col("IMPORTO", "TIPO_SCADENZA = 'DOCUMENTO'").toDouble(), 0.0);
   EXPECT_EQ(col("IMPORTO", "TIPO_SCADENZA = 'RATA'").toDouble(), 80.0);
   // The kind is matched exactly.
-  InserisciAggiornaAlert({.descrizione = "Fattura",
-                          .fromTable = "ATTREZZATURE",
-                          .scadenza = QDate(2026, 7, 31),
-                          .fromId = 3,
-                          .idDocumento = 12,
-                          .idTipoAlert = 1033,
-                          .azienda = 5,
+  InserisciAggiornaAlert({.Descrizione = "Fattura",
+                          .FromTable = "ATTREZZATURE",
+                          .DataScadenza = QDate(2026, 7, 31),
+                          .FromId = 3,
+                          .IDDocumento = 12,
+                          .IDTipoAlert = 1033,
+                          .Azienda = 5,
                           .tipo = "rata"});
   EXPECT_EQ(count("ACCOUNT = 100"), 3);
 }
@@ -134,21 +134,21 @@ TEST_F(Alerts, OnlyTheDateAlertsAreFoundByTheirRecord) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.type);
     Exec(main(), "DELETE FROM ALERT WHERE ACCOUNT = 100");
-    InserisciAggiornaAlert({.descrizione = "Macchina",
-                            .fromTable = "ATTREZZATURE",
-                            .scadenza = QDate(2027, 6, 30),
-                            .fromId = 3,
-                            .idDocumento = 12,
-                            .idTipoAlert = c.type,
-                            .azienda = 5,
+    InserisciAggiornaAlert({.Descrizione = "Macchina",
+                            .FromTable = "ATTREZZATURE",
+                            .DataScadenza = QDate(2027, 6, 30),
+                            .FromId = 3,
+                            .IDDocumento = 12,
+                            .IDTipoAlert = c.type,
+                            .Azienda = 5,
                             .tipo = "DOCUMENTO"});
-    InserisciAggiornaAlert({.descrizione = "Macchina",
-                            .fromTable = "ATTREZZATURE",
-                            .scadenza = QDate(2028, 6, 30),
-                            .fromId = 3,
-                            .idDocumento = 13,
-                            .idTipoAlert = c.type,
-                            .azienda = 5,
+    InserisciAggiornaAlert({.Descrizione = "Macchina",
+                            .FromTable = "ATTREZZATURE",
+                            .DataScadenza = QDate(2028, 6, 30),
+                            .FromId = 3,
+                            .IDDocumento = 13,
+                            .IDTipoAlert = c.type,
+                            .Azienda = 5,
                             .tipo = "DOCUMENTO"});
     EXPECT_EQ(count("ACCOUNT = 100"), c.alerts);
   }
@@ -161,37 +161,37 @@ TEST_F(Alerts, ZeroAndNegativeAmountsAreStoredAsZero) {
   } cases[] = {{-5, 0}, {0, 0}, {-0.01, 0}, {12.5, 12.5}, {1234.5678, 1234.5678}};
   int fromId = 100;
   for (const auto& c : cases) {
-    InserisciAggiornaAlert({.descrizione = "x",
-                            .fromTable = "PODERE",
-                            .scadenza = QDate(2026, 1, 1),
-                            .fromId = ++fromId,
-                            .idTipoAlert = 1038,
-                            .azienda = 5,
-                            .importo = c.given});
+    InserisciAggiornaAlert({.Descrizione = "x",
+                            .FromTable = "PODERE",
+                            .DataScadenza = QDate(2026, 1, 1),
+                            .FromId = ++fromId,
+                            .IDTipoAlert = 1038,
+                            .Azienda = 5,
+                            .Importo = c.given});
     EXPECT_DOUBLE_EQ(col("IMPORTO", "FROM_ID = " + QString::number(fromId)).toDouble(), c.stored) << c.given;
   }
 }
 
 TEST_F(Alerts, UpdatingASuspendedAlertKeepsItSuspended) {
-  InserisciAggiornaAlert({.descrizione = "Fattura",
-                          .fromTable = "ATTREZZATURE",
-                          .scadenza = QDate(2026, 6, 30),
-                          .fromId = 3,
-                          .idDocumento = 12,
-                          .idTipoAlert = 1033,
-                          .azienda = 5,
-                          .importo = 10,
+  InserisciAggiornaAlert({.Descrizione = "Fattura",
+                          .FromTable = "ATTREZZATURE",
+                          .DataScadenza = QDate(2026, 6, 30),
+                          .FromId = 3,
+                          .IDDocumento = 12,
+                          .IDTipoAlert = 1033,
+                          .Azienda = 5,
+                          .Importo = 10,
                           .tipo = "DOCUMENTO",
                           .idFornitore = "77"});
   Exec(main(), "UPDATE ALERT SET ATTIVO = 'FALSE', DATA_SOSPENSIONE = '2026-02-01' WHERE ACCOUNT = 100");
-  InserisciAggiornaAlert({.descrizione = "Fattura nuova",
-                          .fromTable = "ATTREZZATURE",
-                          .scadenza = QDate(2026, 8, 1),
-                          .fromId = 3,
-                          .idDocumento = 12,
-                          .idTipoAlert = 1033,
-                          .azienda = 5,
-                          .importo = 20,
+  InserisciAggiornaAlert({.Descrizione = "Fattura nuova",
+                          .FromTable = "ATTREZZATURE",
+                          .DataScadenza = QDate(2026, 8, 1),
+                          .FromId = 3,
+                          .IDDocumento = 12,
+                          .IDTipoAlert = 1033,
+                          .Azienda = 5,
+                          .Importo = 20,
                           .tipo = "DOCUMENTO"});
   ASSERT_EQ(count("ACCOUNT = 100"), 1);
   EXPECT_EQ(col("ATTIVO", "ACCOUNT = 100").toString(), "FALSE");
@@ -216,18 +216,18 @@ TEST_F(Alerts, AnAlertWrittenByAnotherComputerIsFound) {
 }
 
 TEST_F(Alerts, NothingIsWrittenWithoutTypeRecordOrCompany) {
-  InserisciAggiornaAlert({.descrizione = "x",
-                          .fromTable = "OPERATORI",
-                          .scadenza = QDate(2026, 1, 1),
-                          .fromId = 7,
-                          .idTipoAlert = 0,
-                          .azienda = 5});
-  InserisciAggiornaAlert({.descrizione = "x",
-                          .fromTable = "OPERATORI",
-                          .scadenza = QDate(2026, 1, 1),
-                          .fromId = 0,
-                          .idTipoAlert = 1016,
-                          .azienda = 5});
+  InserisciAggiornaAlert({.Descrizione = "x",
+                          .FromTable = "OPERATORI",
+                          .DataScadenza = QDate(2026, 1, 1),
+                          .FromId = 7,
+                          .IDTipoAlert = 0,
+                          .Azienda = 5});
+  InserisciAggiornaAlert({.Descrizione = "x",
+                          .FromTable = "OPERATORI",
+                          .DataScadenza = QDate(2026, 1, 1),
+                          .FromId = 0,
+                          .IDTipoAlert = 1016,
+                          .Azienda = 5});
   licence(QDate(2026, 1, 1), QVariant());
   licence(QDate(2026, 1, 1), 0);
   licence(QDate(2026, 1, 1), "abc");
@@ -235,21 +235,21 @@ TEST_F(Alerts, NothingIsWrittenWithoutTypeRecordOrCompany) {
   EXPECT_TRUE(msgs.log.isEmpty());
 
   // A failing write is reported and leaves nothing behind.
-  InserisciAggiornaAlert({.descrizione = "x",
-                          .fromTable = "OPERATORI",
-                          .scadenza = QDate(2026, 1, 1),
-                          .fromId = 7,
-                          .idTipoAlert = 1016,
-                          .azienda = 5,
+  InserisciAggiornaAlert({.Descrizione = "x",
+                          .FromTable = "OPERATORI",
+                          .DataScadenza = QDate(2026, 1, 1),
+                          .FromId = 7,
+                          .IDTipoAlert = 1016,
+                          .Azienda = 5,
                           .idFornitore = "non numerico"});
   EXPECT_EQ(msgs.texts(), QStringList{"Errore inserimento / modifica Alert"});
   msgs.clear();
-  InserisciAggiornaAlert({.descrizione = QString(300, 'D'),
-                          .fromTable = "OPERATORI",
-                          .scadenza = QDate(2026, 1, 1),
-                          .fromId = 7,
-                          .idTipoAlert = 1016,
-                          .azienda = 5});
+  InserisciAggiornaAlert({.Descrizione = QString(300, 'D'),
+                          .FromTable = "OPERATORI",
+                          .DataScadenza = QDate(2026, 1, 1),
+                          .FromId = 7,
+                          .IDTipoAlert = 1016,
+                          .Azienda = 5});
   EXPECT_EQ(msgs.texts(), QStringList{QString::fromUtf8("Errore inserimento / modifica Alert\r\nIl campo DESCRIZIONE "
                                                         "accetta al massimo 256 caratteri (ne sono stati scritti "
                                                         "300): nulla è stato salvato")});
@@ -262,12 +262,12 @@ TEST_F(Alerts, NothingIsWrittenWithoutTypeRecordOrCompany) {
   pending.setSQL("INSERT INTO ALERT (ACCOUNT, AZIENDA, ID_TIPO_ALERT, FROM_TABLE, FROM_ID) VALUES (100, 5, 1038, "
                  "'PODERE', 1)");
   pending.ExecSQL();
-  InserisciAggiornaAlert({.descrizione = QString(300, 'D'),
-                          .fromTable = "OPERATORI",
-                          .scadenza = QDate(2026, 1, 1),
-                          .fromId = 7,
-                          .idTipoAlert = 1016,
-                          .azienda = 5});
+  InserisciAggiornaAlert({.Descrizione = QString(300, 'D'),
+                          .FromTable = "OPERATORI",
+                          .DataScadenza = QDate(2026, 1, 1),
+                          .FromId = 7,
+                          .IDTipoAlert = 1016,
+                          .Azienda = 5});
   ASSERT_TRUE(data->FDTransaction.Active());
   data->FDTransaction.Commit();
   EXPECT_EQ(count("ACCOUNT = 100"), 1);
@@ -283,12 +283,12 @@ TEST_F(Alerts, ListStatusTextFollowsTheDeadline) {
                {0, "Scade Oggi "},        {-4, "Scaduto da gg 4"},   {-400, "Scaduto da gg 400"}};
   int id = 0;
   for (const auto& c : cases) licence(today.addDays(c.days), 5, ++id);
-  InserisciAggiornaAlert({.descrizione = "senza data",
-                          .fromTable = "OPERATORI",
-                          .scadenza = QDate(),
-                          .fromId = 99,
-                          .idTipoAlert = 1016,
-                          .azienda = 5});
+  InserisciAggiornaAlert({.Descrizione = "senza data",
+                          .FromTable = "OPERATORI",
+                          .DataScadenza = QDate(),
+                          .FromId = 99,
+                          .IDTipoAlert = 1016,
+                          .Azienda = 5});
   // Alerts of an unknown company or type stay out of the list.
   seed::AddAlert(main(), 100, {{"AZIENDA", 55}, {"ID_TIPO_ALERT", 1016}, {"FROM_TABLE", "OPERATORI"}, {"FROM_ID", 50}});
   seed::AddAlert(main(), 100, {{"AZIENDA", 5}, {"ID_TIPO_ALERT", 4444}, {"FROM_TABLE", "OPERATORI"}, {"FROM_ID", 51}});
@@ -343,14 +343,14 @@ TEST_F(Alerts, DeletingADocumentTakesItsAlertsAlong) {
                 {"F", QDate(2026, 7, 30), 12, "RATA"},
                 {"G", QDate(2026, 7, 30), 13, "DOCUMENTO"}};
   for (const auto& a : alerts)
-    InserisciAggiornaAlert({.descrizione = a.descrizione,
-                            .fromTable = "ATTREZZATURE",
-                            .scadenza = a.scadenza,
-                            .fromId = 3,
-                            .idDocumento = a.documento,
-                            .idTipoAlert = 1033,
-                            .azienda = 5,
-                            .importo = 1,
+    InserisciAggiornaAlert({.Descrizione = a.descrizione,
+                            .FromTable = "ATTREZZATURE",
+                            .DataScadenza = a.scadenza,
+                            .FromId = 3,
+                            .IDDocumento = a.documento,
+                            .IDTipoAlert = 1033,
+                            .Azienda = 5,
+                            .Importo = 1,
                             .tipo = a.tipo});
   seed::AddAlert(main(), 200, {{"AZIENDA", 6}, {"ID_TIPO_ALERT", 1033}, {"ID_DOCUMENTO", 12}});
 
@@ -396,12 +396,12 @@ TEST_F(Alerts, DeletingADateAlertTakesItsDocument) {
   EXPECT_EQ(Scalar(main(), "SELECT COUNT(*) FROM DOCUMENTI WHERE ACCOUNT = 200").toInt(), 1);
 
   // Another type: asked, nothing deleted, true.
-  InserisciAggiornaAlert({.descrizione = "Contratto",
-                          .fromTable = "APPEZZAMENTO",
-                          .scadenza = QDate(2026, 3, 1),
-                          .fromId = 4,
-                          .idTipoAlert = 1038,
-                          .azienda = 5});
+  InserisciAggiornaAlert({.Descrizione = "Contratto",
+                          .FromTable = "APPEZZAMENTO",
+                          .DataScadenza = QDate(2026, 3, 1),
+                          .FromId = 4,
+                          .IDTipoAlert = 1038,
+                          .Azienda = 5});
   msgs.dialogAnswers = {plat::mbYes};
   EXPECT_TRUE(eliminaDocumentoeAlertdtpDATA("APPEZZAMENTO", "4", 1038, nullptr));
   EXPECT_EQ(count("ACCOUNT = 100"), 1);

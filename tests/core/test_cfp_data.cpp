@@ -242,12 +242,12 @@ TEST_F(CfpData, OverLongTextsThroughTheSharedWritersAreRefusedByName) {
        "Opzione FirmaMail NON salvata: il valore supera 1000 caratteri"},
       {"InserisciAggiornaAlert",
        [&] {
-         InserisciAggiornaAlert({.descrizione = QString(257, 'D'),
-                                 .fromTable = "OPERATORI",
-                                 .scadenza = QDate(2026, 1, 1),
-                                 .fromId = 7,
-                                 .idTipoAlert = 1016,
-                                 .azienda = 5});
+         InserisciAggiornaAlert({.Descrizione = QString(257, 'D'),
+                                 .FromTable = "OPERATORI",
+                                 .DataScadenza = QDate(2026, 1, 1),
+                                 .FromId = 7,
+                                 .IDTipoAlert = 1016,
+                                 .Azienda = 5});
          return msgs.last();
        },
        "Errore inserimento / modifica Alert\r\nIl campo DESCRIZIONE accetta al massimo 256 caratteri (ne sono stati "

@@ -173,6 +173,19 @@ TEST_F(InUseTest, AnAnswerNoOrAnotherAccountsRecordLeavesEverything) {
   EXPECT_EQ(Seen("SELECT COUNT(*) FROM OPERATORI WHERE ID = 70"), 1);
 }
 
+// The printed register's lines carry the treatment's notes in their
+// OPERATORE_IDS: a note that reads like an operator's code names nobody.
+TEST_F(InUseTest, NotesOfThePrintedRegisterNeverHoldAnOperator) {
+  const QString pic = AddRecord("OPERATORI", 12);
+  seed::AddColumns(main(), "QDC", 1, 100, {{"OPERATORE_IDS", "12, vento forte"}});
+  seed::AddColumns(main(), "QDC", 2, 100, {{"OPERATORE_IDS", "0012"}});
+  msgs.dialogAnswers = {plat::mbYes};
+  EXPECT_TRUE(inuse::DeleteRecord(Deleting("OPERATORI", 12, "L'Operatore 12")));
+  EXPECT_EQ(Left("OPERATORI", 12), 0);
+  EXPECT_FALSE(QFile::exists(pic));
+  EXPECT_EQ(Seen("SELECT COUNT(*) FROM QDC"), 2);
+}
+
 // A deletion without the owner's delete is a caller's mistake: it is told,
 // and the record, its documents, alerts and pictures all stay.
 TEST_F(InUseTest, WithoutTheOwnersDeleteNothingGoes) {

@@ -11,19 +11,26 @@ namespace {
 TEST(RecordActions, RunTheOwnersFunctionOrAreRefused) {
   int removed = 0;
   QVariantMap copied;
+  QString locked;
   SetRecordAction("ProvaRimuovi", [&](int id, double) { removed = id; });
   SetRecordCopy("ProvaCopia", [&](const rowtable::On& on, int id, const QVariantMap& cols) {
     copied = cols;
     copied.insert("ID", id);
     copied.insert("ACCOUNT", on.account);
   });
+  SetRowsLock("ProvaBlocco", [&](const rowtable::On& on, const QString& key) {
+    locked = key + "@" + QString::number(on.account);
+  });
   RunRecordAction("ProvaRimuovi", 7);
   RunRecordCopy("ProvaCopia", {nullptr, nullptr, 300}, 5, {{"NOME", "VITE"}});
+  RunRowsLock("ProvaBlocco", {nullptr, nullptr, 300}, "TR;1");
   EXPECT_EQ(removed, 7);
   EXPECT_EQ(copied, (QVariantMap{{"NOME", "VITE"}, {"ID", 5}, {"ACCOUNT", 300}}));
+  EXPECT_EQ(locked, "TR;1@300");
 
   SetRecordAction("ProvaRimuovi", nullptr);
   SetRecordCopy("ProvaCopia", nullptr);
+  SetRowsLock("ProvaBlocco", nullptr);
   struct Case {
     const char* what;
     std::function<void()> run;
@@ -31,6 +38,7 @@ TEST(RecordActions, RunTheOwnersFunctionOrAreRefused) {
   const Case cases[] = {
       {"an action taken back", [] { RunRecordAction("ProvaRimuovi", 8); }},
       {"a copy taken back", [] { RunRecordCopy("ProvaCopia", {nullptr, nullptr, 300}, 0, {}); }},
+      {"a lock taken back", [] { RunRowsLock("ProvaBlocco", {nullptr, nullptr, 300}, "TR;1"); }},
       {"an action never registered", [] { RunRecordAction("Nessuna", 1); }},
   };
   for (const Case& c : cases) {

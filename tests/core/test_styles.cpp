@@ -68,6 +68,43 @@ TEST(Styles, EveryStyleReadsAtItsContrastsAndKeepsARecordsHue) {
   }
 }
 
+// The home's yellow cost line, the settings' yellow and orange example and
+// the pale module icons are drawn for dark panels: in the light style they
+// read on its white at their ratio, in the same hue; elsewhere they stay.
+TEST(Styles, PanelColoursAndIconsReadInTheLightStyle) {
+  KeepLook keep;
+  const QColor white(Qt::white), grey("#f5f5f5");
+  QImage icon(3, 1, QImage::Format_ARGB32);
+  icon.setPixel(0, 0, qRgba(0, 0, 0, 0));
+  icon.setPixel(1, 0, qRgba(190, 190, 190, 255));
+  icon.setPixel(2, 0, qRgba(190, 190, 190, 128));  // an anti-aliased edge
+  const struct {
+    QColor colour, behind;
+    double ratio;
+  } cases[] = {{QColor(Qt::yellow), white, 3.0}, {QColor(255, 255, 0), white, 4.5}, {QColor(255, 140, 0), white, 4.5}};
+  for (const QString style : {"Light", "Onyx Blue", "Silver"}) {
+    SCOPED_TRACE(style.toStdString());
+    ASSERT_TRUE(ApplyVisualStyle(style));
+    const bool light = style == "Light";
+    for (const auto& c : cases) {
+      const QColor shown = ReadableInLight(c.colour, c.behind, c.ratio);
+      if (!light) {
+        EXPECT_EQ(shown, c.colour);
+        continue;
+      }
+      EXPECT_GE(plat::ContrastRatio(shown, c.behind), c.ratio) << c.colour.name().toStdString();
+      EXPECT_NEAR(shown.hslHue(), c.colour.hslHue(), 3) << shown.name().toStdString();
+    }
+    const QImage shown = ReadableInLight(icon, grey);
+    EXPECT_EQ(qAlpha(shown.pixel(0, 0)), 0);
+    EXPECT_EQ(qAlpha(shown.pixel(2, 0)), 128);
+    if (light)
+      EXPECT_GE(plat::ContrastRatio(QColor(shown.pixel(1, 0)), grey), 3.0);
+    else
+      EXPECT_EQ(shown.pixel(1, 0), icon.pixel(1, 0));
+  }
+}
+
 // A small window with every kind of field and a list with a chosen row whose
 // cells carry records' colours, grabbed in each style: the screen check finds
 // no text, box or frame a person cannot tell from what lies behind it.

@@ -50,7 +50,12 @@ TEST_F(ColumnsCarried, ImportOfAnAppTreatment) {
                    {"ALIVA", 22},          {"PRINCIPIO_ATTIVO", "S"}, {"RAME", 1.5}};
   ExpectEveryColumnCarriedOrDropped(
       main(), AppColonneImportate(),
-      [&](const QVariantMap& appo) { return QVariant(trows::ColumnValues(AppRigaDelRegistro(appo, riga))); },
+      [&](const QVariantMap& appo) {
+        // As the treatments' writer takes it: a name it does not know is refused.
+        trows::DoneTreatment scritta;
+        trows::Assign(scritta, AppRigaDelRegistro(appo, riga));
+        return QVariant(trows::ColumnValues(scritta));
+      },
       {{"FITO_FERTI", {"FITOFARMACO", "FERTILIZZANTE"}}});
 }
 

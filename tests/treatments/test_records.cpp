@@ -2,7 +2,7 @@
 // the recovered dose and the identifier lists.
 #include <gtest/gtest.h>
 
-#include "IdList.h"
+#include "IdLists.h"
 #include "TreatmentRecords.h"
 
 namespace {
