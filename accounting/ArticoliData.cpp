@@ -37,9 +37,9 @@ int SalvaArticolo(const ArticoloDati& a, const QVariantMap* letto) {
   // is never entered twice.
   int id = FindArticolo("CODICE", a.codice.trimmed());
   if (id == 0) id = FindArticolo("DESCRIZIONE", a.descrizione.trimmed());
-  artrows::ArticleRow r;
+  articolirows::ArticleRow r;
   if (id != 0)
-    if (std::optional<artrows::ArticleRow> stored = artrows::Find(id)) r = *stored;
+    if (std::optional<articolirows::ArticleRow> stored = articolirows::Find(id)) r = *stored;
   r.id = id;
   r.codice = a.codice.trimmed();
   r.descrizione = a.descrizione.trimmed();
@@ -56,10 +56,10 @@ int SalvaArticolo(const ArticoloDati& a, const QVariantMap* letto) {
   r.vediSuApp = FlagArticolo(a.app, r.vediSuApp);
   r.abilitaAtr = FlagArticolo(a.atr, r.abilitaAtr);
   if (id == 0)
-    artrows::Insert(r);
+    articolirows::Insert(r);
   else
     // What the tab read counts only for the article it showed.
-    artrows::Update(r, letto && letto->value("ID").toInt() == id ? letto : nullptr);
+    articolirows::Update(r, letto && letto->value("ID").toInt() == id ? letto : nullptr);
   work.commit();
   return r.id;
 }
@@ -74,14 +74,14 @@ QStringList CategorieArticoli() {
 
 void AllineaCaricoScarico(int articolo, bool movimenta) {
   AtomicWork work;
-  std::vector<docrows::DocumentRow> changed;
-  for (docrows::DocumentRow& r : docrows::ReadArticleRows(articolo)) {
+  std::vector<documentrows::DocumentRow> changed;
+  for (documentrows::DocumentRow& r : documentrows::ReadArticleRows(articolo)) {
     const QString azione = AzioneAllineata(r.tipoDoc, movimenta, r.azione);
     if (azione == r.azione) continue;
     r.azione = azione;
     changed.push_back(std::move(r));
   }
-  docrows::Write(changed);
+  documentrows::Write(changed);
   work.commit();
 }
 

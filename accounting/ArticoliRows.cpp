@@ -6,7 +6,7 @@
 #include "DbQuery.h"
 #include "EditedRows.h"
 
-namespace artrows {
+namespace articolirows {
 
 namespace {
 
@@ -57,7 +57,7 @@ void Update(const ArticleRow& row, const QVariantMap* read) {
   const auto& t = Table();
   t.check(row);
   AtomicWork work;
-  if (read) edited::Unchanged(t.name(), row.id, *read);
+  if (read) editedrows::Unchanged(t.name(), row.id, *read);
   if (t.update(row) != 1) throw plat::DbError("Il record non esiste più: è stato cancellato da un altro utente");
   work.commit();
 }
@@ -73,18 +73,18 @@ int SetPrice(int id, const QString& column, double value) {
 
 QVariantMap Read(plat::DbQuery& q) {
   if (!q.Active() || q.IsEmpty()) return {};
-  return edited::Read(q, Table().name());
+  return editedrows::Read(q, Table().name());
 }
 
-QVariantMap Stored(int id) { return edited::Stored(Table().name(), id); }
+QVariantMap Stored(int id) { return editedrows::Stored(Table().name(), id); }
 
 void Remove(int id, const QVariantMap& read) {
   AtomicWork work;
-  edited::Unchanged(Table().name(), id, read, plat::RowChanged::Deleting);
+  editedrows::Unchanged(Table().name(), id, read, plat::RowChanged::Deleting);
   Table().remove(" AND ID = :ID", {{"ID", id}});
   work.commit();
 }
 
-void RemoveCurrent(plat::DbQuery& q) { Remove(q.FieldByName("ID").asInteger(), edited::Read(q, Table().name())); }
+void RemoveCurrent(plat::DbQuery& q) { Remove(q.FieldByName("ID").asInteger(), editedrows::Read(q, Table().name())); }
 
-}  // namespace artrows
+}  // namespace articolirows

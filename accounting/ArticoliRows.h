@@ -14,7 +14,7 @@ namespace plat {
 class DbQuery;
 }
 
-namespace artrows {
+namespace articolirows {
 
 using Num = std::optional<double>;
 
@@ -56,4 +56,4 @@ void Remove(int id, const QVariantMap& read);
 // data set read.
 void RemoveCurrent(plat::DbQuery& q);
 
-}  // namespace artrows
+}  // namespace articolirows

@@ -418,7 +418,7 @@ void TfrmCaricaDocumentiContabili::updateDoc() {
   // The instalments keep what they were read with at opening, so that
   // closing sees the new date or total and makes them again.
   // The document as this window read it: another user's change is not overwritten.
-  const docgest::Letti letti = edited::ShownRows(SQLDoc, "DOCUMENTI_GEST");
+  const docgest::Letti letti = editedrows::ShownRows(SQLDoc, "DOCUMENTI_GEST");
   if (!docgest::AggiornaTesta(testa(), &letti)) return;
   filtraSQLDoc();
   ui->lbInsMod->setText("MODIFICATA TESTA DOCUMENTO");
@@ -457,7 +457,7 @@ void TfrmCaricaDocumentiContabili::mostraNumero() {
     // The number the confirmation would give now: another user may still take it first.
     const int az = conta::ComboId(ui->cbAzienda);
     ui->lbNDocAllaConferma->setText(docgest::TestoNumeroAllaConferma(
-        tipo().isEmpty() || az <= 0 ? 0 : docrows::GetNDocContabile(tipo(), QString(), az, ui->dtpDataDoc->date())));
+        tipo().isEmpty() || az <= 0 ? 0 : documentrows::GetNDocContabile(tipo(), QString(), az, ui->dtpDataDoc->date())));
   }
 }
 
@@ -589,7 +589,7 @@ void TfrmCaricaDocumentiContabili::btTogliTUTTOClick() {
                                             ui->cbFornitore->currentText(), ui->cbAzienda->currentText());
   if (plat::MessageDlg(q, plat::MsgType::Confirmation, plat::mbYesNo) != plat::mbYes) return;
   if (ndi.isEmpty()) return;
-  const docgest::Letti letti = edited::ShownRows(SQLDoc, "DOCUMENTI_GEST");
+  const docgest::Letti letti = editedrows::ShownRows(SQLDoc, "DOCUMENTI_GEST");
   // Refused or not, the form shows the document as it is now.
   Guard([&] { conta::EliminaDocumento(ndi, &letti); });
   leggiScadenze();

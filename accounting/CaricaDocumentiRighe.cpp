@@ -251,7 +251,7 @@ void TfrmCaricaDocumentiContabili::insMod(const QString& operazione) {
     reg::ShowInvalidValues(cifre);
     return;
   }
-  const docgest::Letti letti = edited::ShownRows(SQLDoc, "DOCUMENTI_GEST");
+  const docgest::Letti letti = editedrows::ShownRows(SQLDoc, "DOCUMENTI_GEST");
   docgest::ScriviRiga(testa(), r, id, &letti);
   const double importo = stof(r.importo);
   if (!stessoPrezzo) Guard([&] { docgest::AggiornaPrezzoScheda(kind, item, tipo(), stof(r.scontato), importo); });
@@ -313,7 +313,7 @@ void TfrmCaricaDocumentiContabili::dbgDocDblClick() {
 void TfrmCaricaDocumentiContabili::Button3Click() {
   if (!SQLDoc.Active() || SQLDoc.IsEmpty()) return;
   const QString des = SQLDoc.FieldByName("DESCRIZIONE_ART").asString();
-  const docgest::Letti letti = edited::ShownRows(SQLDoc, "DOCUMENTI_GEST");
+  const docgest::Letti letti = editedrows::ShownRows(SQLDoc, "DOCUMENTI_GEST");
   docgest::EliminaRiga(SQLDoc.FieldByName("ID").asInteger(), ui->eNDocInterno->text(), &letti);
   ui->lbInsMod->setText("ELIMINATO " + des);
   filtraSQLDoc();

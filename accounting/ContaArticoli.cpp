@@ -172,7 +172,7 @@ QString NumeroEditabile(const QVariant& v) { return plat::PadDecimals(plat::Fiel
 void ContaArticoli::copiaArticolo() {
   if (!SQLArticoli.Active() || SQLArticoli.IsEmpty()) return;
   const int id = SQLArticoli.FieldByName("ID").asInteger();
-  letto_ = artrows::Read(SQLArticoli);
+  letto_ = articolirows::Read(SQLArticoli);
   ui->eCodiceArt->setText(SQLArticoli.FieldByName("CODICE").asString());
   ui->eDescArt->setText(SQLArticoli.FieldByName("DESCRIZIONE").asString());
   // Reserved articles keep their code and description.
@@ -241,7 +241,7 @@ void ContaArticoli::btInserisciArticoloClick() {
   const QString codice = a.codice.trimmed();
   if (!Guard([&] {
     const int id = conta::SalvaArticolo(a, letto_.isEmpty() ? nullptr : &letto_);
-    letto_ = artrows::Stored(id);
+    letto_ = articolirows::Stored(id);
     const QString cat = ui->cbCategoriaART->currentText();
     fillCategorie();
     if (!cat.isEmpty()) SelectItemsFromCB(ui->cbCategoriaART, cat);
@@ -279,7 +279,7 @@ bool ContaArticoli::dbNavArticoliBeforeAction(int button) {
   Guard([&] {
     if (!conta::ArticoloCancellabile(id)) return;
     if (plat::MessageDlg("Eliminare il record?", plat::MsgType::Confirmation, plat::mbYesNo) != plat::mbYes) return;
-    artrows::RemoveCurrent(SQLArticoli);
+    articolirows::RemoveCurrent(SQLArticoli);
     SQLArticoli.Refresh();
   });
   return false;

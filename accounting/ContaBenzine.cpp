@@ -100,7 +100,7 @@ ContaBenzine::ContaBenzine(QWidget* parent)
         plat::MessageDlg("Eliminare il record?", plat::MsgType::Confirmation, plat::mbYesNo) != plat::mbYes)
       return false;
     const int id = SQLBenzine.FieldByName("ID").asInteger();
-    const QVariantMap read = edited::Read(SQLBenzine, "BENZINE");
+    const QVariantMap read = editedrows::Read(SQLBenzine, "BENZINE");
     if (SQLBenzine.state() != plat::DbQuery::dsBrowse) SQLBenzine.Cancel();
     // Refused or not, the list shows the allowances as they are now.
     Guard([&] { benzinerows::Remove(id, read); });

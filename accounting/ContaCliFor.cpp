@@ -166,7 +166,7 @@ bool ContaCliFor::dbNavCliForBeforeAction(int button) {
   const QString question =
       "VUOI CANCELLARE \r\nIl Cliente Fornitore " + q->FieldByName("DENOMINAZIONE").asString() + "?";
   if (inuse::DeleteRecord(
-          {"ANACLIFOR", id, {}, question, edited::Shown(*q, "ANACLIFOR"), [id] { RunRecordAction(kRemoveCliFor, id); }})) {
+          {"ANACLIFOR", id, {}, question, editedrows::Shown(*q, "ANACLIFOR"), [id] { RunRecordAction(kRemoveCliFor, id); }})) {
     try {
       q->Refresh();
     } catch (const plat::DbError&) {

@@ -41,14 +41,14 @@ void GruppoInvariato(const QString& table, const QString& column, const QVariant
 namespace {
 
 void eliminaDocumento(const QString& ndi) {
-  docrows::RemoveDocument(ndi);
-  scadrows::RemoveDocument(ndi);
+  documentrows::RemoveDocument(ndi);
+  scadenziariorows::RemoveDocument(ndi);
   // The hours and treatments keep the number as an integer.
   bool numeric = false;
   const qlonglong n = ndi.trimmed().toLongLong(&numeric);
   if (numeric) {
-    hours::ClearBilled(n);
-    trows::ClearDoneBilled(n);
+    hoursrows::ClearBilled(n);
+    treatmentrows::ClearDoneBilled(n);
   }
   eventrows::ClearImported(ndi);
 }
@@ -58,7 +58,7 @@ void eliminaDocumento(const QString& ndi) {
 void EliminaDocumento(const QString& ndi, const QList<QVariantMap>* righeLette) {
   AtomicWork work;
   if (righeLette)
-    edited::GroupUnchanged("DOCUMENTI_GEST", "NUMERO_DOC_INTERNO", ndi, *righeLette, plat::RowChanged::Deleting);
+    editedrows::GroupUnchanged("DOCUMENTI_GEST", "NUMERO_DOC_INTERNO", ndi, *righeLette, plat::RowChanged::Deleting);
   eliminaDocumento(ndi);
   work.commit();
 }
@@ -72,9 +72,9 @@ void EliminaDocumento(const QString& ndi, const GruppoLetto& letto) {
 
 void SegnaInviatoPdf(const QString& ndi, const QDate& day) {
   AtomicWork work;
-  std::vector<docrows::DocumentRow> rows = docrows::ReadDocument(ndi);
-  for (docrows::DocumentRow& r : rows) r.inviatoPdf = QDateTime(day, QTime(0, 0));
-  docrows::Write(rows);
+  std::vector<documentrows::DocumentRow> rows = documentrows::ReadDocument(ndi);
+  for (documentrows::DocumentRow& r : rows) r.inviatoPdf = QDateTime(day, QTime(0, 0));
+  documentrows::Write(rows);
   work.commit();
 }
 
@@ -96,7 +96,7 @@ bool PagamentoUsato(int id) {
 void ImpostaDataRata(int id, const QString& field, const QVariant& date) {
   // field is one of our two column names, never user text
   const QString col = field == "DATA_SCADENZA" ? "DATA_SCADENZA" : "DATA_PAGAMENTO";
-  scadrows::SetDate(id, col, date.isValid() && !date.isNull() ? date.toDate() : QDate());
+  scadenziariorows::SetDate(id, col, date.isValid() && !date.isNull() ? date.toDate() : QDate());
 }
 
 }  // namespace conta

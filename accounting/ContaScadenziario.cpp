@@ -57,8 +57,8 @@ void TfrmMainContabilita::setupScadenziario() {
     connect(e, &QLineEdit::editingFinished, this, [this] {
       if (!SQLScadenziario.modified()) return;
       if (!Guard([&] {
-        const QVariantMap read = edited::Read(SQLScadenziario, "SCADENZIARIO");
-        scadrows::SetAmountAndNote(SQLScadenziario.FieldByName("ID").asInteger(),
+        const QVariantMap read = editedrows::Read(SQLScadenziario, "SCADENZIARIO");
+        scadenziariorows::SetAmountAndNote(SQLScadenziario.FieldByName("ID").asInteger(),
                                    SQLScadenziario.FieldByName("IMPORTO_RATA").value(),
                                    SQLScadenziario.FieldByName("NOTE").value(), &read);
         SQLScadenziario.Cancel();

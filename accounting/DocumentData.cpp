@@ -57,28 +57,28 @@ int ContaRighe(const QString& ndi) {
 
 void ApplicaTotali(const QString& ndi) {
   AtomicWork work;
-  std::vector<docrows::DocumentRow> rows = docrows::ReadDocument(ndi);
+  std::vector<documentrows::DocumentRow> rows = documentrows::ReadDocument(ndi);
   QList<totdoc::Riga> righe;
-  for (const docrows::DocumentRow& r : rows) righe.append({r.aliquotaIvaArt.value_or(0), r.importoArt.value_or(0)});
+  for (const documentrows::DocumentRow& r : rows) righe.append({r.aliquotaIvaArt.value_or(0), r.importoArt.value_or(0)});
   const totdoc::Totali t = totdoc::Calcola(righe);
-  docrows::SetTotals(rows, t.imponibile, t.imposta, t.totale);
-  docrows::Write(rows);
+  documentrows::SetTotals(rows, t.imponibile, t.imposta, t.totale);
+  documentrows::Write(rows);
   work.commit();
 }
 
 namespace {
 void controllaLetti(const QString& ndi, const Letti* letti, plat::RowChanged::Action action) {
-  if (letti) edited::GroupUnchanged("DOCUMENTI_GEST", "NUMERO_DOC_INTERNO", ndi, *letti, action);
+  if (letti) editedrows::GroupUnchanged("DOCUMENTI_GEST", "NUMERO_DOC_INTERNO", ndi, *letti, action);
 }
 }  // namespace
 
 int ScriviRiga(const Testa& t, const Riga& r, int id, const Letti* letti) {
   AtomicWork work;
   controllaLetti(t.ndi, letti, plat::RowChanged::Saving);
-  docrows::DocumentRow row;
+  documentrows::DocumentRow row;
   if (id > 0) {
     // The columns the editor does not show stay as stored.
-    const std::optional<docrows::DocumentRow> stored = docrows::ReadRow(id);
+    const std::optional<documentrows::DocumentRow> stored = documentrows::ReadRow(id);
     if (!stored || stored->numeroDocInterno != t.ndi) throw plat::DbError("Riga del documento non trovata.");
     row = *stored;
   }
@@ -112,7 +112,7 @@ int ScriviRiga(const Testa& t, const Riga& r, int id, const Letti* letti) {
   row.note = TextOrNull(t.note);
   row.descrizioneArt = Text(r.descrizione);
   row.azione = Text(Azione(t.tipo, r.movimenta));
-  docrows::Write(row);
+  documentrows::Write(row);
   ApplicaTotali(t.ndi);
   work.commit();
   return row.id;
@@ -123,12 +123,12 @@ void EliminaRiga(int id, const QString& ndi, const Letti* letti) {
   // The line itself first: one already gone is told as such.
   if (letti)
     for (const QVariantMap& l : *letti)
-      if (l.value("ID").toInt() == id) edited::Unchanged("DOCUMENTI_GEST", id, l, plat::RowChanged::Deleting);
+      if (l.value("ID").toInt() == id) editedrows::Unchanged("DOCUMENTI_GEST", id, l, plat::RowChanged::Deleting);
   controllaLetti(ndi, letti, plat::RowChanged::Deleting);
-  docrows::DocumentRow row;
+  documentrows::DocumentRow row;
   row.id = id;
   row.numeroDocInterno = ndi;
-  docrows::Remove(row);
+  documentrows::Remove(row);
   ApplicaTotali(ndi);
   work.commit();
 }
@@ -136,12 +136,12 @@ void EliminaRiga(int id, const QString& ndi, const Letti* letti) {
 bool AggiornaTesta(const Testa& t, const Letti* letti) {
   AtomicWork work;
   if (!t.ndi.isEmpty()) controllaLetti(t.ndi, letti, plat::RowChanged::Saving);
-  std::vector<docrows::DocumentRow> rows = t.ndi.isEmpty() ? std::vector<docrows::DocumentRow>{}
-                                                           : docrows::ReadDocument(t.ndi);
+  std::vector<documentrows::DocumentRow> rows = t.ndi.isEmpty() ? std::vector<documentrows::DocumentRow>{}
+                                                           : documentrows::ReadDocument(t.ndi);
   if (rows.empty()) return false;
   const bool ddt = !t.ddtRif.trimmed().isEmpty();
   const std::optional<int> num = NumeroOrNull(t.numero);
-  for (docrows::DocumentRow& r : rows) {
+  for (documentrows::DocumentRow& r : rows) {
     r.tipoDoc = Text(t.tipo);
     r.dataDoc = t.data;
     r.anno = t.data.year();
@@ -158,12 +158,12 @@ bool AggiornaTesta(const Testa& t, const Letti* letti) {
     if (num) r.numeroDoc = num;
     if (t.causale > 0) r.causale = t.causale;
   }
-  docrows::Write(rows);
+  documentrows::Write(rows);
 
   // The instalments follow the date (and its year), the farm, number and party.
-  scadrows::SetDocumentHead(t.ndi, t.data, t.azienda > 0 ? scadrows::Int(t.azienda) : std::nullopt,
-                            num ? scadrows::Int(int(*num)) : std::nullopt,
-                            t.cliFor > 0 ? scadrows::Int(t.cliFor) : std::nullopt);
+  scadenziariorows::SetDocumentHead(t.ndi, t.data, t.azienda > 0 ? scadenziariorows::Int(t.azienda) : std::nullopt,
+                            num ? scadenziariorows::Int(int(*num)) : std::nullopt,
+                            t.cliFor > 0 ? scadenziariorows::Int(t.cliFor) : std::nullopt);
   work.commit();
   return true;
 }
@@ -175,7 +175,7 @@ int NumeraDocumento(const QString& ndi) {
 }
 
 int NumeraDocumento(plat::DbConnection& conn, plat::DbTransaction& tr, const QString& ndi) {
-  return docrows::ConfirmNumber(conn, tr, ndi);
+  return documentrows::ConfirmNumber(conn, tr, ndi);
 }
 
 bool DocGiaInserito(const QString& tipo, int cliFor, int anno, const QString& numero, const QString& ndi) {
@@ -214,7 +214,7 @@ bool AggiornaPrezzoScheda(Tipo tipo, int id, const QString& tipoDoc, double scon
   if (tipo == Tipo::Fito)
     RunRecordAction(kSetFitoCost, id, nuovo.toDouble());
   else if (tipo == Tipo::Articolo)
-    artrows::SetPrice(id, field, nuovo.toDouble());
+    articolirows::SetPrice(id, field, nuovo.toDouble());
   else
     RunRecordAction(kSetFertiCost, id, nuovo.toDouble());
   return true;

@@ -13,7 +13,7 @@
 #include "LockWait.h"
 #include "Session.h"
 
-namespace docrows {
+namespace documentrows {
 
 namespace {
 
@@ -242,4 +242,4 @@ int ConfirmNumber(plat::DbConnection& conn, plat::DbTransaction& tr, const QStri
   }
 }
 
-}  // namespace docrows
+}  // namespace documentrows

@@ -19,7 +19,7 @@ class DbConnection;
 class DbTransaction;
 }  // namespace plat
 
-namespace docrows {
+namespace documentrows {
 
 // A null text is stored as NULL, an empty one as ''; an invalid date as NULL.
 struct DocumentRow {
@@ -88,4 +88,4 @@ int Number(const QString& ndi, const QString& tipoDoc, int azienda, int anno);
 // numbered for the farm meanwhile. Returns 0 when the document has no rows.
 int ConfirmNumber(plat::DbConnection& conn, plat::DbTransaction& tr, const QString& ndi);
 
-}  // namespace docrows
+}  // namespace documentrows

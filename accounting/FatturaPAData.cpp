@@ -184,15 +184,15 @@ void RegistraNomeFile(const QString& nDocInterno, const QString& nf) {
   QString error;
   try {
     AtomicWork work;
-    std::vector<docrows::DocumentRow> rows = docrows::ReadDocument(nDocInterno);
+    std::vector<documentrows::DocumentRow> rows = documentrows::ReadDocument(nDocInterno);
     bool changed = false;
-    for (docrows::DocumentRow& r : rows)
+    for (documentrows::DocumentRow& r : rows)
       if (r.nomeFile != nf) {
         r.nomeFile = nf;
         changed = true;
       }
     if (!changed) return;
-    docrows::Write(rows);
+    documentrows::Write(rows);
     work.commit();
   } catch (const plat::DbError& e) {
     error = e.text();
@@ -273,9 +273,9 @@ bool MarkSent(const QString& nDocInterno, int numero, const QString& note, const
   QString error;
   try {
     AtomicWork work;
-    std::vector<docrows::DocumentRow> rows = docrows::ReadDocument(nDocInterno);
-    for (docrows::DocumentRow& r : rows) r.inviatoXml = QDateTime(QDate::currentDate(), QTime(0, 0));
-    docrows::Write(rows);
+    std::vector<documentrows::DocumentRow> rows = documentrows::ReadDocument(nDocInterno);
+    for (documentrows::DocumentRow& r : rows) r.inviatoXml = QDateTime(QDate::currentDate(), QTime(0, 0));
+    documentrows::Write(rows);
     work.commit();
   } catch (const plat::DbError& e) {
     error = e.text();

@@ -72,7 +72,7 @@ void scriviRate(const QString& ndi, const TestaML& t, const PianoML& p) {
     // The driver cannot bind null to a required date: it would write a day of 1858.
     if (!r.scadenza.isValid()) throw plat::DbError("Data di scadenza mancante per la rata " + r.des);
     // The payment date is none of these: a stored instalment keeps it.
-    pianofinrows::WriteInstalment(valoriRata(ndi, t, p, r));
+    pianofinanziariorows::WriteInstalment(valoriRata(ndi, t, p, r));
   }
 }
 
@@ -137,7 +137,7 @@ void ScriviPianoML(const QString& ndi, const TestaML& t, const PianoML& p) {
   AtomicWork work;
   scriviRate(ndi, t, p);
   // A shortened schedule leaves no instalment above its new count.
-  for (int id : idsOltre(ndi, p.n, false)) pianofinrows::RemoveInstalment(id);
+  for (int id : idsOltre(ndi, p.n, false)) pianofinanziariorows::RemoveInstalment(id);
   work.commit();
 }
 
@@ -217,7 +217,7 @@ QStringList RigeneraAffitti(int azienda, const QList<GruppoAffitto>& gruppi) {
       nuove << w;
     }
   }
-  for (const QString& ndi : esistenti) pianofinrows::RemoveRent(ndi);
+  for (const QString& ndi : esistenti) pianofinanziariorows::RemoveRent(ndi);
   for (const Scrittura& w : nuove) {
     ndis[w.at] = QString::number(getUniqueID());
     scriviRate(ndis[w.at], w.t, w.piano);
@@ -314,26 +314,26 @@ QString MutuoDettSQL() {
 
 void SegnaRateML(const PagaML& p) {
   AtomicWork work;
-  pianofinrows::MarkPaid(p.pagata, p.ndi, p.finoA, p.azienda, p.tipo);
+  pianofinanziariorows::MarkPaid(p.pagata, p.ndi, p.finoA, p.azienda, p.tipo);
   work.commit();
 }
 
 void SegnaRataML(int id, const QVariant& data) {
   AtomicWork work;
-  pianofinrows::SetPaymentDate(id, orNull(data, kNullDate));
+  pianofinanziariorows::SetPaymentDate(id, orNull(data, kNullDate));
   work.commit();
 }
 
 void SpostaDateML(const QString& ndi, int mesi, const QDate& da) {
   AtomicWork work;
-  pianofinrows::MoveDueDates(ndi, mesi, da);
+  pianofinanziariorows::MoveDueDates(ndi, mesi, da);
   work.commit();
 }
 
 void EliminaPianoML(const QString& ndi, const GruppoLetto& letto) {
   AtomicWork work;
   GruppoInvariato("PIANO_FINANZIARIO", "NUMERO_DOC_INTERNO", ndi, letto, plat::RowChanged::Deleting);
-  pianofinrows::RemoveSchedule(ndi);
+  pianofinanziariorows::RemoveSchedule(ndi);
   work.commit();
 }
 

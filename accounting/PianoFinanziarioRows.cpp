@@ -3,7 +3,7 @@
 #include <QByteArray>
 #include <QStringList>
 
-namespace pianofinrows {
+namespace pianofinanziariorows {
 
 namespace {
 
@@ -109,4 +109,4 @@ int MoveDueDates(const QString& ndi, int mesi, const QDate& da) {
       {{"MESI", mesi}, {"DA", da}, {"NDI", ndi}});
 }
 
-}  // namespace pianofinrows
+}  // namespace pianofinanziariorows

@@ -11,7 +11,7 @@
 
 #include "RowTable.h"
 
-namespace pianofinrows {
+namespace pianofinanziariorows {
 
 using Int = std::optional<int>;
 using Num = std::optional<double>;
@@ -57,4 +57,4 @@ void SetPaymentDate(int id, const QVariant& date);
 // The schedule's due dates from `da` on moved by `mesi` months.
 int MoveDueDates(const QString& ndi, int mesi, const QDate& da);
 
-}  // namespace pianofinrows
+}  // namespace pianofinanziariorows

@@ -19,7 +19,7 @@ void RegisterAccounting() {
   static bool declared = false;
   if (declared) return;
   declared = true;
-  codes::Register(docrows::Numbers());
+  codes::Register(documentrows::Numbers());
   QVariantMap articoli;
   const QString articoliSql = conta::ArticoliSQL({}, articoli);
   // Every instalment of the account until the window sets its period.

@@ -8,7 +8,7 @@
 #include "Messages.h"
 #include "Scadenziario.h"
 
-namespace scadrows {
+namespace scadenziariorows {
 
 namespace {
 
@@ -88,7 +88,7 @@ void SetDate(int id, const QString& column, const QDate& date) {
 
 void SetAmountAndNote(int id, const QVariant& importo, const QVariant& note, const QVariantMap* read) {
   AtomicWork work;
-  if (read) edited::Unchanged(Table().name(), id, *read);
+  if (read) editedrows::Unchanged(Table().name(), id, *read);
   std::optional<RataRow> r = Table().find(id);
   if (!r) throw plat::RowChanged(plat::RowChanged::Deleted, plat::RowChanged::Saving);
   Table().assign(*r, {{"IMPORTO_RATA", importo}, {"NOTE", note}});
@@ -96,7 +96,7 @@ void SetAmountAndNote(int id, const QVariant& importo, const QVariant& note, con
   work.commit();
 }
 
-}  // namespace scadrows
+}  // namespace scadenziariorows
 
 bool CaricaScadenziario(const QString& NDocInterno) {
   using namespace scad;
@@ -127,12 +127,12 @@ bool CaricaScadenziario(const QString& NDocInterno) {
     }
     auto optInt = [&](const char* f) {
       const plat::DbField v = doc.FieldByName(f);
-      return v.isNull() ? scadrows::Int() : scadrows::Int(v.asInteger());
+      return v.isNull() ? scadenziariorows::Int() : scadenziariorows::Int(v.asInteger());
     };
-    std::vector<scadrows::RataRow> rows;
+    std::vector<scadenziariorows::RataRow> rows;
     const int n = int(rate.size());
     for (int k = 0; k < n; ++k) {
-      scadrows::RataRow r;
+      scadenziariorows::RataRow r;
       r.azienda = optInt("AZIENDA");
       r.anno = doc.FieldByName("DATA_DOC").asDate().year();
       r.tipoDoc = tipo;
@@ -147,7 +147,7 @@ bool CaricaScadenziario(const QString& NDocInterno) {
       r.numeroRata = QString("Rata %1/%2").arg(k + 1).arg(n);
       rows.push_back(r);
     }
-    scadrows::ReplaceDocument(NDocInterno, rows);
+    scadenziariorows::ReplaceDocument(NDocInterno, rows);
     stage = "Anomalia Post in SQLScadenze: \r\n";
     work.commit();
     return true;

@@ -12,7 +12,7 @@
 
 #include "RowTable.h"
 
-namespace scadrows {
+namespace scadenziariorows {
 
 using Int = std::optional<int>;
 
@@ -51,7 +51,7 @@ void SetDate(int id, const QString& column, const QDate& date);
 // row as the list showed it; one changed since is not rewritten (plat::RowChanged).
 void SetAmountAndNote(int id, const QVariant& importo, const QVariant& note, const QVariantMap* read = nullptr);
 
-}  // namespace scadrows
+}  // namespace scadenziariorows
 
 // Rebuilds the instalments of the document with that internal number from its
 // total, date and payment term, replacing the old ones (paid ones too) in one

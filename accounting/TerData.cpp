@@ -44,9 +44,9 @@ QString CreaFatturaTer(const TestaFatturaTer& t, const QList<RigaConteggio>& rig
   }
   // The totals every other reader of a document shows.
   const totdoc::Totali tot = totdoc::Calcola(importi);
-  docrows::DocumentRow head;
+  documentrows::DocumentRow head;
   head.tipoDoc = "FATTURA";
-  head.numeroDoc = docrows::GetNDocContabile("FATTURA", QString(), t.aziendaChe, t.data);
+  head.numeroDoc = documentrows::GetNDocContabile("FATTURA", QString(), t.aziendaChe, t.data);
   head.numeroDocInterno = ndi;
   head.dataDoc = t.data;
   head.anno = t.data.year();
@@ -63,9 +63,9 @@ QString CreaFatturaTer(const TestaFatturaTer& t, const QList<RigaConteggio>& rig
     head.percSconto = t.percSconto;
     if (t.scontoEuro != 0) head.scontoEuro = t.scontoEuro;
   }
-  std::vector<docrows::DocumentRow> rows;
+  std::vector<documentrows::DocumentRow> rows;
   for (const LineaFattura& l : linee) {
-    docrows::DocumentRow r = head;
+    documentrows::DocumentRow r = head;
     r.articolo = l.articolo;
     r.quantitaArt = l.quantita;
     r.prezzoArt = l.prezzo;
@@ -77,10 +77,10 @@ QString CreaFatturaTer(const TestaFatturaTer& t, const QList<RigaConteggio>& rig
     r.azione = l.azione.isEmpty() ? QString() : l.azione;
     rows.push_back(r);
   }
-  docrows::Write(rows);
+  documentrows::Write(rows);
   // Exactly the rows counted, never rows an earlier invoice marked.
-  hours::MarkBilled(ore, r);
-  trows::MarkDoneBilled(tratt, r);
+  hoursrows::MarkBilled(ore, r);
+  treatmentrows::MarkDoneBilled(tratt, r);
   eventrows::StampInvoiced(eventi, ndi, adesso);
   work.commit();
   return ndi;

@@ -173,7 +173,7 @@ bool DeleteTerzista(int id, const QVariantMap& listed) {
   return deleteRecordWithDocsAndImg(q, "AZIENDA", "L'Azienda " + q.FieldByName("NOME").asString(), QString::number(id),
                                     [id, read] {
                                       if (!read.isEmpty())
-                                        edited::Unchanged("AZIENDA", id, read, plat::RowChanged::Deleting);
+                                        editedrows::Unchanged("AZIENDA", id, read, plat::RowChanged::Deleting);
                                       try {
                                         RunRecordAction(kRemoveCompany, id);
                                       } catch (const plat::DbError& e) {

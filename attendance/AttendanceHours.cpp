@@ -183,8 +183,8 @@ DeleteHoursResult DeleteHoursOfFilter(const HoursTabFilter& f, bool onlyApp, con
   const Where scope = DeletionConditions(f, onlyApp, upper);
   AtomicWork work;
   if (read) ListedHoursUnchanged(f.employees, scope, *read);
-  r.deleted = f.employees ? hours::DeleteEmployees(scope.sql, scope.params)
-                          : hours::DeleteContractors(scope.sql, scope.params);
+  r.deleted = f.employees ? hoursrows::DeleteEmployees(scope.sql, scope.params)
+                          : hoursrows::DeleteContractors(scope.sql, scope.params);
   if (onlyApp) {
     // The filter's stamped clockings, not cancelled, of the people of the filter.
     QString who = f.employees

@@ -295,8 +295,8 @@ bool ReadImportOptions(ImportOptions& o, QString& error) {
 namespace {
 
 // The row of one open pair; a failure is the caller's to count.
-void inserisciOPE(hours::Inserter& ins, const QVariantMap& cols) { ins.insert(hours::EmployeeFromColumns(cols)); }
-void inserisciAZI(hours::Inserter& ins, const QVariantMap& cols) { ins.insert(hours::ContractorFromColumns(cols)); }
+void inserisciOPE(hoursrows::Inserter& ins, const QVariantMap& cols) { ins.insert(hoursrows::EmployeeFromColumns(cols)); }
+void inserisciAZI(hoursrows::Inserter& ins, const QVariantMap& cols) { ins.insert(hoursrows::ContractorFromColumns(cols)); }
 
 }  // namespace
 
@@ -321,7 +321,7 @@ ImportResult RunClockImport(const ImportFilter& f, const QDate& today, const std
   const EarlierDays earlier = LoadEarlierDays(f, events);
   QSet<int> earlierIds, keptIds;
   for (const ImportEvent& e : earlier.events) (e.kept ? keptIds : earlierIds).insert(e.id);
-  for (int id : earlier.rows) hours::Delete(f.employees, id);
+  for (int id : earlier.rows) hoursrows::Delete(f.employees, id);
   events += earlier.events;
   SortImportOrder(events);
   const ImportLookups lk = LoadImportLookups(f.employees, f.from, ImportUpperDate(f.to, today));
@@ -333,7 +333,7 @@ ImportResult RunClockImport(const ImportFilter& f, const QDate& today, const std
   if (progress)
     for (int i = 0; i < events.size(); ++i) position.insert(events[i].id, i + 1);
 
-  hours::Inserter ins(f.employees);
+  hoursrows::Inserter ins(f.employees);
   auto failed = [&](const PlannedRow& row, const QString& error) {
     // The pair's clockings stay to be imported again.
     plan.written[row.pair] = false;

@@ -233,7 +233,7 @@ void plainSums(DbConnection& conn, const QString& where, const QVariantList& v) 
 // window through its module opener, "Fitofarmaci" chosen and painted, then
 // the ledger panel switched on for the current product. Each against its
 // floor, alternated; medians of the pairs.
-int tab(DbConnection& conn, int products) {
+int tab(DbConnection& conn) {
   const QString righe =
       "SELECT f.*, r.*, tc.NOME FROM FITOFARMACI f"
       " JOIN FITO_COLTURA r ON r.ACCOUNT = f.ACCOUNT AND r.FITO_NREG = f.NUMERO_REGISTRAZIONE"
@@ -248,7 +248,7 @@ int tab(DbConnection& conn, int products) {
                                  {"FINE", oggi}, {"FINE_ANNO", MagFineAnno(oggi.year())}};
   const QString ledgerSql = LedgerSQL(true, false);
   for (int i = 0; i < 5; ++i) {
-    for (const QString& name : {"SQLTipoColtura", "SQLMoviProd", "SQLTrattamenti_Program", "SQLTrattamenti",
+    for (const char* name : {"SQLTipoColtura", "SQLMoviProd", "SQLTrattamenti_Program", "SQLTrattamenti",
                                 "SQLFItofarmaci", "SQLFitoTC", "SQLFitoCON_TC", "SQLTipoTratta", "SQLFertilizzanti",
                                 "SQLLuoghiColtivati", "SQLDocumentiContabili"})
       if (MDBData->hasQuery(name)) MDBData->Q(name).Close();
@@ -489,7 +489,7 @@ int run(int products, int rows, int movimenti) {
   // a session's first opening: each opening times the tab alone.
   MCFP->SetOptionToDatabase("UltimoAggFito",
                             QDateTime::currentDateTime().toString(QLocale().dateTimeFormat(QLocale::ShortFormat)));
-  int rc = tab(conn, products);
+  int rc = tab(conn);
   rc |= documenti(conn, products, rows);
   conn.Disconnect();
   delete MCFP;

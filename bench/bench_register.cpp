@@ -264,7 +264,7 @@ void comparePrints(const QdcRichiesta& r, const QString& pdf, int lines) {
 
 // The printed register of one company: all rows of account 100 become
 // company 3's, with places, operators and per-crop rules to name.
-int stampa(DbConnection& c, int rows) {
+int stampa(DbConnection& c) {
   QSqlDatabase d = c.db();
   d.transaction();
   // Ordinary notes, as a register carries them.
@@ -450,7 +450,7 @@ int run(int rows) {
   std::printf("insert %d + %d rows                       %9.1f ms\n", rows, rows, t.nsecsElapsed() / 1e6);
   AccountUtente = 100;
   // BENCH_PRINT_ONLY: only the printed register, for work on the print.
-  if (qEnvironmentVariableIsSet("BENCH_PRINT_ONLY")) return stampa(conn, rows);
+  if (qEnvironmentVariableIsSet("BENCH_PRINT_ONLY")) return stampa(conn);
   const QString detSql = declSql("SQLTrattamenti");
   const QVariantMap acc{{"ACCOUNT", 100}};
   if (qEnvironmentVariableIsSet("BENCH_WINDOW_ONLY")) return windowOpening(data, conn, detSql, acc);
@@ -550,7 +550,7 @@ int run(int rows) {
   held.Close();
 
   if (const int r = windowOpening(data, conn, detSql, acc)) return r;
-  return stampa(conn, rows);
+  return stampa(conn);
 }
 
 }  // namespace

@@ -56,7 +56,7 @@ void Write(AlertRow& row, const QVariantMap* read) {
     written.id = 0;
     t.insert(written);
   } else {
-    if (read) edited::Unchanged(t.name(), row.id, *read);
+    if (read) editedrows::Unchanged(t.name(), row.id, *read);
     if (t.update(row) != 1) throw plat::DbError("Alert " + QString::number(row.id) + " non trovato");
   }
   work.commit();
@@ -105,7 +105,7 @@ int Remove(int id) { return Table().remove(" AND ID = :ID", {{"ID", id}}); }
 
 void RemoveAsRead(int id, const QVariantMap& read) {
   AtomicWork work;
-  edited::Unchanged("ALERT", id, read, plat::RowChanged::Deleting);
+  editedrows::Unchanged("ALERT", id, read, plat::RowChanged::Deleting);
   Remove(id);
   work.commit();
 }

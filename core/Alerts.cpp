@@ -86,7 +86,7 @@ void eliminaDocumentoeAlert(DbQuery& ds) {
           plat::MsgType::Confirmation, plat::mbYesNo) != plat::mbYes)
     return;
   const int docId = ds.FieldByName("ID").asInteger();
-  const QVariantMap read = edited::Shown(ds, "DOCUMENTI");
+  const QVariantMap read = editedrows::Shown(ds, "DOCUMENTI");
   try {
     AtomicWork work;
     alertrows::RemoveOfDocument(docId, std::nullopt);

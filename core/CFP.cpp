@@ -310,7 +310,7 @@ bool TMCFP::SetOptionToDatabase(const QString& Name, const QVariant& Value, cons
     }
     // A row whose value is null is updated, not duplicated.
     AtomicWork work;
-    opzrows::Set(Name, text, pc.isEmpty() ? QString() : GetComputerNetName());
+    opzionirows::Set(Name, text, pc.isEmpty() ? QString() : GetComputerNetName());
     work.commit();
   } catch (const DbError& e) {
     plat::ShowMessage(e.text());

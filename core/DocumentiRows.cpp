@@ -54,7 +54,7 @@ void Write(DocumentoRow& row, bool nuovo, const QVariantMap* read) {
   if (nuovo) {
     t.insert(written);
   } else {
-    if (read) edited::Unchanged(t.name(), row.id, *read);
+    if (read) editedrows::Unchanged(t.name(), row.id, *read);
     if (t.update(row) != 1) throw plat::DbError("Il record non esiste più: è stato cancellato da un altro utente");
   }
   work.commit();
@@ -79,7 +79,7 @@ int OfDate(const QString& fromTable, int fromId, int idTipoAlert) {
 }
 
 int Remove(int id, const QVariantMap* read) {
-  if (read) edited::Unchanged(Table().name(), id, *read, plat::RowChanged::Deleting);
+  if (read) editedrows::Unchanged(Table().name(), id, *read, plat::RowChanged::Deleting);
   return Table().remove(" AND ID = :ID", {{"ID", id}});
 }
 

@@ -5,7 +5,7 @@
 #include "DBData.h"
 #include "DbQuery.h"
 
-namespace edited {
+namespace editedrows {
 
 namespace {
 
@@ -90,4 +90,4 @@ void GroupUnchanged(const QString& table, const QString& groupColumn, const QVar
   plat::CheckRowsUnchanged(MDBData->FDConnection, table, "ID", groupColumn, group, AccountUtente, read, action);
 }
 
-}  // namespace edited
+}  // namespace editedrows

@@ -14,7 +14,7 @@ namespace plat {
 class DbQuery;
 }
 
-namespace edited {
+namespace editedrows {
 
 using plat::RowChanged;
 using plat::RowValues;
@@ -43,4 +43,4 @@ void Unchanged(const QString& table, int id, const RowValues& read,
 void GroupUnchanged(const QString& table, const QString& groupColumn, const QVariant& group,
                     const QList<RowValues>& read, RowChanged::Action action = RowChanged::Saving);
 
-}  // namespace edited
+}  // namespace editedrows

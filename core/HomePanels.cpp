@@ -668,14 +668,14 @@ QList<BalanceRow> BalanceRows(const BalanceSums& s, bool planned) {
 
 void WriteBalanceRows(int account, const QList<BalanceRow>& rows) {
   // The table's generator numbers the rows, in the rows' order.
-  std::vector<reseappo::ReseAppoRow> out;
+  std::vector<reseapporows::ReseAppoRow> out;
   for (const BalanceRow& r : rows) {
-    reseappo::ReseAppoRow w;
+    reseapporows::ReseAppoRow w;
     w.disciplinare = r.label.left(24);
     w.eurAvgQle = double(r.amount);
     out.push_back(w);
   }
-  reseappo::Replace(out, account);
+  reseapporows::Replace(out, account);
 }
 
 QList<ChartBar> LoadBilancio(int account) {

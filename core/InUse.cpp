@@ -106,7 +106,7 @@ bool DeleteRecord(const Deletion& d) {
   const bool done = deleteRecordWithDocsAndImg(
       record, table, d.description, QString::number(d.id),
       [&] {
-        if (!d.read.isEmpty()) edited::Unchanged(table, d.id, d.read, plat::RowChanged::Deleting);
+        if (!d.read.isEmpty()) editedrows::Unchanged(table, d.id, d.read, plat::RowChanged::Deleting);
         d.remove();
       },
       {}, !own);

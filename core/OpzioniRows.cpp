@@ -1,6 +1,6 @@
 #include "OpzioniRows.h"
 
-namespace opzrows {
+namespace opzionirows {
 
 namespace {
 
@@ -33,4 +33,4 @@ void Set(const QString& name, const QString& value, const QString& pcName) {
   if (rowtable::Exec({}, t.setSql({"PARAM_VALUE"}, where), p) == 0) t.insert(r);
 }
 
-}  // namespace opzrows
+}  // namespace opzionirows

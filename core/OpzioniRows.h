@@ -6,7 +6,7 @@
 
 #include "RowTable.h"
 
-namespace opzrows {
+namespace opzionirows {
 
 // A null text is stored as NULL.
 struct OpzioneRow {
@@ -22,4 +22,4 @@ std::vector<rowtable::Described> Tables();
 // name or value its column cannot hold.
 void Set(const QString& name, const QString& value, const QString& pcName = {});
 
-}  // namespace opzrows
+}  // namespace opzionirows

@@ -23,12 +23,12 @@ void OwnDataSet(plat::DbQuery& q, const Table& table, Save save) {
     // A column the data set does not select keeps its stored value.
     if (!nuovo)
       if (std::optional<Row> stored = table.find(q.FieldByName("ID").value())) r = *stored;
-    table.assign(r, edited::Shown(q, table.name()));
+    table.assign(r, editedrows::Shown(q, table.name()));
     if (nuovo) {
       save(r, nullptr);
       q.FieldByName("ID").setValue(r.id);
     } else {
-      const QVariantMap read = edited::Read(q, table.name());
+      const QVariantMap read = editedrows::Read(q, table.name());
       save(r, &read);
     }
   });
@@ -45,7 +45,7 @@ void SaveAsRead(const Table& t, Row& r, const QVariantMap* read) {
   if (!read) {
     t.insert(r);
   } else {
-    edited::Unchanged(t.name(), r.id, *read);
+    editedrows::Unchanged(t.name(), r.id, *read);
     if (t.update(r) != 1) throw plat::DbError(RowGoneText());
   }
   work.commit();
@@ -68,7 +68,7 @@ void WriteKeyedAsRead(const Table<Row>& t, Row& row, const QVariantMap* read) {
     written.id = QVariant();
     t.insert(written);
   } else {
-    if (read) edited::Unchanged(t.name(), row.id.toInt(), *read);
+    if (read) editedrows::Unchanged(t.name(), row.id.toInt(), *read);
     if (t.update(row) != 1) throw plat::DbError(RowGoneText());
   }
   work.commit();
@@ -97,7 +97,7 @@ void OwnKeyedAsRead(plat::DbQuery& q, const Table<Row>& table) {
 template <class Table>
 void RemoveAsRead(const Table& t, int id, const QVariantMap& read) {
   AtomicWork work;
-  edited::Unchanged(t.name(), id, read, plat::RowChanged::Deleting);
+  editedrows::Unchanged(t.name(), id, read, plat::RowChanged::Deleting);
   t.remove(" AND ID = :ID", {{"ID", id}});
   work.commit();
 }
@@ -106,7 +106,7 @@ void RemoveAsRead(const Table& t, int id, const QVariantMap& read) {
 // since the data set read it.
 template <class Table>
 void RemoveCurrentAsRead(plat::DbQuery& q, const Table& t) {
-  RemoveAsRead(t, q.FieldByName("ID").asInteger(), edited::Read(q, t.name()));
+  RemoveAsRead(t, q.FieldByName("ID").asInteger(), editedrows::Read(q, t.name()));
 }
 
 }  // namespace rowtable

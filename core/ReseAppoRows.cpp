@@ -3,7 +3,7 @@
 #include "AccountSql.h"
 #include "AtomicWork.h"
 
-namespace reseappo {
+namespace reseapporows {
 
 namespace {
 
@@ -88,4 +88,4 @@ void Replace(const std::vector<ReseAppoRow>& rows, int account) {
   work.commit();
 }
 
-}  // namespace reseappo
+}  // namespace reseapporows

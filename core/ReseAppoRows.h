@@ -10,7 +10,7 @@
 
 #include "RowTable.h"
 
-namespace reseappo {
+namespace reseapporows {
 
 using Int = std::optional<int>;
 using Num = std::optional<double>;
@@ -56,4 +56,4 @@ class Writer {
 // savepoint of the work already open).
 void Replace(const std::vector<ReseAppoRow>& rows, int account = 0);
 
-}  // namespace reseappo
+}  // namespace reseapporows

@@ -4,7 +4,7 @@
 #include "OwnedDataSet.h"
 #include "RowColumns.h"
 
-namespace discrows {
+namespace disciplinarerows {
 
 namespace {
 
@@ -64,4 +64,4 @@ void OwnDisciplinari(plat::DbQuery& q) { rowtable::OwnKeyedAsRead(q, Disciplinar
 void RemoveVariant(int id, const QVariantMap& read) { rowtable::RemoveAsRead(Variants(), id, read); }
 void OwnVariants(plat::DbQuery& q) { rowtable::OwnKeyedAsRead(q, Variants()); }
 
-}  // namespace discrows
+}  // namespace disciplinarerows

@@ -16,7 +16,7 @@ namespace plat {
 class DbQuery;
 }
 
-namespace discrows {
+namespace disciplinarerows {
 
 std::vector<rowtable::Described> Tables();
 
@@ -52,4 +52,4 @@ void RemoveVariant(int id, const QVariantMap& read);
 // A data set on DISCIPLINARE_VAR whose posts go to this file.
 void OwnVariants(plat::DbQuery& q);
 
-}  // namespace discrows
+}  // namespace disciplinarerows

@@ -98,9 +98,9 @@ void RegisterHarvestQueries() {
   RegisterQueryDecls({
       {.name = "SQLDisciplinare", .sql = "SELECT * FROM DISCIPLINARE WHERE ACCOUNT = :ACCOUNT",
        .updateTable = "DISCIPLINARE", .ownerWrites = true, .generator = "GEN_DISCIPLINARE_ID",
-       .indexFieldNames = "ANNO_DISCIPLINARE:D;NOME", .own = discrows::OwnDisciplinari},
+       .indexFieldNames = "ANNO_DISCIPLINARE:D;NOME", .own = disciplinarerows::OwnDisciplinari},
       {.name = "SQLDisciplinaVAR", .sql = kDisciplinaVarSql, .updateTable = "DISCIPLINARE_VAR", .ownerWrites = true,
-       .generator = "GEN_DISCIPLINA_VAR_ID", .own = discrows::OwnVariants},
+       .generator = "GEN_DISCIPLINA_VAR_ID", .own = disciplinarerows::OwnVariants},
       {.name = "SQLRaccolta", .sql = kRaccoltaSql, .updateTable = "RACCOLTA", .ownerWrites = true, .generator = "GEN_RACCOLTA_ID",
        .aggregates = {{"SUM_QLI_CONSEGNATI", "SUM(QLI_CONSEGNATI)"}, {"AVG_GRADI_BABO", "AVG(GRADI_BABO)"}},
        .indexFieldNames = "DATA_DOC:D;NUMERO_DOC:D"},
@@ -262,7 +262,7 @@ bool DeleteDisciplinare(DbQuery& q) {
   // Deleted by another user since it was read: told so, before its use is
   // counted, and the list shows it gone.
   if (!Guard([&] {
-        if (edited::Stored("DISCIPLINARE", id, {"ID"}).isEmpty())
+        if (editedrows::Stored("DISCIPLINARE", id, {"ID"}).isEmpty())
           throw plat::RowChanged(plat::RowChanged::Deleted, plat::RowChanged::Deleting);
       })) {
     Guard([&] {
@@ -284,7 +284,7 @@ bool DeleteDisciplinare(DbQuery& q) {
   }
   if (plat::MessageDlg("Eliminare il record?", plat::MsgType::Confirmation, plat::mbYes | plat::mbNo) != plat::mbYes)
     return false;
-  const bool removed = Guard([&] { discrows::RemoveDisciplinare(id, edited::Read(q, "DISCIPLINARE")); });
+  const bool removed = Guard([&] { disciplinarerows::RemoveDisciplinare(id, editedrows::Read(q, "DISCIPLINARE")); });
   // Refused or not, the list shows the rules as they are now.
   Guard([&] {
     q.Close();

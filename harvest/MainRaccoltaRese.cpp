@@ -122,7 +122,7 @@ void TfrmMainRaccolta::setupRese() {
     var.Cancel();
     // Refused or not, the list shows the check as it is now: deleted again, it compares with that.
     RecordEditor::Guard(
-        [&] { discrows::RemoveVariant(var.FieldByName("ID").asInteger(), edited::Read(var, "DISCIPLINARE_VAR")); });
+        [&] { disciplinarerows::RemoveVariant(var.FieldByName("ID").asInteger(), editedrows::Read(var, "DISCIPLINARE_VAR")); });
     RecordEditor::Guard([&] { var.Refresh(); });
     return false;
   });
@@ -380,7 +380,7 @@ void TfrmMainRaccolta::setupMaturazione() {
   SQLMaturazione.setSQL(harvest::MaturazioneSQL({}));
   SQLMaturazione.setUpdateTable("MATURAZIONE");
   SQLMaturazione.setOwnerWrites(true);
-  maturows::Own(SQLMaturazione);
+  maturazionerows::Own(SQLMaturazione);
   dbgMaturazione->setDataSource(&SQLMaturazione);
   dbgMaturazione->setColumns({"FATTORE", "DATA_PRELIEVO", "NOME_TIPO_COLTURA", "NOME_VARIETA_COLTURA", "UM", "VALORE",
                               "NOME_LUOGO", "NOTE"},
@@ -399,7 +399,7 @@ void TfrmMainRaccolta::setupMaturazione() {
     if (plat::MessageDlg("Eliminare il record?", plat::MsgType::Confirmation, plat::mbYesNo) != plat::mbYes)
       return false;
     SQLMaturazione.Cancel();
-    maturows::Remove(SQLMaturazione.FieldByName("ID").asInteger(), edited::Read(SQLMaturazione, "MATURAZIONE"));
+    maturazionerows::Remove(SQLMaturazione.FieldByName("ID").asInteger(), editedrows::Read(SQLMaturazione, "MATURAZIONE"));
     SQLMaturazione.Refresh();
     return false;
   });

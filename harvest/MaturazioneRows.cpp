@@ -5,7 +5,7 @@
 #include "EditedRows.h"
 #include "OwnedDataSet.h"
 
-namespace maturows {
+namespace maturazionerows {
 
 namespace {
 
@@ -36,7 +36,7 @@ void Write(SampleRow& r, const QVariantMap* read) {
     r.id = 0;
     t.insert(r);
   } else {
-    if (read) edited::Unchanged(t.name(), r.id, *read);
+    if (read) editedrows::Unchanged(t.name(), r.id, *read);
     if (t.update(r) != 1) throw plat::DbError("Il record non esiste più: è stato cancellato da un altro utente");
   }
   work.commit();
@@ -73,7 +73,7 @@ void Store(const SampleRow& r) {
 void Remove(int id, const QVariantMap& read) {
   const auto& t = TheTable();
   AtomicWork work;
-  edited::Unchanged(t.name(), id, read, plat::RowChanged::Deleting);
+  editedrows::Unchanged(t.name(), id, read, plat::RowChanged::Deleting);
   t.remove(" AND ID = :ID", {{"ID", id}});
   work.commit();
 }
@@ -85,4 +85,4 @@ void Own(plat::DbQuery& q) {
   });
 }
 
-}  // namespace maturows
+}  // namespace maturazionerows

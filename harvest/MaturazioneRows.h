@@ -17,7 +17,7 @@ namespace plat {
 class DbQuery;
 }
 
-namespace maturows {
+namespace maturazionerows {
 
 using Int = std::optional<int>;
 
@@ -44,4 +44,4 @@ void Remove(int id, const QVariantMap& read);
 // A data set on MATURAZIONE whose posts go to this file.
 void Own(plat::DbQuery& q);
 
-}  // namespace maturows
+}  // namespace maturazionerows

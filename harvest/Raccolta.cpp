@@ -229,7 +229,7 @@ TfrmRaccolta::TfrmRaccolta(QWidget* parent)
                          plat::mbYesNo) != plat::mbYes)
       return;
     const int id = righe_.FieldByName("ID").asInteger();
-    const QVariantMap read = edited::Shown(righe_, "RACCOLTA");
+    const QVariantMap read = editedrows::Shown(righe_, "RACCOLTA");
     const bool ok = RecordEditor::Guard([&] { raccoltarows::Remove(id, read); });
     if (ok && id == rigaForm_) rigaForm_ = 0;
     // Refused or not, the rows list shows the document as it is now.
@@ -322,7 +322,7 @@ void TfrmRaccolta::posizionaRighe(int id) {
 }
 
 void TfrmRaccolta::fillFromRow(DbQuery& r) {
-  letto_ = edited::Shown(r, "RACCOLTA");
+  letto_ = editedrows::Shown(r, "RACCOLTA");
   auto i = [&](const char* f) { return r.FieldByName(f).asInteger(); };
   SelectId(cbAziProprietaria, i("AZIENDA_PROPRIETARIA"));
   SelectId(cbAziCheRaccoglie, i("AZIENDA_CHE_ESEGUE"));
@@ -610,7 +610,7 @@ bool TfrmRaccolta::Salva(const QString& mode) {
     }
   });
   rigaForm_ = rowId;
-  RecordEditor::Guard([&] { letto_ = edited::Stored("RACCOLTA", rowId); });
+  RecordEditor::Guard([&] { letto_ = editedrows::Stored("RACCOLTA", rowId); });
   if (docNuovo_ && mode != "MODIFICA") {
     // The document's further rows join the code its first row was stored with.
     if (const QString code = letto_.value("RAGGRUPPAMENTO").toString().trimmed(); !code.isEmpty())

@@ -71,7 +71,7 @@ void Write(DeliveryRow& row, const QVariantMap* read) {
     written.id = 0;
     t.insert(written);
   } else {
-    if (read) edited::Unchanged(t.name(), row.id, *read);
+    if (read) editedrows::Unchanged(t.name(), row.id, *read);
     if (t.update(row) != 1) throw plat::DbError("riga " + QString::number(row.id) + " non trovata");
   }
   const QVariantMap values = t.values(written);
@@ -91,7 +91,7 @@ void Write(DeliveryRow& row, const QVariantMap* read) {
 void Remove(int id, const QVariantMap& read) {
   const auto& t = Table();
   AtomicWork work;
-  edited::Unchanged(t.name(), id, read, plat::RowChanged::Deleting);
+  editedrows::Unchanged(t.name(), id, read, plat::RowChanged::Deleting);
   t.remove(" AND ID = :ID", {{"ID", id}});
   work.commit();
 }
@@ -99,7 +99,7 @@ void Remove(int id, const QVariantMap& read) {
 int RemoveDocument(const QString& raggruppamento, const QList<QVariantMap>* read) {
   const auto& t = Table();
   AtomicWork work;
-  if (read) edited::GroupUnchanged(t.name(), "RAGGRUPPAMENTO", raggruppamento, *read, plat::RowChanged::Deleting);
+  if (read) editedrows::GroupUnchanged(t.name(), "RAGGRUPPAMENTO", raggruppamento, *read, plat::RowChanged::Deleting);
   const int n = t.remove(" AND RAGGRUPPAMENTO = :RAG", {{"RAG", raggruppamento}});
   work.commit();
   return n;

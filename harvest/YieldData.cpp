@@ -361,8 +361,8 @@ PlotPrint ReseConVariazioni(const YieldFilter& f) {
   }
 
   AtomicWork work;
-  reseappo::Clear();
-  reseappo::Writer rows;
+  reseapporows::Clear();
+  reseapporows::Writer rows;
   int n = 0;
   for (plots.First(); !plots.Eof(); plots.Next()) {
     auto fl = [&](const char* c) { return plots.FieldByName(c).asFloat(); };
@@ -376,7 +376,7 @@ PlotPrint ReseConVariazioni(const YieldFilter& f) {
                                  it == variants.end() ? std::vector<PlotVariant>{} : it->second);
     out.variantListed = out.variantListed || r.variant;
     ++n;
-    reseappo::ReseAppoRow w;
+    reseapporows::ReseAppoRow w;
     w.id = n;
     w.azienda = TextOf(Cut(Upper(plots.FieldByName("NOME_BREVE").value()), 16));
     w.podere = TextOf(Cut(plots.FieldByName("NOME_PODERE").value(), 128));
@@ -461,7 +461,7 @@ QString MaturazioneVarietaSQL() {
 QString SalvaMaturazione(const MaturazioneEntry& e) {
   const auto valore = MaturazioneValore(e.valore);
   if (!valore) return "Valore non numerico: " + e.valore;
-  maturows::SampleRow r;
+  maturazionerows::SampleRow r;
   r.dataPrelievo = e.data;
   r.fattore = e.fattore;
   r.um = MaturazioneUM(e.fattore);
@@ -471,7 +471,7 @@ QString SalvaMaturazione(const MaturazioneEntry& e) {
   r.varietaColtura = e.varieta;
   if (!e.note.trimmed().isEmpty()) r.note = e.note.trimmed();
   try {
-    maturows::Store(r);
+    maturazionerows::Store(r);
     return {};
   } catch (const plat::DbError& err) {
     return err.text();
@@ -526,7 +526,7 @@ void InserisciDisciplinare(DbQuery& src, int anno) {
                       {"NOME", NomeCopiaDisciplinare(src.FieldByName("NOME").asString(),
                                                      src.FieldByName("ANNO_DISCIPLINARE").asInteger(), anno)}};
   for (const QString& c : kCopied) cols.insert(c, src.FieldByName(c).value());
-  discrows::InsertDisciplinare(cols);
+  disciplinarerows::InsertDisciplinare(cols);
 }
 }  // namespace
 

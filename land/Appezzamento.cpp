@@ -480,9 +480,9 @@ QVariant TfrmAppezzamento::store(QString* code) {
     }
     if (code) *code = taken;
   }
-  plotrows::PlotRow row = plotrows::FromColumns(edited::Shown(q_, "APPEZZAMENTO"));
-  const QVariantMap read = inserting ? QVariantMap() : edited::Read(q_, "APPEZZAMENTO");
-  plotrows::Write(row, inserting ? nullptr : &read);
+  appezzamentorows::PlotRow row = appezzamentorows::FromColumns(editedrows::Shown(q_, "APPEZZAMENTO"));
+  const QVariantMap read = inserting ? QVariantMap() : editedrows::Read(q_, "APPEZZAMENTO");
+  appezzamentorows::Write(row, inserting ? nullptr : &read);
   return row.ID;
 }
 

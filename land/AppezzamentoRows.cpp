@@ -4,7 +4,7 @@
 #include "EditedRows.h"
 #include "RowColumns.h"
 
-namespace plotrows {
+namespace appezzamentorows {
 
 namespace {
 
@@ -68,7 +68,7 @@ void Write(PlotRow& row, const QVariantMap* read) {
     written.ID = QVariant();
     t.insert(written);
   } else {
-    if (read) edited::Unchanged(t.name(), row.ID.toInt(), *read);
+    if (read) editedrows::Unchanged(t.name(), row.ID.toInt(), *read);
     if (t.update(row) != 1) throw plat::DbError("Appezzamento " + row.ID.toString() + " non trovato");
   }
   work.commit();
@@ -105,4 +105,4 @@ void PlanSync::sold(const QVariant& id, const QDate& day, const QVariant& superf
   s_->sold.update({day, id, superficie});
 }
 
-}  // namespace plotrows
+}  // namespace appezzamentorows

@@ -14,7 +14,7 @@
 
 #include "RowTable.h"
 
-namespace plotrows {
+namespace appezzamentorows {
 
 struct PlotRow {
   QVariant ID, CODICE, SUB, NOME, AZIENDA, LUOGO, PODERE, TIPO_COLTURA, VARIETA_COLTURA, FORMA_ALLEVAMENTO,
@@ -65,4 +65,4 @@ class PlanSync {
   std::unique_ptr<Statements> s_;
 };
 
-}  // namespace plotrows
+}  // namespace appezzamentorows

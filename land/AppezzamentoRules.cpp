@@ -32,11 +32,11 @@ QString PlotMissing(const PlotRecord& r) {
   return lines;
 }
 
-void AggiornaSuperficieAziende() { landrows::SumOwnCompaniesSurfaces(); }
+void AggiornaSuperficieAziende() { landregistryrows::SumOwnCompaniesSurfaces(); }
 
 void ZoomPodereLuogo(int podere, int luogo, int zoom) {
-  if (podere > 0) landrows::SetOnEstate(podere, {{"ZOOM", zoom}});
-  if (luogo > 0) landrows::SetOnPlace(luogo, {{"ZOOM", zoom}});
+  if (podere > 0) landregistryrows::SetOnEstate(podere, {{"ZOOM", zoom}});
+  if (luogo > 0) landregistryrows::SetOnPlace(luogo, {{"ZOOM", zoom}});
 }
 
 namespace {
@@ -50,7 +50,7 @@ Created CreaLuogoPodere(const PlotSeed& s, int luogo) {
   c.luogo = luogo;
   if (luogo <= 0) {
     try {
-      c.luogo = landrows::InsertPlace(
+      c.luogo = landregistryrows::InsertPlace(
           {{"CODICE", codes::Next(landcodes::Place(), "LU")}, {"NOME", s.nome + " (LOC)"},
            {"NOME_BREVE", s.nome.left(8)}, {"LAT", s.lat}, {"LNG", s.lng}, {"ZOOM", s.zoom},
            {"INDIRIZZO", textOrNull(s.indirizzo)}, {"CAP", textOrNull(s.cap)}, {"LOCALITA", textOrNull(s.localita)},
@@ -61,7 +61,7 @@ Created CreaLuogoPodere(const PlotSeed& s, int luogo) {
     }
   }
   try {
-    c.podere = landrows::InsertEstate(
+    c.podere = landregistryrows::InsertEstate(
         {{"AZIENDA", s.azienda}, {"LUOGO", c.luogo}, {"CODICE", codes::Next(landcodes::Estate(), "PO")},
          {"NOME", s.nome + " (POD)"}, {"PODERE_OMOGENEO", "FALSE"}, {"LAT", s.lat}, {"LNG", s.lng},
          {"ZOOM", s.zoom}, {"INDIRIZZO", textOrNull(s.indirizzo)}, {"CAP", textOrNull(s.cap)},

@@ -33,8 +33,8 @@ QList<QVariantMap> groupAsRead(const char* list, const char* table, int tipoColt
   DbQuery& shown = MDBData->Q(list);
   if (shown.Active() && shown.hasParam("tipocolturaID") &&
       shown.ParamByName("tipocolturaID").value.toInt() == tipoColtura)
-    return edited::ShownRows(shown, table);
-  return edited::StoredRows(table, "TIPO_COLTURA", tipoColtura, {});
+    return editedrows::ShownRows(shown, table);
+  return editedrows::StoredRows(table, "TIPO_COLTURA", tipoColtura, {});
 }
 
 }  // namespace
@@ -43,7 +43,7 @@ bool DeleteCropType(DbQuery& tipi) {
   if (!tipi.Active() || tipi.IsEmpty() || tipi.modified()) return false;
   const int id = tipi.FieldByName("ID").asInteger();
   const QString nome = tipi.FieldByName("NOME").asString();
-  const QVariantMap read = edited::Read(tipi, "TIPO_COLTURA");
+  const QVariantMap read = editedrows::Read(tipi, "TIPO_COLTURA");
   QList<QVariantMap> varieties, phases;
 
   // A crop type belongs to no company: its pictures are named with company 0.
@@ -75,11 +75,11 @@ bool DeleteCropType(DbQuery& tipi) {
   // hang on it: a refusal undoes them all. Varieties and phases another user
   // changed, deleted or added since they were read keep the crop type too.
   const auto deleteRows = [id, &read, &varieties, &phases] {
-    landrows::DependantsUnchanged("FASI_FENOLOGICHE", "TIPO_COLTURA", id, phases);
-    landrows::DependantsUnchanged("VARIETA_COLTURA", "TIPO_COLTURA", id, varieties);
-    landrows::RemovePhasesOf(id);
-    landrows::RemoveVarietiesOf(id);
-    landrows::RemoveCropType(id, read);
+    landregistryrows::DependantsUnchanged("FASI_FENOLOGICHE", "TIPO_COLTURA", id, phases);
+    landregistryrows::DependantsUnchanged("VARIETA_COLTURA", "TIPO_COLTURA", id, varieties);
+    landregistryrows::RemovePhasesOf(id);
+    landregistryrows::RemoveVarietiesOf(id);
+    landregistryrows::RemoveCropType(id, read);
   };
   return deleteRecordWithDocsAndImg(record, "TIPO_COLTURA", "Il Tipo Coltura " + nome, QString::number(id),
                                     deleteRows, galleryPictures(id));

@@ -128,7 +128,7 @@ QList<PhaseRow> LoadPhaseRows(int tipoColtura, QList<QVariantMap>* read) {
   QList<PhaseRow> rows;
   if (read) read->clear();
   if (tipoColtura <= 0) return rows;
-  const QList<QVariantMap> stored = edited::StoredRows("FASI_FENOLOGICHE", "TIPO_COLTURA", tipoColtura, {});
+  const QList<QVariantMap> stored = editedrows::StoredRows("FASI_FENOLOGICHE", "TIPO_COLTURA", tipoColtura, {});
   if (read) *read = stored;
   for (const QVariantMap& r : stored)
     rows.append({r.value("ORDINAMENTO").toInt(), r.value("NOME").toString(), r.value("DA_GG_MESE").toString(),
@@ -147,7 +147,7 @@ QList<PhaseRow> LoadPhaseRows(int tipoColtura, QList<QVariantMap>* read) {
 
 QString SavePhaseRows(int tipoColtura, const QList<QVariantMap>& read, const QList<PhaseRow>& rows) {
   try {
-    std::vector<landrows::CropPhaseRow> stored;
+    std::vector<landregistryrows::CropPhaseRow> stored;
     for (const PhaseRow& r : rows)
       stored.push_back({.id = r.id > 0 ? QVariant(r.id) : QVariant(),
                         .ORDINAMENTO = r.ordinamento,
@@ -155,7 +155,7 @@ QString SavePhaseRows(int tipoColtura, const QList<QVariantMap>& read, const QLi
                         .DA_GG_MESE = r.da,
                         .A_GG_MESE = r.a});
     AtomicWork work;
-    landrows::WritePhases(tipoColtura, read, std::move(stored));
+    landregistryrows::WritePhases(tipoColtura, read, std::move(stored));
     work.commit();
   } catch (const plat::RowChanged&) {
     throw;

@@ -95,7 +95,7 @@ void RegisterLandQueries() {
         .arg(kind, landtotals::kCount, landtotals::kSurface, landtotals::kSum);
   };
   const auto companies = [](plat::DbQuery& q) {
-    landrows::OwnCompanies(q);
+    landregistryrows::OwnCompanies(q);
     q.setAfterRead(landtotals::FillCompanies);
   };
   RegisterQueryDecls({
@@ -109,7 +109,7 @@ void RegisterLandQueries() {
        .updateTable = "LUOGO", .ownerWrites = true, .generator = "GEN_LUOGO_ID", .refreshAll = true,
        .own =
            [](plat::DbQuery& q) {
-             landrows::OwnPlaces(q);
+             landregistryrows::OwnPlaces(q);
              q.setAfterRead(landtotals::FillPlaces);
            }},
       {.name = "SQLPodere",
@@ -122,7 +122,7 @@ void RegisterLandQueries() {
        .aggregates = {{"AVG_LAT", "AVG(LAT)"}, {"AVG_LNG", "AVG(LNG)"}}, .aggregatesActive = false,
        .own =
            [](plat::DbQuery& q) {
-             landrows::OwnEstates(q);
+             landregistryrows::OwnEstates(q);
              q.setAfterRead(landtotals::FillEstates);
            }},
       {.name = "SQLAppezzamento",
@@ -156,7 +156,7 @@ void RegisterLandQueries() {
                       {"COUNT_ID", "COUNT(ID)"}},
        .own =
            [](plat::DbQuery& q) {
-             landrows::OwnRowPieces(q);
+             landregistryrows::OwnRowPieces(q);
              q.setAfterRead(landtotals::NoteRowPieces);
            }},
       // The cultivation plan by group, with the names of what its rows point to.
@@ -173,7 +173,7 @@ void RegisterLandQueries() {
               " LEFT JOIN VARIETA_COLTURA v ON v.ID = pc.VARIETA_COLTURA AND v.ACCOUNT = pc.ACCOUNT"
               " WHERE pc.ACCOUNT = :ACCOUNT ORDER BY pc.RAGGRUPPAMENTO, pc.ID",
        .updateTable = "PIANO_COLTURALE", .ownerWrites = true, .generator = "GEN_PIANO_COLTURALE_ID",
-       .aggregates = {{"SUM_SUPERFICIE_VITATA", "SUM(SUPERFICIE_VITATA)"}}, .own = pianorows::OwnPlan},
+       .aggregates = {{"SUM_SUPERFICIE_VITATA", "SUM(SUPERFICIE_VITATA)"}}, .own = pianocolturalerows::OwnPlan},
       // Surfaces by company, plot locality, estate and crop type.
       {.name = "SQLSupComunale",
        .sql = "SELECT a.NOME_BREVE AS AZIENDA, z.LOCALITA AS COMUNE, p.NOME AS PODERE, z.TIPO_COLTURA,"
@@ -189,7 +189,7 @@ void RegisterLandQueries() {
        .updateTable = "CHART_APPO", .ownerWrites = true, .generator = "GEN_CHART_APPO_ID"},
       {.name = "SQLTipoColtura", .sql = "SELECT * FROM TIPO_COLTURA WHERE ACCOUNT = :ACCOUNT ORDER BY NOME",
        .updateTable = "TIPO_COLTURA", .ownerWrites = true, .generator = "GEN_TIPO_COLTURA_ID",
-       .own = landrows::OwnCropTypes},
+       .own = landregistryrows::OwnCropTypes},
       {.name = "SQLTipoColturaCOM", .conn = DbConn::Comuni,
        .sql = "SELECT * FROM TIPO_COLTURA ORDER BY DESCRIZIONE"},
       {.name = "SQLVarietaColt",
@@ -198,11 +198,11 @@ void RegisterLandQueries() {
               " WHERE v.ACCOUNT = :ACCOUNT AND v.TIPO_COLTURA = :tipocolturaID"
               " ORDER BY v.NOME_VARIETA, v.NOME_CLONE",
        .updateTable = "VARIETA_COLTURA", .ownerWrites = true, .generator = "GEN_VARIETA_COLTURA_ID",
-       .own = landrows::OwnVarieties},
+       .own = landregistryrows::OwnVarieties},
       {.name = "SQLVarietaColtura",
        .sql = "SELECT * FROM VARIETA_COLTURA WHERE ACCOUNT = :ACCOUNT ORDER BY NOME_VARIETA, NOME_CLONE",
        .updateTable = "VARIETA_COLTURA", .ownerWrites = true, .generator = "GEN_VARIETA_COLTURA_ID",
-       .own = landrows::OwnVarieties},
+       .own = landregistryrows::OwnVarieties},
       {.name = "SQLVarietaColCOM", .conn = DbConn::Comuni,
        .sql = "SELECT * FROM VARIETA_COLTURA ORDER BY NOME_VARIETA, NOME_CLONE"},
       // Phases in calendar order: the start read as a day of the leap year 2020, so 29/02 is valid.
@@ -213,7 +213,7 @@ void RegisterLandQueries() {
               " ORDER BY CAST(SUBSTRING(f.DA_GG_MESE FROM 1 FOR 2) || '.' || SUBSTRING(f.DA_GG_MESE FROM 4 FOR 2)"
               " || '.2020' AS DATE), f.ORDINAMENTO",
        .updateTable = "FASI_FENOLOGICHE", .ownerWrites = true, .generator = "GEN_FASI_FENOLOGICHE_ID",
-       .own = landrows::OwnPhases},
+       .own = landregistryrows::OwnPhases},
   });
   // The surfaces print replaces it with the browser's choices.
   RegisterReportQueryDecls({{.name = "SQLSuperfici", .sql = SuperficiSql({})}});

@@ -8,7 +8,7 @@
 #include "OwnedDataSet.h"
 #include "RowColumns.h"
 
-namespace landrows {
+namespace landregistryrows {
 
 namespace {
 
@@ -198,7 +198,7 @@ void WritePhases(int tipoColtura, const QList<QVariantMap>& read, std::vector<Cr
     t.check(r);
     if (!Table<CropPhaseRow>::isNew(r.id)) kept.insert(r.id.toInt());
   }
-  edited::GroupUnchanged(t.name(), "TIPO_COLTURA", tipoColtura, read);
+  editedrows::GroupUnchanged(t.name(), "TIPO_COLTURA", tipoColtura, read);
   for (const QVariantMap& r : read)
     if (const int id = r.value("ID").toInt(); !kept.contains(id)) t.remove(" AND ID = :ID", {{"ID", id}});
   for (CropPhaseRow& r : rows) {
@@ -222,7 +222,7 @@ void OwnPhases(plat::DbQuery& q) { rowtable::OwnKeyedAsRead(q, Phases()); }
 void DependantsUnchanged(const QString& table, const QString& groupColumn, int record,
                          const QList<QVariantMap>& read) {
   try {
-    edited::GroupUnchanged(table, groupColumn, record, read, plat::RowChanged::Deleting);
+    editedrows::GroupUnchanged(table, groupColumn, record, read, plat::RowChanged::Deleting);
   } catch (const plat::RowChanged&) {
     throw plat::RowChanged(plat::RowChanged::Changed, plat::RowChanged::Deleting);
   }
@@ -262,7 +262,7 @@ void RemovePlaceRowPieces(int luogo, const QString& nome, const QList<QVariantMa
   if (now != read.size()) throw RowChanged(RowChanged::Changed, RowChanged::Deleting);
   for (const QVariantMap& r : read) {
     try {
-      edited::Unchanged("SUBFILARE", r.value("ID").toInt(), r, RowChanged::Deleting);
+      editedrows::Unchanged("SUBFILARE", r.value("ID").toInt(), r, RowChanged::Deleting);
     } catch (const RowChanged&) {
       throw RowChanged(RowChanged::Changed, RowChanged::Deleting);
     }
@@ -284,4 +284,4 @@ int RemoveVarietiesOf(int tipoColtura) {
 
 void OwnVarieties(plat::DbQuery& q) { rowtable::OwnKeyedAsRead(q, Varieties()); }
 
-}  // namespace landrows
+}  // namespace landregistryrows

@@ -20,7 +20,7 @@ namespace plat {
 class DbQuery;
 }
 
-namespace landrows {
+namespace landregistryrows {
 
 std::vector<rowtable::Described> Tables();
 
@@ -102,7 +102,7 @@ struct CropPhaseRow {
 // The crop type's phases made these, in the caller's work: a row with an id
 // is written over in place, one without is added, a stored one left out
 // goes. Refused (plat::RowChanged) when the stored phases are no longer those
-// read (each with its ID, as edited::StoredRows gives them).
+// read (each with its ID, as editedrows::StoredRows gives them).
 void WritePhases(int tipoColtura, const QList<QVariantMap>& read, std::vector<CropPhaseRow> rows);
 // Every phase of the crop type; how many went.
 int RemovePhasesOf(int tipoColtura);
@@ -156,4 +156,4 @@ void RemoveVariety(int id, const QVariantMap& read);
 // A data set on VARIETA_COLTURA whose posts go to this file.
 void OwnVarieties(plat::DbQuery& q);
 
-}  // namespace landrows
+}  // namespace landregistryrows

@@ -157,7 +157,7 @@ void TfrmTipoColturaList::DeleteTipoColtura() {
 void TfrmTipoColturaList::DeleteVarieta() {
   if (!varieta_.Active() || varieta_.IsEmpty() || varieta_.modified()) return;
   const int id = varieta_.FieldByName("ID").asInteger();
-  const QVariantMap read = edited::Shown(varieta_, "VARIETA_COLTURA");
+  const QVariantMap read = editedrows::Shown(varieta_, "VARIETA_COLTURA");
   bool fatto = false;
   if (!Guard([&] {
     if (usedByPlots("VARIETA_COLTURA", id)) return;
@@ -169,7 +169,7 @@ void TfrmTipoColturaList::DeleteVarieta() {
                        plat::MsgType::Confirmation, plat::mbYesNo) != plat::mbYes)
     return;
   Guard([&] {
-    landrows::RemoveVariety(id, read);
+    landregistryrows::RemoveVariety(id, read);
     varieta_.Refresh();
   }, "Errore ", [&] {
     varieta_.Refresh();

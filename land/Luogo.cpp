@@ -77,8 +77,8 @@ void CopyPlaceMapPoint(int luogo, const QVariant& lat, const QVariant& lng, cons
   if (luogo <= 0) return;
   const QVariantMap cols{{"LAT", lat}, {"LNG", lng}, {"ZOOM", zoom}};
   AtomicWork work;
-  landrows::SetOnPlaceEstates(luogo, cols);
-  plotrows::SetOnPlace(luogo, cols);
+  landregistryrows::SetOnPlaceEstates(luogo, cols);
+  appezzamentorows::SetOnPlace(luogo, cols);
   work.commit();
 }
 
@@ -94,9 +94,9 @@ void CopyPlaceInfo(int luogo, const PlaceInfo& info, const QString& table) {
                          {"PROVINCIA", textOrNull(info.provincia)}};
   AtomicWork work;
   if (table == "APPEZZAMENTO") {
-    plotrows::SetOnPlace(luogo, cols);
+    appezzamentorows::SetOnPlace(luogo, cols);
   } else {
-    landrows::SetOnPlaceEstates(luogo, cols);
+    landregistryrows::SetOnPlaceEstates(luogo, cols);
   }
   work.commit();
 }

@@ -395,7 +395,7 @@ void TfrmMainMenuTerreni::notePlotRead() {
   DbQuery& q = Q("SQLAppezzamento");
   if (!q.Active() || q.IsEmpty() || q.RecNo() < 1 || q.modified()) return;
   try {
-    plotRead_ = edited::Stored("APPEZZAMENTO", q.FieldByName("ID").asInteger());
+    plotRead_ = editedrows::Stored("APPEZZAMENTO", q.FieldByName("ID").asInteger());
   } catch (const DbError&) {
     return;  // the delete then compares the row as it reads it at the time
   }
@@ -424,7 +424,7 @@ bool deleteLandRow(DbQuery& q, const QString& table, const QString& description,
              QStringList(4, listColumn).join(','), QString::number(id)))
     return false;
   const bool done =
-      inuse::DeleteRecord({table, id, description, {}, read.isEmpty() ? edited::Shown(q, table) : read,
+      inuse::DeleteRecord({table, id, description, {}, read.isEmpty() ? editedrows::Shown(q, table) : read,
                            [&remove, id] { remove(id); }});
   try {
     if (q.Active()) q.Refresh();
@@ -438,7 +438,7 @@ bool deleteLandRow(DbQuery& q, const QString& table, const QString& description,
 bool TfrmMainMenuTerreni::deleteAzienda() {
   DbQuery& q = Q("SQLAzienda");
   const bool done = deleteLandRow(q, "AZIENDA", "L'Azienda " + q.FieldByName("NOME").asString(), {},
-                                  [](int id) { landrows::RemoveCompany(id); });
+                                  [](int id) { landregistryrows::RemoveCompany(id); });
   if (done) ui->imgAzienda->clear();
   return done;
 }
@@ -446,7 +446,7 @@ bool TfrmMainMenuTerreni::deleteAzienda() {
 bool TfrmMainMenuTerreni::deleteLuogo() {
   DbQuery& q = Q("SQLLuogo");
   const bool done = deleteLandRow(q, "LUOGO", "La Località " + q.FieldByName("NOME").asString(), "LUOGHI_IDS",
-                                  [](int id) { landrows::RemovePlace(id); });
+                                  [](int id) { landregistryrows::RemovePlace(id); });
   ui->imgLocalita->clear();
   return done;
 }
@@ -454,7 +454,7 @@ bool TfrmMainMenuTerreni::deleteLuogo() {
 bool TfrmMainMenuTerreni::deletePodere() {
   DbQuery& q = Q("SQLPodere");
   const bool done = deleteLandRow(q, "PODERE", "Il Podere " + q.FieldByName("NOME").asString(), "PODERI_IDS",
-                                  [](int id) { landrows::RemoveEstate(id); });
+                                  [](int id) { landregistryrows::RemoveEstate(id); });
   for (QLabel* l : {ui->imgPodereAzienda, ui->imgPodereLocalita, ui->imgPoderePodere}) l->clear();
   return done;
 }
@@ -468,17 +468,17 @@ bool TfrmMainMenuTerreni::deleteAppezzamento() {
   QList<QVariantMap> pieces;
   DbQuery& rows = Q("SQLSubfilare");
   if (rows.Active()) {
-    for (const QVariantMap& r : edited::ShownRows(rows, "SUBFILARE"))
+    for (const QVariantMap& r : editedrows::ShownRows(rows, "SUBFILARE"))
       if (r.value("APPEZZAMENTO").toInt() == plot) pieces << r;
-  } else if (!Guard([&] { pieces = edited::StoredRows("SUBFILARE", "APPEZZAMENTO", plot, {}); })) {
+  } else if (!Guard([&] { pieces = editedrows::StoredRows("SUBFILARE", "APPEZZAMENTO", plot, {}); })) {
     return false;
   }
   const bool done = deleteLandRow(
       q, "APPEZZAMENTO", "L'Appezzamento " + q.FieldByName("NOME").asString(), "APPEZZAMENTI_IDS", [&pieces](int id) {
         // The rows of a plot's subdivision go with the plot.
-        landrows::DependantsUnchanged("SUBFILARE", "APPEZZAMENTO", id, pieces);
-        landrows::RemovePlotRowPieces(id);
-        plotrows::Remove(id);
+        landregistryrows::DependantsUnchanged("SUBFILARE", "APPEZZAMENTO", id, pieces);
+        landregistryrows::RemovePlotRowPieces(id);
+        appezzamentorows::Remove(id);
       },
       plotRead_.value("ID").toInt() == plot ? plotRead_ : QVariantMap());
   // The lists that sum the plots show their totals without it.

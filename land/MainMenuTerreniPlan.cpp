@@ -83,9 +83,9 @@ void TfrmMainMenuTerreni::setupPlan() {
       return false;
     pc.Cancel();
     const int id = pc.FieldByName("ID").asInteger();
-    const QVariantMap read = edited::Read(pc, "PIANO_COLTURALE");
+    const QVariantMap read = editedrows::Read(pc, "PIANO_COLTURALE");
     // Read again whatever became of the row: a refusal shows the other user's.
-    plat::Guard([&] { pianorows::RemoveUnit(id, read); });
+    plat::Guard([&] { pianocolturalerows::RemoveUnit(id, read); });
     pc.Refresh();
     return false;
   });

@@ -107,7 +107,7 @@ void syncAutomaticPlots(int azienda, const QDate& today) {
   QSet<QString> active;
   for (const accsql::Row& g : groups)
     if (g.value("ATTIVO").toString() == "TRUE") active << g.value("RAGGRUPPAMENTO").toString();
-  plotrows::PlanSync sync;
+  appezzamentorows::PlanSync sync;
   for (const accsql::Row& g : groups) {
     const QVariant rawKey = g.value("RAGGRUPPAMENTO");
     if (rawKey.isNull()) continue;
@@ -191,7 +191,7 @@ bool ImportPianoColturale(const QByteArray& bytes, const QDateTime& now, const Q
                     {{"COD", code}})
               .value("NOME_VARIETA");
       if (nome.isNull()) continue;
-      landrows::InsertVariety({{"TIPO_COLTURA", vite}, {"NOME_VARIETA", nome}, {"CODICE_NAZIONALE", code}});
+      landregistryrows::InsertVariety({{"TIPO_COLTURA", vite}, {"NOME_VARIETA", nome}, {"CODICE_NAZIONALE", code}});
     }
 
     // Varieties of any crop type by code (lowest id) and the codes already stored, read once.
@@ -208,9 +208,9 @@ bool ImportPianoColturale(const QByteArray& bytes, const QDateTime& now, const Q
     }
     // Prepared once, in the import's transaction, and run for every unit with
     // its values by position.
-    pianorows::UnitWriter writer;
+    pianocolturalerows::UnitWriter writer;
     QVariantList v;
-    v.reserve(pianorows::UnitWriter::Columns().size() + 3);
+    v.reserve(pianocolturalerows::UnitWriter::Columns().size() + 3);
     // Second pass: one row per unit, in the municipality of the line above it.
     pc::MunicipalityLine comune;
     int comuneLine = 0;
@@ -267,7 +267,7 @@ bool ImportPianoColturale(const QByteArray& bytes, const QDateTime& now, const Q
         return false;
       }
     }
-    pianorows::DeactivateOthers(company->id, stamp);
+    pianocolturalerows::DeactivateOthers(company->id, stamp);
     syncAutomaticPlots(company->id, now.date());
     work.commit();
     if (progress) progress(lines.size(), lines.size());
@@ -304,7 +304,7 @@ QVariant automatic(const QString& table, const QString& where, const QVariantMap
 QVariant creaLuogo(const QString& m, const QString& n, const Municipality& mu) {
   const QVariant luogo = automatic("LUOGO", " AND COD_NAZIONALE_COMUNE = :M", {{"M", m}});
   if (!luogo.isNull()) return luogo;
-  return landrows::InsertPlace({{"CODICE", codes::Next(landcodes::Place(), landcodes::kAutomatic)},
+  return landregistryrows::InsertPlace({{"CODICE", codes::Next(landcodes::Place(), landcodes::kAutomatic)},
                                 {"NOME", ("A_" + n).left(64)}, {"NOME_BREVE", ("A_" + n.left(10)).left(16)},
                                 {"COD_NAZIONALE_COMUNE", m}, {"ZOOM", 18}, {"LAT", mu.lat},
                                 {"LNG", mu.lng}, {"LOCALITA", mu.localita}, {"PROVINCIA", mu.provincia},
@@ -315,7 +315,7 @@ QVariant creaLuogo(const QString& m, const QString& n, const Municipality& mu) {
 QVariant creaPodere(const QString& m, const QString& n, int z, const QVariant& luogo, const Municipality& mu) {
   const QVariant podere = automatic("PODERE", " AND COD_NAZIONALE_COMUNE = :M AND AZIENDA = :Z", {{"M", m}, {"Z", z}});
   if (!podere.isNull()) return podere;
-  return landrows::InsertEstate({{"CODICE", codes::Next(landcodes::Estate(), landcodes::kAutomatic)},
+  return landregistryrows::InsertEstate({{"CODICE", codes::Next(landcodes::Estate(), landcodes::kAutomatic)},
                                  {"AZIENDA", z}, {"LUOGO", luogo}, {"NOME", ("A-" + n).left(64)},
                                  {"COD_NAZIONALE_COMUNE", m}, {"ZOOM", 18}, {"LAT", mu.lat},
                                  {"LNG", mu.lng}, {"LOCALITA", mu.localita},
@@ -394,12 +394,12 @@ int CreaAppezzamentiPC() {
           v.insert("CODICE", code);
           v.insert("SUB", code);
           v.insert("DATA_INSERIMENTO", today);
-          plot = plotrows::Insert(v);
+          plot = appezzamentorows::Insert(v);
           ++created;
         } else {
-          plotrows::SetOnPlot(plot, v);
+          appezzamentorows::SetOnPlot(plot, v);
         }
-        pianorows::LinkGroup(z, key, luogo, podere, plot);
+        pianocolturalerows::LinkGroup(z, key, luogo, podere, plot);
       }
     }
     work.commit();

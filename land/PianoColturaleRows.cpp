@@ -7,7 +7,7 @@
 #include "OwnedDataSet.h"
 #include "RowColumns.h"
 
-namespace pianorows {
+namespace pianocolturalerows {
 
 namespace {
 
@@ -49,7 +49,7 @@ void write(PlanRow& row, const QVariantMap* read) {
     written.id = QVariant();
     t.insert(written);
   } else {
-    if (read) edited::Unchanged(t.name(), row.id.toInt(), *read);
+    if (read) editedrows::Unchanged(t.name(), row.id.toInt(), *read);
     if (t.update(row) != 1) throw plat::DbError("Il record non esiste più: è stato cancellato da un altro utente");
   }
   work.commit();
@@ -110,7 +110,7 @@ int LinkGroup(int azienda, const QString& raggruppamento, const QVariant& luogo,
 void RemoveUnit(int id, const QVariantMap& read) {
   const auto& t = Plan();
   AtomicWork work;
-  edited::Unchanged(t.name(), id, read, plat::RowChanged::Deleting);
+  editedrows::Unchanged(t.name(), id, read, plat::RowChanged::Deleting);
   t.remove(" AND ID = :ID", {{"ID", id}});
   work.commit();
 }
@@ -122,4 +122,4 @@ void OwnPlan(plat::DbQuery& q) {
   });
 }
 
-}  // namespace pianorows
+}  // namespace pianocolturalerows

@@ -22,7 +22,7 @@ namespace plat {
 class DbQuery;
 }
 
-namespace pianorows {
+namespace pianocolturalerows {
 
 std::vector<rowtable::Described> Tables();
 
@@ -63,4 +63,4 @@ void RemoveUnit(int id, const QVariantMap& read);
 // A data set on PIANO_COLTURALE whose posts go to this file.
 void OwnPlan(plat::DbQuery& q);
 
-}  // namespace pianorows
+}  // namespace pianocolturalerows

@@ -141,7 +141,7 @@ QString SplitPodereOmogeneo(const QString& podere) {
                           "DATA_SCAD_CONTR_MUTUO", "DATA_VENDITA"})
       cols.insert(f, est.FieldByName(f).value());
     for (int k = 0; k < 5; ++k) cols.insert(kBlock[k], block[k][i]);
-    plotrows::SetOnPlot(ids[i], cols);
+    appezzamentorows::SetOnPlot(ids[i], cols);
     result += QString::number(i + 1) + " " + names[i] + "\r\n";
   }
   work.commit();
@@ -160,7 +160,7 @@ QString ClearPodereOmogeneo(const QString& podere) {
                           "DATA_SCAD_CONTR_MUTUO", "COSTO_ACQUISTO", "ONERI_ACCESSORI_ACQ", "COSTO_IMPIANTO",
                           "DATA_VENDITA", "AMMORTAMENTO_ANNO", "PREZZO_VENDITA"})
       cols.insert(f, QVariant());
-    plotrows::SetOnEstate(id, cols);
+    appezzamentorows::SetOnEstate(id, cols);
     work.commit();
     return "Appezzamenti Modificati:\r\n\r\n" + names;
   } catch (const DbError& e) {

@@ -37,10 +37,10 @@ void openOnCurrent(QWidget* owner, const char* query) {
 
 void RegisterLand() {
   RegisterLandQueries();
-  SetRecordAction(kRemoveCompany, [](int id, double) { landrows::RemoveCompany(id); });
+  SetRecordAction(kRemoveCompany, [](int id, double) { landregistryrows::RemoveCompany(id); });
   SetRowDeletion(kDeleteCropType, [](plat::DbQuery& tipi) { return DeleteCropType(tipi); });
   SetRecordCopy(kCopyCropType, [](const rowtable::On& on, int id, const QVariantMap& cols) {
-    landrows::CopyCropTypeTo(on, id, cols);
+    landregistryrows::CopyCropTypeTo(on, id, cols);
   });
   // Places, estates and plots (whose totals sum every plot) and the row pieces
   // are read by the windows that show them.

@@ -65,7 +65,7 @@ bool confirm(const PlaceRef& place, int count) {
 void writeRow(const SeriesPlot& plot, int n, const QString& nome, const SeriesRow& r) {
   Guard([&] {
     AtomicWork work;
-    landrows::InsertRowPiece({{"AZIENDA", plot.azienda}, {"LUOGO", plot.luogo}, {"PODERE", plot.podere},
+    landregistryrows::InsertRowPiece({{"AZIENDA", plot.azienda}, {"LUOGO", plot.luogo}, {"PODERE", plot.podere},
                               {"APPEZZAMENTO", plot.id}, {"TIPO_COLTURA", plot.tipoColtura}, {"FILARE", n},
                               {"NF_LUOGO", n}, {"NF_APPEZZAMENTO", n}, {"SUB", QString::number(n)},
                               {"CODICE", "000"}, {"NOME", nome}, {"MASTER", 1}, {"PIANTE", r.piante},
@@ -272,14 +272,14 @@ bool DeleteSeries(const PlaceRef& place, const SeriesPanel& panel) {
   const QString label = q.Fields(0).asString();
   // The series as it stands when the question is asked: one another user
   // changes meanwhile is kept.
-  const QList<QVariantMap> read = landrows::PlaceRowPiecesOf(place.id, label);
+  const QList<QVariantMap> read = landregistryrows::PlaceRowPiecesOf(place.id, label);
   if (plat::MessageDlg("Sei sicuro di voler cancellare i Filari\r\nDa n. " + CsvCol(label, ",", 1) + " a n. " +
                            CsvCol(label, ",", 2) + "\r\n" + "Del Luogo" + "\r\n" + place.nome + " ?",
                        plat::MsgType::Confirmation, plat::mbYesNo) != plat::mbYes)
     return false;
   if (!Guard([&] {
     AtomicWork work;
-    landrows::RemovePlaceRowPieces(place.id, label, read);
+    landregistryrows::RemovePlaceRowPieces(place.id, label, read);
     work.commit();
   })) return false;
   plat::ShowMessage("Operazione Completata.");

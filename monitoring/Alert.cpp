@@ -53,7 +53,7 @@ void TfrmAlert::FormShow() {
   const IdComboItems types{.code = true, .blank = false};
   FillIdCombo(cbTipoAlert, AlertTipiManualiSQL(), {}, types);
   const bool editing = q_.state() == DbQuery::dsEdit;
-  if (q_.state() != DbQuery::dsInsert && !q_.IsEmpty()) read_ = edited::Shown(q_, "ALERT");
+  if (q_.state() != DbQuery::dsInsert && !q_.IsEmpty()) read_ = editedrows::Shown(q_, "ALERT");
   if (q_.modified()) {
     auto setIfBlank = [&](const char* f, const QVariant& v) {
       if (reg::FieldBlank(q_, f)) q_.FieldByName(f).setValue(v);
@@ -133,7 +133,7 @@ bool TfrmAlert::BeforeAccept() {
     if (!stored) throw plat::RowChanged(plat::RowChanged::Deleted, plat::RowChanged::Saving);
     r = *stored;
   }
-  alertrows::Assign(r, edited::Shown(q_, "ALERT"));
+  alertrows::Assign(r, editedrows::Shown(q_, "ALERT"));
   alertrows::Write(r, nuovo ? nullptr : &read_);
   q_.Cancel();
   return true;

@@ -39,7 +39,7 @@ AlertSensoriTab::AlertSensoriTab(QWidget* parent)
     QVariantMap shown;
     for (const QString& c : sensorrows::RuleColumns()) shown.insert(c, q_.FieldByName(c).value());
     sensorrows::Assign(rule, shown);
-    const QVariantMap read = edited::Read(q_, "SENSORI");
+    const QVariantMap read = editedrows::Read(q_, "SENSORI");
     sensorrows::WriteRule(rule, &read);
   });
   ui->dbgSensori->setDataSource(&q_);

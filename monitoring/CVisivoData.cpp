@@ -81,7 +81,7 @@ QString RenameView(int device, int view, const QString& text) {
   const QString column = ViewColumn(view);
   if (column.isEmpty()) return {};
   const QString name = ViewNameText(text);
-  const int n = hwrows::RenameView(device, column, name);
+  const int n = hardwarerows::RenameView(device, column, name);
   CustomCommitTransaction(MDBData->FDTransaction);
   return n > 0 ? name : QString();
 }

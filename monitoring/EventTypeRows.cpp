@@ -49,14 +49,14 @@ void Update(const EventTypeRow& row, const QVariantMap& read) {
   const auto& t = Table();
   t.check(row);
   AtomicWork work;
-  edited::Unchanged(t.name(), row.id, read);
+  editedrows::Unchanged(t.name(), row.id, read);
   if (t.update(row) != 1) throw plat::DbError("Il record non esiste più: è stato cancellato da un altro utente");
   work.commit();
 }
 
 void Remove(int id, const QVariantMap& read) {
   AtomicWork work;
-  edited::Unchanged(Table().name(), id, read, plat::RowChanged::Deleting);
+  editedrows::Unchanged(Table().name(), id, read, plat::RowChanged::Deleting);
   Table().remove(" AND ID = :ID", {{"ID", id}});
   work.commit();
 }
@@ -71,7 +71,7 @@ void Own(plat::DbQuery& q) {
 }
 
 void RemoveCurrent(plat::DbQuery& q) {
-  Remove(q.FieldByName("ID").asInteger(), edited::Read(q, Table().name()));
+  Remove(q.FieldByName("ID").asInteger(), editedrows::Read(q, Table().name()));
 }
 
 }  // namespace eventtyperows

@@ -334,7 +334,7 @@ void TfrmMainAlert::setAttivo(bool on) {
   if (!SQLAlert.Active() || SQLAlert.IsEmpty()) return;
   bool fatto = false;
   if (!Guard([&] {
-    const QVariantMap read = edited::Shown(SQLAlert, "ALERT");
+    const QVariantMap read = editedrows::Shown(SQLAlert, "ALERT");
     alertrows::SetActive(SQLAlert.FieldByName("ID").asInteger(), on, QDate::currentDate(), &read);
     fatto = true;
   }) || !fatto)
@@ -399,7 +399,7 @@ void TfrmMainAlert::eliminaAlert() {
     const QString from = SQLAlert.FieldByName("FROM_TABLE").asString().trimmed();
     const int id = SQLAlert.FieldByName("ID").asInteger();
     const int tipo = SQLAlert.FieldByName("ID_TIPO_ALERT").asInteger();
-    const QVariantMap read = edited::Shown(SQLAlert, "ALERT");
+    const QVariantMap read = editedrows::Shown(SQLAlert, "ALERT");
     // Hand-made alerts share FROM_ID 999: only this row goes.
     const bool soloRiga = from == "ALERT" || !alerttypes::IsDateAlert(tipo);
     asked = eliminaDocumentoeAlertdtpDATA(from, SQLAlert.FieldByName("FROM_ID").asString(), soloRiga ? 0 : tipo,

@@ -55,7 +55,7 @@ int WriteRule(const SensorRow& r, const QVariantMap* read) {
     sets << c + " = :" + c;
   }
   AtomicWork work;
-  if (read) edited::Unchanged(t.name(), r.id, *read);
+  if (read) editedrows::Unchanged(t.name(), r.id, *read);
   const int n =
       rowtable::Exec({}, "UPDATE SENSORI SET " + sets.join(", ") + " WHERE ACCOUNT = :ACCOUNT AND ID = :ID", params);
   work.commit();

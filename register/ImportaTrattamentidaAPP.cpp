@@ -198,7 +198,7 @@ bool TfrmImportaTrattamentidaAPP::dbNavScarichiBeforeAction(int button) {
   if (button == DbNavigator::nbDelete) {
     if (!SQLScarichi.Active() || SQLScarichi.IsEmpty()) return false;
     // The withdrawal as listed: neither cancelled nor imported since.
-    QVariantMap letto = edited::Read(SQLScarichi, "EVENTO");
+    QVariantMap letto = editedrows::Read(SQLScarichi, "EVENTO");
     letto.insert("DATA_ELIMINAZIONE", QVariant());
     letto.insert("TP_IMPORTATO", QVariant());
     if (plat::MessageDlg(AppDomandaAnnulla(SQLScarichi.FieldByName("DATA").asDate().toString("dd/MM/yyyy"),
@@ -209,7 +209,7 @@ bool TfrmImportaTrattamentidaAPP::dbNavScarichiBeforeAction(int button) {
     const int id = SQLScarichi.FieldByName("ID").asInteger();
     Guard([&] {
       AtomicWork work;
-      edited::Unchanged("EVENTO", id, letto, plat::RowChanged::Deleting);
+      editedrows::Unchanged("EVENTO", id, letto, plat::RowChanged::Deleting);
       eventrows::SetCancelled(id, QDateTime::currentDateTime());
       work.commit();
     });

@@ -71,11 +71,6 @@ const char* const kA = "CAST('%1' AS VARCHAR(20))";
 const char* const kU = "CAST(%1 AS VARCHAR(16))";
 const char* const kQ = "CAST(%1 AS DOUBLE PRECISION)";
 
-QString riga(const QString& data, const QString& azione, const QString& um, const QString& qta) {
-  return "SELECT " + QString(kD).arg(data) + " AS DATA_DOC, " + QString(kA).arg(azione) + " AS AZIONE, " +
-         QString(kU).arg(um) + " AS UM, " + QString(kQ).arg(qta) + " AS QTA";
-}
-
 void bindAzienda(DbQuery& q, const QString& azienda) {
   if (q.hasParam("AZIENDA")) q.ParamByName("AZIENDA").setAsInteger(idOf(azienda));
 }
@@ -378,9 +373,9 @@ bool cancellaFito(int idProdotto, int nreg, int tipoColtura, bool tutte, const F
   if (idBusyFitoFertiArt(QString::number(idProdotto), "FITOFARMACO", true)) return false;
   if (cambiate) throw *cambiate;
   if (tutte)
-    fitorows::RemoveProduct(nreg);
+    fitofarmacirows::RemoveProduct(nreg);
   else
-    fitorows::RemoveRule(nreg, tipoColtura);
+    fitofarmacirows::RemoveRule(nreg, tipoColtura);
   work.commit();
   return true;
 }
@@ -415,7 +410,7 @@ bool cancellaLimite(DbQuery& limiti) {
                        plat::MsgType::Confirmation, plat::mbYesNo) != plat::mbYes)
     return false;
   const int id = limiti.FieldByName("ID").asInteger();
-  const QVariantMap letto = edited::Read(limiti, "LIMITI_COMUNE_INDPER");
+  const QVariantMap letto = editedrows::Read(limiti, "LIMITI_COMUNE_INDPER");
   const bool fatto = Guard([&] { limitirows::Remove(id, AccountUtente, &letto); });
   // Gone, or as another user left it.
   Guard([&] { limiti.Refresh(); });
@@ -488,7 +483,7 @@ bool RiallineaFITOdaMAIN(const std::function<void(const QString&)>& mostra) {
       giaFatto = gia.toString();
       return;
     }
-    std::optional<fitorows::ColumnSetter> upd;
+    std::optional<fitofarmacirows::ColumnSetter> upd;
     if (!destinazioni.isEmpty()) upd.emplace(destinazioni);
     for (const accsql::Row& mio : proprie) {
       const auto it = perNumero.constFind(mio.value("NUMERO_REGISTRAZIONE").toString().trimmed().toUpper());
@@ -505,7 +500,7 @@ bool RiallineaFITOdaMAIN(const std::function<void(const QString&)>& mostra) {
       if (!uguale) upd->set(mio.value("ID").toInt(), valori);
     }
     ora = QDateTime::currentDateTime().toString(formato);
-    opzrows::Set(kUltimo, ora);
+    opzionirows::Set(kUltimo, ora);
     work.commit();
   })) return false;
   if (!giaFatto.isNull()) {
@@ -535,10 +530,10 @@ bool riallineaMoviProdotti() {
         "SELECT AZIENDA, AZIENDA_DOVE, PRODOTTO, FERTILIZZANTE, UM, QTA_PRODOTTO FROM MOVI_PRODOTTI"
         " WHERE ACCOUNT = :ACCOUNT AND DATA_AZIONE < :D AND (AZIONE IS NULL OR AZIONE <> :AZ) ORDER BY ID",
         {{"D", QDate(2021, 1, 1)}, {"AZ", "- Riallineamento MAG"}});
-    const auto id = [](const QVariant& v) { return v.isNull() ? stockmoves::Int() : stockmoves::Int(v.toInt()); };
-    std::vector<stockmoves::MoveRow> contro;
+    const auto id = [](const QVariant& v) { return v.isNull() ? stockmoverows::Int() : stockmoverows::Int(v.toInt()); };
+    std::vector<stockmoverows::MoveRow> contro;
     for (const accsql::Row& r : movimenti) {
-      stockmoves::MoveRow m;
+      stockmoverows::MoveRow m;
       m.azienda = id(r.value("AZIENDA"));
       m.aziendaDove = id(r.value("AZIENDA_DOVE"));
       m.prodotto = id(r.value("PRODOTTO"));
@@ -549,7 +544,7 @@ bool riallineaMoviProdotti() {
       m.qtaProdotto = ControRiga(r.value("QTA_PRODOTTO").toDouble());
       contro.push_back(m);
     }
-    stockmoves::Insert(contro);
+    stockmoverows::Insert(contro);
     work.commit();
     fatto = true;
   }))

@@ -347,7 +347,7 @@ void TfrmOrdineFitoFerti::visualizzaTPProdotto() {
 
 void TfrmOrdineFitoFerti::Button1Click() {
   if (!SQLOrdine.Active() || SQLOrdine.IsEmpty()) return;
-  const QList<QVariantMap> letti = edited::ShownRows(SQLOrdine, "DOCUMENTI_GEST");
+  const QList<QVariantMap> letti = editedrows::ShownRows(SQLOrdine, "DOCUMENTI_GEST");
   RecordEditor::Guard([&] {
     CancellaRigaOrdine(nDocInterno(), SQLOrdine.FieldByName("FITO_FERTI").asString() == "FITO",
                        SQLOrdine.FieldByName("ID_PRODOTTO").asInteger(), &letti);
@@ -360,7 +360,7 @@ void TfrmOrdineFitoFerti::Button2Click() {
   const QString q = DomandaCancellaOrdine(ui->cbTipoDoc->currentText(), ui->eNDoc->text(), ui->dtpDataDoc->date(),
                                           nomeDi(ui->cbFornitore), nomeDi(ui->cbAzienda));
   if (plat::MessageDlg(q, plat::MsgType::Confirmation, plat::mbYes | plat::mbNo) != plat::mbYes) return;
-  const QList<QVariantMap> letti = SQLOrdine.Active() ? edited::ShownRows(SQLOrdine, "DOCUMENTI_GEST") : QList<QVariantMap>();
+  const QList<QVariantMap> letti = SQLOrdine.Active() ? editedrows::ShownRows(SQLOrdine, "DOCUMENTI_GEST") : QList<QVariantMap>();
   RecordEditor::Guard([&] { CancellaOrdine(nDocInterno(), SQLOrdine.Active() ? &letti : nullptr); });
   RecordEditor::Guard([this] { filtraOrdine(); });
 }

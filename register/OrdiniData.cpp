@@ -18,7 +18,7 @@ namespace {
 
 double num(const QVariant& v) { return v.isNull() ? 0.0 : v.toDouble(); }
 std::optional<int> IdOrNull(const QVariant& v) { return v.isNull() ? std::nullopt : std::optional(v.toInt()); }
-bool OfProduct(const docrows::DocumentRow& r, bool fito, int prodotto) {
+bool OfProduct(const documentrows::DocumentRow& r, bool fito, int prodotto) {
   return (fito ? r.fito : r.ferti) == std::optional(prodotto);
 }
 
@@ -88,13 +88,13 @@ bool CreaOrdini(const QDate& da, const QDate& a, int magazzino, const QString& n
 
 void ScriviTotaliOrdine(const QString& ndi) {
   AtomicWork work;
-  std::vector<docrows::DocumentRow> rows = docrows::ReadDocument(ndi);
+  std::vector<documentrows::DocumentRow> rows = documentrows::ReadDocument(ndi);
   QList<ImportiRiga> righe;
-  for (const docrows::DocumentRow& r : rows)
+  for (const documentrows::DocumentRow& r : rows)
     righe.append({r.importoArt.value_or(0), r.impostaArt.value_or(0), r.importoEImpostaArt.value_or(0)});
   const ImportiRiga t = TotaliOrdine(righe);
-  docrows::SetTotals(rows, t.importo, t.imposta, t.totale);
-  docrows::Write(rows);
+  documentrows::SetTotals(rows, t.importo, t.imposta, t.totale);
+  documentrows::Write(rows);
   work.commit();
 }
 
@@ -105,8 +105,8 @@ void SalvaRigaOrdine(const RigaOrdine& r) {
                                              {{"ID", r.prodotto}}));
   const ImportiRiga imp = CalcolaRiga(r.qta, r.prezzo, aliquota);
   // The product's line when the order has one: it is changed, not repeated.
-  docrows::DocumentRow row;
-  for (const docrows::DocumentRow& stored : docrows::ReadDocument(r.ndi))
+  documentrows::DocumentRow row;
+  for (const documentrows::DocumentRow& stored : documentrows::ReadDocument(r.ndi))
     if (OfProduct(stored, r.fito, r.prodotto)) {
       row = stored;
       break;
@@ -133,15 +133,15 @@ void SalvaRigaOrdine(const RigaOrdine& r) {
   row.importoEImpostaArt = imp.totale;
   row.note = r.note.isEmpty() ? QString() : r.note.left(2000);
   row.azione = "NON MOVIMENTA";
-  docrows::Write(row);
+  documentrows::Write(row);
   ScriviTotaliOrdine(r.ndi);
   work.commit();
 }
 
 void AggiornaTestataOrdine(const RigaOrdine& r) {
   AtomicWork work;
-  std::vector<docrows::DocumentRow> rows = docrows::ReadDocument(r.ndi);
-  for (docrows::DocumentRow& row : rows) {
+  std::vector<documentrows::DocumentRow> rows = documentrows::ReadDocument(r.ndi);
+  for (documentrows::DocumentRow& row : rows) {
     row.azienda = r.azienda;
     row.cliFor = IdOrNull(r.fornitore);
     row.operatore = IdOrNull(r.operatore);
@@ -150,7 +150,7 @@ void AggiornaTestataOrdine(const RigaOrdine& r) {
     row.pagamento = IdOrNull(r.pagamento);
     if (!r.note.isEmpty()) row.note = r.note.left(2000);
   }
-  docrows::Write(rows);
+  documentrows::Write(rows);
   work.commit();
 }
 
@@ -164,8 +164,8 @@ void CancellaRigaOrdine(const QString& ndi, bool fito, int prodotto, const QList
   AtomicWork work;
   // The totals go on every line: the whole order as read.
   righeInvariate(ndi, letti);
-  for (const docrows::DocumentRow& r : docrows::ReadDocument(ndi))
-    if (OfProduct(r, fito, prodotto)) docrows::Remove(r);
+  for (const documentrows::DocumentRow& r : documentrows::ReadDocument(ndi))
+    if (OfProduct(r, fito, prodotto)) documentrows::Remove(r);
   ScriviTotaliOrdine(ndi);
   work.commit();
 }
@@ -173,19 +173,19 @@ void CancellaRigaOrdine(const QString& ndi, bool fito, int prodotto, const QList
 void CancellaOrdine(const QString& ndi, const QList<QVariantMap>* letti) {
   AtomicWork work;
   righeInvariate(ndi, letti);
-  docrows::RemoveDocument(ndi);
+  documentrows::RemoveDocument(ndi);
   work.commit();
 }
 
 int NumeraOrdine(const QString& ndi, int azienda, const QDate& data) {
-  return docrows::Number(ndi, kOrdineAFor, azienda, data.year());
+  return documentrows::Number(ndi, kOrdineAFor, azienda, data.year());
 }
 
 void SegnaOrdineInviato(const QString& ndi, const QDate& oggi) {
   AtomicWork work;
-  std::vector<docrows::DocumentRow> rows = docrows::ReadDocument(ndi);
-  for (docrows::DocumentRow& r : rows) r.inviatoPdf = QDateTime(oggi, QTime(0, 0));
-  docrows::Write(rows);
+  std::vector<documentrows::DocumentRow> rows = documentrows::ReadDocument(ndi);
+  for (documentrows::DocumentRow& r : rows) r.inviatoPdf = QDateTime(oggi, QTime(0, 0));
+  documentrows::Write(rows);
   work.commit();
 }
 

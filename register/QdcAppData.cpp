@@ -250,7 +250,7 @@ bool controllaCaricaScarichiAPP(const QString& tpRaggruppamento, const QDate& da
     plat::ShowMessage(assurdi);
     return false;
   }
-  fitoappo::Clear();
+  fitoapporows::Clear();
 
   // The products of the group, one per planned row, in the column of its kind.
   QList<Prodotto> prodotti;
@@ -337,7 +337,7 @@ bool controllaCaricaScarichiAPP(const QString& tpRaggruppamento, const QDate& da
                                                      QString(), false, false);
       const AppDosaggio d = AppDosa(superficie, quantita, p.doseMax.toDouble());
 
-      fitoappo::Insert(
+      fitoapporows::Insert(
           {{"DATA", data},
            {"FITOFARMACO", p.id},
            {"FITO_NOME", nomiPerIlFoglio("FITO_NOME", nome.empty() ? QVariant() : nome.front().value("DESCRIZIONE"))},

@@ -98,10 +98,10 @@ bool StampaCartello(const QVariant& modello, const QDate& data, const std::funct
     }
     {
       AtomicWork work;
-      fitoappo::Clear();
+      fitoapporows::Clear();
       if (!nreg.isEmpty()) {
         const bool conData = dataTrattamento.isValid();
-        fitoappo::Insert(
+        fitoapporows::Insert(
             {{"FITOFARMACO", primo},
              {"DATA", QDate::currentDate()},
              {"CERTIFICAZIONE", conData ? risposta : QString()},

@@ -143,7 +143,7 @@ QString PrezziTarget(const QString& titolo) {
 QDate DataUtente(const QString& testo) { return QDate::fromString(testo.trimmed(), "dd/MM/yyyy"); }
 
 int AggiornaPrezzi(bool programmati, bool soloMancanti, const QDate& da, const QDate& a) {
-  return trows::RepriceFromCards(programmati, soloMancanti, da, a);
+  return treatmentrows::RepriceFromCards(programmati, soloMancanti, da, a);
 }
 
 void AggiornaPrezziTP_TR(const QString& modo, const QString& titolo, const std::function<void()>& refresh) {

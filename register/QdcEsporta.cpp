@@ -73,15 +73,15 @@ const CopiedColumns& EsportaColonneProgrammato() {
   return c;
 }
 
-trows::PlannedTreatment EsportaProgrammato(const trows::PlannedTreatment& fonte, trows::PlannedTreatment destinazione,
+treatmentrows::PlannedTreatment EsportaProgrammato(const treatmentrows::PlannedTreatment& fonte, treatmentrows::PlannedTreatment destinazione,
                                            const std::function<int(int)>& fitoDestinazione,
-                                           const std::function<trows::Int(int)>& colturaDestinazione) {
-  const QVariantMap valori = trows::ColumnValues(fonte);
+                                           const std::function<treatmentrows::Int(int)>& colturaDestinazione) {
+  const QVariantMap valori = treatmentrows::ColumnValues(fonte);
   QVariantMap copiati;
   for (const QString& c : EsportaColonneProgrammato().carried)
     if (c != "FITOFARMACO" && c != "TIPO_COLTURA") copiati.insert(c, valori.value(c));
-  trows::Assign(destinazione, copiati);
-  destinazione.fitofarmaco = fonte.fitofarmaco ? trows::Int(fitoDestinazione(*fonte.fitofarmaco)) : std::nullopt;
+  treatmentrows::Assign(destinazione, copiati);
+  destinazione.fitofarmaco = fonte.fitofarmaco ? treatmentrows::Int(fitoDestinazione(*fonte.fitofarmaco)) : std::nullopt;
   destinazione.tipoColtura = fonte.tipoColtura ? colturaDestinazione(*fonte.tipoColtura) : std::nullopt;
   return destinazione;
 }
@@ -354,7 +354,7 @@ bool esportaFITO(QLabel* progress, int target) {
       for (const accsql::Row& r : src) {
         avanza(progress, "Fito " + numero(++i) + "/" + numero(nf));
         const int id = trova("FITOFARMACI", target, {{"NUMERO_REGISTRAZIONE", r.value("NUMERO_REGISTRAZIONE")}});
-        fitorows::CopyTo({&MDBData->FDConnection2, &MDBData->FDTransaction2, target}, id, valoriDi(r, kColonneFito));
+        fitofarmacirows::CopyTo({&MDBData->FDConnection2, &MDBData->FDTransaction2, target}, id, valoriDi(r, kColonneFito));
       }
       passo.commit();
     }, "Errore inserimento Fito \r\n")) return false;
@@ -380,7 +380,7 @@ bool esportaFITO(QLabel* progress, int target) {
       QVariantMap v = valoriDi(r, kColonneFitoTC);
       // A rule whose common crop type the target lacks gets no crop type.
       v.insert("TIPO_COLTURA", comune.isNull() ? QVariant() : colturaDestinazione(target, comune));
-      fitorows::CopyRuleTo({&MDBData->FDConnection2, &MDBData->FDTransaction2, target}, id, v);
+      fitofarmacirows::CopyRuleTo({&MDBData->FDConnection2, &MDBData->FDTransaction2, target}, id, v);
     }
     passo.commit();
     ok = true;
@@ -411,7 +411,7 @@ bool esportaTrProg(QLabel* progress, int target, DbQuery& programmati) {
     int i = 0;
     for (int idSorgente : ids) {
       avanza(progress, "TP " + numero(++i) + "/" + numero(ids.size()));
-      const std::optional<trows::PlannedTreatment> p = trows::ReadPlanned(idSorgente);
+      const std::optional<treatmentrows::PlannedTreatment> p = treatmentrows::ReadPlanned(idSorgente);
       // Fertiliser rows are not copied: the copy carries products only.
       if (!p || !p->fitofarmaco) continue;
       const auto fonte = accsql::Rows(
@@ -433,14 +433,14 @@ bool esportaTrProg(QLabel* progress, int target, DbQuery& programmati) {
       const int id = trova("TRATTAMENTI_PROG", target,
                            {{"DATA", data}, {"AZIENDA_ID", aziendaId}, {"FITOFARMACO", fito}, {"TIPO_COLTURA", coltura}});
       // The target's own row keeps what the copy does not carry.
-      const trows::On on{&MDBData->FDConnection2, &MDBData->FDTransaction2, target};
-      trows::PlannedTreatment t;
-      if (id > 0) t = trows::ReadPlanned(id, on).value_or(trows::PlannedTreatment{});
+      const treatmentrows::On on{&MDBData->FDConnection2, &MDBData->FDTransaction2, target};
+      treatmentrows::PlannedTreatment t;
+      if (id > 0) t = treatmentrows::ReadPlanned(id, on).value_or(treatmentrows::PlannedTreatment{});
       t.id = id;
       t = EsportaProgrammato(*p, t, [fito](int) { return fito; }, [&coltura](int) {
-        return coltura.isNull() ? trows::Int() : trows::Int(coltura.toInt());
+        return coltura.isNull() ? treatmentrows::Int() : treatmentrows::Int(coltura.toInt());
       });
-      trows::Write(t, on);
+      treatmentrows::Write(t, on);
       ++copiati;
     }
     passo.commit();

@@ -35,9 +35,9 @@ const CopiedColumns& EsportaColonneProgrammato();
 // The target's row (destinazione, empty for a new one) with the carried
 // columns of the source; the product and the crop are the target's keys for
 // the source's ones.
-trows::PlannedTreatment EsportaProgrammato(const trows::PlannedTreatment& fonte, trows::PlannedTreatment destinazione,
+treatmentrows::PlannedTreatment EsportaProgrammato(const treatmentrows::PlannedTreatment& fonte, treatmentrows::PlannedTreatment destinazione,
                                            const std::function<int(int)>& fitoDestinazione,
-                                           const std::function<trows::Int(int)>& colturaDestinazione);
+                                           const std::function<treatmentrows::Int(int)>& colturaDestinazione);
 
 // Asks the target among the supervisor's associated accounts and connects
 // FDConnection2 to its main database. The target account, 0 when the copy

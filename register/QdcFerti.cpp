@@ -171,7 +171,7 @@ void QdcFerti::cancellaFerti() {
   DbQuery* q = dati();
   if (!q || !q->Active() || q->IsEmpty()) return;
   if (idBusyFitoFertiArt(q->FieldByName("ID").asString(), "FERTILIZZANTE", true)) return;
-  const QVariantMap letto = edited::Read(*q, "FERTILIZZANTI");
+  const QVariantMap letto = editedrows::Read(*q, "FERTILIZZANTI");
   if (plat::MessageDlg(kFertiDomandaCancella, plat::MsgType::Confirmation, plat::mbYesNo) != plat::mbYes) return;
   Guard([&] { QdcCancellaFertilizzante(q->FieldByName("ID").asInteger(), &letto); });
   // Gone, or as another user left it.

@@ -290,13 +290,13 @@ bool QdcModelliTab::DBNavTipoAlertBeforeAction(int button) {
   const QString id = q.FieldByName("ID").asString();
   if (idBusy("TRATTAMENTI,TRATTAMENTI_PROG,,", "TIPO_TRATTAMENTO,TIPO_TRATTAMENTO,,", id)) return false;
   // The model as the list shows it: renamed or gone since, it stays.
-  const QVariantMap letto = edited::Read(q, "TIPO_TRATTAMENTO");
+  const QVariantMap letto = editedrows::Read(q, "TIPO_TRATTAMENTO");
   if (plat::MessageDlg("Vuoi Veramente cancellare il Modello Selezionato?", plat::MsgType::Confirmation,
                        plat::mbYesNo) == plat::mbYes) {
     const int modello = q.FieldByName("ID").asInteger();
     Guard([&] {
       AtomicWork work;
-      edited::Unchanged("TIPO_TRATTAMENTO", modello, letto, plat::RowChanged::Deleting);
+      editedrows::Unchanged("TIPO_TRATTAMENTO", modello, letto, plat::RowChanged::Deleting);
       modellirows::Remove(modello);
       work.commit();
     }, "Errore ");

@@ -488,7 +488,7 @@ bool QdcSimulatore::CaricaFitoAppo(const QString& modo) {
     const QList<SimFattoria> fattorie = qdcprog::FattorieSimulazione(aziende, poderi, appezza, sc.coltura);
     const auto righe = qdcprog::RigheSimulazione(sc.coltura, modello, periodo, data);
     AtomicWork work;
-    fitoappo::Clear();
+    fitoapporows::Clear();
     const QDateTime ora = QDateTime::currentDateTime();
     const QString magazzino = sc.magazzino > 0 ? QString::number(sc.magazzino) : QString();
     double costoTotale = 0;
@@ -507,10 +507,10 @@ bool QdcSimulatore::CaricaFitoAppo(const QString& modo) {
         if (f.appezzamenti.isEmpty()) continue;
         const double giac = sc.terzista ? giacTerz
                                         : getQTAProdottoDisponibile(ora, p.kind, p.id, QString::number(f.id), false, true);
-        fitoappo::Insert(SimRigaFitoAppo(sc, riga, p, f, giac, t, costoTotale));
+        fitoapporows::Insert(SimRigaFitoAppo(sc, riga, p, f, giac, t, costoTotale));
       }
     }
-    if (sc.terzista) fitoappo::SetOnAll("COSTO_TOT_ORD_TERZ", double(qRound64(costoTotale)));
+    if (sc.terzista) fitoapporows::SetOnAll("COSTO_TOT_ORD_TERZ", double(qRound64(costoTotale)));
     work.commit();
   });
 }

@@ -20,7 +20,7 @@ QString QdcComuniSQL() {
 
 void QdcCancellaFertilizzante(int id, const QVariantMap* read) {
   AtomicWork work;
-  if (read) edited::Unchanged("FERTILIZZANTI", id, *read, plat::RowChanged::Deleting);
-  fertirows::Remove(id);
+  if (read) editedrows::Unchanged("FERTILIZZANTI", id, *read, plat::RowChanged::Deleting);
+  fertilizzantirows::Remove(id);
   work.commit();
 }

@@ -311,7 +311,7 @@ void QdcTrattProg::cancellaRiga() {
   DbQuery* q = dati();
   if (!q || !q->Active() || q->IsEmpty()) return;
   const int id = q->FieldByName("ID").asInteger();
-  const QVariantMap letto = edited::Shown(*q, "TRATTAMENTI_PROG");
+  const QVariantMap letto = editedrows::Shown(*q, "TRATTAMENTI_PROG");
   const QString prodotto = q->FieldByName("DESCRIZIONE_FITO").asString();
   const QString azienda = q->FieldByName("AZIENDA").asString();
   // The day as the user reads it, not the field's ISO text.
@@ -329,10 +329,10 @@ void QdcTrattProg::cancellaRiga() {
       return;
     // The row and the detaching of its events stand or fall together.
     AtomicWork work;
-    edited::Unchanged("TRATTAMENTI_PROG", id, letto, plat::RowChanged::Deleting);
+    editedrows::Unchanged("TRATTAMENTI_PROG", id, letto, plat::RowChanged::Deleting);
     righelette::Invariate("EVENTO", delProgrammato, tp, eventi);
     eventrows::DetachFromPlanned(id, NotaAnnullamento(QDate::currentDate(), id, prodotto, azienda));
-    trows::DeletePlanned(id, &letto);
+    treatmentrows::DeletePlanned(id, &letto);
     work.commit();
     fatto = true;
   }) || !fatto) {
@@ -351,10 +351,10 @@ void QdcTrattProg::modificaStatoSuAPP(const QString& valore) {
   if (selezionato && (!q->Active() || q->IsEmpty())) return;
   if (!Guard([&] {
     if (selezionato) {
-      trows::SetPlannedActive(valore, q->FieldByName("ID").asInteger());
+      treatmentrows::SetPlannedActive(valore, q->FieldByName("ID").asInteger());
     } else {
       const SqlCondition c = TpWhere(selezione());
-      trows::SetPlannedActiveWhere(valore, c.text, c.params);
+      treatmentrows::SetPlannedActiveWhere(valore, c.text, c.params);
     }
   })) return;
   FiltraTrattProg();
@@ -384,7 +384,7 @@ void ChiediPerAggiornareTP(int modelloId, const QString& modelloNome, double sup
     return;
   // Whole square metres, as the models tab shows them.
   const qint64 mq = qRound64(superficie);
-  if (!Guard([&] { trows::SetPlannedModelArea(modelloId, da, mq); })) return;
+  if (!Guard([&] { treatmentrows::SetPlannedModelArea(modelloId, da, mq); })) return;
   Guard([&] { RefreshTrattProg(); });
   plat::ShowMessage(TpAggiornati(modelloNome));
 }

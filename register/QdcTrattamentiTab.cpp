@@ -411,8 +411,8 @@ bool QdcTrattamentiTab::DBNavTrattamentiBeforeAction(int button) {
                              "\r\n" + "dell'Azienda " + testo("AZIENDA") + "\r\n" + "Data " + giorno + " ?",
                          plat::MsgType::Confirmation, plat::mbYesNo) != plat::mbYes)
       return false;
-    const QVariantMap letto = edited::Shown(*q, "TRATTAMENTI");
-    if (!Guard([&] { trows::DeleteDone(q->FieldByName("ID").asInteger(), &letto); })) {
+    const QVariantMap letto = editedrows::Shown(*q, "TRATTAMENTI");
+    if (!Guard([&] { treatmentrows::DeleteDone(q->FieldByName("ID").asInteger(), &letto); })) {
       // A row another user changed or deleted shows as it is now.
       Guard([&] { q->Refresh(); });
       return false;
@@ -443,10 +443,10 @@ void QdcTrattamentiTab::CambioDataTrattamento(const QString& modo) {
   const QString col = qdc ? "DATA_QDC" : "DATA";
   if (!Guard([&] {
     if (sel) {
-      trows::SetDoneDate(col, d, det.FieldByName("ID").asInteger());
+      treatmentrows::SetDoneDate(col, d, det.FieldByName("ID").asInteger());
     } else {
       const SqlCondition c = QdcWhere(st->strFiltroTRATTA);
-      trows::SetDoneDateWhere(col, d, c.text, c.params);
+      treatmentrows::SetDoneDateWhere(col, d, c.text, c.params);
     }
   }, "Modifica NON Effettuata\r\n")) return;
   Guard([&] {
@@ -463,14 +463,14 @@ void QdcTrattamentiTab::ELIMINATRATTAMENTIcomedaFILTRO1Click() {
   QList<QVariantMap> letti;
   if (!Guard([&] {
     if (!det.Active()) CustomOpenQuery(det);
-    letti = edited::ShownRows(det, "TRATTAMENTI");
+    letti = editedrows::ShownRows(det, "TRATTAMENTI");
   })) return;
   if (plat::MessageDlg("Sei SICURO di voler CANCELLARE\r\nTUTTI I TRATTAMENTI SELEZIONATI ?", plat::MsgType::Confirmation,
                        plat::mbYesNo) != plat::mbYes)
     return;
   Guard([&] {
     const SqlCondition c = QdcWhere(st->strFiltroTRATTA);
-    trows::DeleteDoneWhere(c.text, c.params, &letti);
+    treatmentrows::DeleteDoneWhere(c.text, c.params, &letti);
   });
   Guard([&] {
     if (det.Active()) det.Refresh();

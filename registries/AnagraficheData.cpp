@@ -63,7 +63,7 @@ void reread(DbQuery& q) {
 bool deleteCurrent(DbQuery& q, const QString& table, const QString& description, const QString& question = {},
                    std::function<void()> remove = {}) {
   const bool done = inuse::DeleteRecord(
-      {table, q.FieldByName("ID").asInteger(), description, question, edited::Shown(q, table), std::move(remove)});
+      {table, q.FieldByName("ID").asInteger(), description, question, editedrows::Shown(q, table), std::move(remove)});
   if (done) reread(q);
   return done;
 }
@@ -126,7 +126,7 @@ bool DeleteAzienda(DbQuery& q) {
   }
   const bool done =
       deleteCurrent(q, "AZIENDA", "L'Azienda " + q.FieldByName("NOME").asString(), {},
-                    [id] { landrows::RemoveCompany(id); });
+                    [id] { landregistryrows::RemoveCompany(id); });
   if (!done) reread(q);
   return done;
 }
@@ -136,7 +136,7 @@ bool DeleteOperatore(DbQuery& q) {
   // An app login stays: the accounts database keeps its user.
   const int id = q.FieldByName("ID").asInteger();
   return deleteCurrent(q, "OPERATORI", "L'Operatore " + q.FieldByName("NOME").asString(), {},
-                       [id] { regrows::RemoveOperatore(id); });
+                       [id] { registryrows::RemoveOperatore(id); });
 }
 
 bool DeleteCliForHub(DbQuery& q) {
@@ -145,14 +145,14 @@ bool DeleteCliForHub(DbQuery& q) {
   const int id = q.FieldByName("ID").asInteger();
   return deleteCurrent(q, "ANACLIFOR", {},
                        "VUOI CANCELLARE \r\nIl Cliente Fornitore " + q.FieldByName("DENOMINAZIONE").asString() + "?",
-                       [id] { regrows::RemoveCliFor(id); });
+                       [id] { registryrows::RemoveCliFor(id); });
 }
 
 bool DeleteAttrezzatura(DbQuery& q) {
   if (!q.Active() || q.IsEmpty()) return false;
   const int id = q.FieldByName("ID").asInteger();
   return deleteCurrent(q, "ATTREZZATURE", "L'Attrezzatura " + q.FieldByName("DESCRIZIONE").asString(), {},
-                       [id] { regrows::RemoveAttrezzatura(id); });
+                       [id] { registryrows::RemoveAttrezzatura(id); });
 }
 
 bool DeleteVarieta(DbQuery& q) {
@@ -162,9 +162,9 @@ bool DeleteVarieta(DbQuery& q) {
                        plat::MsgType::Confirmation, plat::mbYesNo) != plat::mbYes)
     return false;
   const int id = q.FieldByName("ID").asInteger();
-  const QVariantMap read = edited::Shown(q, "VARIETA_COLTURA");
+  const QVariantMap read = editedrows::Shown(q, "VARIETA_COLTURA");
   return Guard([&] {
-    landrows::RemoveVariety(id, read);
+    landregistryrows::RemoveVariety(id, read);
     q.Refresh();
   }, "Errore ", [&] { reread(q); });
 }
@@ -185,10 +185,10 @@ bool DeleteAvversita(DbQuery& q) {
                        plat::MsgType::Confirmation, plat::mbYesNo) != plat::mbYes)
     return false;
   const int id = q.FieldByName("ID").asInteger();
-  const QVariantMap read = edited::Shown(q, "AVVERSITA");
+  const QVariantMap read = editedrows::Shown(q, "AVVERSITA");
   return Guard([&] {
     AtomicWork work;
-    edited::Unchanged("AVVERSITA", id, read, plat::RowChanged::Deleting);
+    editedrows::Unchanged("AVVERSITA", id, read, plat::RowChanged::Deleting);
     avversitarows::Remove(id);
     work.commit();
     q.Refresh();
@@ -202,13 +202,13 @@ bool DeleteFasiDelTipo(DbQuery& fasi, const QString& nomeTipoColtura) {
   if (plat::MessageDlg(question, plat::MsgType::Confirmation, plat::mbYesNo) != plat::mbYes) return false;
   // The calendar as the list shows it: one another user changed, emptied or
   // grew since is kept.
-  const QList<QVariantMap> read = edited::ShownRows(fasi, "FASI_FENOLOGICHE");
+  const QList<QVariantMap> read = editedrows::ShownRows(fasi, "FASI_FENOLOGICHE");
   if (!Guard([&] {
     const int tipo = fasi.FieldByName("TIPO_COLTURA").asInteger();
     {
       AtomicWork work;
-      edited::GroupUnchanged("FASI_FENOLOGICHE", "TIPO_COLTURA", tipo, read, plat::RowChanged::Deleting);
-      landrows::RemovePhasesOf(tipo);
+      editedrows::GroupUnchanged("FASI_FENOLOGICHE", "TIPO_COLTURA", tipo, read, plat::RowChanged::Deleting);
+      landregistryrows::RemovePhasesOf(tipo);
       work.commit();
     }
     fasi.Close();
@@ -223,7 +223,7 @@ bool DeleteHardware(DbQuery& q) {
   if (!q.Active() || q.IsEmpty()) return false;
   const int id = q.FieldByName("ID").asInteger();
   return deleteCurrent(q, "HARDWARE", {}, "Vuoi cancellare \r\n" + q.FieldByName("DESCRIZIONE").asString().toUpper() + "?",
-                       [id] { hwrows::Remove(id); });
+                       [id] { hardwarerows::Remove(id); });
 }
 
 // ---------------------------------------------------------------- summary

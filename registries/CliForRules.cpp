@@ -169,7 +169,7 @@ bool DeleteCliFor(DbQuery& q) {
   if (!checkModificabile(id)) return false;
   const bool done =
       inuse::DeleteRecord({"ANACLIFOR", id, "Il Cliente Fornitore " + q.FieldByName("DENOMINAZIONE").asString(), {},
-                           edited::Shown(q, "ANACLIFOR"), [id] { regrows::RemoveCliFor(id); }});
+                           editedrows::Shown(q, "ANACLIFOR"), [id] { registryrows::RemoveCliFor(id); }});
   if (done) RereadAfterDelete(q);
   return done;
 }

@@ -5,7 +5,7 @@
 #include "EditedRows.h"
 #include "OwnedDataSet.h"
 
-namespace hwrows {
+namespace hardwarerows {
 
 namespace {
 
@@ -86,7 +86,7 @@ void Write(HardwareRow& row, const QVariantMap* read) {
     written.id = 0;
     t.insert(written);
   } else {
-    if (read) edited::Unchanged(t.name(), row.id, *read);
+    if (read) editedrows::Unchanged(t.name(), row.id, *read);
     if (t.update(row) != 1)
       throw plat::DbError("Il record non esiste più: è stato cancellato da un altro utente");
   }
@@ -132,4 +132,4 @@ int RenameHub(int hubId, const QString& descrizione) {
   return n;
 }
 
-}  // namespace hwrows
+}  // namespace hardwarerows

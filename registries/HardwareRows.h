@@ -15,7 +15,7 @@ namespace plat {
 class DbQuery;
 }
 
-namespace hwrows {
+namespace hardwarerows {
 
 using Int = std::optional<int>;
 
@@ -64,4 +64,4 @@ int RenameView(int id, const QString& column, const QString& name);
 // A hub's name as its connected devices show it; the rows changed.
 int RenameHub(int hubId, const QString& descrizione);
 
-}  // namespace hwrows
+}  // namespace hardwarerows

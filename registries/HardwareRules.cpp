@@ -200,7 +200,7 @@ QStringList HubItems() {
 }
 
 int RenameHub(int hubId, const QString& descrizione) {
-  const int n = hwrows::RenameHub(hubId, descrizione);
+  const int n = hardwarerows::RenameHub(hubId, descrizione);
   CustomCommitTransaction(MDBData->FDTransaction);
   return n;
 }

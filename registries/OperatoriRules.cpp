@@ -204,10 +204,10 @@ int RicalcolaOreOperatore(int operatore, bool costo, double hourly, const QDate&
   const double rate = std::llround(hourly * 100) / 100.0;
   AtomicWork work;
   int n = 0;
-  for (hours::EmployeeRow r : hours::ReadEmployees(" AND OPERATORE = :OPERATORE AND DATA >= :DA AND DATA <= :A",
+  for (hoursrows::EmployeeRow r : hoursrows::ReadEmployees(" AND OPERATORE = :OPERATORE AND DATA >= :DA AND DATA <= :A",
                                                    {{"OPERATORE", operatore}, {"DA", from}, {"A", to}})) {
     (costo ? r.COSTO_ORA : r.RETRIBUZIONE_ORA) = rate;
-    n += hours::Update(r);
+    n += hoursrows::Update(r);
   }
   work.commit();
   return n;

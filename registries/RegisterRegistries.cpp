@@ -31,8 +31,8 @@ void RegisterRegistries() {
   SetModuleFactory("TfrmHardware", [](QWidget* owner) -> QDialog* { return new TfrmHardware(owner); });
   // The work-type editor on the current row of SQLTipoLavo (located or inserted by the caller).
   SetModuleFactory("TfrmTipoLavo", [](QWidget* owner) -> QDialog* { return new TfrmTipoLavo(owner); });
-  SetRecordAction(kRemoveCliFor, [](int id, double) { regrows::RemoveCliFor(id); });
-  SetRecordAction(kRemoveOperatore, [](int id, double) { regrows::RemoveOperatore(id); });
+  SetRecordAction(kRemoveCliFor, [](int id, double) { registryrows::RemoveCliFor(id); });
+  SetRecordAction(kRemoveOperatore, [](int id, double) { registryrows::RemoveOperatore(id); });
   AddSessionWindows([] { frmHardware2 = new TfrmHardware2; }, [] { delete frmHardware2; });
   RegisterRegistryEditors();
 }

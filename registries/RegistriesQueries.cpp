@@ -47,7 +47,7 @@ void RegisterRegistriesQueries() {
               " AND s.CLI_FOR = a.ID AND s.DATA_PAGAMENTO IS NULL), 0) AS SALDO"
               " FROM ANACLIFOR a WHERE a.ACCOUNT = :ACCOUNT ORDER BY a.NOME_BREVE",
        .updateTable = "ANACLIFOR", .ownerWrites = true, .generator = "GEN_ANACLIFOR_ID", .refreshAll = true,
-       .own = regrows::OwnCliFor},
+       .own = registryrows::OwnCliFor},
       // Operators with their company, app login and plant.
       {.name = "SQLOperatori",
        .sql = "SELECT a.*, a.COGNOME || ' ' || a.NOME AS NOME_COGNOME, b.COLORE, b.NOME_BREVE AS NOME_AZ,"
@@ -57,7 +57,7 @@ void RegisterRegistriesQueries() {
               " LEFT JOIN LUOGO l ON l.ID = a.STABILIMENTO AND l.ACCOUNT = a.ACCOUNT"
               " WHERE a.ACCOUNT = :ACCOUNT",
        .updateTable = "OPERATORI", .ownerWrites = true, .generator = "GEN_OPERATORI_ID", .indexFieldNames = "COGNOME",
-       .own = regrows::OwnOperatori},
+       .own = registryrows::OwnOperatori},
       // Equipment with the owner's and the borrower's colour and short name and the
       // counter reading due at the next maintenance.
       {.name = "SQLAttrezzature",
@@ -70,7 +70,7 @@ void RegisterRegistriesQueries() {
               " FROM ATTREZZATURE a JOIN AZIENDA b ON a.AZIENDA = b.ID AND b.ACCOUNT = a.ACCOUNT"
               " WHERE a.ACCOUNT = :ACCOUNT",
        .updateTable = "ATTREZZATURE", .ownerWrites = true, .generator = "GEN_ATTREZZATURE_ID", .refreshAll = true,
-       .indexFieldNames = "TIPO_ATTREZZATURA;AZIENDA", .own = regrows::OwnAttrezzature},
+       .indexFieldNames = "TIPO_ATTREZZATURA;AZIENDA", .own = registryrows::OwnAttrezzature},
       // Cost documents booked to a machine, one row per document.
       {.name = "SQLManu",
        .sql = "SELECT c.NOME_BREVE, d.NUMERO_DOC, d.NUMERO_DOC_INTERNO, d.DATA_DOC, d.ATTREZZATURA,"
@@ -90,10 +90,10 @@ void RegisterRegistriesQueries() {
               " FROM HARDWARE a JOIN AZIENDA b ON a.AZIENDA = b.ID AND b.ACCOUNT = a.ACCOUNT"
               " WHERE a.ACCOUNT = :ACCOUNT",
        .updateTable = "HARDWARE", .ownerWrites = true, .generator = "GEN_HARDWARE_ID", .refreshAll = true,
-       .indexFieldNames = "TIPO_HDW", .own = hwrows::Own},
+       .indexFieldNames = "TIPO_HDW", .own = hardwarerows::Own},
       {.name = "SQLHardwareApp", .sql = "SELECT * FROM HARDWARE WHERE ACCOUNT = :ACCOUNT",
        .updateTable = "HARDWARE", .ownerWrites = true, .generator = "GEN_HARDWARE_ID", .indexFieldNames = "TIPO_HDW",
-       .own = hwrows::Own},
+       .own = hardwarerows::Own},
       // Italian municipalities of the editors' address blocks.
       {.name = "SQLComuni_IT", .conn = DbConn::Comuni, .sql = "SELECT * FROM COMUNI_IT ORDER BY DENOMINAZIONE"},
   });

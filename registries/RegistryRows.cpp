@@ -8,7 +8,7 @@
 #include "EditedRows.h"
 #include "RowColumns.h"
 
-namespace regrows {
+namespace registryrows {
 
 namespace {
 
@@ -115,7 +115,7 @@ template <class Row>
 void UpdateRow(const Table<Row>& t, const Row& row, const QVariantMap& read) {
   t.check(row);
   AtomicWork work;
-  edited::Unchanged(t.name(), row.id.toInt(), read);
+  editedrows::Unchanged(t.name(), row.id.toInt(), read);
   QStringList cols = Present(t);
   cols.removeAll("ID");
   const QString sql = t.setSql(cols, " AND ID = :ID");
@@ -131,15 +131,15 @@ void OwnBy(plat::DbQuery& q, const Table<Row>& t, const char* generator) {
   q.setOwnerWriter([&q, &t, generator] {
     Row r;
     if (q.state() == plat::DbQuery::dsInsert) {
-      t.assign(r, edited::Shown(q, t.name()));
+      t.assign(r, editedrows::Shown(q, t.name()));
       InsertRow(t, r, generator);
       q.FieldByName("ID").setValue(r.id);
       return;
     }
     // A column the data set does not select keeps its stored value.
-    t.assign(r, edited::Stored(t.name(), q.FieldByName("ID").asInteger()));
-    t.assign(r, edited::Shown(q, t.name()));
-    UpdateRow(t, r, edited::Read(q, t.name()));
+    t.assign(r, editedrows::Stored(t.name(), q.FieldByName("ID").asInteger()));
+    t.assign(r, editedrows::Shown(q, t.name()));
+    UpdateRow(t, r, editedrows::Read(q, t.name()));
   });
 }
 
@@ -157,4 +157,4 @@ int RemoveOperatore(int id) { return Operatori().remove(" AND ID = :ID", {{"ID",
 int RemoveAttrezzatura(int id) { return Attrezzature().remove(" AND ID = :ID", {{"ID", id}}); }
 int RemoveCliFor(int id) { return CliFor().remove(" AND ID = :ID", {{"ID", id}}); }
 
-}  // namespace regrows
+}  // namespace registryrows

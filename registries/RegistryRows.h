@@ -16,7 +16,7 @@ namespace plat {
 class DbQuery;
 }
 
-namespace regrows {
+namespace registryrows {
 
 struct OperatoreRow {
   QVariant id, AZIENDA, STABILIMENTO, COGNOME, NOME, TIPO_OPERATORE, MANSIONE, LIVELLO, FORNITORE, INDIRIZZO, CAP,
@@ -56,4 +56,4 @@ int RemoveOperatore(int id);
 int RemoveAttrezzatura(int id);
 int RemoveCliFor(int id);
 
-}  // namespace regrows
+}  // namespace registryrows

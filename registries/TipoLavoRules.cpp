@@ -113,7 +113,7 @@ bool DeleteTipoLavo(DbQuery& q) {
     return false;
   }
   const bool done = inuse::DeleteRecord(
-      {"TIPOLAVO", id, "Il Tipo Lavorazione " + q.FieldByName("NOME").asString(), {}, edited::Shown(q, "TIPOLAVO"),
+      {"TIPOLAVO", id, "Il Tipo Lavorazione " + q.FieldByName("NOME").asString(), {}, editedrows::Shown(q, "TIPOLAVO"),
        [id] { tipolavorows::Remove(id); }});
   if (done) RereadAfterDelete(q);
   return done;

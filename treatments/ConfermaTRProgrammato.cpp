@@ -355,14 +355,14 @@ void TfrmConfermaTRProgrammato::btInserisciModificaClick() {
   // Each row stands on its own: one refused leaves the others stored.
   bool inserito = true;
   const int perGruppo = std::max<int>(1, in.voci.size());
-  std::vector<trows::PlannedTreatment> nessuno;
+  std::vector<treatmentrows::PlannedTreatment> nessuno;
   for (size_t i = 0; i < rows.done.size(); ++i) {
     ui->lbProgress->setText(QString::number(i / perGruppo + 1) + "/" + QString::number(in.gruppi.size()));
-    std::vector<trows::DoneTreatment> riga{rows.done[i]};
+    std::vector<treatmentrows::DoneTreatment> riga{rows.done[i]};
     try {
-      trows::WriteAll(riga, nessuno);
+      treatmentrows::WriteAll(riga, nessuno);
       inserito = rows.done[i].id == 0;
-    } catch (const trows::CommitRefused& e) {
+    } catch (const treatmentrows::CommitRefused& e) {
       plat::ShowMessage("Errore nell'Inserimento Trattamenti Programmati 2:\r\n" + e.text());
       ok = false;
     } catch (const std::exception& e) {

@@ -47,7 +47,7 @@ bool caricaPdf(plat::Report& r, const QString& nome, const QString& colonna, con
   QFile::remove(pdf);
   if (!caricato) return false;
   if (!Guard([&] {
-    trows::SetPlannedSheet(colonna, nome, raggruppamento);
+    treatmentrows::SetPlannedSheet(colonna, nome, raggruppamento);
   }, "Errore ", [&] {
     CustomRollBackTransaction(MDBData->FDTransaction);
   })) return false;
@@ -137,7 +137,7 @@ bool stampaDosaggiFITO(const QString& modo, int idTP, const QList<int>& idsPoder
     }
 
     AtomicWork work;
-    fitoappo::Clear();
+    fitoapporows::Clear();
     if (!gruppo.isEmpty()) {
       const QVariantMap& primo = gruppo.first();
       const double W = primo.value("ACQUA_HA_EROGATA").isNull() ? 0 : primo.value("ACQUA_HA_EROGATA").toDouble();
@@ -218,7 +218,7 @@ bool stampaDosaggiFITO(const QString& modo, int idTP, const QList<int>& idsPoder
           v["QTA_ACQUA_TOT"] = W;
           v["QTA_DA_ORDINARE"] = corr;
           v["QTA_A_MAGAZZINO"] = r.value("QTA_HA");
-          fitoappo::Insert(v);
+          fitoapporows::Insert(v);
         }
       }
     }

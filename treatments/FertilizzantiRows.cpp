@@ -5,7 +5,7 @@
 #include "EditedRows.h"
 #include "OwnedDataSet.h"
 
-namespace fertirows {
+namespace fertilizzantirows {
 
 namespace {
 
@@ -66,7 +66,7 @@ void Write(FertiliserRow& row, const QVariantMap* read) {
     row.id = written.id;
     return;
   }
-  if (read) edited::Unchanged(t.name(), row.id, *read);
+  if (read) editedrows::Unchanged(t.name(), row.id, *read);
   if (t.update(row) != 1) throw plat::DbError("Il record non esiste più: è stato cancellato da un altro utente");
   work.commit();
 }
@@ -94,4 +94,4 @@ int Remove(int id) {
   return n;
 }
 
-}  // namespace fertirows
+}  // namespace fertilizzantirows

@@ -14,7 +14,7 @@ namespace plat {
 class DbQuery;
 }
 
-namespace fertirows {
+namespace fertilizzantirows {
 
 using Int = std::optional<int>;
 using Num = std::optional<double>;
@@ -55,4 +55,4 @@ int SetCost(int id, double costo);
 // The account's fertiliser deleted; how many rows went.
 int Remove(int id);
 
-}  // namespace fertirows
+}  // namespace fertilizzantirows

@@ -1,7 +1,7 @@
 #include "FitoAppoRows.h"
 #include "RowColumns.h"
 
-namespace fitoappo {
+namespace fitoapporows {
 
 namespace {
 
@@ -61,4 +61,4 @@ int SetOnAll(const QString& column, const QVariant& value) {
   throw plat::DbError("Colonna sconosciuta in FITO_APPO: " + column);
 }
 
-}  // namespace fitoappo
+}  // namespace fitoapporows

@@ -10,7 +10,7 @@
 
 #include "RowTable.h"
 
-namespace fitoappo {
+namespace fitoapporows {
 
 std::vector<rowtable::Described> Tables();
 
@@ -22,4 +22,4 @@ void Insert(const QVariantMap& byColumn);
 // One column's value on every row of the account; how many.
 int SetOnAll(const QString& column, const QVariant& value);
 
-}  // namespace fitoappo
+}  // namespace fitoapporows

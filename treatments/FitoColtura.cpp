@@ -104,8 +104,8 @@ TfrmFitoColtura::TfrmFitoColtura(QWidget* parent)
       prodotto_(&MDBData->FDConnection, &MDBData->FDTransaction),
       regola_(&MDBData->FDConnection, &MDBData->FDTransaction) {
   ui->setupUi(this);
-  fitorows::OwnProducts(prodotto_);
-  fitorows::OwnRules(regola_);
+  fitofarmacirows::OwnProducts(prodotto_);
+  fitofarmacirows::OwnRules(regola_);
   setWindowState(FormSize);
   cbTipoColtura = ui->cbTipoColtura, cbAvversita = ui->cbAvversita, cbAvversitaColl = ui->cbAvversitaColl;
   cbUM = ui->cbUM, cbIndPericolo = ui->cbIndPericolo, cbFinoAFase = ui->cbFinoAFase, cbDopoFase = ui->cbDopoFase;
@@ -656,7 +656,7 @@ bool TfrmFitoColtura::btInsModClick() {
     if (!comune.isNull() && abilitatoModNet()) {
       DbQuery c(&MDBData->FDConnectionCOMUNI, &MDBData->FDTransactionCOMUNI);
       c.setSQL(FitoRegolaComuneSQL());
-      fitorows::OwnCommonRules(c);
+      fitofarmacirows::OwnCommonRules(c);
       c.ParamByName("NREG").setAsInteger(nreg);
       c.ParamByName("COMUNE").setAsInteger(comune.toInt());
       c.Open();

@@ -10,7 +10,7 @@
 #include "OwnedDataSet.h"
 #include "RowCheck.h"
 
-namespace fitorows {
+namespace fitofarmacirows {
 
 namespace {
 
@@ -105,7 +105,7 @@ void WriteIn(const Table& t, Row& row, const QVariantMap* read, const rowtable::
     row.id = written.id;
     return;
   }
-  if (read) edited::Unchanged(t.name(), row.id, *read);
+  if (read) editedrows::Unchanged(t.name(), row.id, *read);
   if (t.update(row, {}, {}, on) != 1) throw plat::DbError("Il record non esiste più: è stato cancellato da un altro utente");
 }
 
@@ -130,8 +130,8 @@ void WriteCommonRule(plat::DbQuery& q) {
   const QString table = RuleTable().name();
   plat::DbConnection& conn = *q.connection();
   const bool nuovo = q.state() == plat::DbQuery::dsInsert;
-  const QVariantMap shown = edited::Shown(q, table);
-  const QVariantMap read = nuovo ? QVariantMap() : edited::Read(q, table);
+  const QVariantMap shown = editedrows::Shown(q, table);
+  const QVariantMap read = nuovo ? QVariantMap() : editedrows::Read(q, table);
   QStringList cols;
   for (auto it = shown.cbegin(); it != shown.cend(); ++it) {
     if (it.key() == "ID") continue;
@@ -252,4 +252,4 @@ void CopyTo(const rowtable::On& on, int id, const QVariantMap& product) {
 
 void CopyRuleTo(const rowtable::On& on, int id, const QVariantMap& rule) { CopyIn<RuleRow>(RuleTable(), on, id, rule); }
 
-}  // namespace fitorows
+}  // namespace fitofarmacirows

@@ -22,7 +22,7 @@ namespace plat {
 class DbQuery;
 }
 
-namespace fitorows {
+namespace fitofarmacirows {
 
 using Int = std::optional<int>;
 using Num = std::optional<double>;
@@ -115,4 +115,4 @@ int RemoveRule(int nreg, int tipoColtura);
 void CopyTo(const rowtable::On& on, int id, const QVariantMap& product);
 void CopyRuleTo(const rowtable::On& on, int id, const QVariantMap& rule);
 
-}  // namespace fitorows
+}  // namespace fitofarmacirows

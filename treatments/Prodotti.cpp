@@ -84,16 +84,16 @@ int CopiaFitoDaComune(int nreg, int tipoColtura) {
                           {{"NREG", nreg}})
                .toInt();
   if (id == 0) {
-    fitorows::ProductRow p;
+    fitofarmacirows::ProductRow p;
     QVariantMap values;
     for (const QString& c : kFitoCols) values.insert(c, com.FieldByName(c).value());
     values.insert("DATA_REVOCA", com.FieldByName("DATA_REVOCA").value());
-    fitorows::Assign(p, values);
+    fitofarmacirows::Assign(p, values);
     p.codice = QString::number(nreg);
     p.numeroRegistrazione = nreg;
     p.percRicarico = 10;
     p.giacenzaIniziale = 0;
-    id = fitorows::Insert(p);
+    id = fitofarmacirows::Insert(p);
   }
 
   const QVariant comune = commonCrop(tipoColtura);
@@ -107,16 +107,16 @@ int CopiaFitoDaComune(int nreg, int tipoColtura) {
       src.ParamByName("ID").setAsInteger(regole.first());
       src.Open();
     }
-    fitorows::RuleRow r;
+    fitofarmacirows::RuleRow r;
     if (src.Active() && !src.IsEmpty()) {
       QVariantMap values;
       for (const QString& c : kRuleCols) values.insert(c, src.FieldByName(c).value());
-      fitorows::Assign(r, values);
+      fitofarmacirows::Assign(r, values);
     }
     r.fitoNreg = nreg;
     r.tipoColtura = tipoColtura;
     if (!comune.isNull()) r.tipoColturaIdComune = comune.toInt();
-    fitorows::Insert(r);
+    fitofarmacirows::Insert(r);
   }
   commit();
   return id;

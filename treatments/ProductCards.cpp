@@ -146,9 +146,9 @@ bool ricosta(const std::function<void()>& statement, const QString& errore) {
 bool RicostaTrattamenti(ProductKind kind, int productId, double costo, const QString& ricarico, const QDate& da,
                         const QDate& a) {
   const bool fito = kind == ProductKind::Fito;
-  const bool prog = ricosta([&] { trows::RecostPlanned(fito, productId, costo, da, a); },
+  const bool prog = ricosta([&] { treatmentrows::RecostPlanned(fito, productId, costo, da, a); },
                             "Errore modifica TRATTAMENTI PROGRAMMATI\r\n");
-  const bool done = ricosta([&] { trows::RecostDone(fito, productId, costo, PrezzoVendita(costo, ricarico), da, a); },
+  const bool done = ricosta([&] { treatmentrows::RecostDone(fito, productId, costo, PrezzoVendita(costo, ricarico), da, a); },
                             "Errore modifica TRATTAMENTI\r\n");
   return prog && done;
 }

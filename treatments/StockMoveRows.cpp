@@ -2,7 +2,7 @@
 
 #include "AtomicWork.h"
 
-namespace stockmoves {
+namespace stockmoverows {
 
 namespace {
 
@@ -58,4 +58,4 @@ int RemoveOfWork(const QString& raggruppaDoc) {
   return TheTable().remove(" AND RAGGRUPPA_DOC = :R", {{"R", raggruppaDoc}});
 }
 
-}  // namespace stockmoves
+}  // namespace stockmoverows

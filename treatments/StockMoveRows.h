@@ -10,7 +10,7 @@
 
 #include "RowTable.h"
 
-namespace stockmoves {
+namespace stockmoverows {
 
 using Int = std::optional<int>;
 using Num = std::optional<double>;
@@ -40,4 +40,4 @@ void Insert(const std::vector<MoveRow>& rows);
 // In the caller's work: a field work's movements (its group key) deleted; how many.
 int RemoveOfWork(const QString& raggruppaDoc);
 
-}  // namespace stockmoves
+}  // namespace stockmoverows

@@ -81,7 +81,7 @@ void TfrmTrattamentiProgram::caricaRecord() {
   const auto t = tdata::TrattamentoDaMostrare(fatto, IDTratta.toInt());
   if (!t) return;
   letto_ = t->letto;
-  const trows::DoneTreatment& r = t->riga;
+  const treatmentrows::DoneTreatment& r = t->riga;
   ui->lbCodRaggruppamento->setText(r.raggruppamento.value_or(QString()));
   idColtura = r.tipoColtura.value_or(0);
   SelectItemById(ui->cbColtura, idColtura);

@@ -86,8 +86,8 @@ tplan::Editor TfrmTrattamentiProgram::valoriSalvataggio(const Prodotto& p) {
   }
   const int id = IDTratta.toInt();
   if (id >= 1) {
-    if (e.fatto) e.fattoLetto = trows::ReadDone(id);
-    else e.programmatoLetto = trows::ReadPlanned(id);
+    if (e.fatto) e.fattoLetto = treatmentrows::ReadDone(id);
+    else e.programmatoLetto = treatmentrows::ReadPlanned(id);
     if (!e.fattoLetto && !e.programmatoLetto) throw plat::DbError("Trattamento " + IDTratta + " non trovato");
   } else {
     e.esistenti = tdata::Esistenti(e.fatto, e.data, e.fatto ? idAzienda : e.modello, idColtura, e.fito, p.id);
@@ -127,8 +127,8 @@ void TfrmTrattamentiProgram::btInserisciModificaClick() {
     return;
   }
   try {
-    trows::WriteAll(rows.done, rows.planned, modifica ? &letto_ : nullptr);
-  } catch (const trows::CommitRefused& e) {
+    treatmentrows::WriteAll(rows.done, rows.planned, modifica ? &letto_ : nullptr);
+  } catch (const treatmentrows::CommitRefused& e) {
     plat::ShowMessage("Errore nell'Inserimento Trattamenti Programmati 2:\r\n" + e.text());
     return;
   } catch (const plat::RowChanged& e) {
@@ -146,7 +146,7 @@ void TfrmTrattamentiProgram::btInserisciModificaClick() {
     return;
   const QString table = fatto ? "TRATTAMENTI" : "TRATTAMENTI_PROG";
   // A further save from this window compares with what it wrote.
-  if (modifica) letto_ = edited::Stored(table, IDTratta.toInt());
+  if (modifica) letto_ = editedrows::Stored(table, IDTratta.toInt());
   // The stock adds back what the row holds now, not what it held when opened.
   if (modifica && fatto) qtaFitoInizialeModifica = rows.done.back().qtaTot.value_or(0);
   // The sheets the app fetches, for the group just saved.

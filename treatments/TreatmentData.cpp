@@ -19,7 +19,7 @@ namespace {
 
 QString code4(int id) { return QString("%1").arg(id, 4, 10, QChar('0')); }
 double num(const QVariant& v) { return v.isNull() ? 0 : v.toDouble(); }
-trows::Text testo(const QVariant& v) { return v.isNull() ? trows::Text() : trows::Text(v.toString()); }
+treatmentrows::Text testo(const QVariant& v) { return v.isNull() ? treatmentrows::Text() : treatmentrows::Text(v.toString()); }
 
 }  // namespace
 
@@ -103,7 +103,7 @@ QList<tplan::Gruppo> Gruppi(const QList<int>& appezzamenti, const QList<int>& po
 }
 
 std::optional<tplan::Voce> Voce(int idProgrammato, bool fito, int prodotto) {
-  const std::optional<trows::PlannedTreatment> tp = trows::ReadPlanned(idProgrammato);
+  const std::optional<treatmentrows::PlannedTreatment> tp = treatmentrows::ReadPlanned(idProgrammato);
   if (!tp) return std::nullopt;
   tplan::Voce v;
   v.programmato = *tp;
@@ -118,10 +118,10 @@ std::optional<tplan::Voce> Voce(int idProgrammato, bool fito, int prodotto) {
   return v;
 }
 
-std::map<tplan::Chiave, trows::DoneTreatment> Confermati(const QDate& data, int modello, int coltura,
+std::map<tplan::Chiave, treatmentrows::DoneTreatment> Confermati(const QDate& data, int modello, int coltura,
                                                          const QList<tplan::Gruppo>& gruppi,
                                                          const QList<tplan::Voce>& voci) {
-  std::map<tplan::Chiave, trows::DoneTreatment> out;
+  std::map<tplan::Chiave, treatmentrows::DoneTreatment> out;
   for (const tplan::Gruppo& g : gruppi)
     for (const tplan::Voce& v : voci) {
       const tplan::Chiave k = tplan::ChiaveDi(g, v.programmato);
@@ -133,7 +133,7 @@ std::map<tplan::Chiave, trows::DoneTreatment> Confermati(const QDate& data, int 
           {{"DATA", data}, {"AZ", g.azienda}, {"MOD", modello}, {"LU", code4(g.luogo)}, {"TC", coltura},
            {"PROD", std::get<3>(k)}});
       if (id.isNull()) continue;
-      if (const auto stored = trows::ReadDone(id.toInt())) out[k] = *stored;
+      if (const auto stored = treatmentrows::ReadDone(id.toInt())) out[k] = *stored;
     }
   return out;
 }
@@ -307,13 +307,13 @@ std::optional<TrattamentoMostrato> TrattamentoDaMostrare(bool fatto, int id) {
   q.Open();
   if (q.IsEmpty()) return std::nullopt;
   TrattamentoMostrato t;
-  t.letto = edited::Shown(q, fatto ? "TRATTAMENTI" : "TRATTAMENTI_PROG");
+  t.letto = editedrows::Shown(q, fatto ? "TRATTAMENTI" : "TRATTAMENTI_PROG");
   if (fatto) {
-    trows::Assign(t.riga, t.letto);
+    treatmentrows::Assign(t.riga, t.letto);
   } else {
-    trows::PlannedTreatment p;
-    trows::Assign(p, t.letto);
-    static_cast<trows::TreatmentBase&>(t.riga) = p;
+    treatmentrows::PlannedTreatment p;
+    treatmentrows::Assign(p, t.letto);
+    static_cast<treatmentrows::TreatmentBase&>(t.riga) = p;
   }
   return t;
 }

@@ -38,7 +38,7 @@ std::optional<tplan::Voce> Voce(int idProgrammato, bool fito, int prodotto);
 
 // The done rows a confirmation of the model on the date made before, by
 // group and product.
-std::map<tplan::Chiave, trows::DoneTreatment> Confermati(const QDate& data, int modello, int coltura,
+std::map<tplan::Chiave, treatmentrows::DoneTreatment> Confermati(const QDate& data, int modello, int coltura,
                                                          const QList<tplan::Gruppo>& gruppi,
                                                          const QList<tplan::Voce>& voci);
 
@@ -91,7 +91,7 @@ QStringList VociIrroratrici(int azienda);
 // planned one (TRATTAMENTI_PROG), with the row as read for the save's check.
 struct TrattamentoMostrato {
   QVariantMap letto;          // the row as read, for the check at the save
-  trows::DoneTreatment riga;  // a planned row fills the columns both share
+  treatmentrows::DoneTreatment riga;  // a planned row fills the columns both share
 };
 std::optional<TrattamentoMostrato> TrattamentoDaMostrare(bool fatto, int id);
 

@@ -10,7 +10,7 @@ namespace tplan {
 namespace {
 
 QString code4(int id) { return QString("%1").arg(id, 4, 10, QChar('0')); }
-trows::Text testoONull(const QString& s) { return s.isEmpty() ? trows::Text() : trows::Text(s); }
+treatmentrows::Text testoONull(const QString& s) { return s.isEmpty() ? treatmentrows::Text() : treatmentrows::Text(s); }
 
 const QString kDuplicato = QString::fromUtf8("Trattamento già inserito\r\nInserimento impossibile.");
 
@@ -20,7 +20,7 @@ SaveRows nonAmmessi(const QString& righe) {
 }
 
 // The columns a stored row keeps while nothing they follow from was changed.
-void tieniLetti(trows::TreatmentBase& r, const trows::TreatmentBase& letto) {
+void tieniLetti(treatmentrows::TreatmentBase& r, const treatmentrows::TreatmentBase& letto) {
   r.superficie = letto.superficie;
   r.tipoSuperficie = letto.tipoSuperficie;
   r.lunghezzaFilari = letto.lunghezzaFilari;
@@ -38,8 +38,8 @@ void tieniLetti(trows::TreatmentBase& r, const trows::TreatmentBase& letto) {
   r.principioAttivo = letto.principioAttivo;
 }
 
-void tieniLetti(trows::DoneTreatment& r, const trows::DoneTreatment& letto) {
-  tieniLetti(static_cast<trows::TreatmentBase&>(r), letto);
+void tieniLetti(treatmentrows::DoneTreatment& r, const treatmentrows::DoneTreatment& letto) {
+  tieniLetti(static_cast<treatmentrows::TreatmentBase&>(r), letto);
   r.prezzoTotale = letto.prezzoTotale;
   r.percRicarico = letto.percRicarico;
   r.aliva = letto.aliva;
@@ -142,13 +142,13 @@ SaveRows EditorRows(const Editor& in) {
     qi.rame100g = in.rame100g;
     const QuoteRigaOut o = QuoteRiga(qi);
     // Shared columns of either table (kImpostatiComuni); an edited row keeps what the editor does not set.
-    auto riempi = [&](trows::TreatmentBase& r) {
+    auto riempi = [&](treatmentrows::TreatmentBase& r) {
       r.data = in.data;
       r.raggruppamento = raggruppamento;
       r.azienda = in.nomeAzienda;
-      r.tipoTrattamento = in.modello > 0 ? trows::Int(in.modello) : std::nullopt;
-      r.fitofarmaco = in.fito ? trows::Int(in.prodotto) : std::nullopt;
-      r.fertilizzante = in.fito ? std::nullopt : trows::Int(in.prodotto);
+      r.tipoTrattamento = in.modello > 0 ? treatmentrows::Int(in.modello) : std::nullopt;
+      r.fitofarmaco = in.fito ? treatmentrows::Int(in.prodotto) : std::nullopt;
+      r.fertilizzante = in.fito ? std::nullopt : treatmentrows::Int(in.prodotto);
       r.avversita = in.fito ? in.avversita : QString("FERTILIZZANTE");
       r.um = in.um;
       r.qtaTot = o.qtaTot;
@@ -174,17 +174,17 @@ SaveRows EditorRows(const Editor& in) {
       r.ctrlNonValutabili = in.fito ? testoONull(in.ctrlNonValutabili) : std::nullopt;
     };
     if (in.fatto) {
-      trows::DoneTreatment r = in.fattoLetto.value_or(trows::DoneTreatment{});
+      treatmentrows::DoneTreatment r = in.fattoLetto.value_or(treatmentrows::DoneTreatment{});
       riempi(r);
       // The register's own date stays while the treatment's date does.
       if (!modifica || in.fattoLetto->data != in.data) r.dataQdc = in.data;
       r.aziendaId = in.azienda;
-      r.luoghiIds = podere.luogo ? trows::Text(code4(*podere.luogo)) : trows::Text();
+      r.luoghiIds = podere.luogo ? treatmentrows::Text(code4(*podere.luogo)) : treatmentrows::Text();
       r.nomeLuoghi = podere.nomeLuogo;
       r.poderiIds = code4(podere.id);
       r.appezzamentiIds = FormatIdList4(apz);
       r.tuttiApz = tuttiApz;
-      r.aziendaCheEsegue = in.aziendaCheEsegue > 0 ? trows::Int(in.aziendaCheEsegue) : std::nullopt;
+      r.aziendaCheEsegue = in.aziendaCheEsegue > 0 ? treatmentrows::Int(in.aziendaCheEsegue) : std::nullopt;
       r.operatoriIds = FormatIdList4(in.operatori);
       r.nomeOperatore = in.nomiOperatori;
       r.condizioniClima = in.condizioniClima;
@@ -199,10 +199,10 @@ SaveRows EditorRows(const Editor& in) {
       // Only a sprayer chosen for a plant protection product is written.
       if (in.fito && in.attrezzatura) r.attrezzatura = in.attrezzatura;
       if (suiLuoghiLetti) tieniLetti(r, *in.fattoLetto);
-      if (const QString no = trows::ValoriNonAmmessi(r); !no.isEmpty()) return nonAmmessi(no);
+      if (const QString no = treatmentrows::ValoriNonAmmessi(r); !no.isEmpty()) return nonAmmessi(no);
       rows.done.push_back(r);
     } else {
-      trows::PlannedTreatment r = in.programmatoLetto.value_or(trows::PlannedTreatment{});
+      treatmentrows::PlannedTreatment r = in.programmatoLetto.value_or(treatmentrows::PlannedTreatment{});
       riempi(r);
       r.pdfHaAtr = in.fogliDosaggi.value(0);
       r.pdfAtrHa = in.fogliDosaggi.value(1);
@@ -210,14 +210,14 @@ SaveRows EditorRows(const Editor& in) {
       r.nome = in.nomeApp;
       r.attivo = QString("TRUE");
       if (suiLuoghiLetti) tieniLetti(r, *in.programmatoLetto);
-      if (const QString no = trows::ValoriNonAmmessi(r); !no.isEmpty()) return nonAmmessi(no);
+      if (const QString no = treatmentrows::ValoriNonAmmessi(r); !no.isEmpty()) return nonAmmessi(no);
       rows.planned.push_back(r);
     }
   }
   return rows;
 }
 
-Chiave ChiaveDi(const Gruppo& g, const trows::PlannedTreatment& p) {
+Chiave ChiaveDi(const Gruppo& g, const treatmentrows::PlannedTreatment& p) {
   const bool fito = p.fitofarmaco.has_value();
   return {g.azienda, g.luogo, fito, fito ? *p.fitofarmaco : p.fertilizzante.value_or(0)};
 }
@@ -229,7 +229,7 @@ SaveRows ConfirmationRows(const GroupConfirmation& in) {
     return rows;
   }
   for (const Gruppo& g : in.gruppi) {
-    trows::DoneDetails c;
+    treatmentrows::DoneDetails c;
     c.data = in.data;
     c.mese = in.mese;
     c.azienda = g.azienda;
@@ -256,9 +256,9 @@ SaveRows ConfirmationRows(const GroupConfirmation& in) {
       c.percRicarico = v.percRicarico;
       c.aliva = v.aliva;
       const auto stored = in.esistenti.find(ChiaveDi(g, v.programmato));
-      trows::DoneTreatment r = trows::PlannedToDone(
-          v.programmato, c, stored == in.esistenti.end() ? trows::DoneTreatment{} : stored->second);
-      for (trows::Num* x : {&r.prezzoTotale, &r.grRame, &r.oreLavoro})
+      treatmentrows::DoneTreatment r = treatmentrows::PlannedToDone(
+          v.programmato, c, stored == in.esistenti.end() ? treatmentrows::DoneTreatment{} : stored->second);
+      for (treatmentrows::Num* x : {&r.prezzoTotale, &r.grRame, &r.oreLavoro})
         if (*x) *x = Dec4(**x);
       rows.done.push_back(r);
     }

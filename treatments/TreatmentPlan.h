@@ -20,8 +20,8 @@ namespace tplan {
 // is inserted, any other rewrites the stored row of that identifier.
 struct SaveRows {
   QString rifiuto;  // set: nothing is stored, the user is told this
-  std::vector<trows::DoneTreatment> done;        // TRATTAMENTI
-  std::vector<trows::PlannedTreatment> planned;  // TRATTAMENTI_PROG
+  std::vector<treatmentrows::DoneTreatment> done;        // TRATTAMENTI
+  std::vector<treatmentrows::PlannedTreatment> planned;  // TRATTAMENTI_PROG
 };
 
 // Which part of the plots' area is treated.
@@ -44,8 +44,8 @@ struct Appezzamento {
 // A ticked estate as read before the save.
 struct Podere {
   int id = 0;
-  trows::Int luogo;
-  trows::Text nomeLuogo;  // the place's short name
+  treatmentrows::Int luogo;
+  treatmentrows::Text nomeLuogo;  // the place's short name
   QList<Appezzamento> appezzamenti;  // its ticked plots
 };
 
@@ -60,8 +60,8 @@ struct Editor {
   bool fatto = false;  // done (TRATTAMENTI), else planned (TRATTAMENTI_PROG)
   bool fito = true;    // plant protection product, else fertiliser
   // The stored row being changed; none: new rows.
-  std::optional<trows::DoneTreatment> fattoLetto;
-  std::optional<trows::PlannedTreatment> programmatoLetto;
+  std::optional<treatmentrows::DoneTreatment> fattoLetto;
+  std::optional<treatmentrows::PlannedTreatment> programmatoLetto;
   // Nothing the places, the area or the quantities follow from was changed
   // since the stored row was opened: they are written as they were read.
   bool comeLetto = false;
@@ -81,14 +81,14 @@ struct Editor {
   // The product and its quantities as the editor worked them out.
   int prodotto = 0;
   QString descrizione, um, avversita;
-  trows::Num doseMax;
+  treatmentrows::Num doseMax;
   double costoUnitario = 0, qtaTotale = 0, costoTotale = 0, percFito = 0;
   int acqua = 0;
   double velocita = 0;
   int vegetazione = 0;
   // From the product's card.
   double ricarico = 0, rame100g = 0;
-  trows::Num aliva;
+  treatmentrows::Num aliva;
   QString principioAttivo;
   // The check run and the note.
   QString verdetto, ctrlRichiesti, ctrlNonRichiesti, ctrlNonValutabili, note2;
@@ -98,7 +98,7 @@ struct Editor {
   QString nomiOperatori, condizioniClima;
   int aziendaCheEsegue = 0;
   bool prodottiDaTerzista = false;
-  trows::Int attrezzatura;
+  treatmentrows::Int attrezzatura;
 
   // Planned only.
   QString nomeApp;
@@ -119,9 +119,9 @@ SaveRows EditorRows(const Editor& in);
 // The ticked plots of one company in one place.
 struct Gruppo {
   int azienda = 0;
-  trows::Text nomeAzienda;
+  treatmentrows::Text nomeAzienda;
   int luogo = 0;
-  trows::Text nomeLuogo;
+  treatmentrows::Text nomeLuogo;
   QList<int> appezzamenti, poderi;
   double vitata = 0, buffer = 0;
   int appezzamentiColtura = 0;  // plots of the company, crop and place
@@ -129,10 +129,10 @@ struct Gruppo {
 
 // A product of the planned group with its card.
 struct Voce {
-  trows::PlannedTreatment programmato;
-  trows::Text nomeProdotto;
+  treatmentrows::PlannedTreatment programmato;
+  treatmentrows::Text nomeProdotto;
   double percRicarico = 0;
-  trows::Num aliva;
+  treatmentrows::Num aliva;
 };
 
 // A done row found for company, place, plant protection product or not, product.
@@ -146,18 +146,18 @@ struct GroupConfirmation {
   int coltura = 0;
   QList<Gruppo> gruppi;
   QList<Voce> voci;  // plant protection products first, then fertilisers
-  std::map<Chiave, trows::DoneTreatment> esistenti;  // confirmed before: rewritten
+  std::map<Chiave, treatmentrows::DoneTreatment> esistenti;  // confirmed before: rewritten
   Area area = Area::Totale;
   double areaMostrata = 0, filariMostrati = 0;
   QList<int> operatori;
   QString nomiOperatori, condizioniClima, note2;
   int aziendaCheEsegue = 0;
   bool prodottiDaTerzista = false;
-  trows::Int attrezzatura;
+  treatmentrows::Int attrezzatura;
 };
 
 // One done row per group and product, in that order.
 SaveRows ConfirmationRows(const GroupConfirmation& in);
-Chiave ChiaveDi(const Gruppo& g, const trows::PlannedTreatment& p);
+Chiave ChiaveDi(const Gruppo& g, const treatmentrows::PlannedTreatment& p);
 
 }  // namespace tplan

@@ -68,16 +68,16 @@ void RegisterTreatments() {
   static bool done = false;
   if (done) return;
   done = true;
-  SetRecordAction(kSetFitoCost, [](int id, double costo) { fitorows::SetCost(id, costo); });
-  SetRecordAction(kSetFertiCost, [](int id, double costo) { fertirows::SetCost(id, costo); });
+  SetRecordAction(kSetFitoCost, [](int id, double costo) { fitofarmacirows::SetCost(id, costo); });
+  SetRecordAction(kSetFertiCost, [](int id, double costo) { fertilizzantirows::SetCost(id, costo); });
   SetRecordCopy(kWriteDoneTreatment, [](const rowtable::On& on, int id, const QVariantMap& cols) {
-    trows::DoneTreatment t;
-    trows::Assign(t, cols);
+    treatmentrows::DoneTreatment t;
+    treatmentrows::Assign(t, cols);
     t.id = id;
-    trows::Write(t, on);
+    treatmentrows::Write(t, on);
   });
   SetRowsLock(kLockPlannedGroup,
-              [](const rowtable::On& on, const QString& key) { trows::LockPlannedGroup(key, on); });
+              [](const rowtable::On& on, const QString& key) { treatmentrows::LockPlannedGroup(key, on); });
   RegisterQueryDecls({
       {.name = "SQLTrattamenti",
        .sql = "SELECT t.*, " + meseBreve("t.DATA") + " AS NOME_MESE, az.COLORE" + productColumns("t") + ", " +
@@ -127,7 +127,7 @@ void RegisterTreatments() {
               " WHERE f.ACCOUNT = :ACCOUNT"
               " ORDER BY f.DESCRIZIONE, f.ID",
        .updateTable = "FERTILIZZANTI", .ownerWrites = true, .generator = "GEN_FERTILIZZANTI_ID",
-       .own = fertirows::Own},
+       .own = fertilizzantirows::Own},
       // Read only: the card edits an adversity on SQLAvversitaANA.
       {.name = "SQLAvversita",
        .sql = "SELECT a.*, tc.NOME AS NOME_COLTURA FROM AVVERSITA a"

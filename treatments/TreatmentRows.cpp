@@ -13,7 +13,7 @@
 #include "RigheLette.h"
 #include "TrattamentiRules.h"
 
-namespace trows {
+namespace treatmentrows {
 
 namespace {
 
@@ -127,7 +127,7 @@ void write(R& row, const On& on, const QVariantMap* read) {
     if (read && on.conn)
       plat::CheckRowUnchanged(*on.conn, t.name(), "ID", row.id, on.account ? on.account : AccountUtente, *read);
     else if (read)
-      edited::Unchanged(t.name(), row.id, *read);
+      editedrows::Unchanged(t.name(), row.id, *read);
     if (t.update(row, {}, {}, on) != 1) throw plat::DbError("Trattamento " + QString::number(row.id) + " non trovato");
   }
   work.commit();
@@ -223,7 +223,7 @@ DoneTreatment PlannedToDone(const PlannedTreatment& p, const DoneDetails& c, Don
 
 void DeleteDone(int id, const QVariantMap* read) {
   AtomicWork work;
-  if (read) edited::Unchanged("TRATTAMENTI", id, *read, plat::RowChanged::Deleting);
+  if (read) editedrows::Unchanged("TRATTAMENTI", id, *read, plat::RowChanged::Deleting);
   accsql::Exec("DELETE FROM TRATTAMENTI WHERE ACCOUNT = :ACCOUNT AND ID = :ID", {{"ID", id}});
   work.commit();
 }
@@ -294,7 +294,7 @@ int ClearDoneBilled(qlonglong ndocInterno) {
 
 void DeletePlanned(int id, const QVariantMap* read) {
   AtomicWork work;
-  if (read) edited::Unchanged("TRATTAMENTI_PROG", id, *read, plat::RowChanged::Deleting);
+  if (read) editedrows::Unchanged("TRATTAMENTI_PROG", id, *read, plat::RowChanged::Deleting);
   accsql::Exec("DELETE FROM TRATTAMENTI_PROG WHERE ACCOUNT = :ACCOUNT AND ID = :ID", {{"ID", id}});
   work.commit();
 }
@@ -416,4 +416,4 @@ QString ValoriNonAmmessi(const DoneTreatment& row) {
 
 QString ValoriNonAmmessi(const PlannedTreatment& row) { return ValoriTrattamentoNonAmmessi(valori(row, false)); }
 
-}  // namespace trows
+}  // namespace treatmentrows

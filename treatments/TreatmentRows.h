@@ -13,7 +13,7 @@
 #include "DbConnection.h"
 #include "RowTable.h"
 
-namespace trows {
+namespace treatmentrows {
 
 // A connection of its own and its transaction, begun and ended by the
 // caller; none: the main database's, in a work that stands alone. account:
@@ -190,4 +190,4 @@ int RecostDone(bool fito, int productId, double costo, double prezzo, const QDat
 // rows dated from..to; soloMancanti: only rows without a cost.
 int RepriceFromCards(bool planned, bool soloMancanti, const QDate& from, const QDate& to);
 
-}  // namespace trows
+}  // namespace treatmentrows

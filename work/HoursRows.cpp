@@ -6,7 +6,7 @@
 #include "DayAmount.h"
 #include "RowColumns.h"
 
-namespace hours {
+namespace hoursrows {
 
 namespace {
 
@@ -227,4 +227,4 @@ int ClearBilled(qlonglong invoice) {
   return n;
 }
 
-}  // namespace hours
+}  // namespace hoursrows

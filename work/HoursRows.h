@@ -16,7 +16,7 @@
 
 #include "RowTable.h"
 
-namespace hours {
+namespace hoursrows {
 
 struct EmployeeRow {
   QVariant ID, OPERATORE, DATA, ORE_GIORNO_TOT, COSTO_GG, COSTO_ORA, RETRIBUZIONE_GG, RETRIBUZIONE_ORA,
@@ -112,4 +112,4 @@ int Delete(bool employees, int id);
 int MarkBilled(const QList<int>& ids, qlonglong invoice);
 int ClearBilled(qlonglong invoice);
 
-}  // namespace hours
+}  // namespace hoursrows

@@ -240,7 +240,7 @@ QList<PlanLine> LoadPlannedWork(const PlanFilter& f) {
     const int tr = FirstId(l.trattriceIds);
     l.nomeTrattrice = tratt.value(tr);
     // A line without a group code stands for its one row.
-    if (l.raggruppamento.isEmpty()) l.read << edited::Stored("LAVORAZIONI_PROG", q.Fields(24).asInteger());
+    if (l.raggruppamento.isEmpty()) l.read << editedrows::Stored("LAVORAZIONI_PROG", q.Fields(24).asInteger());
     out << l;
   }
   // Every day of each work listed, every column, as read now: a delete
@@ -293,7 +293,7 @@ QString SavePlannedWork(const PlanWork& shown, const QList<QVariantMap>* read, c
       codes::Hold(work);
       w.code = codes::Keep(workcodes::Works(false), workcodes::kPrefix, w.code);
     }
-    if (read) edited::GroupUnchanged("LAVORAZIONI_PROG", "RAGGRUPPAMENTO", w.code, *read);
+    if (read) editedrows::GroupUnchanged("LAVORAZIONI_PROG", "RAGGRUPPAMENTO", w.code, *read);
     const QStringList keep =
         read && !read->isEmpty() && opened ? KeptPlanColumns(*opened, w) : QStringList();
     // One place per checked estate, so a place with two checked estates counts twice.
@@ -312,7 +312,7 @@ QString SavePlannedWork(const PlanWork& shown, const QList<QVariantMap>* read, c
     auto idText = [&](const QVariant& v) {
       return chosen(v) ? QVariant(FormatIdList4({v.toInt()})) : QVariant(QMetaType::fromType<QString>());
     };
-    planrows::PlannedRow day = planrows::FromColumns(
+    plannedworkrows::PlannedRow day = plannedworkrows::FromColumns(
         {{"RAGGRUPPAMENTO", w.code},
          {"AZIENDA_CHE_ESEGUE", w.aziendaChe},
          {"AZIENDA", w.aziendaDove},
@@ -340,12 +340,12 @@ QString SavePlannedWork(const PlanWork& shown, const QList<QVariantMap>* read, c
          {"SUPERFICIE", double(w.superficie)},
          {"LUNGHEZZA_FILARI", double(w.lunghezzaFilari)},
          {"NOTE", w.note.trimmed().isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(w.note)}});
-    std::vector<planrows::PlannedRow> rows;
+    std::vector<plannedworkrows::PlannedRow> rows;
     for (int i = 0; i < days; ++i) {
       day.DATA_ESEC_PREVISTA = w.from.addDays(i);
       rows.push_back(day);
     }
-    planrows::SetGroupDays(w.code, rows, keep);
+    plannedworkrows::SetGroupDays(w.code, rows, keep);
     work.commit();
     if (stored) *stored = w.code;
   } catch (const plat::RowChanged& ex) {
@@ -362,13 +362,13 @@ void DeletePlannedGroup(const QString& code, const QList<QVariantMap>& read) {
     // A line without a group code is its own rows.
     QList<int> ids;
     for (const QVariantMap& r : read) {
-      edited::Unchanged("LAVORAZIONI_PROG", r.value("ID").toInt(), r, plat::RowChanged::Deleting);
+      editedrows::Unchanged("LAVORAZIONI_PROG", r.value("ID").toInt(), r, plat::RowChanged::Deleting);
       ids << r.value("ID").toInt();
     }
-    planrows::RemoveRows(ids);
+    plannedworkrows::RemoveRows(ids);
   } else {
-    edited::GroupUnchanged("LAVORAZIONI_PROG", "RAGGRUPPAMENTO", code, read, plat::RowChanged::Deleting);
-    planrows::RemoveGroup(code);
+    editedrows::GroupUnchanged("LAVORAZIONI_PROG", "RAGGRUPPAMENTO", code, read, plat::RowChanged::Deleting);
+    plannedworkrows::RemoveGroup(code);
   }
   work.commit();
 }
@@ -538,12 +538,12 @@ QString GroupDaysSQL(const QString& table, const QStringList& columns) {
 }
 
 QList<QVariantMap> ReadPlannedProducts(const QString& code) {
-  return edited::StoredRows("LAVO_PROG_PRODOTTI", "LAVO_RAGGRUPPAMENTO", code, {});
+  return editedrows::StoredRows("LAVO_PROG_PRODOTTI", "LAVO_RAGGRUPPAMENTO", code, {});
 }
 
 void DeletePlannedProducts(const QString& code, const QList<QVariantMap>& read) {
   AtomicWork work;
-  edited::GroupUnchanged("LAVO_PROG_PRODOTTI", "LAVO_RAGGRUPPAMENTO", code, read, plat::RowChanged::Deleting);
+  editedrows::GroupUnchanged("LAVO_PROG_PRODOTTI", "LAVO_RAGGRUPPAMENTO", code, read, plat::RowChanged::Deleting);
   accsql::Exec("DELETE FROM LAVO_PROG_PRODOTTI WHERE ACCOUNT = :ACCOUNT AND LAVO_RAGGRUPPAMENTO = :R",
                {{"R", code}});
   work.commit();
@@ -607,7 +607,7 @@ std::optional<WorkGroup> LoadWorkGroup(bool done, const QString& code) {
   q.Open();
   if (q.Eof()) return std::nullopt;
   WorkGroup g;
-  g.read = edited::ShownRows(q, WorkTable(done));
+  g.read = editedrows::ShownRows(q, WorkTable(done));
   g.tipoLavo = q.Fields(0).asInteger();
   g.from = q.Fields(1).asDate();
   g.gg = std::max(1, q.Fields(2).asInteger());
@@ -627,7 +627,7 @@ std::optional<WorkGroup> LoadWorkGroup(bool done, const QString& code) {
 }
 
 QList<QVariantMap> StoredWorkGroup(bool done, const QString& code) {
-  return edited::StoredRows(WorkTable(done), "RAGGRUPPAMENTO", code, kWorkShownColumns);
+  return editedrows::StoredRows(WorkTable(done), "RAGGRUPPAMENTO", code, kWorkShownColumns);
 }
 
 namespace {
@@ -667,20 +667,20 @@ bool SaveWorkGroup(bool done, QString& code, QVariantMap cols, const QList<QVari
     code = codes::Keep(workcodes::Works(done), workcodes::kPrefix, code);
     cols.insert("RAGGRUPPAMENTO", code);
   }
-  edited::GroupUnchanged(table, "RAGGRUPPAMENTO", code, read);
+  editedrows::GroupUnchanged(table, "RAGGRUPPAMENTO", code, read);
   const bool existed = GroupRowCount(table, code) > 0;
   if (done) {
-    auto rows = hours::ReadContractorGroup(code);
-    if (rows.empty()) hours::Insert(hours::ContractorFromColumns(cols));
+    auto rows = hoursrows::ReadContractorGroup(code);
+    if (rows.empty()) hoursrows::Insert(hoursrows::ContractorFromColumns(cols));
     WriteGroupRows(
-        rows, cols, [](hours::ContractorRow& r, const QVariantMap& c) { hours::SetColumns(r, c); },
-        [](const hours::ContractorRow& r) { hours::Update(r); });
+        rows, cols, [](hoursrows::ContractorRow& r, const QVariantMap& c) { hoursrows::SetColumns(r, c); },
+        [](const hoursrows::ContractorRow& r) { hoursrows::Update(r); });
   } else {
-    auto rows = planrows::ReadGroup(code);
-    if (rows.empty()) planrows::Insert(planrows::FromColumns(cols));
+    auto rows = plannedworkrows::ReadGroup(code);
+    if (rows.empty()) plannedworkrows::Insert(plannedworkrows::FromColumns(cols));
     WriteGroupRows(
-        rows, cols, [](planrows::PlannedRow& r, const QVariantMap& c) { planrows::SetColumns(r, c); },
-        [](const planrows::PlannedRow& r) { planrows::Update(r); });
+        rows, cols, [](plannedworkrows::PlannedRow& r, const QVariantMap& c) { plannedworkrows::SetColumns(r, c); },
+        [](const plannedworkrows::PlannedRow& r) { plannedworkrows::Update(r); });
   }
   work.commit();
   return existed;

@@ -29,7 +29,7 @@ WorkRowsRead ReadLavorazioneAndConnected(const QString& RaggruppaValue) {
   WorkRowsRead read;
   const QString code = RaggruppaValue.trimmed();
   if (code.isEmpty()) return read;
-  for (const auto& [table, column] : kWorkTables) read.insert(table, edited::StoredRows(table, column, code, {}));
+  for (const auto& [table, column] : kWorkTables) read.insert(table, editedrows::StoredRows(table, column, code, {}));
   return read;
 }
 
@@ -44,10 +44,10 @@ bool deleteLavorazioneAndConnected(const QString& RaggruppaValue, const WorkRows
       AtomicWork work;
       // Rows another user changed, added or deleted since the person was asked stay, every one.
       for (const auto& [table, column] : kWorkTables)
-        edited::GroupUnchanged(table, column, code, read.value(table), plat::RowChanged::Deleting);
+        editedrows::GroupUnchanged(table, column, code, read.value(table), plat::RowChanged::Deleting);
       // Invoiced hours stay where they are; any left under the code refuse the
       // whole delete (an invoice written meanwhile is seen here too).
-      hours::DeleteEmployees(" AND LAVO_RAGGRUPPAMENTO = :R AND NDOC_INT_TER IS NULL", key);
+      hoursrows::DeleteEmployees(" AND LAVO_RAGGRUPPAMENTO = :R AND NDOC_INT_TER IS NULL", key);
       const QString docs =
           accsql::Scalar("SELECT LIST(DISTINCT NDOC_INT_TER, ', ') FROM ORE_OPERATORI"
                          " WHERE ACCOUNT = :ACCOUNT AND LAVO_RAGGRUPPAMENTO = :R",
@@ -55,9 +55,9 @@ bool deleteLavorazioneAndConnected(const QString& RaggruppaValue, const WorkRows
               .toString();
       if (!docs.isEmpty()) throw Invoiced{docs};
       accsql::Exec("DELETE FROM LAVO_PRODOTTI WHERE ACCOUNT = :ACCOUNT AND LAVO_RAGGRUPPAMENTO = :R", key);
-      stockmoves::RemoveOfWork(code);
+      stockmoverows::RemoveOfWork(code);
       // The work's own rows (LAVORAZIONI).
-      hours::DeleteContractors(" AND RAGGRUPPAMENTO = :R", key);
+      hoursrows::DeleteContractors(" AND RAGGRUPPAMENTO = :R", key);
       work.commit();
     } catch (const Invoiced& i) {
       invoiced = i.documents;

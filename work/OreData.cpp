@@ -88,20 +88,20 @@ QString SaveHours(const HoursEntry& e, int modifyId, const QVariantMap* read) {
   try {
     AtomicWork work;
     // A modify keeps the columns the editor does not show.
-    hours::EmployeeRow emp;
-    hours::ContractorRow con;
+    hoursrows::EmployeeRow emp;
+    hoursrows::ContractorRow con;
     QString note = kNoteInsert;
     if (modifyId) {
-      if (read) edited::Unchanged(e.contractors ? "LAVORAZIONI" : "ORE_OPERATORI", modifyId, *read);
+      if (read) editedrows::Unchanged(e.contractors ? "LAVORAZIONI" : "ORE_OPERATORI", modifyId, *read);
       const QVariantMap id{{"ID", modifyId}};
       QVariant oldNote;
       bool found = false;
       if (e.contractors) {
-        const auto rows = hours::ReadContractors(" AND ID = :ID", id);
+        const auto rows = hoursrows::ReadContractors(" AND ID = :ID", id);
         if ((found = !rows.empty())) con = rows.front();
         oldNote = con.NOTE;
       } else {
-        const auto rows = hours::ReadEmployees(" AND ID = :ID", id);
+        const auto rows = hoursrows::ReadEmployees(" AND ID = :ID", id);
         if ((found = !rows.empty())) emp = rows.front();
         oldNote = emp.NOTE;
       }
@@ -151,9 +151,9 @@ QString SaveHours(const HoursEntry& e, int modifyId, const QVariantMap* read) {
       emp.COSTO_ORA = MoneyOrNull(e.rate1);
       emp.RETRIBUZIONE_ORA = MoneyOrNull(e.rate2);
       if (modifyId)
-        hours::Update(emp);
+        hoursrows::Update(emp);
       else
-        hours::Insert(emp);
+        hoursrows::Insert(emp);
     } else {
       common(con);
       con.DATA_INS = QDate::currentDate();
@@ -161,11 +161,11 @@ QString SaveHours(const HoursEntry& e, int modifyId, const QVariantMap* read) {
       con.PREZZO_HA = MoneyOrNull(e.rate1);
       con.PREZZO_ORA = MoneyOrNull(e.rate2);
       if (modifyId) {
-        hours::Update(con);
+        hoursrows::Update(con);
       } else {
         con.OPERATORE_IDS = con.TRATTRICE_IDS = con.ATTREZZATURA_IDS = con.PRODOTTI_IDS = con.RAGGRUPPAMENTO = "";
         con.TRATTRICE = con.ATTREZZATURA = con.PRODOTTI = 0;
-        hours::Insert(con);
+        hoursrows::Insert(con);
       }
     }
     work.commit();
@@ -310,8 +310,8 @@ QList<QVariantMap> LoadHoursList(const HoursFilter& f, plat::DbConnection* c, pl
 
 bool DeleteHours(bool contractors, int id, const QVariantMap* read) {
   AtomicWork work;
-  if (read) edited::Unchanged(contractors ? "LAVORAZIONI" : "ORE_OPERATORI", id, *read, plat::RowChanged::Deleting);
-  const bool deleted = hours::Delete(!contractors, id) > 0;
+  if (read) editedrows::Unchanged(contractors ? "LAVORAZIONI" : "ORE_OPERATORI", id, *read, plat::RowChanged::Deleting);
+  const bool deleted = hoursrows::Delete(!contractors, id) > 0;
   work.commit();
   return deleted;
 }

@@ -3,7 +3,7 @@
 #include "AtomicWork.h"
 #include "RowColumns.h"
 
-namespace planrows {
+namespace plannedworkrows {
 
 namespace {
 
@@ -99,4 +99,4 @@ int RemoveRows(const QList<int>& ids) {
   return n;
 }
 
-}  // namespace planrows
+}  // namespace plannedworkrows

@@ -12,7 +12,7 @@
 
 #include "RowTable.h"
 
-namespace planrows {
+namespace plannedworkrows {
 
 struct PlannedRow {
   QVariant ID, DATA_ESEC_PREVISTA, GG_PREV, AZIENDA, AZIENDA_CHE_ESEGUE, TIPOLAVO, TIPO_COLTURA, LUOGHI_IDS,
@@ -45,4 +45,4 @@ void SetGroupDays(const QString& raggruppamento, const std::vector<PlannedRow>& 
 // Rows deleted by ID (a planned line without a group code); how many.
 int RemoveRows(const QList<int>& ids);
 
-}  // namespace planrows
+}  // namespace plannedworkrows

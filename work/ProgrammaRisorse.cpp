@@ -134,7 +134,7 @@ void TfrmProgrammaRisorse::Start() {
   }
   const QString code = ui->eRaggruppamento->text().trimmed();
   // Read before what the window shows: a change in between refuses the save, never slips through.
-  letti_ = code.isEmpty() ? QList<QVariantMap>{} : edited::StoredRows("LAVORAZIONI_PROG", "RAGGRUPPAMENTO", code, {});
+  letti_ = code.isEmpty() ? QList<QVariantMap>{} : editedrows::StoredRows("LAVORAZIONI_PROG", "RAGGRUPPAMENTO", code, {});
   if (letti_.isEmpty()) {
     plat::ShowMessage("Lavorazione NON Trovata");
     visualizzaComponenti();

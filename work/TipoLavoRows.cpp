@@ -40,7 +40,7 @@ void Own(plat::DbQuery& q) {
     if (!read) {
       t.insert(r);
     } else {
-      edited::Unchanged(t.name(), r.id.toInt(), *read);
+      editedrows::Unchanged(t.name(), r.id.toInt(), *read);
       if (t.update(r) != 1) throw plat::DbError("Il record non esiste più: è stato cancellato da un altro utente");
     }
     work.commit();

@@ -71,7 +71,7 @@ class AccountingFixture : public testsupport::CoreTest {
     const int o = off(account);
     testsupport::AsAccount as(account);
     for (int i = 0; i < lines; ++i) {
-      docrows::DocumentRow r{.anno = data.year(), .tipoDoc = tipo, .numeroDoc = numero, .numeroDocInterno = ndi,
+      documentrows::DocumentRow r{.anno = data.year(), .tipoDoc = tipo, .numeroDoc = numero, .numeroDocInterno = ndi,
                              .dataDoc = data, .azienda = 1 + o, .cliFor = 2 + o, .causale = 3 + o};
       if (!pagamento.isNull()) r.pagamento = pagamento.toInt() + o;
       r.descrizioneArt = QString("riga %1").arg(i);
@@ -81,13 +81,13 @@ class AccountingFixture : public testsupport::CoreTest {
       r.totaleDocumento = total;
       if (atr && i == 0) r.attrezzatura = 77;
       r.note = "nota del documento";
-      docrows::Write(r);
+      documentrows::Write(r);
     }
   }
   // A document's instalments of an account, as their one writer stores them.
-  void rates(int account, const QString& ndi, std::vector<scadrows::RataRow> rows) {
+  void rates(int account, const QString& ndi, std::vector<scadenziariorows::RataRow> rows) {
     testsupport::AsAccount as(account);
-    scadrows::ReplaceDocument(ndi, rows);
+    scadenziariorows::ReplaceDocument(ndi, rows);
   }
   int rate(const QString& ndi, int account = 100) {
     return Value("SELECT COUNT(*) FROM SCADENZIARIO WHERE ACCOUNT = ? AND NUMERO_DOC_INTERNO = ?", {account, ndi})

@@ -66,13 +66,13 @@ class AnagraficheTabsTest : public AccountingFixture {
             int cliFor, double importo = 0, int azienda = 1) {
     const int o = off(account);
     testsupport::AsAccount as(account);
-    docrows::DocumentRow r{.anno = data.year(), .tipoDoc = tipo, .numeroDoc = 1, .numeroDocInterno = ndi,
+    documentrows::DocumentRow r{.anno = data.year(), .tipoDoc = tipo, .numeroDoc = 1, .numeroDocInterno = ndi,
                            .dataDoc = data, .azienda = azienda + o, .cliFor = cliFor + o, .causale = 3 + o};
     if (!articolo.isNull()) r.articolo = articolo.toInt();
     r.quantitaArt = qta;
     r.importoEImpostaArt = importo;
     r.descrizioneArt = "riga";
-    docrows::Write(r);
+    documentrows::Write(r);
   }
   // tabs: the tabs the user then brings forward, in turn.
   std::unique_ptr<TfrmMainContabilita> Open(std::initializer_list<const char*> tabs) {

@@ -102,10 +102,10 @@ class ArticoliTest : public AccountingFixture {
   }
   void Line(int account, int art, const QString& tipo, const QString& azione, double qta) {
     testsupport::AsAccount as(account);
-    docrows::DocumentRow r{.tipoDoc = tipo, .numeroDocInterno = "X", .azione = azione};
+    documentrows::DocumentRow r{.tipoDoc = tipo, .numeroDocInterno = "X", .azione = azione};
     r.articolo = art;
     r.quantitaArt = qta;
-    docrows::Write(r);
+    documentrows::Write(r);
   }
   void Prelievo(int account, int art, double qta, const QVariant& ndi = {}, const QVariant& eliminato = {}) {
     seed::Add(main(), seed::Event{.account = account, .work = 122, .quantity = qta,

@@ -80,12 +80,12 @@ class MagazzinoArtTest : public AccountingFixture {
             int azienda = 1, int cliFor = 2, const QString& ndi = "N1") {
     const int o = off(acc);
     testsupport::AsAccount as(acc);
-    docrows::DocumentRow r{.anno = d.year(), .tipoDoc = tipo, .numeroDoc = 1, .numeroDocInterno = ndi, .dataDoc = d,
+    documentrows::DocumentRow r{.anno = d.year(), .tipoDoc = tipo, .numeroDoc = 1, .numeroDocInterno = ndi, .dataDoc = d,
                            .azienda = azienda + o, .cliFor = cliFor + o, .azione = azione};
     r.articolo = art + o;
     r.um = "KG";
     r.quantitaArt = qta;
-    docrows::Write(r);
+    documentrows::Write(r);
   }
   void Prelievo(int acc, int art, double qta, const QDateTime& t, int utente = 20) {
     const int o = off(acc);

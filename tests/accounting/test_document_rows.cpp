@@ -14,7 +14,7 @@
 #include "DocumentRows.h"
 #include "LockWait.h"
 
-using docrows::DocumentRow;
+using documentrows::DocumentRow;
 
 namespace {
 
@@ -103,18 +103,18 @@ TEST_F(DocumentRowsTest, WrittenRowsReadBackEqualAndLeaveTheOtherAccountAlone) {
   const DocumentRow cases[] = {full("8001"), bare, hostile};
   for (DocumentRow row : cases) {
     SCOPED_TRACE(row.numeroDocInterno.toStdString());
-    const int id = docrows::Write(row);
+    const int id = documentrows::Write(row);
     ASSERT_GT(id, 0);
     EXPECT_EQ(row.id, id);
     EXPECT_EQ(stored(row.numeroDocInterno), 1);
-    EXPECT_EQ(docrows::ReadRow(id), std::optional(row));
+    EXPECT_EQ(documentrows::ReadRow(id), std::optional(row));
     // A change is written over the same row.
     row.note = "cambiata";
     row.quantitaArt = 4;
     row.dataDoc = {2025, 1, 2};
-    docrows::Write(row);
+    documentrows::Write(row);
     EXPECT_EQ(row.id, id);
-    const std::vector<DocumentRow> back = docrows::ReadDocument(row.numeroDocInterno);
+    const std::vector<DocumentRow> back = documentrows::ReadDocument(row.numeroDocInterno);
     ASSERT_EQ(back.size(), 1u);
     EXPECT_EQ(back.front(), row);
     EXPECT_EQ(testsupport::Scalar(other, "SELECT NOTE FROM DOCUMENTI_GEST WHERE ID = ?", {id}).toString(), "cambiata");
@@ -124,10 +124,10 @@ TEST_F(DocumentRowsTest, WrittenRowsReadBackEqualAndLeaveTheOtherAccountAlone) {
 
 TEST_F(DocumentRowsTest, AnotherAccountsOrDocumentsRowIsNeitherReadNorChanged) {
   const int id200 = Value("SELECT MIN(ID) FROM DOCUMENTI_GEST WHERE ACCOUNT = 200").toInt();
-  EXPECT_FALSE(docrows::ReadRow(id200));
-  EXPECT_TRUE(docrows::ReadDocument("7001").empty());
+  EXPECT_FALSE(documentrows::ReadRow(id200));
+  EXPECT_TRUE(documentrows::ReadDocument("7001").empty());
   DocumentRow mine = full("8101");
-  docrows::Write(mine);
+  documentrows::Write(mine);
   const struct {
     const char* what;
     int id;
@@ -141,17 +141,17 @@ TEST_F(DocumentRowsTest, AnotherAccountsOrDocumentsRowIsNeitherReadNorChanged) {
     DocumentRow r = full(c.ndi);
     r.id = c.id;
     r.note = "sovrascritta";
-    EXPECT_THROW(docrows::Write(r), plat::DbError);
-    docrows::Remove(r);
+    EXPECT_THROW(documentrows::Write(r), plat::DbError);
+    documentrows::Remove(r);
   }
-  EXPECT_EQ(docrows::ReadRow(mine.id), std::optional(mine));
-  EXPECT_EQ(docrows::RemoveDocument("7001"), 0);
+  EXPECT_EQ(documentrows::ReadRow(mine.id), std::optional(mine));
+  EXPECT_EQ(documentrows::RemoveDocument("7001"), 0);
   EXPECT_EQ(dump200(), before200);
 }
 
 TEST_F(DocumentRowsTest, AnOverLongTextIsRefusedNamingTheFieldAndNothingIsWritten) {
   DocumentRow stored1 = full("8201");
-  docrows::Write(stored1);
+  documentrows::Write(stored1);
   const struct {
     const char* column;
     void (*spoil)(DocumentRow&);
@@ -169,14 +169,14 @@ TEST_F(DocumentRowsTest, AnOverLongTextIsRefusedNamingTheFieldAndNothingIsWritte
     std::vector<DocumentRow> rows{full("8201"), stored1};
     c.spoil(rows[1]);
     try {
-      docrows::Write(rows);
+      documentrows::Write(rows);
       ADD_FAILURE() << "written";
     } catch (const plat::DbError& e) {
       EXPECT_TRUE(e.text().contains(QString("campo ") + c.column + " ")) << e.text().toStdString();
     }
     EXPECT_EQ(rows[0].id, 0);
     EXPECT_EQ(stored("8201"), 1);
-    EXPECT_EQ(docrows::ReadRow(stored1.id), std::optional(stored1));
+    EXPECT_EQ(documentrows::ReadRow(stored1.id), std::optional(stored1));
   }
   EXPECT_FALSE(MDBData->FDTransaction.Active());
 }
@@ -185,7 +185,7 @@ TEST_F(DocumentRowsTest, AnOverLongTextIsRefusedNamingTheFieldAndNothingIsWritte
 // upgrade, the benchmarks and the tests' own set-up aside.
 TEST_F(DocumentRowsTest, NumbersRestartPerYearAndCompanyInTheEmptySeries) {
   const QDate d(2026, 5, 4);
-  EXPECT_EQ(docrows::GetNDocContabile("FATTURA", QString(), 1, d), 1);
+  EXPECT_EQ(documentrows::GetNDocContabile("FATTURA", QString(), 1, d), 1);
   const QVariantList rows[] = {
       {100, "FATTURA", QVariant(), 1, 2026, 4}, {100, "FATTURA", "", 1, 2026, 6},
       {100, "FATTURA", "B", 1, 2026, 9},        {100, "FATTURA", QVariant(), 2, 2026, 11},
@@ -206,7 +206,7 @@ TEST_F(DocumentRowsTest, NumbersRestartPerYearAndCompanyInTheEmptySeries) {
       {"B", 1, 2026, 10, "the named series alone"},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(docrows::GetNDocContabile("FATTURA", c.sessionale, c.azienda, QDate(c.anno, 12, 31)), c.next) << c.why;
+    EXPECT_EQ(documentrows::GetNDocContabile("FATTURA", c.sessionale, c.azienda, QDate(c.anno, 12, 31)), c.next) << c.why;
 }
 
 // Two users numbering at once: the second is refused while the first holds
@@ -219,11 +219,11 @@ TEST_F(DocumentRowsTest, NumberingWaitsForTheOneNumberingTheAccount) {
   ASSERT_TRUE(hold.exec("UPDATE OR INSERT INTO ACCOUNT (ID) VALUES (100) MATCHING (ID)"));
   ASSERT_TRUE(hold.exec("INSERT INTO DOCUMENTI_GEST (ACCOUNT, TIPO_DOC, AZIENDA, ANNO, NUMERO_DOC)"
                         " VALUES (100, 'FATTURA', 1, 2026, 7)"));
-  EXPECT_THROW(docrows::GetNDocContabile("FATTURA", QString(), 1, QDate(2026, 1, 1)), plat::DbError);
+  EXPECT_THROW(documentrows::GetNDocContabile("FATTURA", QString(), 1, QDate(2026, 1, 1)), plat::DbError);
   EXPECT_FALSE(MDBData->FDTransaction.Active());
   held.Commit();
   plat::SetLockWaitSeconds(10);
-  EXPECT_EQ(docrows::GetNDocContabile("FATTURA", QString(), 1, QDate(2026, 1, 1)), 8);
+  EXPECT_EQ(documentrows::GetNDocContabile("FATTURA", QString(), 1, QDate(2026, 1, 1)), 8);
   EXPECT_EQ(testsupport::Scalar(other, "SELECT COUNT(*) FROM AZIENDA WHERE ACCOUNT = 100 AND ID = 1"
                                        " AND NOME = 'AGRICOLA COLLE'").toInt(), 1);
 }

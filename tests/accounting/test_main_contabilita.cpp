@@ -136,12 +136,12 @@ TEST_F(ContabilitaTest, StockMovementsAndWorkForOthersAreReadWhenTheirTabIsClick
     seed::Add(main(), seed::Article{.id = 2000 + o, .account = acc, .code = "CONC",
         .name = acc == 100 ? "CONCIME" : "CONCIME 200", .unit = "KG", .more = {{"ABILITA_MAGAZZINO", "TRUE"}}});
     testsupport::AsAccount as(acc);
-    docrows::DocumentRow r{.anno = 2024, .tipoDoc = "FATTURA FOR", .numeroDoc = 1, .numeroDocInterno = "M1",
+    documentrows::DocumentRow r{.anno = 2024, .tipoDoc = "FATTURA FOR", .numeroDoc = 1, .numeroDocInterno = "M1",
                            .dataDoc = {2024, 3, 4}, .azienda = 1 + o, .cliFor = 2 + o, .azione = "+ CARICO"};
     r.articolo = 2000 + o;
     r.um = "KG";
     r.quantitaArt = 5;
-    docrows::Write(r);
+    documentrows::Write(r);
   }
   auto w = Open();
   auto* pc = C<QTabWidget>(w.get(), "PageControl1");

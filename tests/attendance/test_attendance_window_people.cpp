@@ -115,8 +115,8 @@ TEST_F(AttendanceWindowTest, DeletionGuard) {
   EXPECT_EQ(msgs.last(), "ID movimentato.\r\nEliminazione Impossibile.");
   // So does a document line naming the operator: the registries' same rule.
   Exec(main(), "DELETE FROM ORE_OPERATORI WHERE ID = 901");
-  docrows::DocumentRow line{.operatore = 3};
-  docrows::Write(line);
+  documentrows::DocumentRow line{.operatore = 3};
+  documentrows::Write(line);
   msgs.clear();
   w.DBNavOperatoriBeforeAction();
   EXPECT_EQ(msgs.texts(), QStringList{"ID movimentato.\r\nEliminazione Impossibile."});

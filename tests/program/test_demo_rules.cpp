@@ -108,11 +108,11 @@ const Editor kEditors[] = {
                             " AND DATA_SCAD_PAT_FITO >= CURRENT_DATE AND DATA_FINE_RAPPORTO IS NULL",
                             {{"ID", id.toInt()}, {"AZ", r["AZIENDA_CHE_ESEGUE"]}}).toInt() == 0)
            lines += "- Operatore " + id + ": senza patentino valido oggi\r\n";
-       return trows::ValoriNonAmmessi(*trows::ReadDone(r["ID"].toInt())) + dosePercentage(r) + lines;
+       return treatmentrows::ValoriNonAmmessi(*treatmentrows::ReadDone(r["ID"].toInt())) + dosePercentage(r) + lines;
      }},
     {"TRATTAMENTI_PROG",
      [](const Row& r, plat::DbQuery&) {
-       return trows::ValoriNonAmmessi(*trows::ReadPlanned(r["ID"].toInt())) + dosePercentage(r);
+       return treatmentrows::ValoriNonAmmessi(*treatmentrows::ReadPlanned(r["ID"].toInt())) + dosePercentage(r);
      }},
     // Disciplinare editor: its two denomination lists, its required values
     // and the totals it writes when it opens a row for change.

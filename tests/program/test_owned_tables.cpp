@@ -65,19 +65,19 @@ using rowtable::Kind;
 // Every table a rows file states, with that file.
 std::vector<Described> Owned() {
   std::vector<Described> all;
-  for (const auto& some : {hours::Tables(), trows::Tables(), docrows::Tables(), alertrows::Tables(),
-                                  raccoltarows::Tables(), planrows::Tables(),
-                                  scadrows::Tables(), fitoappo::Tables(), chartrows::Tables(),
-                                  stockmoves::Tables(), sensorrows::Tables(), eventrows::Tables(),
-                                  plotrows::Tables(), hwrows::Tables(), documentirows::Tables(),
-                                  eventtyperows::Tables(), fitorows::Tables(), artrows::Tables(),
-                                  fertirows::Tables(), landrows::Tables(), regrows::Tables(),
+  for (const auto& some : {hoursrows::Tables(), treatmentrows::Tables(), documentrows::Tables(), alertrows::Tables(),
+                                  raccoltarows::Tables(), plannedworkrows::Tables(),
+                                  scadenziariorows::Tables(), fitoapporows::Tables(), chartrows::Tables(),
+                                  stockmoverows::Tables(), sensorrows::Tables(), eventrows::Tables(),
+                                  appezzamentorows::Tables(), hardwarerows::Tables(), documentirows::Tables(),
+                                  eventtyperows::Tables(), fitofarmacirows::Tables(), articolirows::Tables(),
+                                  fertilizzantirows::Tables(), landregistryrows::Tables(), registryrows::Tables(),
                                   tipolavorows::Tables(),
                                   causalirows::Tables(), pagamentirows::Tables(), tipoalertrows::Tables(),
-                                  maturows::Tables(), discrows::Tables(), pianorows::Tables(),
+                                  maturazionerows::Tables(), disciplinarerows::Tables(), pianocolturalerows::Tables(),
                                   modellirows::Tables(), avversitarows::Tables(),
-                                  benzinerows::Tables(), opzrows::Tables(), reseappo::Tables(),
-                                  pianofinrows::Tables()})
+                                  benzinerows::Tables(), opzionirows::Tables(), reseapporows::Tables(),
+                                  pianofinanziariorows::Tables()})
     all.insert(all.end(), some.begin(), some.end());
   return all;
 }
@@ -387,7 +387,7 @@ TEST(OwnedTables, TheScanFindsEveryWayOfWritingATableOutsideItsOwner) {
          "  return inuse::DeleteRecord({table, q.FieldByName(\"ID\").asInteger(), {}, {}, {}, remove});\n"
          "}\n"
          "bool DeleteOperatore(DbQuery& q, int id) {\n"
-         "  return deleteCurrent(q, \"OPERATORI\", [id] { regrows::RemoveOperatore(id); });\n"
+         "  return deleteCurrent(q, \"OPERATORI\", [id] { registryrows::RemoveOperatore(id); });\n"
          "}\n"}},
        {}},
       {"the owner's own file",
@@ -605,3 +605,18 @@ TEST(OwnedTables, TablesOfOneWriterHaveNoOther) {
 }
 
 }  // namespace
+
+// A rows file's namespace is its file's name in lower case (AlertRows.h:
+// alertrows), so a reader finds the owner of any call by its prefix.
+TEST(OwnedTables, EachRowsFileNamesItsNamespaceAfterItself) {
+  QStringList wrong;
+  const QMap<QString, QString> sources = Sources();
+  for (auto it = sources.cbegin(); it != sources.cend(); ++it) {
+    const QString file = it.key().section('/', -1);
+    if (!file.endsWith("Rows.h")) continue;
+    const QString expected = file.chopped(2).toLower();
+    if (!Uncommented(it.value()).contains(QRegularExpression("\\bnamespace " + expected + " \\{")))
+      wrong << it.key() + " (namespace " + expected + ")";
+  }
+  EXPECT_EQ(wrong.join("\n").toStdString(), "");
+}

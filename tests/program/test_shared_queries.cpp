@@ -258,14 +258,14 @@ TEST_F(SharedQueries, EveryRowOfTheSeasonIsUnchangedForItsSaveAndItsDeletion) {
     tr.StartTransaction();
     const bool ofAccount = one.FDConnection.tableColumns(table).contains("ACCOUNT");
     for (q.First(); ofAccount && !q.Eof(); q.Next()) {
-      EXPECT_NO_THROW(edited::Unchanged(table, q.FieldByName("ID").asInteger(), edited::Shown(q, table)))
+      EXPECT_NO_THROW(editedrows::Unchanged(table, q.FieldByName("ID").asInteger(), editedrows::Shown(q, table)))
           << q.FieldByName("ID").asInteger();
     }
     // A list whose rows an owner writes hands a deletion to it, whose check
     // is the same comparison with what the list read.
     if (q.ownerWrites()) {
       for (q.First(); ofAccount && !q.Eof(); q.Next()) {
-        EXPECT_NO_THROW(edited::Unchanged(table, q.FieldByName("ID").asInteger(), edited::Read(q, table),
+        EXPECT_NO_THROW(editedrows::Unchanged(table, q.FieldByName("ID").asInteger(), editedrows::Read(q, table),
                                           plat::RowChanged::Deleting))
             << q.FieldByName("ID").asInteger();
         ++rows;

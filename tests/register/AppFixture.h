@@ -60,7 +60,7 @@ class AppTest : public testsupport::CoreTest {
   }
   int planned(const QString& key, const QDate& d, const QVariant& fito, const QVariant& ferti, double doseMax,
               const QString& nome, int account = 100) {
-    trows::PlannedTreatment t;
+    treatmentrows::PlannedTreatment t;
     t.data = d;
     t.raggruppamento = key;
     t.tipoTrattamento = 901;

@@ -22,13 +22,13 @@ class ColumnsCarried : public testsupport::CoreTest {
 TEST_F(ColumnsCarried, CopyToAnAssociatedAccount) {
   // The target's keys told apart from the source's.
   auto fito = [](int id) { return id * 10; };
-  auto coltura = [](int id) { return trows::Int(id * 10); };
+  auto coltura = [](int id) { return treatmentrows::Int(id * 10); };
   ExpectEveryColumnCarriedOrDropped(main(), EsportaColonneProgrammato(), [&](const QVariantMap& source) {
-    trows::PlannedTreatment fonte;
-    trows::Assign(fonte, source);
-    trows::PlannedTreatment destinazione;
+    treatmentrows::PlannedTreatment fonte;
+    treatmentrows::Assign(fonte, source);
+    treatmentrows::PlannedTreatment destinazione;
     destinazione.id = 7;
-    return QVariant(trows::ColumnValues(EsportaProgrammato(fonte, destinazione, fito, coltura)));
+    return QVariant(treatmentrows::ColumnValues(EsportaProgrammato(fonte, destinazione, fito, coltura)));
   });
 }
 
@@ -52,9 +52,9 @@ TEST_F(ColumnsCarried, ImportOfAnAppTreatment) {
       main(), AppColonneImportate(),
       [&](const QVariantMap& appo) {
         // As the treatments' writer takes it: a name it does not know is refused.
-        trows::DoneTreatment scritta;
-        trows::Assign(scritta, AppRigaDelRegistro(appo, riga));
-        return QVariant(trows::ColumnValues(scritta));
+        treatmentrows::DoneTreatment scritta;
+        treatmentrows::Assign(scritta, AppRigaDelRegistro(appo, riga));
+        return QVariant(treatmentrows::ColumnValues(scritta));
       },
       {{"FITO_FERTI", {"FITOFARMACO", "FERTILIZZANTE"}}});
 }

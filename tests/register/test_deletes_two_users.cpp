@@ -141,11 +141,11 @@ class RegisterDeletesTwoUsers : public apptest::AppTest {
       testsupport::AsAccount as(acc);
       for (int n = 1; n <= 6; ++n)
         for (bool fito : {true, false}) {
-          docrows::DocumentRow r{.tipoDoc = "ORDINE A FOR", .numeroDoc = n, .numeroDocInterno = "O" + QString::number(n),
+          documentrows::DocumentRow r{.tipoDoc = "ORDINE A FOR", .numeroDoc = n, .numeroDocInterno = "O" + QString::number(n),
                                  .dataDoc = oggi, .azienda = 1 + o, .azione = "+ CARICO", .quantitaArt = 5};
           if (fito) r.fito = 5 + o;
           else r.ferti = 12 + o;
-          docrows::Write(r);
+          documentrows::Write(r);
         }
     }
     // The app's withdrawals of the first planned group and its conclusions.

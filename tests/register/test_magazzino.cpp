@@ -70,13 +70,13 @@ class Magazzino : public TreatmentsTest {
   void Doc(int account, int azienda, const QString& tipo, const QString& azione, const QDate& d, double qta,
            const QVariant& fito, const QVariant& ferti = {}, const QVariant& xml = {}, int numero = 1) {
     testsupport::AsAccount as(account);
-    docrows::DocumentRow r{.anno = d.year(), .tipoDoc = tipo, .numeroDoc = numero,
+    documentrows::DocumentRow r{.anno = d.year(), .tipoDoc = tipo, .numeroDoc = numero,
                            .numeroDocInterno = tipo + QString::number(numero), .dataDoc = d, .azienda = azienda,
                            .cliFor = account == 100 ? 30 : 80, .azione = azione, .inviatoXml = xml.toDateTime(),
                            .quantitaArt = qta};
     if (!fito.isNull()) r.fito = fito.toInt();
     if (!ferti.isNull()) r.ferti = ferti.toInt();
-    docrows::Write(r);
+    documentrows::Write(r);
   }
 };
 

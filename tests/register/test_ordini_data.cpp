@@ -45,9 +45,9 @@ class OrdiniDataTest : public testsupport::CoreTest {
         {"QTA_TOT", qtaTot}, {"COSTO_FITO_UM", 2}, {"COSTO_TOTALE", qtaTot * 2}, {"SUPERFICIE", 10000}});
   }
   void doc(int fito, const QString& azione, double qta, const QDate& d, int az) {
-    docrows::DocumentRow r{.tipoDoc = "DDT FOR", .dataDoc = d, .azienda = az, .azione = azione, .fito = fito,
+    documentrows::DocumentRow r{.tipoDoc = "DDT FOR", .dataDoc = d, .azienda = az, .azione = azione, .fito = fito,
                            .quantitaArt = qta};
-    docrows::Write(r);
+    documentrows::Write(r);
   }
   QVariant appo(const QString& col, const QString& where) {
     return Scalar(main(), "SELECT " + col + " FROM MOVI_PROD_APPO WHERE ACCOUNT = 100 AND " + where);

@@ -228,7 +228,7 @@ TEST_F(AppData, ReconciliationAgainstAreaDoseAndStock) {
   ev(701, 502, QDateTime(QDate(2026, 6, 4), QTime(8, 8)), tp1, 5, {});  // the app left it empty
   {
     testsupport::AsAccount as(200);
-    fitoappo::Insert({{"ID", 9001}, {"FITO_NOME", "ALTRO"}});
+    fitoapporows::Insert({{"ID", 9001}, {"FITO_NOME", "ALTRO"}});
   }
   ASSERT_TRUE(controllaCaricaScarichiAPP(kKey, QDate(2026, 6, 4)));
   EXPECT_EQ(fitoAppo("FITO_NOME, FITO_FERTI, UM_FITO, QTA_MAX_HA, NOME_COLTURA, SUPERFICE, QTA_TOT, QTA_HA,"
@@ -421,7 +421,7 @@ TEST_F(AppData, EventsThatCannotBeTrueStopTheTreatmentNamed) {
     SCOPED_TRACE(c.nome);
     Exec(main(), "DELETE FROM EVENTO");
     Exec(main(), "DELETE FROM FITO_APPO WHERE ACCOUNT = 100");
-    fitoappo::Insert({{"FITO_NOME", "DI PRIMA"}});
+    fitoapporows::Insert({{"FITO_NOME", "DI PRIMA"}});
     const int entrata = ev(900, 501, QDateTime(QDate(2026, 6, 4), QTime(8, 0)), tp1);
     ev(901, 501, QDateTime(QDate(2026, 6, 4), QTime(12, 0)), tp1);
     const int prelievo = ev(701, 501, QDateTime(QDate(2026, 6, 4), QTime(8, 5)), tp1, 5, 2.5);

@@ -71,9 +71,9 @@ class QdcCartelloTest : public testsupport::CoreTest {
                                    {3, QVariant(), QVariant(7)}})
       seed::AddPlanned(main(), 100, {{"ID", id}, {"DATA", QDate(2021, 8, 1)}, {"TIPO_TRATTAMENTO", 901},
         {"TIPO_COLTURA", 3}, {"FITOFARMACO", fito}, {"FERTILIZZANTE", ferti}});
-    fitoappo::Insert({{"NOTE", "VECCHIA"}});
+    fitoapporows::Insert({{"NOTE", "VECCHIA"}});
     testsupport::AsAccount as(200);
-    fitoappo::Insert({{"NOTE", "ALTRO ACCOUNT"}});
+    fitoapporows::Insert({{"NOTE", "ALTRO ACCOUNT"}});
   }
   QVariantMap riga() {
     plat::DbQuery q(&data->FDConnection, &data->FDTransaction);

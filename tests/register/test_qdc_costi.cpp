@@ -245,7 +245,7 @@ class QdcCostiStampeTest : public QdcCostiTest {
   void scarico(int acc, int azienda, const QDate& d, const QVariant& prodotto, const QVariant& concime, double qta,
                const QString& azione = "- SCARICO") {
     const int o = acc == 100 ? 0 : 50;
-    stockmoves::MoveRow r{.azienda = azienda + o, .azione = azione, .dataDoc = d, .qtaProdotto = qta};
+    stockmoverows::MoveRow r{.azienda = azienda + o, .azione = azione, .dataDoc = d, .qtaProdotto = qta};
     if (!prodotto.isNull()) r.prodotto = prodotto.toInt() + o;
     if (!concime.isNull()) r.fertilizzante = concime.toInt() + o;
     seed::AddMove(acc, r);

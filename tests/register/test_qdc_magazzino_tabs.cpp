@@ -91,13 +91,13 @@ class QdcMagazzinoTabs : public testsupport::CoreTest {
   void doc(int account, int azienda, const QVariant& cliFor, const QString& tipo, const QString& azione,
            const QVariant& fito, const QVariant& ferti, const QString& nInterno, const QVariant& xml = {}) {
     testsupport::AsAccount as(account);
-    docrows::DocumentRow r{.tipoDoc = tipo, .numeroDoc = 7, .numeroDocInterno = nInterno,
+    documentrows::DocumentRow r{.tipoDoc = tipo, .numeroDoc = 7, .numeroDocInterno = nInterno,
                            .dataDoc = QDate::currentDate(), .azienda = azienda, .azione = azione,
                            .inviatoXml = xml.toDateTime(), .quantitaArt = 5};
     if (!cliFor.isNull()) r.cliFor = cliFor.toInt();
     if (!fito.isNull()) r.fito = fito.toInt();
     if (!ferti.isNull()) r.ferti = ferti.toInt();
-    docrows::Write(r);
+    documentrows::Write(r);
   }
   template <class T>
   static T* child(QWidget& w, const char* name) {
@@ -211,8 +211,8 @@ TEST_F(QdcMagazzinoTabs, ProductDeletionAndTheLabel) {
 }
 
 TEST_F(QdcMagazzinoTabs, LedgerPanelFollowsTheProductAndColoursItsRows) {
-  docrows::DocumentRow carico{.dataDoc = k1Mar, .azienda = 1, .azione = "+ CARICO", .fito = 5, .quantitaArt = 5};
-  docrows::Write(carico);
+  documentrows::DocumentRow carico{.dataDoc = k1Mar, .azienda = 1, .azione = "+ CARICO", .fito = 5, .quantitaArt = 5};
+  documentrows::Write(carico);
   seed::AddDone(main(), 100, {{"DATA", k2Mar}, {"QTA_TOT", 15}, {"FITOFARMACO", 5}, {"AZIENDA_CHE_SCARICA", 1}});
   TfrmMainQDC w;
   w.show();
@@ -641,10 +641,10 @@ TEST_F(QdcMagazzinoTabs, TheDocumentNumberIsTypedOrPickedFromTheNumbersTheOtherF
                         {200, 51, 80, 55, "N55", oggi}};
   for (const Riga& r : righe) {
     testsupport::AsAccount as(r.account);
-    docrows::DocumentRow line{.tipoDoc = "DDT FOR", .numeroDoc = r.numero, .numeroDocInterno = r.interno,
+    documentrows::DocumentRow line{.tipoDoc = "DDT FOR", .numeroDoc = r.numero, .numeroDocInterno = r.interno,
                               .dataDoc = r.data, .azienda = r.azienda, .cliFor = r.cliFor, .azione = "+ CARICO",
                               .fito = 5, .quantitaArt = 5};
-    docrows::Write(line);
+    documentrows::Write(line);
   }
   TfrmMainQDC w;
   w.show();

@@ -238,8 +238,9 @@ TEST_F(QdcModificaTest, ANoteOrAnAreaChoiceKeepsTheAdversityAndEveryColumnNotFol
     if (c.cambiano.contains("SUPERFICIE")) {
       EXPECT_EQ(dopo.value(QString::number(c.id) + ".TIPO_SUPERFICIE").toString(), "AREA  NON BUFFER");
     }
-    if (c.id == 92)  // one step of the bar
+    if (c.id == 92) {  // one step of the bar
       EXPECT_DOUBLE_EQ(dopo.value(QString::number(c.id) + ".PERC_FITO_EROGATA").toDouble(), 61);
+    }
     // Put back for the next case.
     for (auto it = prima.begin(); it != prima.end(); ++it)
       if (it.key().startsWith(QString::number(c.id) + ".") && !it.key().endsWith(".ID"))

@@ -76,7 +76,7 @@ class QdcSimulatoreTest : public testsupport::CoreTest {
     // Account 200's scratch rows must survive account 100's runs.
     {
       testsupport::AsAccount as(200);
-      fitoappo::Insert({{"ID", 9001}, {"FITO_NOME", "ALTRO"}});
+      fitoapporows::Insert({{"ID", 9001}, {"FITO_NOME", "ALTRO"}});
     }
     for (int i : {1, 2, 3}) seed::AddChart(main(), 200, {{"ID", i}, {"NOMECH", "ALTRO"}});
   }

@@ -7,7 +7,7 @@ namespace seed {
 
 // DISCIPLINARE_VAR: an inspection's variant of a rule.
 inline int AddVariant(plat::DbConnection& c, int account, const QVariantMap& columns) {
-  return AddOwned(c, discrows::Tables(), "DISCIPLINARE_VAR", account, columns);
+  return AddOwned(c, disciplinarerows::Tables(), "DISCIPLINARE_VAR", account, columns);
 }
 
 }  // namespace seed

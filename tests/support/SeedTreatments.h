@@ -13,20 +13,20 @@ namespace seed {
 struct Treatment {
   int id = 0;
   int account = 100;
-  trows::DoneTreatment row;
+  treatmentrows::DoneTreatment row;
 };
 // TRATTAMENTI_PROG
 struct PlannedTreatment {
   int id = 0;
   int account = 100;
-  trows::PlannedTreatment row;
+  treatmentrows::PlannedTreatment row;
 };
 
 inline int Add(plat::DbConnection& c, const Treatment& r) {
-  return AddColumns(c, "TRATTAMENTI", r.id, r.account, trows::ColumnValues(r.row));
+  return AddColumns(c, "TRATTAMENTI", r.id, r.account, treatmentrows::ColumnValues(r.row));
 }
 inline int Add(plat::DbConnection& c, const PlannedTreatment& r) {
-  return AddColumns(c, "TRATTAMENTI_PROG", r.id, r.account, trows::ColumnValues(r.row));
+  return AddColumns(c, "TRATTAMENTI_PROG", r.id, r.account, treatmentrows::ColumnValues(r.row));
 }
 
 namespace detail {
@@ -41,17 +41,17 @@ inline int AddByName(plat::DbConnection& c, const QString& table, const QVariant
 // A row from column values by name, ID among them when given; a name the
 // rows file does not state is an error of the test. Returns the row's ID.
 inline int AddDone(plat::DbConnection& c, int account, const QVariantMap& columns) {
-  return detail::AddByName(c, "TRATTAMENTI", trows::ColumnValues(trows::DoneTreatment{}), account, columns);
+  return detail::AddByName(c, "TRATTAMENTI", treatmentrows::ColumnValues(treatmentrows::DoneTreatment{}), account, columns);
 }
 inline int AddPlanned(plat::DbConnection& c, int account, const QVariantMap& columns) {
-  return detail::AddByName(c, "TRATTAMENTI_PROG", trows::ColumnValues(trows::PlannedTreatment{}), account, columns);
+  return detail::AddByName(c, "TRATTAMENTI_PROG", treatmentrows::ColumnValues(treatmentrows::PlannedTreatment{}), account, columns);
 }
 
 // MOVI_PRODOTTI: a stock movement, written by its one writer as the
 // movement's account.
-inline void AddMove(int account, const stockmoves::MoveRow& r) {
+inline void AddMove(int account, const stockmoverows::MoveRow& r) {
   testsupport::AsAccount as(account);
-  stockmoves::Insert({r});
+  stockmoverows::Insert({r});
 }
 
 }  // namespace seed

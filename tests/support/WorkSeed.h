@@ -12,19 +12,19 @@ namespace workseed {
 // ORE_OPERATORI: an employee's day.
 inline void Hours(int account, const QVariantMap& columns) {
   testsupport::AsAccount as(account);
-  hours::Insert(hours::EmployeeFromColumns(columns));
+  hoursrows::Insert(hoursrows::EmployeeFromColumns(columns));
 }
 
 // LAVORAZIONI: a contractor's work day.
 inline void ContractorDay(int account, const QVariantMap& columns) {
   testsupport::AsAccount as(account);
-  hours::Insert(hours::ContractorFromColumns(columns));
+  hoursrows::Insert(hoursrows::ContractorFromColumns(columns));
 }
 
 // LAVORAZIONI_PROG: a planned operation's day.
 inline void Planned(int account, const QVariantMap& columns) {
   testsupport::AsAccount as(account);
-  planrows::Insert(planrows::FromColumns(columns));
+  plannedworkrows::Insert(plannedworkrows::FromColumns(columns));
 }
 
 }  // namespace workseed

@@ -102,8 +102,8 @@ class EditorTest : public treattest::TreatmentsTest {
 
   // The done row 90 of account 100 the editing tests open: today, company 1,
   // crop 3, product 5 on estate 12, done and unloaded by company 2.
-  trows::DoneTreatment Done90() const {
-    trows::DoneTreatment t;
+  treatmentrows::DoneTreatment Done90() const {
+    treatmentrows::DoneTreatment t;
     t.data = QDate::currentDate();
     t.aziendaId = 1;
     t.tipoColtura = 3;
@@ -123,8 +123,8 @@ class EditorTest : public treattest::TreatmentsTest {
     t.tipoTrattamento = 3;
     return t;
   }
-  void AddDone(const trows::DoneTreatment& t, int id = 90) { seed::Add(main(), seed::Treatment{.id = id, .row = t}); }
-  void AddPlanned(const trows::PlannedTreatment& t, int id = 70) {
+  void AddDone(const treatmentrows::DoneTreatment& t, int id = 90) { seed::Add(main(), seed::Treatment{.id = id, .row = t}); }
+  void AddPlanned(const treatmentrows::PlannedTreatment& t, int id = 70) {
     seed::Add(main(), seed::PlannedTreatment{.id = id, .row = t});
   }
 

@@ -50,15 +50,15 @@ class TreatmentsTest : public testsupport::CoreTest {
   void AddDoc(int account, int azienda, const QString& azione, const QDate& d, double qta, int fito,
               const QVariant& ferti = {}) {
     testsupport::AsAccount as(account);
-    docrows::DocumentRow r{.tipoDoc = "CARICO MAG", .dataDoc = d, .azienda = azienda, .azione = azione,
+    documentrows::DocumentRow r{.tipoDoc = "CARICO MAG", .dataDoc = d, .azienda = azienda, .azione = azione,
                            .quantitaArt = qta};
     if (fito > 0) r.fito = fito;
     if (!ferti.isNull()) r.ferti = ferti.toInt();
-    docrows::Write(r);
+    documentrows::Write(r);
   }
   void AddTreatment(int account, const QDate& d, double qta, const QVariant& fito, const QVariant& scarica,
                     const QVariant& ferti = {}, int azienda = 1) {
-    trows::DoneTreatment t;
+    treatmentrows::DoneTreatment t;
     t.data = d;
     t.qtaTot = qta;
     if (!fito.isNull()) t.fitofarmaco = fito.toInt();
@@ -67,8 +67,8 @@ class TreatmentsTest : public testsupport::CoreTest {
     if (!scarica.isNull()) t.aziendaCheScarica = scarica.toInt();
     seed::Add(main(), seed::Treatment{.account = account, .row = t});
   }
-  void AddPlannedTreatment(int account, const QDate& d, double qta, trows::Int fito, trows::Int ferti = {}) {
-    trows::PlannedTreatment t;
+  void AddPlannedTreatment(int account, const QDate& d, double qta, treatmentrows::Int fito, treatmentrows::Int ferti = {}) {
+    treatmentrows::PlannedTreatment t;
     t.data = d;
     t.qtaTot = qta;
     t.fitofarmaco = fito;

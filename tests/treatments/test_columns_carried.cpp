@@ -54,24 +54,24 @@ class SaveColumns : public testsupport::CoreTest {
 TEST_F(SaveColumns, AChangedDoneRowKeepsOnlyItsListedColumns) {
   ExpectEveryColumnCarriedOrDropped(main(), tplan::ColonneModificaFatto(), [](const QVariantMap& stored) {
     tplan::Editor e = editor(true);
-    trows::DoneTreatment letto;
-    trows::Assign(letto, stored);
+    treatmentrows::DoneTreatment letto;
+    treatmentrows::Assign(letto, stored);
     e.fattoLetto = letto;
     const tplan::SaveRows p = tplan::EditorRows(e);
     if (!p.rifiuto.isEmpty() || p.done.size() != 1) return QVariant(p.rifiuto);
-    return QVariant(trows::ColumnValues(p.done.front()));
+    return QVariant(treatmentrows::ColumnValues(p.done.front()));
   });
 }
 
 TEST_F(SaveColumns, AChangedPlannedRowKeepsOnlyItsListedColumns) {
   ExpectEveryColumnCarriedOrDropped(main(), tplan::ColonneModificaProgrammato(), [](const QVariantMap& stored) {
     tplan::Editor e = editor(false);
-    trows::PlannedTreatment letto;
-    trows::Assign(letto, stored);
+    treatmentrows::PlannedTreatment letto;
+    treatmentrows::Assign(letto, stored);
     e.programmatoLetto = letto;
     const tplan::SaveRows p = tplan::EditorRows(e);
     if (!p.rifiuto.isEmpty() || p.planned.size() != 1) return QVariant(p.rifiuto);
-    return QVariant(trows::ColumnValues(p.planned.front()));
+    return QVariant(treatmentrows::ColumnValues(p.planned.front()));
   });
 }
 

@@ -56,8 +56,8 @@ class ConfermaTest : public treattest::TreatmentsTest {
       seed::Add(main(), seed::TreatmentType{.id = 3 + o, .account = acc, .name = "MODELLO A"});
       seed::Add(main(), seed::TreatmentType{.id = 4 + o, .account = acc, .name = "MODELLO L",
           .more = {{"LUOGHI_IDS", "\"" + QString("%1").arg(13 + o, 4, 10, QChar('0')) + "\""}}});
-      auto planned = [&](int id, trows::Int fito, trows::Int ferti) {
-        trows::PlannedTreatment t;
+      auto planned = [&](int id, treatmentrows::Int fito, treatmentrows::Int ferti) {
+        treatmentrows::PlannedTreatment t;
         t.data = QDate(2021, 6, 15);
         t.tipoTrattamento = 3 + o;
         t.tipoColtura = 3 + o;

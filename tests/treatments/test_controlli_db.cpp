@@ -56,7 +56,7 @@ class ControlliDb : public TreatmentsTest {
   void AddRow(int account, const QDate& d, const QVariant& fito, const QString& poderi, int aziendaId = 1,
               const QString& azienda = "AZ UNO", const QString& pa = {}, const QVariant& rame = {},
               const QString& table = "TRATTAMENTI", int crop = 10) {
-    auto fill = [&](trows::TreatmentBase& t) {
+    auto fill = [&](treatmentrows::TreatmentBase& t) {
       t.data = d;
       if (!fito.isNull()) t.fitofarmaco = fito.toInt();
       t.tipoColtura = crop;
@@ -67,11 +67,11 @@ class ControlliDb : public TreatmentsTest {
       if (!rame.isNull()) t.grRame = rame.toDouble();
     };
     if (table == "TRATTAMENTI") {
-      trows::DoneTreatment t;
+      treatmentrows::DoneTreatment t;
       fill(t);
       seed::Add(main(), seed::Treatment{.account = account, .row = t});
     } else {
-      trows::PlannedTreatment t;
+      treatmentrows::PlannedTreatment t;
       fill(t);
       seed::Add(main(), seed::PlannedTreatment{.account = account, .row = t});
     }

@@ -49,13 +49,13 @@ class DosaggiTest : public testsupport::WebTest {
     tp(1, 5, {}, 2, 100);
     tp(2, {}, 12, 1, 100);
     // Account 200: the same group key, its own scratch row.
-    trows::PlannedTreatment other;
+    treatmentrows::PlannedTreatment other;
     other.data = QDate(2021, 6, 15);
     other.tipoTrattamento = 901;
     other.raggruppamento = "G1";
     seed::Add(main(), seed::PlannedTreatment{.id = 900, .account = 200, .row = other});
     testsupport::AsAccount as(200);
-    fitoappo::Insert({{"ID", 9001}, {"FITO_NOME", "ALTRO"}});
+    fitoapporows::Insert({{"ID", 9001}, {"FITO_NOME", "ALTRO"}});
   }
   void TearDown() override {
     SetDosaggiAnteprima(nullptr);
@@ -70,7 +70,7 @@ class DosaggiTest : public testsupport::WebTest {
                  {"MINUTI_PREPARAZIONE", min}}});
   }
   void tp(int id, const QVariant& fito, const QVariant& ferti, double qtaHa, const QVariant& acqua) {
-    trows::PlannedTreatment t;
+    treatmentrows::PlannedTreatment t;
     t.data = QDate(2021, 6, 15);
     t.tipoTrattamento = 901;
     t.tipoColtura = 3;
@@ -225,7 +225,7 @@ TEST_F(DosaggiTest, ARefusedSheetNameIsToldAndUndone) {
 // The editor's "CLOUD" box: both sprayer sheets and the place sheet of the
 // saved group, and the sheets of the old group after a change of date.
 TEST_F(DosaggiTest, EditorUploadsTheGroupAndTheOldOne) {
-  trows::PlannedTreatment t;
+  treatmentrows::PlannedTreatment t;
   t.data = QDate(2021, 6, 1);
   t.tipoTrattamento = 901;
   t.tipoColtura = 3;

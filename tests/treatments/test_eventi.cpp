@@ -15,7 +15,7 @@ using treattest::TreatmentsTest;
 class Eventi : public TreatmentsTest {
  protected:
   int AddPlanned(int account, const QString& key, const QVariant& fito, const QString& azienda) {
-    trows::PlannedTreatment t;
+    treatmentrows::PlannedTreatment t;
     t.data = QDate(2021, 6, 4);
     t.raggruppamento = key;
     if (!fito.isNull()) t.fitofarmaco = fito.toInt();

@@ -37,8 +37,8 @@ class StockMoveRowsTest : public treattest::TreatmentsTest {
     other.reset();
     TreatmentsTest::TearDown();
   }
-  static stockmoves::MoveRow Move(const QString& work, const QString& azione, const QDate& d, double qta) {
-    stockmoves::MoveRow m;
+  static stockmoverows::MoveRow Move(const QString& work, const QString& azione, const QDate& d, double qta) {
+    stockmoverows::MoveRow m;
     m.azienda = 1;
     m.raggruppaDoc = work;
     m.azione = azione;
@@ -90,7 +90,7 @@ TEST_F(StockMoveRowsTest, AWorksMovementsGoWithItAndNothingElse) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.work);
     AtomicWork work;
-    EXPECT_EQ(stockmoves::RemoveOfWork(c.work), c.removed);
+    EXPECT_EQ(stockmoverows::RemoveOfWork(c.work), c.removed);
     work.commit();
     EXPECT_EQ(Text(Stored("ACCOUNT = 100")), Text(c.left));
     EXPECT_EQ(Text(Stored("ACCOUNT = 200")), Text(theirs));
@@ -101,11 +101,11 @@ TEST_F(StockMoveRowsTest, AWorksMovementsGoWithItAndNothingElse) {
 // at their decimals, in the account only; movements of other dates stay.
 TEST_F(StockMoveRowsTest, MovementsOfAPastDateAreStoredAsWritten) {
   const QStringList before = Stored();
-  stockmoves::MoveRow contro = Move({}, "- Riallineamento MAG", QDate(2020, 12, 31), -36.1234);
+  stockmoverows::MoveRow contro = Move({}, "- Riallineamento MAG", QDate(2020, 12, 31), -36.1234);
   contro.costoUm = 1.1;
   contro.note = "Riallineamento è fatto";
-  stockmoves::MoveRow zero = Move({}, "- Riallineamento MAG", QDate(2020, 12, 31), 0);
-  stockmoves::Insert({contro, zero});
+  stockmoverows::MoveRow zero = Move({}, "- Riallineamento MAG", QDate(2020, 12, 31), 0);
+  stockmoverows::Insert({contro, zero});
   QStringList expected = before;
   expected.insert(0, "100||- Riallineamento MAG|2020-12-31|2020-12-31|11|KG|-36.1234|1.1000|Riallineamento è fatto");
   expected.insert(1, "100||- Riallineamento MAG|2020-12-31|2020-12-31|11|KG|0.0000||");
@@ -115,13 +115,13 @@ TEST_F(StockMoveRowsTest, MovementsOfAPastDateAreStoredAsWritten) {
 // A movement its column cannot hold refuses every movement handed over with
 // it, whether the caller has a work of its own open or not.
 TEST_F(StockMoveRowsTest, AMovementPastItsColumnWritesNoneOfTheRows) {
-  stockmoves::MoveRow longNote = Move("LAV0003", "- SCARICO", QDate(2024, 8, 1), -1);
+  stockmoverows::MoveRow longNote = Move("LAV0003", "- SCARICO", QDate(2024, 8, 1), -1);
   longNote.note = QString(241, QChar(u'ò'));
-  stockmoves::MoveRow longWork = Move(QString(25, 'L'), "- SCARICO", QDate(2024, 8, 1), -1);
-  stockmoves::MoveRow huge = Move("LAV0003", "- SCARICO", QDate(2024, 8, 1), -1e15);
+  stockmoverows::MoveRow longWork = Move(QString(25, 'L'), "- SCARICO", QDate(2024, 8, 1), -1);
+  stockmoverows::MoveRow huge = Move("LAV0003", "- SCARICO", QDate(2024, 8, 1), -1e15);
   const struct {
     const char* name;
-    stockmoves::MoveRow bad;
+    stockmoverows::MoveRow bad;
     bool ownWork;
     const char* message;
   } cases[] = {
@@ -136,15 +136,15 @@ TEST_F(StockMoveRowsTest, AMovementPastItsColumnWritesNoneOfTheRows) {
   const QStringList before = Stored();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const std::vector<stockmoves::MoveRow> rows = {Move("LAV0003", "- SCARICO", QDate(2024, 8, 1), -2), c.bad,
+    const std::vector<stockmoverows::MoveRow> rows = {Move("LAV0003", "- SCARICO", QDate(2024, 8, 1), -2), c.bad,
                                                    Move("LAV0003", "- SCARICO", QDate(2024, 8, 2), -3)};
     try {
       if (c.ownWork) {
         AtomicWork work;
-        stockmoves::Insert(rows);
+        stockmoverows::Insert(rows);
         work.commit();
       } else {
-        stockmoves::Insert(rows);
+        stockmoverows::Insert(rows);
       }
       ADD_FAILURE() << "accepted";
     } catch (const plat::ValueRangeError& e) {
@@ -185,7 +185,7 @@ TEST_F(StockMoveRowsTest, AnotherComputersPendingChangeOfAWorksMovementIsKept) {
       ASSERT_TRUE(q.exec(c.otherUser));
       try {
         AtomicWork mine;
-        stockmoves::RemoveOfWork("LAV0001");
+        stockmoverows::RemoveOfWork("LAV0001");
         mine.commit();
         ADD_FAILURE() << "accepted";
       } catch (const plat::DbError& e) {

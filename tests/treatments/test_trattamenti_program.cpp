@@ -403,7 +403,7 @@ TEST_F(EditorTest, TwoCropsOfOneCommonCropListEachProductOnce) {
 TEST_F(EditorTest, EditRestoresAPlannedRowWithItsModel) {
   Exec(main(), "UPDATE TIPO_TRATTAMENTO SET LUOGHI_IDS = '0012' WHERE ID = 3");
   Exec(main(), "UPDATE APPEZZAMENTO SET SUPERFICIE_VITATA = 20000 WHERE ID = 12");
-  trows::PlannedTreatment planned;
+  treatmentrows::PlannedTreatment planned;
   planned.data = QDate(2025, 7, 1);
   planned.tipoTrattamento = 3;
   planned.tipoColtura = 3;
@@ -434,7 +434,7 @@ TEST_F(EditorTest, EditRestoresAPlannedRowWithItsModel) {
 TEST_F(EditorTest, RowsAlreadyInTheGroupOfTheAccount) {
   const QString key = "TR;" + QDate::currentDate().toString("yyyy-MM-dd") + ";0003";
   for (auto [acc, model, product] : {std::tuple{100, 3, 5}, {200, 53, 55}}) {
-    trows::DoneTreatment t;
+    treatmentrows::DoneTreatment t;
     t.data = QDate::currentDate();
     t.raggruppamento = key;
     t.tipoTrattamento = model;
@@ -478,7 +478,7 @@ TEST_F(EditorTest, TheSaveButtonSaysWhatIsMissing) {
 // A window closed as it opened asks nothing; once something was chosen by
 // hand, leaving without saving asks first.
 TEST_F(EditorTest, ClosingAsksOnlyAfterAChoice) {
-  trows::DoneTreatment done;
+  treatmentrows::DoneTreatment done;
   done.data = QDate::currentDate();
   done.aziendaId = 1;
   done.tipoColtura = 3;

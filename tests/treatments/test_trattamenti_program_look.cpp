@@ -56,14 +56,14 @@ TEST_F(EditorTest, AStoredRowShowsItsCompanyAndCropPicturesAndMarks) {
   // Account 200's model of the same id must not lend its marks.
   Exec(main(), "UPDATE TIPO_TRATTAMENTO SET BIO = 'FALSE', SQNPI = 'TRUE' WHERE ID = 3");
   Exec(main(), "UPDATE TIPO_TRATTAMENTO SET BIO = 'TRUE', SQNPI = 'FALSE' WHERE ID = 53");
-  trows::DoneTreatment done = Done90();
+  treatmentrows::DoneTreatment done = Done90();
   done.aziendaCheScarica.reset();
   done.attrezzatura.reset();
   done.vegetazione.reset();
   done.condizioniClima.reset();
   done.tipoTrattamento.reset();
   AddDone(done);
-  trows::PlannedTreatment planned;
+  treatmentrows::PlannedTreatment planned;
   planned.data = QDate::currentDate();
   planned.tipoTrattamento = 3;
   planned.tipoColtura = 3;

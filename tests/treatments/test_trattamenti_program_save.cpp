@@ -71,7 +71,7 @@ TEST_F(SaveTest, DoneTreatmentSharedOverThreeEstates) {
   // Not duplicates: estate 112 of the same company, and account 200's own row.
   AddTreatment(100, QDate::currentDate(), 1, 5, 1);
   Exec(main(), "UPDATE TRATTAMENTI SET TIPO_COLTURA = 3, PODERI_IDS = '0112'");
-  trows::DoneTreatment other;
+  treatmentrows::DoneTreatment other;
   other.data = QDate::currentDate();
   other.aziendaId = 1;
   other.tipoColtura = 3;
@@ -218,7 +218,7 @@ TEST_F(SaveTest, FailedChecksAskBeforeStoring) {
 }
 
 TEST_F(SaveTest, EditChangesOnlyItsRowWithoutDuplicateTest) {
-  trows::DoneTreatment done = Done90();
+  treatmentrows::DoneTreatment done = Done90();
   done.raggruppamento = "TR;X";
   AddDone(done);
   TfrmTrattamentiProgram w;
@@ -251,7 +251,7 @@ TEST_F(SaveTest, EditChangesOnlyItsRowWithoutDuplicateTest) {
 // A done row of 1 kg unloading company 2, whose warehouse received 10 kg.
 TEST_F(SaveTest, ChangedQuantityIsWhatTheStockAddsBackAfterTheSave) {
   AddDoc(100, 2, "+ CARICO", QDate::currentDate().addDays(-1), 10, 5);
-  trows::DoneTreatment done = Done90();
+  treatmentrows::DoneTreatment done = Done90();
   done.percFitoErogata = 10;
   done.raggruppamento = "TR;X";
   AddDone(done);
@@ -400,7 +400,7 @@ TEST_F(SaveTest, PlannedRowIsNamedForTheAppByItsProduct) {
 // Another user holds the treatment being changed: a message within the lock
 // wait, the row as it was, the window still usable.
 TEST_F(SaveTest, EditOfATreatmentAnotherUserHoldsWritesNothing) {
-  trows::DoneTreatment done = Done90();
+  treatmentrows::DoneTreatment done = Done90();
   done.raggruppamento = "TR;X";
   AddDone(done);
   plat::SetLockWaitSeconds(1);

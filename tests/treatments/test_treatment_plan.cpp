@@ -119,7 +119,7 @@ TEST(TreatmentPlan, EditorRows) {
        "0|TP;2025-06-10;0003|40000|40|10|80|10/06  MOD  ZOLFO|TRUE|c.pdf"},
       {"a change that adds a plot keeps the row and what the editor does not set",
        [](tplan::Editor& e) {
-         trows::DoneTreatment letto;
+         treatmentrows::DoneTreatment letto;
          letto.id = 44;
          letto.appezzamentiIds = "0013";
          letto.superficie = 15000;
@@ -132,7 +132,7 @@ TEST(TreatmentPlan, EditorRows) {
        "44|0013|0013,0016|20000|40|20|80|88|12400|PARZIALE-4-5|AREA TOTALE|0"},
       {"a change that takes a plot away",
        [](tplan::Editor& e) {
-         trows::DoneTreatment letto;
+         treatmentrows::DoneTreatment letto;
          letto.id = 44;
          letto.appezzamentiIds = "0013,0016";
          e.fattoLetto = letto;
@@ -154,7 +154,7 @@ TEST(TreatmentPlan, EditorRows) {
        "rifiuto: Trattamento già inserito\r\nInserimento impossibile."},
       {"a change of one row over two estates",
        [](tplan::Editor& e) {
-         e.fattoLetto = trows::DoneTreatment{};
+         e.fattoLetto = treatmentrows::DoneTreatment{};
          e.fattoLetto->id = 44;
          e.poderi.removeLast();
        },
@@ -204,7 +204,7 @@ TEST(TreatmentPlan, DoneRowCarriesTheChoicesOfTheWindow) {
     e.fito = c.fito;
     const tplan::SaveRows p = tplan::EditorRows(e);
     ASSERT_EQ(p.done.size(), 3u);
-    const trows::DoneTreatment& r = p.done[1];
+    const treatmentrows::DoneTreatment& r = p.done[1];
     EXPECT_EQ(r.aziendaCheScarica, c.scarica);
     EXPECT_EQ(r.attrezzatura, c.attrezzatura);
     EXPECT_EQ(r.avversita, QString(c.avversita));
@@ -241,7 +241,7 @@ TEST(TreatmentPlan, ConfirmationRowsPerPlaceAndProduct) {
     v.percRicarico = 10;
     in.voci << v;
   }
-  trows::DoneTreatment prima;
+  treatmentrows::DoneTreatment prima;
   prima.id = 90;
   prima.ndocIntTer = 31;
   in.esistenti[tplan::ChiaveDi(in.gruppi[1], in.voci[1].programmato)] = prima;

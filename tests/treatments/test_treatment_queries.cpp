@@ -28,7 +28,7 @@ class TreatmentQueries : public TreatmentsTest {
   }
   void AddRow(const QString& table, int account, const QDate& d, const QVariant& fito, const QVariant& ferti,
               const QVariant& qtaHa, const QVariant& perc) {
-    auto fill = [&](trows::TreatmentBase& t) {
+    auto fill = [&](treatmentrows::TreatmentBase& t) {
       t.data = d;
       t.tipoColtura = 3;
       t.tipoTrattamento = 901;
@@ -39,12 +39,12 @@ class TreatmentQueries : public TreatmentsTest {
       if (!perc.isNull()) t.percFitoErogata = perc.toDouble();
     };
     if (table == "TRATTAMENTI") {
-      trows::DoneTreatment t;
+      treatmentrows::DoneTreatment t;
       fill(t);
       t.aziendaId = 1;
       seed::Add(main(), seed::Treatment{.account = account, .row = t});
     } else {
-      trows::PlannedTreatment t;
+      treatmentrows::PlannedTreatment t;
       fill(t);
       seed::Add(main(), seed::PlannedTreatment{.account = account, .row = t});
     }

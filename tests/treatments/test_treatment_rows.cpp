@@ -11,11 +11,11 @@
 namespace {
 
 using treattest::Exec;
-using trows::DoneTreatment;
-using trows::PlannedTreatment;
+using treatmentrows::DoneTreatment;
+using treatmentrows::PlannedTreatment;
 
 // Every column with a value of its own, texts at their full length.
-void fillBase(trows::TreatmentBase& r) {
+void fillBase(treatmentrows::TreatmentBase& r) {
   r.data = QDate(2025, 6, 4);
   r.mese = "GIUGNO";
   r.raggruppamento = QString("TP;2025-06-04;0003") + "XXXXXX";
@@ -93,7 +93,7 @@ PlannedTreatment fullPlanned() {
 template <class R>
 std::string diff(const std::optional<R>& got, const R& want) {
   if (!got) return "no row";
-  const QVariantMap a = trows::ColumnValues(*got), b = trows::ColumnValues(want);
+  const QVariantMap a = treatmentrows::ColumnValues(*got), b = treatmentrows::ColumnValues(want);
   QStringList out;
   for (auto it = b.cbegin(); it != b.cend(); ++it)
     if (a.value(it.key()) != it.value())
@@ -107,9 +107,9 @@ class TreatmentRowsTest : public treattest::TreatmentsTest {
     TreatmentsTest::SetUp();
     AccountUtente = 100;
     // Account 200's rows, which no write of account 100 may touch.
-    trows::DoneTreatment done;
-    trows::PlannedTreatment planned;
-    for (trows::TreatmentBase* t : {static_cast<trows::TreatmentBase*>(&done), static_cast<trows::TreatmentBase*>(&planned)}) {
+    treatmentrows::DoneTreatment done;
+    treatmentrows::PlannedTreatment planned;
+    for (treatmentrows::TreatmentBase* t : {static_cast<treatmentrows::TreatmentBase*>(&done), static_cast<treatmentrows::TreatmentBase*>(&planned)}) {
       t->data = QDate(2025, 6, 4);
       t->note2 = "A200";
       t->qtaTot = 1;
@@ -145,28 +145,28 @@ TEST_F(TreatmentRowsTest, WrittenRowsReadBackEqualAndStayInTheirAccount) {
       {"done insert", "TRATTAMENTI",
        [] {
          DoneTreatment r = fullDone();
-         trows::Write(r);
+         treatmentrows::Write(r);
          ASSERT_GT(r.id, 0);
-         EXPECT_EQ(diff(trows::ReadDone(r.id), r), "");
+         EXPECT_EQ(diff(treatmentrows::ReadDone(r.id), r), "");
        }},
       {"planned insert", "TRATTAMENTI_PROG",
        [] {
          PlannedTreatment r = fullPlanned();
-         trows::Write(r);
+         treatmentrows::Write(r);
          ASSERT_GT(r.id, 0);
-         EXPECT_EQ(diff(trows::ReadPlanned(r.id), r), "");
+         EXPECT_EQ(diff(treatmentrows::ReadPlanned(r.id), r), "");
        }},
       {"done rewritten with nulls", "TRATTAMENTI",
        [] {
          DoneTreatment r = fullDone();
-         trows::Write(r);
+         treatmentrows::Write(r);
          const int id = r.id;
          DoneTreatment vuoto;
          vuoto.id = id;
          vuoto.data = QDate(2025, 7, 1);
-         trows::Write(vuoto);
+         treatmentrows::Write(vuoto);
          EXPECT_EQ(vuoto.id, id);
-         EXPECT_EQ(diff(trows::ReadDone(id), vuoto), "");
+         EXPECT_EQ(diff(treatmentrows::ReadDone(id), vuoto), "");
        }},
   };
   for (const Case& c : cases) {
@@ -177,28 +177,28 @@ TEST_F(TreatmentRowsTest, WrittenRowsReadBackEqualAndStayInTheirAccount) {
     EXPECT_EQ(rows200(c.table), "900|A200|1.0000");
   }
   // Another account's row cannot be read nor rewritten through its identifier.
-  EXPECT_FALSE(trows::ReadDone(900).has_value());
-  EXPECT_FALSE(trows::ReadPlanned(900).has_value());
+  EXPECT_FALSE(treatmentrows::ReadDone(900).has_value());
+  EXPECT_FALSE(treatmentrows::ReadPlanned(900).has_value());
   PlannedTreatment estraneo = fullPlanned();
   estraneo.id = 900;
-  EXPECT_THROW(trows::Write(estraneo), plat::DbError);
+  EXPECT_THROW(treatmentrows::Write(estraneo), plat::DbError);
   EXPECT_EQ(rows200("TRATTAMENTI_PROG"), "900|A200|1.0000");
 }
 
 TEST_F(TreatmentRowsTest, OverlongTextIsRefusedByNameAndNothingIsWritten) {
   DoneTreatment stored = fullDone();
-  trows::Write(stored);
+  treatmentrows::Write(stored);
   struct Case {
     const char* column;
     std::function<void()> write;
   };
   const Case cases[] = {
-      {"NOTE2", [] { DoneTreatment r = fullDone(); r.note2 = QString(241, 'x'); trows::Write(r); }},
-      {"UM", [] { PlannedTreatment r = fullPlanned(); r.um = "KG/HA/100"; trows::Write(r); }},
-      {"NOME_OPERATORE", [] { DoneTreatment r = fullDone(); r.nomeOperatore = QString(257, 'o'); trows::Write(r); }},
-      {"PDF_QTA_LUOGO", [] { PlannedTreatment r = fullPlanned(); r.pdfQtaLuogo = QString(33, 'p'); trows::Write(r); }},
+      {"NOTE2", [] { DoneTreatment r = fullDone(); r.note2 = QString(241, 'x'); treatmentrows::Write(r); }},
+      {"UM", [] { PlannedTreatment r = fullPlanned(); r.um = "KG/HA/100"; treatmentrows::Write(r); }},
+      {"NOME_OPERATORE", [] { DoneTreatment r = fullDone(); r.nomeOperatore = QString(257, 'o'); treatmentrows::Write(r); }},
+      {"PDF_QTA_LUOGO", [] { PlannedTreatment r = fullPlanned(); r.pdfQtaLuogo = QString(33, 'p'); treatmentrows::Write(r); }},
       // A rewrite of a stored row leaves it as it was.
-      {"NOTE", [&stored] { DoneTreatment r = stored; r.qtaTot = 1; r.note = QString(641, 'n'); trows::Write(r); }},
+      {"NOTE", [&stored] { DoneTreatment r = stored; r.qtaTot = 1; r.note = QString(641, 'n'); treatmentrows::Write(r); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.column);
@@ -211,7 +211,7 @@ TEST_F(TreatmentRowsTest, OverlongTextIsRefusedByNameAndNothingIsWritten) {
     EXPECT_EQ(seen("TRATTAMENTI", 100), 1);
     EXPECT_EQ(seen("TRATTAMENTI_PROG", 100), 0);
   }
-  EXPECT_EQ(diff(trows::ReadDone(stored.id), stored), "");
+  EXPECT_EQ(diff(treatmentrows::ReadDone(stored.id), stored), "");
   EXPECT_FALSE(data->FDTransaction.Active());
 }
 
@@ -224,7 +224,7 @@ TEST(PlannedToDone, TakesThePlanAndTheGroupsOwnArea) {
   p.grRame = 4;
   p.superficie = 10000;
   p.velocita = 0;
-  trows::DoneDetails c;
+  treatmentrows::DoneDetails c;
   c.data = QDate(2025, 6, 6);
   c.mese = "GIUGNO";
   c.azienda = 1;
@@ -240,7 +240,7 @@ TEST(PlannedToDone, TakesThePlanAndTheGroupsOwnArea) {
 
   struct Case {
     const char* name;
-    std::function<void(PlannedTreatment&, trows::DoneDetails&, DoneTreatment&)> prepare;
+    std::function<void(PlannedTreatment&, treatmentrows::DoneDetails&, DoneTreatment&)> prepare;
     std::function<void(const DoneTreatment&)> check;
   };
   const Case cases[] = {
@@ -265,7 +265,7 @@ TEST(PlannedToDone, TakesThePlanAndTheGroupsOwnArea) {
          EXPECT_EQ(d.id, 0);
        }},
       {"fertiliser from the contractor's stock",
-       [](PlannedTreatment& p, trows::DoneDetails& c, DoneTreatment&) {
+       [](PlannedTreatment& p, treatmentrows::DoneDetails& c, DoneTreatment&) {
          p.fitofarmaco.reset();
          p.fertilizzante = 8;
          c.prodottiDaTerzista = true;
@@ -276,7 +276,7 @@ TEST(PlannedToDone, TakesThePlanAndTheGroupsOwnArea) {
          EXPECT_EQ(d.aziendaCheScarica, 2);
        }},
       {"a done row confirmed again keeps its invoice and identifier",
-       [](PlannedTreatment&, trows::DoneDetails&, DoneTreatment& into) {
+       [](PlannedTreatment&, treatmentrows::DoneDetails&, DoneTreatment& into) {
          into.id = 44;
          into.ndocIntTer = 31;
          into.qtaTot = 99;
@@ -292,10 +292,10 @@ TEST(PlannedToDone, TakesThePlanAndTheGroupsOwnArea) {
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
     PlannedTreatment pp = p;
-    trows::DoneDetails cc = c;
+    treatmentrows::DoneDetails cc = c;
     DoneTreatment into;
     k.prepare(pp, cc, into);
-    k.check(trows::PlannedToDone(pp, cc, into));
+    k.check(treatmentrows::PlannedToDone(pp, cc, into));
   }
 }
 
@@ -313,10 +313,10 @@ TEST(PlannedToDone, CarriesEveryPlannedColumnTheConfirmationDoesNotDecide) {
                             // the done row's own order
                             "FORNITORE", "DATA_ORDINE"};
   const PlannedTreatment p = fullPlanned();
-  trows::DoneDetails c;
+  treatmentrows::DoneDetails c;
   c.data = QDate(2025, 6, 6);
-  const QVariantMap planned = trows::ColumnValues(p);
-  const QVariantMap done = trows::ColumnValues(trows::PlannedToDone(p, c));
+  const QVariantMap planned = treatmentrows::ColumnValues(p);
+  const QVariantMap done = treatmentrows::ColumnValues(treatmentrows::PlannedToDone(p, c));
   int carried = 0;
   for (auto it = planned.begin(); it != planned.end(); ++it) {
     if (decided.contains(it.key()) || !done.contains(it.key())) continue;

@@ -82,20 +82,20 @@ TEST(DayAmount, TheWholeRateQuarterHourPersonsTablePricedAlike) {
       const QTime hours = ore::ParseTime(HoursText(m));
       for (int persons = 1; persons <= 5; ++persons) {
         ++combinations;
-        hours::EmployeeRow typedRow, recostRow;
+        hoursrows::EmployeeRow typedRow, recostRow;
         typedRow.ORE_GIORNO_TOT = recostRow.ORE_GIORNO_TOT = hours;
         typedRow.OPERATORI = recostRow.OPERATORI = persons;
         typedRow.COSTO_ORA = typed;
         typedRow.RETRIBUZIONE_ORA = stored;
         recostRow.COSTO_ORA = recostRow.RETRIBUZIONE_ORA = recost;
-        hours::ContractorRow con;
+        hoursrows::ContractorRow con;
         con.ORE_GIORNO_TOT = hours;
         con.OPERATORI = persons;
         con.PREZZO_HA = typed;
         con.PREZZO_ORA = stored;
-        hours::Price(typedRow);
-        hours::Price(recostRow);
-        hours::Price(con);
+        hoursrows::Price(typedRow);
+        hoursrows::Price(recostRow);
+        hoursrows::Price(con);
         const QVariant days[] = {typedRow.COSTO_GG, typedRow.RETRIBUZIONE_GG, recostRow.COSTO_GG,
                                  recostRow.RETRIBUZIONE_GG, con.PREZZO_HA_GG, con.PREZZO_ORA_GG};
         const QVariant crews[] = {typedRow.COSTO_GG_ALL_TOT, typedRow.RETRIBUZIONE_GG_ALL_TOT,

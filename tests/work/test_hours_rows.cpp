@@ -24,11 +24,11 @@ QVariantMap FullRow(bool employees, int seed) {
   QVariantMap m;
   const QStringList texts = [&] {
     QStringList t;
-    for (const hours::TextColumn& c : hours::TextColumns(employees)) t << c.name;
+    for (const hoursrows::TextColumn& c : hoursrows::TextColumns(employees)) t << c.name;
     return t;
   }();
   int i = 0;
-  for (const QString& c : hours::ColumnNames(employees)) {
+  for (const QString& c : hoursrows::ColumnNames(employees)) {
     ++i;
     if (c == "ID") continue;
     if (texts.contains(c))
@@ -77,20 +77,20 @@ class HoursRowsTest : public testsupport::CoreTest {
   static QVariantMap Read(bool employees, int id) {
     const QVariantMap p{{"ID", id}};
     if (employees) {
-      const auto rows = hours::ReadEmployees(" AND ID = :ID", p);
-      return rows.empty() ? QVariantMap() : hours::Columns(rows.front());
+      const auto rows = hoursrows::ReadEmployees(" AND ID = :ID", p);
+      return rows.empty() ? QVariantMap() : hoursrows::Columns(rows.front());
     }
-    const auto rows = hours::ReadContractors(" AND ID = :ID", p);
-    return rows.empty() ? QVariantMap() : hours::Columns(rows.front());
+    const auto rows = hoursrows::ReadContractors(" AND ID = :ID", p);
+    return rows.empty() ? QVariantMap() : hoursrows::Columns(rows.front());
   }
   static void Insert(bool employees, const QVariantMap& m) {
     if (employees)
-      hours::Insert(hours::EmployeeFromColumns(m));
+      hoursrows::Insert(hoursrows::EmployeeFromColumns(m));
     else
-      hours::Insert(hours::ContractorFromColumns(m));
+      hoursrows::Insert(hoursrows::ContractorFromColumns(m));
   }
   static int Update(bool employees, const QVariantMap& m) {
-    return employees ? hours::Update(hours::EmployeeFromColumns(m)) : hours::Update(hours::ContractorFromColumns(m));
+    return employees ? hoursrows::Update(hoursrows::EmployeeFromColumns(m)) : hoursrows::Update(hoursrows::ContractorFromColumns(m));
   }
   // The other account's row, written behind the session's back.
   void OtherAccountRow(bool employees, int id) {
@@ -105,13 +105,13 @@ class HoursRowsTest : public testsupport::CoreTest {
 QVariantMap Priced(bool employees, QVariantMap m) {
   QVariantMap all;
   if (employees) {
-    hours::EmployeeRow r = hours::EmployeeFromColumns(m);
-    hours::Price(r);
-    all = hours::Columns(r);
+    hoursrows::EmployeeRow r = hoursrows::EmployeeFromColumns(m);
+    hoursrows::Price(r);
+    all = hoursrows::Columns(r);
   } else {
-    hours::ContractorRow r = hours::ContractorFromColumns(m);
-    hours::Price(r);
-    all = hours::Columns(r);
+    hoursrows::ContractorRow r = hoursrows::ContractorFromColumns(m);
+    hoursrows::Price(r);
+    all = hoursrows::Columns(r);
   }
   for (auto it = m.begin(); it != m.end(); ++it) it.value() = all.value(it.key());
   return m;
@@ -142,9 +142,9 @@ TEST_F(HoursRowsTest, RowsHoldEveryColumnOfTheirTable) {
       columns << q.value(0).toString();
       if (q.value(1).toInt() == 37) texts << q.value(0).toString() + " " + q.value(2).toString();
     }
-    QStringList mine = hours::ColumnNames(employees), myTexts;
+    QStringList mine = hoursrows::ColumnNames(employees), myTexts;
     mine.sort();
-    for (const hours::TextColumn& c : hours::TextColumns(employees)) myTexts << c.name + " " + QString::number(c.length);
+    for (const hoursrows::TextColumn& c : hoursrows::TextColumns(employees)) myTexts << c.name + " " + QString::number(c.length);
     myTexts.sort();
     EXPECT_EQ(mine.join(' ').toStdString(), columns.join(' ').toStdString());
     EXPECT_EQ(myTexts.join(", ").toStdString(), texts.join(", ").toStdString());
@@ -174,8 +174,8 @@ TEST_F(HoursRowsTest, WrittenRowReadsBackEqualAndTheOtherAccountStays) {
     EXPECT_TRUE(Read(employees, 50).isEmpty());
     changed.insert("ID", 50);
     EXPECT_EQ(Update(employees, changed), 0);
-    EXPECT_EQ(hours::Delete(employees, 50), 0);
-    EXPECT_EQ(hours::Delete(employees, 7), 1);
+    EXPECT_EQ(hoursrows::Delete(employees, 50), 0);
+    EXPECT_EQ(hoursrows::Delete(employees, 7), 1);
     EXPECT_EQ(Seen(employees, "ACCOUNT = 200"), theirs);
     EXPECT_EQ(Seen(employees, "ACCOUNT = 100").size(), 1);
   }
@@ -213,11 +213,11 @@ TEST_F(HoursRowsTest, TooLongTextRefusedWithItsFieldAndNothingWritten) {
           bad.insert("ID", 9);
           Update(c.employees, bad);
         } else {
-          hours::Inserter ins(c.employees);
+          hoursrows::Inserter ins(c.employees);
           if (c.employees)
-            ins.insert(hours::EmployeeFromColumns(bad));
+            ins.insert(hoursrows::EmployeeFromColumns(bad));
           else
-            ins.insert(hours::ContractorFromColumns(bad));
+            ins.insert(hoursrows::ContractorFromColumns(bad));
         }
         ADD_FAILURE() << "accepted, attempt " << attempt;
       } catch (const plat::DbError& e) {
@@ -234,7 +234,7 @@ TEST_F(HoursRowsTest, TooLongTextRefusedWithItsFieldAndNothingWritten) {
     full.insert(c.column, QString(c.length, QChar(u'è')));
     EXPECT_EQ(Update(c.employees, full), 1);
     EXPECT_EQ(Read(c.employees, 9).value(c.column).toString().size(), c.length);
-    hours::Delete(c.employees, 9);
+    hoursrows::Delete(c.employees, 9);
   }
 }
 
@@ -242,13 +242,13 @@ TEST_F(HoursRowsTest, BillingMarksOnlyTheAccountsUnbilledRows) {
   for (int id : {1, 2, 3}) Insert(true, QVariantMap{{"ID", id}, {"NOTE", "R"}});
   Exec(main(), "UPDATE ORE_OPERATORI SET NDOC_INT_TER = 500 WHERE ID = 3");
   OtherAccountRow(true, 4);
-  EXPECT_EQ(hours::MarkBilled({1, 3, 4}, 700), 1);
+  EXPECT_EQ(hoursrows::MarkBilled({1, 3, 4}, 700), 1);
   auto billed = [&] { return Seen(true, "NDOC_INT_TER IS NOT NULL").join('\n'); };
   EXPECT_TRUE(billed().contains("ID=1|") && billed().contains("NDOC_INT_TER=700"));
   EXPECT_EQ(Seen(true, "NDOC_INT_TER = 700").size(), 1);
   EXPECT_EQ(Seen(true, "NDOC_INT_TER = 500").size(), 1);
   Exec(main(), "UPDATE ORE_OPERATORI SET NDOC_INT_TER = 700 WHERE ID = 4");
-  EXPECT_EQ(hours::ClearBilled(700), 1);
+  EXPECT_EQ(hoursrows::ClearBilled(700), 1);
   EXPECT_EQ(Seen(true, "NDOC_INT_TER = 700").size(), 1);  // account 200's
   EXPECT_EQ(Seen(true, "ACCOUNT = 100 AND NDOC_INT_TER IS NULL").size(), 2);
 }

@@ -365,10 +365,10 @@ TEST_F(LavoDataTest, FreeResourcesOfEachKind) {
 TEST_F(LavoDataTest, ContractorRowsOfAGroup) {
   for (const auto& [id, account, code] : {std::tuple{1, 100, "L000007"}, {2, 100, "L000008"}, {3, 200, "L000007"}})
     workseed::ContractorDay(account, {{"ID", id}, {"RAGGRUPPAMENTO", code}});
-  const auto rows = hours::ReadContractorGroup("L000007");
+  const auto rows = hoursrows::ReadContractorGroup("L000007");
   ASSERT_EQ(rows.size(), 1u);
-  EXPECT_EQ(hours::Columns(rows.front()).value("ID").toInt(), 1);
-  EXPECT_TRUE(hours::ReadContractorGroup("L000009").empty());
+  EXPECT_EQ(hoursrows::Columns(rows.front()).value("ID").toInt(), 1);
+  EXPECT_TRUE(hoursrows::ReadContractorGroup("L000009").empty());
 }
 
 }  // namespace
