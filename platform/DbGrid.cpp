@@ -191,7 +191,7 @@ namespace {
 
 class CellDelegate : public TypedCellDelegate {
  public:
-  explicit CellDelegate(DbGrid* grid) : TypedCellDelegate(grid) {}
+  explicit CellDelegate(DbGrid* grid) : TypedCellDelegate(grid, grid->queryModel()), grid_(grid) {}
 
   void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
     TypedCellDelegate::initStyleOption(option, index);
@@ -227,6 +227,8 @@ class CellDelegate : public TypedCellDelegate {
     }
   }
 
+ private:
+  DbGrid* grid_;
 };
 
 }  // namespace
@@ -282,7 +284,6 @@ DbGrid::DbGrid(QWidget* parent) : QTableView(parent), model_(new QueryModel(null
     if (cutsTexts()) spreadColumns();
   });
   connect(model_, &QAbstractItemModel::dataChanged, this, &DbGrid::fitColumns);
-  reopenRefusedCells();
 }
 
 void DbGrid::setDataSource(DbQuery* query) {

@@ -124,12 +124,6 @@ class DbGrid : public QTableView {
   // its column: a value the column cannot take as typed is refused, by the
   // column's title, and the cell opens again with what was typed.
   void setEditable(bool on);
-  // What was typed into a refused cell, once; empty when nothing was.
-  QString takeRefusedText(const QModelIndex& index) {
-    if (!refusedAt_.isValid() || refusedAt_ != index) return {};
-    refusedAt_ = QPersistentModelIndex();
-    return std::exchange(refusedText_, QString());
-  }
 
   // Rows selected with Ctrl and Shift clicks; otherwise one row at a time.
   void setMultiSelect(bool on);
@@ -204,10 +198,6 @@ class DbGrid : public QTableView {
     int top, bottom, rows, width;
   };
   QHash<int, Measured> measured_;
-  // A refused cell opens again with what was typed, to be put right.
-  void reopenRefusedCells();
-  QPersistentModelIndex refusedAt_;
-  QString refusedText_;
 };
 
 // The record navigator.

@@ -1,9 +1,12 @@
 #include "DbGridCells.h"
 
+#include <QAbstractItemView>
 #include <QLineEdit>
 #include <QTimer>
+#include <utility>
 
-#include "DbGrid.h"
+#include "DbQuery.h"
+#include "QueryModel.h"
 #include "TypedValue.h"
 
 namespace plat {
@@ -15,11 +18,23 @@ QString ShownCellText(const QVariant& value, const QString& text) {
   return text;
 }
 
-TypedCellDelegate::TypedCellDelegate(DbGrid* grid) : QStyledItemDelegate(grid), grid_(grid) {}
+TypedCellDelegate::TypedCellDelegate(QAbstractItemView* view, QueryModel* model)
+    : QStyledItemDelegate(view), view_(view), model_(model) {
+  connect(model_, &QueryModel::valueRefused, this, [this](const QModelIndex& index, const QString& text) {
+    refusedAt_ = index;
+    refusedText_ = text;
+    // The cell's editor closes once its value is committed: it opens again after.
+    QTimer::singleShot(0, this, [this] {
+      if (!refusedAt_.isValid()) return;
+      view_->setCurrentIndex(refusedAt_);
+      view_->edit(refusedAt_);
+    });
+  });
+}
 
 QWidget* TypedCellDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                                          const QModelIndex& index) const {
-  if (!grid_->queryModel()->editable()) return QStyledItemDelegate::createEditor(parent, option, index);
+  if (!model_->editable()) return QStyledItemDelegate::createEditor(parent, option, index);
   auto* e = new QLineEdit(parent);
   e->setFrame(false);
   return e;
@@ -27,11 +42,15 @@ QWidget* TypedCellDelegate::createEditor(QWidget* parent, const QStyleOptionView
 
 void TypedCellDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const {
   auto* e = qobject_cast<QLineEdit*>(editor);
-  if (!e || !grid_->queryModel()->editable()) return QStyledItemDelegate::setEditorData(editor, index);
-  QString t = grid_->takeRefusedText(index);
+  if (!e || !model_->editable()) return QStyledItemDelegate::setEditorData(editor, index);
+  QString t;
+  if (refusedAt_.isValid() && refusedAt_ == index) {
+    refusedAt_ = QPersistentModelIndex();
+    t = std::exchange(refusedText_, QString());
+  }
   if (t.isEmpty()) {
-    const DbQuery* q = grid_->dataSource();
-    const int scale = q ? q->fieldScale(q->fieldIndex(grid_->queryModel()->fieldOfColumn(index.column()))) : -1;
+    const DbQuery* q = model_->query();
+    const int scale = q ? q->fieldScale(q->fieldIndex(model_->fieldOfColumn(index.column()))) : -1;
     t = FieldEditText(index.data(Qt::EditRole), scale);
   }
   e->setText(t);
@@ -39,21 +58,8 @@ void TypedCellDelegate::setEditorData(QWidget* editor, const QModelIndex& index)
 
 void TypedCellDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const {
   auto* e = qobject_cast<QLineEdit*>(editor);
-  if (!e || !grid_->queryModel()->editable()) return QStyledItemDelegate::setModelData(editor, model, index);
+  if (!e || !model_->editable()) return QStyledItemDelegate::setModelData(editor, model, index);
   model->setData(index, e->text(), Qt::EditRole);
-}
-
-void DbGrid::reopenRefusedCells() {
-  connect(model_, &QueryModel::valueRefused, this, [this](const QModelIndex& index, const QString& text) {
-    refusedAt_ = index;
-    refusedText_ = text;
-    // The cell's editor closes once its value is committed: it opens again after.
-    QTimer::singleShot(0, this, [this] {
-      if (!refusedAt_.isValid()) return;
-      setCurrentIndex(refusedAt_);
-      edit(refusedAt_);
-    });
-  });
 }
 
 }  // namespace plat

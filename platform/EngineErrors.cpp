@@ -109,6 +109,8 @@ FileFault FileFaultOf(const QString& t) {
       has(t, "Read-only file system"))
     return FileFault::ReadOnly;
   if (!has(t, "I/O error during")) return FileFault::None;
+  // Said on the lock of a file another process's engine has open: nothing is wrong with the disk.
+  if (has(t, "Database already opened with engine instance")) return FileFault::InUse;
   if (has(t, "No such file or directory")) return FileFault::Missing;
   if (has(t, "Permission denied")) return FileFault::NoPermission;
   return FileFault::InputOutput;
@@ -116,7 +118,7 @@ FileFault FileFaultOf(const QString& t) {
 
 bool StopsTheStart(FileFault f) {
   return f == FileFault::Damaged || f == FileFault::DiskFull || f == FileFault::ReadOnly ||
-         f == FileFault::InputOutput;
+         f == FileFault::InputOutput || f == FileFault::InUse;
 }
 
 QString FileFailureText(const QString& engineText, const QString& file) {
@@ -145,6 +147,11 @@ QString FileFailureText(const QString& engineText, const QString& file) {
       return "Il database " + named +
              " non si può aprire: questo utente non ha il permesso di leggerlo e scriverlo. Chiedere "
              "all'amministratore di dare i permessi al file e alla sua cartella.";
+    case FileFault::InUse:
+      return "Il database " + named +
+             " è già aperto da un altro programma su questo computer (per esempio questo stesso programma, "
+             "avviato un'altra volta): nulla è stato letto né salvato. Chiudere l'altro programma, poi avviare di "
+             "nuovo questo.";
     case FileFault::InputOutput:
       return "Errore di lettura o scrittura sul database " + named +
              ": nulla è stato salvato. Controllare il disco, poi ripetere l'operazione.";

@@ -15,6 +15,7 @@ enum class FileFault {
   InputOutput,   // the disk failed to read or write
   Missing,
   NoPermission,
+  InUse,         // another program's engine holds the file open
 };
 FileFault FileFaultOf(const QString& engineText);
 // Whether a fault means the start-up must not go on with the file.

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "ReportDesigner.h"
 #include "ReportEngine.h"
 
 namespace plat {
@@ -23,7 +22,7 @@ constexpr double kGripPx = 8;
 
 }  // namespace
 
-DesignCanvas::DesignCanvas(TfrmReportDesigner* designer) : QWidget(designer), d_(designer) {
+DesignCanvas::DesignCanvas(DesignPageSource* source, QWidget* parent) : QWidget(parent), d_(source) {
   setObjectName("canvas");
   setFocusPolicy(Qt::StrongFocus);
   setMouseTracking(true);

@@ -10,14 +10,42 @@
 #include <QSizeF>
 #include <QWidget>
 
+#include "ReportDesign.h"
+
 namespace plat {
 
-class TfrmReportDesigner;
+// The template the page shows, its chosen item and its edits, as the
+// designer holds them: the page asks and hands its edits back.
+class DesignPageSource {
+ public:
+  virtual const QJsonObject& root() const = 0;
+  virtual const rpt::Template* parsed() const = 0;
+  virtual const QList<rpt::DesignBand>& bands() const = 0;
+  virtual const QList<int>& overlapping() const = 0;
+  virtual void showOverlap(int band, int item) = 0;
+  virtual int selectedBand() const = 0;
+  virtual int selectedItem() const = 0;
+  virtual void select(int band, int item) = 0;
+  virtual rpt::JsonPath itemPath(int band, int item) const = 0;
+  virtual QJsonObject itemJson(int band, int item) const = 0;
+  virtual double bandWidthMm(int band) const = 0;
+  virtual const rpt::Band* parsedBand(int band) const = 0;
+  virtual const rpt::Item* parsedItem(int band, int item) const = 0;
+  virtual QRectF itemBoxMm(int band, int item) const = 0;
+  virtual bool apply(const QJsonObject& next, const QString& what) = 0;
+  virtual bool showDragged(const QJsonObject& next) = 0;
+  virtual void moveSelected(double dx, double dy) = 0;
+  virtual void resizeSelected(double dw, double dh) = 0;
+  virtual void deleteSelected() = 0;
+
+ protected:
+  ~DesignPageSource() = default;
+};
 
 class DesignCanvas : public QWidget {
   Q_OBJECT
  public:
-  explicit DesignCanvas(TfrmReportDesigner* designer);
+  DesignCanvas(DesignPageSource* source, QWidget* parent);
 
   double pxPerMm() const { return scale_; }
   void setPxPerMm(double s);
@@ -47,7 +75,7 @@ class DesignCanvas : public QWidget {
   void startDrag(Drag how, QPointF at, int band, int item);
   double shownHeightMm(int band) const;
 
-  TfrmReportDesigner* d_;
+  DesignPageSource* d_;
   double scale_ = 96 / 25.4;
   QList<double> tops_;  // per band, in px
   QSizeF pageMm_;

@@ -32,7 +32,7 @@ namespace plat {
 class DbQuery;
 class Report;
 
-class TfrmReportDesigner : public QDialog {
+class TfrmReportDesigner : public QDialog, public DesignPageSource {
   Q_OBJECT
  public:
   // pipelinesFrom lends its open pipelines to the preview and their fields to
@@ -66,34 +66,34 @@ class TfrmReportDesigner : public QDialog {
   QListWidget* lstCampi = nullptr;
 
   // The template as edited.
-  const QJsonObject& root() const { return root_; }
-  const rpt::Template* parsed() const { return tpl_.get(); }
-  const QList<rpt::DesignBand>& bands() const { return bands_; }
+  const QJsonObject& root() const override { return root_; }
+  const rpt::Template* parsed() const override { return tpl_.get(); }
+  const QList<rpt::DesignBand>& bands() const override { return bands_; }
   bool isModified() const;
   // The columns of a pipeline the designer has open; empty when it has none.
   QStringList pipelineColumns(const QString& pipeline) const;
   // While an item is dragged: the items of its band it overlaps, and itself (empty: none).
-  const QList<int>& overlapping() const { return overlapping_; }
-  void showOverlap(int band, int item);
+  const QList<int>& overlapping() const override { return overlapping_; }
+  void showOverlap(int band, int item) override;
 
-  int selectedBand() const { return band_; }
-  int selectedItem() const { return item_; }
-  void select(int band, int item);
-  rpt::JsonPath itemPath(int band, int item) const;
-  QJsonObject itemJson(int band, int item) const;
-  double bandWidthMm(int band) const;
+  int selectedBand() const override { return band_; }
+  int selectedItem() const override { return item_; }
+  void select(int band, int item) override;
+  rpt::JsonPath itemPath(int band, int item) const override;
+  QJsonObject itemJson(int band, int item) const override;
+  double bandWidthMm(int band) const override;
   // The parsed band and item (nullptr when none), and the item's box in mm.
-  const rpt::Band* parsedBand(int band) const;
-  const rpt::Item* parsedItem(int band, int item) const;
-  QRectF itemBoxMm(int band, int item) const;
+  const rpt::Band* parsedBand(int band) const override;
+  const rpt::Item* parsedItem(int band, int item) const override;
+  QRectF itemBoxMm(int band, int item) const override;
 
   // An edit of the whole template, undoable; refused with a message when the
   // template would no longer print.
-  bool apply(const QJsonObject& next, const QString& what);
+  bool apply(const QJsonObject& next, const QString& what) override;
   // The same, with the band and item chosen after it.
   bool apply(const QJsonObject& next, const QString& what, int band, int item);
   // Shows a template while the mouse is dragging, without an undo step.
-  bool showDragged(const QJsonObject& next);
+  bool showDragged(const QJsonObject& next) override;
   // The template as the undo stack sets it.
   void setRoot(const QJsonObject& next, int band, int item);
 
@@ -101,9 +101,9 @@ class TfrmReportDesigner : public QDialog {
   bool save();
   void btAnteprimaClick();
   void addField(const QString& field);
-  void moveSelected(double dx, double dy);
-  void resizeSelected(double dw, double dh);
-  void deleteSelected();
+  void moveSelected(double dx, double dy) override;
+  void resizeSelected(double dw, double dh) override;
+  void deleteSelected() override;
 
  protected:
   void reject() override;

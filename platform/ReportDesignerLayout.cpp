@@ -117,7 +117,7 @@ void TfrmReportDesigner::buildWindow() {
   tools->addWidget(new QLabel("Zoom", this));
   tools->addWidget(cbZoom);
 
-  canvas = new DesignCanvas(this);
+  canvas = new DesignCanvas(this, this);
   scrollPage = new QScrollArea(this);
   scrollPage->setObjectName("scrollPage");
   scrollPage->setWidget(canvas);

@@ -4,7 +4,7 @@
 // the function collection, the prints or the storage above it. Core includes
 // no header of the folders above it (the subsystems, the program's entry).
 // In every folder of the program the modules include each other downwards
-// too, but for the few loops listed as known.
+// too.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -231,36 +231,15 @@ TEST(CoreLayers, TheScanFindsEveryLoopOfAFolder) {
   for (const Case& c : cases) EXPECT_EQ(FindCycles(ModuleGraph(c.files)), c.cycles) << c.what;
 }
 
-// Folder -> the modules that still reach each other there: a loop the folder
-// has and this list lacks fails naming it, and a loop mended must leave it.
-const QMap<QString, QStringList> kKnownCycles = {
-    // The grid's cells ask their grid for the text a refused cell held; the
-    // designer's page reads and edits the template the designer holds.
-    {"platform", {"DbGrid DbGridCells", "ReportDesignCanvas ReportDesigner"}},
-};
-
-TEST(CoreLayers, NoFolderHasAnIncludeCycleBeyondTheKnownOnes) {
+TEST(CoreLayers, NoFolderHasAnIncludeCycle) {
   const QStringList folders = ProgramFolders();
   // The scan sees the program as it is: a blind one would find no cycle either.
   ASSERT_TRUE(folders.contains("treatments") && folders.contains("platform") && !folders.contains("tests"));
   ASSERT_TRUE(ModuleGraph(FolderFiles("platform")).value("ReportDesigner").contains("ReportDesignCanvas"));
-  QStringList found, mended;
-  for (const QString& folder : folders) {
-    const QStringList known = kKnownCycles.value(folder);
-    QStringList groups;
-    for (const QString& cycle : FindCycles(ModuleGraph(FolderFiles(folder)))) {
-      const QString group = cycle.section(": ", 0, 0);
-      groups << group;
-      if (!known.contains(group)) found << folder + "/" + cycle;
-    }
-    for (const QString& k : known)
-      if (!groups.contains(k)) mended << folder + "/" + k;
-  }
-  for (auto it = kKnownCycles.begin(); it != kKnownCycles.end(); ++it)
-    if (!folders.contains(it.key())) mended << it.key();
+  QStringList found;
+  for (const QString& folder : folders)
+    for (const QString& cycle : FindCycles(ModuleGraph(FolderFiles(folder)))) found << folder + "/" + cycle;
   EXPECT_TRUE(found.isEmpty()) << "modules that include each other:\n  " << found.join("\n  ").toStdString();
-  EXPECT_TRUE(mended.isEmpty()) << "no loop any more, take it off the known list:\n  "
-                                << mended.join("\n  ").toStdString();
 }
 
 TEST(CoreLayers, CoreHasNoIncludeCycle) {

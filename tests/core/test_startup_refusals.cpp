@@ -230,3 +230,20 @@ TEST_F(StartupRefusals, ADatabaseThatCannotBeTrustedOrUsedEndsTheStartWithOneMes
 }
 
 }  // namespace
+
+// A second start while the first still runs meets a file another engine
+// holds: the message says so and not that the disk failed.
+TEST_F(StartupRefusals, ADatabaseAnotherProgramHoldsOpenIsNamedAsInUse) {
+  const QString main = data("db_clienti/100/100-main.fdb");
+  plat::DbConnection holder("refusal-holder");
+  ConnectLocal(holder, main);
+  const RunResult r = start();
+  ASSERT_TRUE(r.finished) << "killed after the timeout\n" << r.err.toStdString();
+  EXPECT_EQ(r.exitCode, 1) << r.err.toStdString();
+  EXPECT_FALSE(r.out.contains("STARTED")) << r.out.toStdString();
+  const QStringList messages = r.err.split('\n').filter(QRegularExpression("^Messaggio: "));
+  ASSERT_EQ(messages.size(), 1) << r.err.toStdString();
+  EXPECT_TRUE(messages[0].contains("Il database «" + main + "» è già aperto da un altro programma su questo computer"))
+      << r.err.toStdString();
+  EXPECT_FALSE(messages[0].contains("Controllare il disco")) << r.err.toStdString();
+}

@@ -155,6 +155,14 @@ TEST(EngineErrors, EveryErrorAPersonMeetsIsToldInItalian) {
        "Il database «/dati/main.fdb» è in sola lettura: il programma non può scriverci e nulla è stato salvato. "
        "Controllare che il file e la sua cartella siano scrivibili da questo utente (e che il disco non sia protetto "
        "dalla scrittura), poi avviare di nuovo il programma."},
+      {"a file another program's engine holds open",
+       [] {
+         return EngineErrorText("I/O error during \"lock\" operation for file \"/dati/main.fdb\"\n"
+                                "-Database already opened with engine instance, incompatible with current");
+       },
+       "Il database «/dati/main.fdb» è già aperto da un altro programma su questo computer (per esempio questo "
+       "stesso programma, avviato un'altra volta): nulla è stato letto né salvato. Chiudere l'altro programma, poi "
+       "avviare di nuovo questo."},
       {"a disk that fails to read",
        [] {
          return EngineErrorText("I/O error during \"read\" operation for file \"/dati/main.fdb\"\n"
