@@ -4,6 +4,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QRadioButton>
 
 #include "PlotChoice.h"
@@ -63,27 +64,98 @@ QWidget* PlotPicker::bufferBox() const { return ui->gbBuffer; }
 void PlotPicker::setCountBesideBuffer(bool beside) {
   if (beside == countBesideBuffer_) return;
   countBesideBuffer_ = beside;
+  placeCount();
+}
+
+void PlotPicker::setCountBelowBuffer(bool below) {
+  if (below == countBelowBuffer_) return;
+  countBelowBuffer_ = below;
+  placeCount();
+}
+
+void PlotPicker::placeCount() {
   QGridLayout* g = ui->glPicker;
   g->removeWidget(ui->lbNumAppezza);
   g->removeWidget(ui->gbBuffer);
   g->removeWidget(ui->clbPoderi);
   g->removeWidget(ui->clbAppezza);
-  // Three columns: the caption, "all" and "none"; the buffer choices spread
-  // over the box's width.
-  const int columns = beside ? 3 : 4;
+  // Out of the captions' row the count leaves three columns: the caption,
+  // "all" and "none".
+  const bool beside = countBesideBuffer_;
+  const int columns = beside || countBelowBuffer_ ? 3 : 4;
   g->addWidget(ui->clbPoderi, 1, 0, 1, columns);
   g->addWidget(ui->clbAppezza, 3, 0, 1, columns);
   if (beside) {
     g->addWidget(ui->lbNumAppezza, 4, 0);
     g->addWidget(ui->gbBuffer, 4, 1, 1, 2);
+  } else if (countBelowBuffer_) {
+    g->addWidget(ui->gbBuffer, 4, 0, 1, columns);
+    g->addWidget(ui->lbNumAppezza, 5, 0);
   } else {
     g->addWidget(ui->lbNumAppezza, 2, 3);
-    g->addWidget(ui->gbBuffer, 4, 0, 1, 4);
+    g->addWidget(ui->gbBuffer, 4, 0, 1, columns);
   }
-  ui->spBuffer->changeSize(beside ? 0 : 40, beside ? 0 : 20, beside ? QSizePolicy::Fixed : QSizePolicy::Expanding,
+  // Out of that row the buffer choices spread over the box's width.
+  const bool spread = columns == 3;
+  ui->spBuffer->changeSize(spread ? 0 : 40, spread ? 0 : 20, spread ? QSizePolicy::Fixed : QSizePolicy::Expanding,
                            QSizePolicy::Minimum);
   ui->hlBuffer->invalidate();
 }
+
+void PlotPicker::setAllNoneButtons(bool buttons) {
+  if (buttons == allNoneButtons_) return;
+  allNoneButtons_ = buttons;
+  if (buttons_.isEmpty()) makeButtons();
+  QWidget* const radios[] = {ui->rbPodereT, ui->rbPodereN, ui->rbAppezzaT, ui->rbAppezzaN};
+  for (int i = 0; i < 4; ++i) {
+    QWidget* out = buttons ? radios[i] : buttons_[i];
+    QWidget* in = buttons ? buttons_[i] : radios[i];
+    ui->glPicker->replaceWidget(out, in);
+    out->hide();
+    in->show();
+  }
+}
+
+void PlotPicker::makeButtons() {
+  const std::pair<const char*, const char*> made[] = {
+      {"btTPoderi", "T"}, {"btNPoderi", "N"}, {"btTAppezza", "T"}, {"btNAppezza", "N"}};
+  for (const auto& [name, text] : made) {
+    auto* b = new QPushButton(text, this);
+    b->setObjectName(name);
+    b->setMaximumWidth(30);
+    b->hide();
+    buttons_ << b;
+  }
+  QPushButton* noEstates = buttons_[1];
+  noEstates->setCheckable(true);
+  auto release = [noEstates] { noEstates->setChecked(false); };
+  connect(buttons_[0], &QPushButton::clicked, this, [this, release] {
+    TickAll(ui->clbPoderi, true);
+    release();
+    emit estatesTicked();
+  });
+  connect(noEstates, &QPushButton::clicked, this, [this] {
+    TickAll(ui->clbPoderi, false);
+    emit estatesTicked();
+  });
+  // Estates ticked one by one or listed afresh are no longer "none".
+  connect(ui->clbPoderi, &CheckListBox::clickCheck, noEstates, release);
+  connect(ui->clbPoderi->model(), &QAbstractItemModel::modelReset, noEstates, release);
+  // Every plot or none, whatever the buffer choice.
+  for (const bool on : {true, false})
+    connect(buttons_[on ? 2 : 3], &QPushButton::clicked, this, [this, on] {
+      TickAll(ui->clbAppezza, on);
+      choice_->showCount();
+      emit plotsTicked();
+    });
+}
+
+QString PlotPicker::estateCaption() const { return ui->lbPodere->text(); }
+void PlotPicker::setEstateCaption(const QString& text) { ui->lbPodere->setText(text); }
+QString PlotPicker::plotCaption() const { return ui->lbAppezza->text(); }
+void PlotPicker::setPlotCaption(const QString& text) { ui->lbAppezza->setText(text); }
+QString PlotPicker::bufferTitle() const { return ui->gbBuffer->title(); }
+void PlotPicker::setBufferTitle(const QString& text) { ui->gbBuffer->setTitle(text); }
 
 void PlotPicker::setPlotSource(std::function<void(const QList<int>&)> fillPlots) {
   choice_->setPlotSource(std::move(fillPlots));

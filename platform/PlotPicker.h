@@ -12,6 +12,7 @@
 #include <memory>
 
 class QLabel;
+class QPushButton;
 
 namespace Ui {
 class PlotPicker;
@@ -27,6 +28,16 @@ class PlotPicker : public QWidget {
   // The count beside the buffer choice, below the plots, instead of beside
   // the plots' caption.
   Q_PROPERTY(bool countBesideBuffer READ countBesideBuffer WRITE setCountBesideBuffer)
+  // The count below the buffer choice, under the captions.
+  Q_PROPERTY(bool countBelowBuffer READ countBelowBuffer WRITE setCountBelowBuffer)
+  // Push buttons for "all" and "none" instead of radio choices. "None" of the
+  // estates stays pressed until the estates change again; "all" of the plots
+  // ticks every one whatever the buffer choice and, like "none", shows the
+  // count and signals plotsTicked.
+  Q_PROPERTY(bool allNoneButtons READ allNoneButtons WRITE setAllNoneButtons)
+  Q_PROPERTY(QString estateCaption READ estateCaption WRITE setEstateCaption)
+  Q_PROPERTY(QString plotCaption READ plotCaption WRITE setPlotCaption)
+  Q_PROPERTY(QString bufferTitle READ bufferTitle WRITE setBufferTitle)
 
  public:
   explicit PlotPicker(QWidget* parent = nullptr);
@@ -42,6 +53,16 @@ class PlotPicker : public QWidget {
 
   bool countBesideBuffer() const { return countBesideBuffer_; }
   void setCountBesideBuffer(bool beside);
+  bool countBelowBuffer() const { return countBelowBuffer_; }
+  void setCountBelowBuffer(bool below);
+  bool allNoneButtons() const { return allNoneButtons_; }
+  void setAllNoneButtons(bool buttons);
+  QString estateCaption() const;
+  void setEstateCaption(const QString& text);
+  QString plotCaption() const;
+  void setPlotCaption(const QString& text);
+  QString bufferTitle() const;
+  void setBufferTitle(const QString& text);
 
   // Where the plot list stands with the buffer choice shown and without
   // (unset: where the layout puts it).
@@ -79,9 +100,16 @@ class PlotPicker : public QWidget {
   void bufferChosen(const QString& mode);
 
  private:
+  void placeCount();
+  void makeButtons();
+
   std::unique_ptr<Ui::PlotPicker> ui;
   PlotChoice* choice_;
   bool countBesideBuffer_ = false;
+  bool countBelowBuffer_ = false;
+  bool allNoneButtons_ = false;
+  // "All" and "none" of the estates, then of the plots, once asked for.
+  QList<QPushButton*> buttons_;
 };
 
 }  // namespace plat

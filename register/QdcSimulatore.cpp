@@ -13,7 +13,6 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
-#include <tuple>
 
 #include "ChartLook.h"
 #include "AccountSql.h"
@@ -31,6 +30,7 @@
 #include "LandSums.h"
 #include "Messages.h"
 #include "OrdiniData.h"
+#include "PlotPicker.h"
 #include "QdcProgData.h"
 #include "QdcRules.h"
 #include "QdcTrattProg.h"
@@ -129,30 +129,23 @@ QdcSimulatore::QdcSimulatore(QWidget* parent) : QWidget(parent), ui(std::make_un
     });
   for (QRadioButton* rb : {ui->rbDataSel, ui->rbMeseSel, ui->rbAnnoSel})
     connect(rb, &QRadioButton::clicked, this, [this] { updatePnlOrdini(); });
-  picker_ = new plat::PlotChoice(this, {ui->clbPoderi, ui->clbAppezza, ui->lbNAppezza, ui->gbBuffer},
-                                 [this](const QList<int>& poderi) {
-                                   FillListBoxItems(ui->clbAppezza, "APPEZZAMENTO", {}, SimListaIds(poderi), {},
-                                                    colturaCorrente());
-                                 });
+  picker_ = ui->picker;
+  picker_->setPlotSource([this](const QList<int>& poderi) {
+    FillListBoxItems(picker_->plotList(), "APPEZZAMENTO", {}, SimListaIds(poderi), {}, colturaCorrente());
+  });
   picker_->setBufferMode("TUTTI");
   connect(ui->clbAziende, &plat::CheckListBox::clickCheck, this, [this] { clbAziendeClickCheck(); });
-  connect(ui->clbPoderi, &plat::CheckListBox::clickCheck, this, [this] { clbPoderiClickCheck(); });
-  connect(ui->clbAppezza, &plat::CheckListBox::clickCheck, this, [this] { UpdatePlantationArea(); });
+  connect(picker_, &plat::PlotPicker::estatesTicked, this, [this] { clbPoderiClickCheck(); });
+  connect(picker_, &plat::PlotPicker::plotsTicked, this, [this] { UpdatePlantationArea(); });
+  connect(picker_, &plat::PlotPicker::bufferChosen, this, [this](const QString& modo) { rbBufferClick(modo); });
   connect(ui->clbAttrezza, &plat::CheckListBox::clickCheck, this, [this] { UpdatePlantationArea(); });
   connect(ui->clbAttrezza, &QListWidget::currentRowChanged, this, [this](int row) {
     if (row < 0) return;
     const QString item = ui->clbAttrezza->itemText(row);
     ui->lbErogazioneBotte->setText("Erogazione Botte " + item.section(" - ", -1).trimmed() + " LT/HA");
   });
-  const std::tuple<QPushButton*, int, bool> liste[] = {
-      {ui->btTAziende, 0, true}, {ui->btNAziende, 0, false}, {ui->btTPoderi, 1, true},
-      {ui->btNPoderi, 1, false}, {ui->btTAppezza, 2, true},  {ui->btNAppezza, 2, false}};
-  for (const auto& [bt, lista, tutti] : liste)
-    connect(bt, &QPushButton::clicked, this, [this, lista, tutti] { tuttiNessuno(lista, tutti); });
-  const std::pair<QRadioButton*, const char*> buffer[] = {
-      {ui->rbBuffer, "BUFFER"}, {ui->rbNoBuffer, "NO BUFFER"}, {ui->rbTuttiBuffer, "TUTTI"}};
-  for (const auto& [rb, modo] : buffer)
-    connect(rb, &QRadioButton::clicked, this, [this, m = QString(modo)] { rbBufferClick(m); });
+  connect(ui->btTAziende, &QPushButton::clicked, this, [this] { tutteNessunaAzienda(true); });
+  connect(ui->btNAziende, &QPushButton::clicked, this, [this] { tutteNessunaAzienda(false); });
   connect(ui->btMagRapido, &QPushButton::clicked, this, [this] {
     setOLDModello();
     AttivaChart();
@@ -368,11 +361,11 @@ void QdcSimulatore::updatePnlOrdini() {
     luoghiModello = qdcprog::LuoghiModello(modello);
     const QList<int> luoghi = SimIdsDaTesto(luoghiModello);
     riempiLista(ui->clbAziende, qdcprog::AziendeDeiLuoghi(luoghi), true);
-    riempiLista(ui->clbPoderi, qdcprog::PoderiDeiLuoghi(luoghi), true);
+    riempiLista(picker_->estateList(), qdcprog::PoderiDeiLuoghi(luoghi), true);
     // Plots with a buffer area carry the mark the buffer choice reads.
-    ui->clbAppezza->clear();
+    picker_->plotList()->clear();
     for (const qdcprog::Appezzamento& a : qdcprog::AppezzamentiDeiLuoghi(luoghi))
-      ui->clbAppezza->Add(IdCode(a.id) + "-" + a.nome + (a.buffer ? " *B* " : ""), Qt::Checked);
+      picker_->plotList()->Add(IdCode(a.id) + "-" + a.nome + (a.buffer ? " *B* " : ""), Qt::Checked);
     riempiAttrezzature();
   })) return;
   aggiornaSuperficie();
@@ -385,13 +378,12 @@ void QdcSimulatore::riempiAttrezzature() {
 }
 
 void QdcSimulatore::clbAziendeClickCheck() {
-  for (QPushButton* b : {ui->btTPoderi, ui->btNPoderi}) b->setChecked(false);
-  ui->clbPoderi->clear();
-  ui->clbAppezza->clear();
+  picker_->estateList()->clear();
+  picker_->plotList()->clear();
   const QList<int> aziende = spuntati(ui->clbAziende);
   Guard([&] {
     if (!aziende.isEmpty()) {
-      FillListBoxItems(ui->clbPoderi, "PODERE", SimListaIds(aziende), luoghiModello, {}, colturaCorrente());
+      FillListBoxItems(picker_->estateList(), "PODERE", SimListaIds(aziende), luoghiModello, {}, colturaCorrente());
       clbPoderiClickCheck();
     }
     riempiAttrezzature();
@@ -400,31 +392,17 @@ void QdcSimulatore::clbAziendeClickCheck() {
 }
 
 void QdcSimulatore::clbPoderiClickCheck() {
-  for (QPushButton* b : {ui->btTPoderi, ui->btNPoderi}) b->setChecked(false);
   Guard([&] { picker_->fillPlots(); });
   aggiornaSuperficie();
 }
 
-void QdcSimulatore::tuttiNessuno(int lista, bool tutti) {
-  plat::CheckListBox* clb = lista == 0 ? ui->clbAziende : lista == 1 ? ui->clbPoderi : ui->clbAppezza;
-  clbCheckAllNone(clb, tutti, false);
-  if (lista == 0) {
-    if (tutti) {
-      clbAziendeClickCheck();
-    } else {
-      ui->clbPoderi->clear();
-      ui->clbAppezza->clear();
-    }
-  } else if (lista == 1) {
-    if (tutti)
-      clbPoderiClickCheck();
-    else
-      ui->clbAppezza->clear();
+void QdcSimulatore::tutteNessunaAzienda(bool tutte) {
+  clbCheckAllNone(ui->clbAziende, tutte, false);
+  if (tutte) {
+    clbAziendeClickCheck();
   } else {
-    // The buffer summary would tick them all again: only the count follows.
-    picker_->showCount();
-    UpdatePlantationArea();
-    return;
+    picker_->estateList()->clear();
+    picker_->plotList()->clear();
   }
   aggiornaSuperficie();
 }
@@ -441,13 +419,13 @@ void QdcSimulatore::rbBufferClick(const QString& modo) {
 
 void QdcSimulatore::UpdatePlantationArea() {
   const QList<int> aziende = spuntati(ui->clbAziende);
-  const QList<int> appezza = spuntati(ui->clbAppezza);
+  const QList<int> appezza = picker_->plots();
   if (appezza.isEmpty()) {
     ui->lbSuperficie->setText("10.000");
     ui->lbFilari->setText("3.100");
     return;
   }
-  const QString tipo = ui->rbBuffer->isChecked() ? "BUFFER" : ui->rbNoBuffer->isChecked() ? "NO BUFFER" : QString();
+  const QString tipo = picker_->bufferChoice();
   Guard([&] {
     const double area = getArea(colturaCorrente(), SimListaIds(aziende), "0", appezza, tipo);
     ui->lbSuperficie->setText(numero(area));
@@ -461,8 +439,8 @@ bool QdcSimulatore::CaricaFitoAppo(const QString& modo) {
   DbQuery* tp = dati();
   if (!tp || !MDBData) return false;
   const QList<std::pair<int, QString>> aziende = spuntatiConTesto(ui->clbAziende);
-  const QList<int> appezza = spuntati(ui->clbAppezza);
-  const QList<int> poderi = spuntati(ui->clbPoderi);
+  const QList<int> appezza = picker_->plots();
+  const QList<int> poderi = picker_->estates();
   const int mag = magazzinoScelto();
   const bool magScelto = mag > 0;
   const QString mancanti = SimMancanti(!aziende.isEmpty(), !appezza.isEmpty(), modo == "TERZISTA" && !magScelto);
@@ -635,8 +613,8 @@ void QdcSimulatore::stampaDosaggi(const QString& modo) {
       if (clb->Checked(i)) n << clb->itemText(i).section('-', 1).remove('"');
     return n.join(',');
   };
-  stampaDosaggiFITO(modo, q->FieldByName("ID").asInteger(), spuntati(ui->clbPoderi), nomi(ui->clbAziende),
-                    nomi(ui->clbPoderi), SuperficieDaEtichetta(ui->lbSuperficie->text()), ui->tsFTP->isOn(),
+  stampaDosaggiFITO(modo, q->FieldByName("ID").asInteger(), picker_->estates(), nomi(ui->clbAziende),
+                    nomi(picker_->estateList()), SuperficieDaEtichetta(ui->lbSuperficie->text()), ui->tsFTP->isOn(),
                     spuntati(ui->clbAttrezza), QString());
 }
 

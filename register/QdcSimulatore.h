@@ -13,12 +13,12 @@
 #include <memory>
 
 #include "DbQuery.h"
-#include "PlotChoice.h"
 #include "QdcProgRules.h"
 
 class QMenu;
 namespace Ui { class QdcSimulatore; }
 namespace plat {
+class PlotPicker;
 class Report;
 struct GridCell;
 }
@@ -82,7 +82,7 @@ class QdcSimulatore : public QWidget {
   int oldModello = -1;
   QString luoghiModello;
   // The estates and plots chosen, with the buffer choice.
-  plat::PlotChoice* picker_ = nullptr;
+  plat::PlotPicker* picker_ = nullptr;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* e) override;
@@ -97,7 +97,8 @@ class QdcSimulatore : public QWidget {
   void rbBufferClick(const QString& modo);
   // The buffer choice applied to the plots, then their surface shown.
   void aggiornaSuperficie();
-  void tuttiNessuno(int lista, bool tutti);
+  // "All" or "none" of the farms: the estates and plots follow.
+  void tutteNessunaAzienda(bool tutte);
   void nascondiGrafico();
   void paintCell(plat::GridCell& cell);
   bool shown_ = false;

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QGridLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
 
@@ -107,6 +108,72 @@ TEST(PlotPicker, CountBesideTheCaptionOrTheBufferChoice) {
   EXPECT_EQ(cell(p.countLabel()), (QList<int>{4, 0, 1, 1}));
   EXPECT_EQ(cell(p.bufferBox()), (QList<int>{4, 1, 1, 2}));
   EXPECT_EQ(cell(p.plotList()), (QList<int>{3, 0, 1, 3}));
+  p.setProperty("countBesideBuffer", false);
+  p.setProperty("countBelowBuffer", true);
+  EXPECT_EQ(cell(p.countLabel()), (QList<int>{5, 0, 1, 1}));
+  EXPECT_EQ(cell(p.bufferBox()), (QList<int>{4, 0, 1, 3}));
+  EXPECT_EQ(cell(p.plotList()), (QList<int>{3, 0, 1, 3}));
+}
+
+// Push buttons in the radios' places: "none" of the estates stays pressed
+// until the estates change; "all" of the plots ticks every one, the buffer
+// choice as it stands, and only counts.
+TEST(PlotPicker, AllNoneButtonsInsteadOfRadios) {
+  PlotPicker p;
+  p.setProperty("allNoneButtons", true);
+  p.show();
+  auto* grid = p.findChild<QGridLayout*>("glPicker");
+  auto button = [&](const char* name) {
+    auto* b = p.findChild<QPushButton*>(name);
+    EXPECT_NE(b, nullptr) << name;
+    return b;
+  };
+  const struct {
+    const char* button;
+    const char* radio;
+    int row, column;
+  } places[] = {{"btTPoderi", "rbPodereT", 0, 1}, {"btNPoderi", "rbPodereN", 0, 2},
+                {"btTAppezza", "rbAppezzaT", 2, 1}, {"btNAppezza", "rbAppezzaN", 2, 2}};
+  for (const auto& c : places) {
+    SCOPED_TRACE(c.button);
+    EXPECT_EQ(grid->itemAtPosition(c.row, c.column)->widget(), button(c.button));
+    EXPECT_TRUE(button(c.button)->isVisible());
+    EXPECT_FALSE(Radio(p, c.radio)->isVisible());
+  }
+
+  p.estateList()->Add("0001-NORD", Qt::Checked);
+  p.estateList()->Add("0002-SUD", Qt::Checked);
+  p.plotList()->Add("0011-AP11");
+  p.plotList()->Add("0012-AP12 *B* ", Qt::Checked);
+  p.plotList()->setItemEnabled(0, false);  // left out by the buffer choice
+  p.setBufferMode("BUFFER");
+  QSignalSpy estates(&p, &PlotPicker::estatesTicked), plots(&p, &PlotPicker::plotsTicked),
+      buffer(&p, &PlotPicker::bufferChosen);
+
+  QPushButton* none = button("btNPoderi");
+  none->click();
+  EXPECT_EQ(p.estates(), QList<int>{});
+  EXPECT_TRUE(none->isChecked());
+  p.estateList()->setChecked(1, true);
+  emit p.estateList()->clickCheck(1);
+  EXPECT_FALSE(none->isChecked());
+  none->click();
+  button("btTPoderi")->click();
+  EXPECT_EQ(p.estates(), (QList<int>{1, 2}));
+  EXPECT_FALSE(none->isChecked());
+  none->click();
+  p.estateList()->clear();
+  EXPECT_FALSE(none->isChecked());
+  EXPECT_EQ(estates.count(), 5);
+
+  button("btTAppezza")->click();
+  EXPECT_EQ(p.plots(), (QList<int>{11, 12}));
+  EXPECT_EQ(p.countLabel()->text(), "2");
+  button("btNAppezza")->click();
+  EXPECT_EQ(p.plots(), QList<int>{11});  // disabled: kept as it is
+  EXPECT_EQ(p.countLabel()->text(), "1");
+  EXPECT_EQ(plots.count(), 2);
+  EXPECT_EQ(buffer.count(), 0);
 }
 
 }  // namespace

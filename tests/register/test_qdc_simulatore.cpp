@@ -3,6 +3,8 @@
 // print, the needs-versus-stock chart.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QAction>
 #include <QCheckBox>
 #include <QDateEdit>
@@ -178,6 +180,46 @@ TEST_F(QdcSimulatoreTest, PanelListsTheModelsPlacesTicked) {
   ASSERT_EQ(items(w, "clbAppezza").size(), 1);
   EXPECT_TRUE(items(w, "clbAppezza")[0].startsWith("+0031-AP31"));
   EXPECT_EQ(child<QLabel>(w, "lbSuperficie")->text().toStdString(), "12.000");
+}
+
+// The estates a person ticks give the plots listed, their count and surface,
+// and the simulation runs on those alone.
+TEST_F(QdcSimulatoreTest, TickedEstatesGiveThePlotsTheSimulationUses) {
+  TfrmMainQDC w;
+  QdcSimulatore* sim = open(w);
+  auto press = [&](const char* name) { return [&w, name] { child<QPushButton>(w, name)->click(); }; };
+  auto estate = [&](const char* code, bool on) { return [this, &w, code, on] { tick(w, "clbPoderi", code, on); }; };
+  const struct {
+    const char* what;
+    std::function<void()> act;
+    QStringList plots;
+    const char* count;
+    const char* area;
+    bool nonePressed;
+  } steps[] = {
+      {"no estate", press("btNPoderi"), {}, "0", "10.000", true},
+      {"NORD", estate("0021", true), {"+0031-AP31 *B* "}, "1", "12.000", false},
+      {"and SUD", estate("0022", true), {"+0031-AP31 *B* ", "+0032-AP32"}, "2", "20.000", false},
+      {"the buffer alone", [&] { child<QRadioButton>(w, "rbBuffer")->click(); }, {"+0031-AP31 *B* ", "-0032-AP32"},
+       "1", "2.000", false},
+      // "All" of the plots ticks every one, the buffer choice as it stands.
+      {"every plot", press("btTAppezza"), {"+0031-AP31 *B* ", "+0032-AP32"}, "2", "2.000", false},
+      {"the whole area", [&] { child<QRadioButton>(w, "rbTuttiBuffer")->click(); },
+       {"+0031-AP31 *B* ", "+0032-AP32"}, "2", "20.000", false},
+      {"SUD left out", estate("0022", false), {"+0031-AP31 *B* "}, "1", "12.000", false},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.act();
+    EXPECT_EQ(s(items(w, "clbAppezza")), s(step.plots));
+    EXPECT_EQ(child<QLabel>(w, "lbNumAppezza")->text().toStdString(), step.count);
+    EXPECT_EQ(child<QLabel>(w, "lbSuperficie")->text().toStdString(), step.area);
+    EXPECT_EQ(child<QPushButton>(w, "btNPoderi")->isChecked(), step.nonePressed);
+  }
+  // Farm 2 keeps its tick but has no estate left: no row.
+  ASSERT_TRUE(sim->CaricaFitoAppo("AZIENDA"));
+  EXPECT_EQ(s(fitoAppo("AZIENDA, FITO_NOME, SUPERFICE, PODERI_NOMI, APPEZZAMENTI_IDS")),
+            s({"1|ZOLFO VENTILATO|12000|NORD|31", "1|UREA|12000|NORD|31"}));
 }
 
 TEST_F(QdcSimulatoreTest, AModelWithoutPlacesOffersAllTheLand) {
