@@ -57,6 +57,10 @@ AttendanceEventsTab::AttendanceEventsTab(bool employees, QWidget* parent)
   for (QDateEdit* d : {ui->dtpDaDataDET, ui->dtpDaDataPR}) d->setDate(p.from);
   for (QDateEdit* d : {ui->dtpADataDET, ui->dtpADataPR}) d->setDate(p.to);
   att::SelectMonth(ui->cbMeseDET, ui->cbAnnoDET, today);
+  auto* image1 = Named(new QToolButton(this), "Image1");
+  image1->setText("Stampa");
+  static_cast<QVBoxLayout*>(layout())->insertWidget(0, image1, 0, Qt::AlignLeft);
+  connect(image1, &QToolButton::clicked, this, [this] { emit stampaChiesta(filtro()); });
 }
 
 AttendanceEventsTab::~AttendanceEventsTab() { delete ui; }
@@ -141,7 +145,7 @@ void AttendanceEventsTab::imgResetEventiClick() {
   filtraEventi();
 }
 
-void AttendanceEventsTab::filtraEventi() {
+att::EventsFilter AttendanceEventsTab::filtro() const {
   att::EventsFilter f;
   f.employees = employees_;
   f.validity = ui->rbValidiDET->isChecked()      ? att::Validity::SoloValidi
@@ -152,7 +156,11 @@ void AttendanceEventsTab::filtraEventi() {
   f.luogo = employees_ ? ui->cbLuogoDET->currentText().section('-', 0, 0).toInt() : Key(ui->cbLuogoDET);
   f.from = ui->dtpDaDataDET->date();
   f.to = ui->dtpADataDET->date();
-  clockings_->setRows(att::LoadClockings(f));
+  return f;
+}
+
+void AttendanceEventsTab::filtraEventi() {
+  clockings_->setRows(att::LoadClockings(filtro()));
   if (!employees_) ui->dbgEventi->setColumnHidden(clockings_->columnCount() - 2, true);  // "Effettuato"
   WidenCutColumns(ui->dbgEventi);
 }

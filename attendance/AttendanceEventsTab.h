@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include "AttendanceCharts.h"
+#include "AttendanceData.h"
 
 namespace Ui {
 class AttendanceEventsTab;
@@ -25,6 +26,7 @@ class AttendanceEventsTab : public QWidget {
   // The pickers read from the database.
   void fillPickers();
   QTableView* grid() const;
+  att::EventsFilter filtro() const;  // the list's filter
   void filtraEventi();
   void imgResetEventiClick();
   // Wires the filter to the list; after the window has filled its pickers.
@@ -32,6 +34,10 @@ class AttendanceEventsTab : public QWidget {
   void Button4Click();  // "Presenze di Oggi"
   void updateChartTimbri();
   const QList<att::ChartBarRow>& presenceRows() const { return presence_; }
+
+ signals:
+  // The print icon: the list as filtered.
+  void stampaChiesta(const att::EventsFilter& f);
 
  private:
   // Captions of the list's period, and the presence chart with its own period.

@@ -21,6 +21,7 @@
 #include "AttendanceBars.h"
 #include "AttendanceData.h"
 #include "AttendanceHours.h"
+#include "AttendancePrints.h"
 #include "AttendanceToday.h"
 #include "CFP.h"
 #include "ClockImportData.h"
@@ -84,11 +85,38 @@ AttendanceHoursTab::AttendanceHoursTab(bool employees, QWidget* parent)
   ui->dtpDaData->setDate(p.from);
   ui->dtpAData->setDate(p.to);
   att::SelectMonth(ui->cbMese, ui->cbAnno, today);
+  if (employees) {
+    auto* bar = new QHBoxLayout;
+    auto* imgStampaInOut = Named(new QToolButton(this), "imgStampaInOut");
+    imgStampaInOut->setText("Stampa");
+    HoverIcon(imgStampaInOut, "Stampa");
+    auto* imgEXCInOut = Named(new QToolButton(this), "imgEXCInOut");
+    imgEXCInOut->setText("Excel");
+    HoverIcon(imgEXCInOut, "EXC");
+    bar->addWidget(imgStampaInOut);
+    bar->addWidget(imgEXCInOut);
+    bar->addStretch();
+    static_cast<QVBoxLayout*>(layout())->insertLayout(0, bar);
+    connect(imgStampaInOut, &QToolButton::clicked, this,
+            [this, imgStampaInOut] { emit stampaChiesta(imgStampaInOut); });
+    connect(imgEXCInOut, &QToolButton::clicked, this, [this, imgEXCInOut] { emit excelChiesto(imgEXCInOut); });
+  }
 }
 
 AttendanceHoursTab::~AttendanceHoursTab() { delete ui; }
 
 QTableView* AttendanceHoursTab::grid() const { return ui->dbg1; }
+
+att::EntrateUscitePrintChoice AttendanceHoursTab::sceltaStampa() const {
+  att::EntrateUscitePrintChoice c;
+  c.azienda = Key(ui->cbAzienda);
+  c.aziendaDove = ui->rbLavorato->isChecked();
+  c.operatore = Key(ui->cbOperatore);
+  c.kind = ui->cbTipoOre->currentIndex() > 0 ? ui->cbTipoOre->currentText() : QString();
+  c.from = ui->dtpDaData->date();
+  c.to = ui->dtpAData->date();
+  return c;
+}
 
 void AttendanceHoursTab::fillPickers() {
   FillIdCombo(ui->cbAzienda, att::FirmsSQL(false));

@@ -15,6 +15,7 @@ class QLineEdit;
 class QTableView;
 namespace att {
 class HoursTabModel;
+struct EntrateUscitePrintChoice;
 }
 
 class AttendanceHoursTab : public QWidget {
@@ -30,6 +31,8 @@ class AttendanceHoursTab : public QWidget {
   void connectFilter();
   QTableView* grid() const;
   bool dettagli() const { return dettagli_; }  // the list shows its details
+  // What the employees' prints take from this tab when it is the one shown.
+  att::EntrateUscitePrintChoice sceltaStampa() const;
 
   void filtraOre();
   void fillHoursOperators();
@@ -50,6 +53,9 @@ class AttendanceHoursTab : public QWidget {
  signals:
   // The import read clockings: the clockings tab lists them.
   void oreImportate();
+  // The employees' print and export icons: their menus open under them.
+  void stampaChiesta(const QWidget* icon);
+  void excelChiesto(const QWidget* icon);
 
  private:
   // The totals box, the deletions and the box "GESTIONE".

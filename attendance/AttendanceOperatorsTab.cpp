@@ -9,6 +9,7 @@
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QTime>
+#include <QVBoxLayout>
 #include <QToolButton>
 #include <algorithm>
 
@@ -89,6 +90,8 @@ AttendanceOperatorsTab::AttendanceOperatorsTab(bool employees, QWidget* parent)
 AttendanceOperatorsTab::~AttendanceOperatorsTab() { delete ui; }
 
 QTableWidget* AttendanceOperatorsTab::grid() const { return ui->DBGOperatori; }
+
+void AttendanceOperatorsTab::addPrintBox(QWidget* box) { static_cast<QVBoxLayout*>(layout())->insertWidget(2, box); }
 
 void AttendanceOperatorsTab::fillPickers() {
   FillIdCombo(ui->cbFilterByAziendaOPE, att::FirmsSQL(false));
@@ -193,10 +196,10 @@ void AttendanceOperatorsTab::updateImg() {
   if (id == 0 || row == people_.cend()) {
     img->clear();
     if (employees_) showOperatore({});
+    emit operatoreMostrato({});
     return;
   }
   if (employees_) showOperatore(*row);
-  // With no rows the print box's labels keep their last text.
   emit operatoreMostrato(*row);
   const QString fmt = row->value("FORMATO_FILE").toString().trimmed();
   img->clear();  // a missing or unreadable picture must not leave the previous one

@@ -31,14 +31,16 @@ class AttendanceOperatorsTab : public QWidget {
   QVariantMap currentRow() const;  // empty: no current row
   void updateImg();                // photo of the operator / logo of the firm
   QTableWidget* grid() const;
+  att::OperatorFilter operatorFilter() const;
+  // The print box stands between the buttons and the operator's box.
+  void addPrintBox(QWidget* box);
 
  signals:
-  // A person (firm) listed became the current one.
+  // A person (firm) listed became the current one; empty: the list has none.
   void operatoreMostrato(const QVariantMap& row);
 
  private:
   void showOperatore(const QVariantMap& row);  // the box of the current operator
-  att::OperatorFilter operatorFilter() const;
   Ui::AttendanceOperatorsTab* ui;
   bool employees_;
   QList<QVariantMap> people_;       // rows of the tab, unfiltered

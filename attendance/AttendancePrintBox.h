@@ -1,28 +1,36 @@
 #pragma once
 // The print box of the attendance windows' first tab, the print and export
-// menus of the first two tabs and the events print: it reads the window's
-// controls, builds the print selection and runs the prints.
-#include <QObject>
+// menus of the first two tabs and the events print: it builds the print
+// selection from its own choices and from what the window gives it, and runs
+// the prints.
+#include <QGroupBox>
 #include <QString>
 #include <QVariantMap>
+#include <functional>
 
+#include "AttendanceData.h"
 #include "AttendancePrints.h"
 #include "AttendanceRules.h"
 
-class QCheckBox;
-class QComboBox;
-class QDateEdit;
+namespace Ui {
+class AttendancePrintBox;
+}
 class QMenu;
-class QToolButton;
-class QWidget;
-class AttendanceOperatorsTab;
 
-class AttendancePrintBox : public QObject {
+class AttendancePrintBox : public QGroupBox {
   Q_OBJECT
  public:
-  // window: where the box and the icons are placed and the tabs' filters read;
-  // operators: the first tab, whose current person the prints concern.
-  AttendancePrintBox(QWidget* window, bool employees, AttendanceOperatorsTab* operators);
+  // What the prints read elsewhere in the window, asked when a print runs:
+  // those choices may change with no signal.
+  struct Sources {
+    std::function<att::OperatorFilter()> operatorFilter;            // the first tab's list filter
+    std::function<att::EntrateUscitePrintChoice()> entrateUscite;  // the hours tab's choice
+  };
+  // Which tab the employees' prints take their selection from.
+  enum class Tab { Operatori, EntrateUscite, Altra };
+
+  AttendancePrintBox(bool employees, Sources sources, QWidget* parent = nullptr);
+  ~AttendancePrintBox() override;
 
   // Employees: the selection of the active tab (empty on the others).
   att::PrintSelection loadVarStampaRisorseUmane() const;
@@ -36,36 +44,43 @@ class AttendancePrintBox : public QObject {
   void AnagraficaOperatori1Click();
   void CredenzialiUTENTEAPP1Click();  // employees
   void CredenzialiUtenteAPP1Click();  // contractors
-  void Image1Click();                 // events print
   // Whom the prints concern, in lbOP and lbAZ.
   void cbtuttiOpClick();
   void cbTutteAzClick();
   void cbtutteAzTERZIClick();
-  void operatoreMostrato(const QVariantMap& row);  // the first tab's current person
   att::Period periodoStampe() const;
+  void setTab(Tab tab) { tab_ = tab; }
 
   QMenu* pmStampa() const { return pmStampa_; }
   QMenu* pmStampaInOut() const { return pmStampaInOut_; }
   QMenu* pmExcel() const { return pmExcel_; }
 
+ public slots:
+  // The first tab's current person (firm); empty: none.
+  void operatoreMostrato(const QVariantMap& row);
+  void Image1Click(const att::EventsFilter& f);  // the events print
+  // The hours tab's icons open their menus under themselves.
+  void stampaInOutChiesta(const QWidget* icon);
+  void excelChiesto(const QWidget* icon);
+
  signals:
   void periodoStampeCambiato();
+  // The company or work type picked: the first tab narrows its list.
+  void aziendaDoveScelta();
+  // How a print or export ended, for the window's status line.
+  void esito(const QString& text);
 
  private:
   void build();
   void fillChoices();
   att::ContractorsSelection contractors() const;
   void ending(att::PrintOutcome o);
-  template <class W>
-  W* child(const char* name) const;
 
-  QWidget* w_;
+  Ui::AttendancePrintBox* ui;
   bool employees_;
-  AttendanceOperatorsTab* operators_;
-  QCheckBox *cbTuttiOperatori_ = nullptr, *cbTutteAziende_ = nullptr;
-  QComboBox *cbAziendaDove_ = nullptr, *cbTipoLavo_ = nullptr, *cbEscludiMansione_ = nullptr, *cbMeseOP_ = nullptr,
-            *cbAnnoOP_ = nullptr;
-  QDateEdit *dtpDaDataOre_ = nullptr, *dtpADataOre_ = nullptr;
+  Sources sources_;
+  Tab tab_ = Tab::Operatori;
+  QVariantMap operatore_;  // the first tab's current row
   QMenu *pmStampa_ = nullptr, *pmStampaInOut_ = nullptr, *pmExcel_ = nullptr;
 };
 

@@ -243,3 +243,5 @@ void AttendanceStatsTab::primaVista() {
 }
 
 QString AttendanceStatsTab::title() const { return ShownChartTitle(dbcOreLavo->chart()); }
+
+void AttendanceStatsTab::mostraEsito(const QString& text) { lbStatus->setText(text); }

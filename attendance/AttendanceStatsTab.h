@@ -31,6 +31,8 @@ class AttendanceStatsTab : public QWidget {
   void Image3Click();  // contractors' statistics reset
   const QList<att::ChartBarRow>& rows() const { return stats_; }
   QString title() const;
+  // How the last print or export ended.
+  void mostraEsito(const QString& text);
 
  private:
   void companyChosen();

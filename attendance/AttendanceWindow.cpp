@@ -115,10 +115,26 @@ TfrmAttendance::TfrmAttendance(QWidget* parent, bool employees)
     if (ui->pcRisorseUmane->widget(index) == stats_) stats_->primaVista();
   });
   connect(hours_, &AttendanceHoursTab::oreImportate, this, [this] { filtraEventi(); });
-  auto* box = new AttendancePrintBox(this, employees, operators_);
+  auto* box = new AttendancePrintBox(
+      employees, {[this] { return operators_->operatorFilter(); }, [this] { return hours_->sceltaStampa(); }}, this);
+  operators_->addPrintBox(box);
   connect(box, &AttendancePrintBox::periodoStampeCambiato, this,
           [this, box] { stats_->setPeriodoStampe(box->periodoStampe()); });
   stats_->setPeriodoStampe(box->periodoStampe());
+  connect(operators_, &AttendanceOperatorsTab::operatoreMostrato, box, &AttendancePrintBox::operatoreMostrato);
+  connect(box, &AttendancePrintBox::aziendaDoveScelta, operators_, &AttendanceOperatorsTab::cbAziendaDoveOPClick);
+  connect(box, &AttendancePrintBox::esito, stats_, &AttendanceStatsTab::mostraEsito);
+  connect(hours_, &AttendanceHoursTab::stampaChiesta, box, &AttendancePrintBox::stampaInOutChiesta);
+  connect(hours_, &AttendanceHoursTab::excelChiesto, box, &AttendancePrintBox::excelChiesto);
+  connect(events_, &AttendanceEventsTab::stampaChiesta, box, &AttendancePrintBox::Image1Click);
+  auto tabShown = [this, box] {
+    QWidget* shown = ui->pcRisorseUmane->currentWidget();
+    box->setTab(shown == operators_ ? AttendancePrintBox::Tab::Operatori
+                : shown == hours_   ? AttendancePrintBox::Tab::EntrateUscite
+                                    : AttendancePrintBox::Tab::Altra);
+  };
+  tabShown();
+  connect(ui->pcRisorseUmane, &QTabWidget::currentChanged, box, tabShown);
 
   operators_->fillPickers();
   hours_->fillPickers();

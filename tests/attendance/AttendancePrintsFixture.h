@@ -175,7 +175,7 @@ class AttendancePrintsTest : public testsupport::CoreTest {
     w.findChild<QDateEdit*>("dtpDaDataOre")->setDate(kMay);
     w.findChild<QDateEdit*>("dtpADataOre")->setDate(QDate(2024, 5, 31));
   }
-  static AttendancePrintBox* Box(TfrmAttendance& w) { return w.findChild<AttendancePrintBox*>("printBox"); }
+  static AttendancePrintBox* Box(TfrmAttendance& w) { return w.findChild<AttendancePrintBox*>(); }
   QString pdf, workDir;
 };
 
