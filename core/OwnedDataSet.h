@@ -56,39 +56,39 @@ void OwnAsRead(plat::DbQuery& q, const Table& table) {
   OwnDataSet<Row>(q, table, [&table](Row& r, const QVariantMap* read) { SaveAsRead(table, r, read); });
 }
 
-// Rows keyed by a variant, null for a new row: inserted (the generator's
-// next), or rewritten whole when still what its editor read. In the caller's
-// work, or alone.
+// Rows keyed by an id, none (null or 0) for a new row: inserted (the
+// generator's next), or rewritten whole when still what its editor read. In
+// the caller's work, or alone.
 template <class Row>
 void WriteKeyedAsRead(const Table<Row>& t, Row& row, const QVariantMap* read) {
   t.check(row);
   AtomicWork work;
   Row written = row;
   if (Table<Row>::isNew(row.id)) {
-    written.id = QVariant();
+    written.id = {};
     t.insert(written);
   } else {
-    if (read) editedrows::Unchanged(t.name(), row.id.toInt(), *read);
+    if (read) editedrows::Unchanged(t.name(), QVariant(row.id).toInt(), *read);
     if (t.update(row) != 1) throw plat::DbError(RowGoneText());
   }
   work.commit();
   row.id = written.id;
 }
 
-// A new variant-keyed row from columns; its new id.
+// A new keyed row from columns; its new id.
 template <class Row>
 int InsertColumns(const Table<Row>& t, const QVariantMap& cols) {
   Row r;
   t.assign(r, cols);
-  r.id = QVariant();
+  r.id = {};
   t.insert(r);
-  return r.id.toInt();
+  return QVariant(r.id).toInt();
 }
 
 template <class Row>
 void OwnKeyedAsRead(plat::DbQuery& q, const Table<Row>& table) {
   OwnDataSet<Row>(q, table, [&table](Row& r, const QVariantMap* read) {
-    if (!read) r.id = QVariant();
+    if (!read) r.id = {};
     WriteKeyedAsRead(table, r, read);
   });
 }

@@ -2,7 +2,6 @@
 
 #include "DbQuery.h"
 #include "OwnedDataSet.h"
-#include "RowColumns.h"
 
 namespace disciplinarerows {
 
@@ -13,43 +12,75 @@ using rowtable::Table;
 
 const Table<DisciplinareRow>& Disciplinari() {
   using R = DisciplinareRow;
-  static const Table<R> t(
-      "DISCIPLINARE", ROW_KEY(R),
-      {ROW_TXT(R, NOME, "Descrizione"), ROW_COL(R, TIPO_COLTURA, Integer), ROW_COL(R, VARIETA_COLTURA, Integer),
-       ROW_COL(R, ANNO_DISCIPLINARE, Integer), ROW_TXT(R, DENOMINAZIONE, "Den. Base"),
-       ROW_TXT(R, CONSORZIO, "Consorzio di Riferimento"), ROW_COL(R, RESA_QLI_HA_ANNO, Number),
-       ROW_COL(R, RESA_QLI_HA_ANNO1, Number), ROW_COL(R, RESA_QLI_HA_ANNO2, Number), ROW_COL(R, EURO_QLE, Number),
-       ROW_TXT(R, DENOMINAZIONE_SUPERO, "Den. Supero"), ROW_TXT(R, CONSORZIO_SUPERO, "Consorzio Supero"),
-       ROW_COL(R, RESA_QLI_HA_ANNO_SUPERO, Number), ROW_COL(R, RESA_QLI_HA_ANNO1_SUPERO, Number),
-       ROW_COL(R, RESA_QLI_HA_ANNO2_SUPERO, Number), ROW_COL(R, EURO_QLE_SUPERO, Number),
-       ROW_COL(R, RESA_QLI_HA_TOTALE, Number), ROW_COL(R, RESA_QLI_HA_TOTALE_ANNO1, Number),
-       ROW_COL(R, EURO_AVG_QLE_HA, Number), ROW_TXT(R, DENOMINAZIONE_RISERVA, "Den. Riserva"),
-       ROW_TXT(R, CONSORZIO_RISERVA, "Consorzio Riserva"), ROW_COL(R, RESA_QLI_HA_ANNO_RISERVA, Number),
-       ROW_COL(R, QLI_HA_ANNO1_RISERVA, Number), ROW_COL(R, QLI_HA_ANNO2_RISERVA, Number),
-       ROW_COL(R, QLI_HA_ANNO_RISERVA, Number), ROW_COL(R, EURO_QLE_RISERVA, Number),
-       ROW_TXT(R, DENOMINAZIONE_SUPERO_RIS, "Den. Supero Riserva"),
-       ROW_TXT(R, CONSORZIO_SUPERO_RIS, "Consorzio Supero Riserva"), ROW_COL(R, RESA_QLI_HA_ANNO_SUPERO_RIS, Number),
-       ROW_COL(R, RESA_QLI_HA_ANNO1_SUPERO_RIS, Number), ROW_COL(R, RESA_QLI_HA_ANNO2_SUPERO_RIS, Number),
-       ROW_COL(R, EURO_QLE_SUPERO_RIS, Number)},
-      "GEN_DISCIPLINARE_ID");
+  static const Table<R> t("DISCIPLINARE", {"ID", &R::id},
+                          {
+                              {"NOME", &R::nome, "Descrizione"},
+                              {"TIPO_COLTURA", &R::tipoColtura},
+                              {"VARIETA_COLTURA", &R::varietaColtura},
+                              {"ANNO_DISCIPLINARE", &R::annoDisciplinare},
+                              {"DENOMINAZIONE", &R::denominazione, "Den. Base"},
+                              {"CONSORZIO", &R::consorzio, "Consorzio di Riferimento"},
+                              {"RESA_QLI_HA_ANNO", &R::resaQliHaAnno, Kind::Number},
+                              {"RESA_QLI_HA_ANNO1", &R::resaQliHaAnno1, Kind::Number},
+                              {"RESA_QLI_HA_ANNO2", &R::resaQliHaAnno2, Kind::Number},
+                              {"EURO_QLE", &R::euroQle, Kind::Number},
+                              {"DENOMINAZIONE_SUPERO", &R::denominazioneSupero, "Den. Supero"},
+                              {"CONSORZIO_SUPERO", &R::consorzioSupero, "Consorzio Supero"},
+                              {"RESA_QLI_HA_ANNO_SUPERO", &R::resaQliHaAnnoSupero, Kind::Number},
+                              {"RESA_QLI_HA_ANNO1_SUPERO", &R::resaQliHaAnno1Supero, Kind::Number},
+                              {"RESA_QLI_HA_ANNO2_SUPERO", &R::resaQliHaAnno2Supero, Kind::Number},
+                              {"EURO_QLE_SUPERO", &R::euroQleSupero, Kind::Number},
+                              {"RESA_QLI_HA_TOTALE", &R::resaQliHaTotale, Kind::Number},
+                              {"RESA_QLI_HA_TOTALE_ANNO1", &R::resaQliHaTotaleAnno1, Kind::Number},
+                              {"EURO_AVG_QLE_HA", &R::euroAvgQleHa, Kind::Number},
+                              {"DENOMINAZIONE_RISERVA", &R::denominazioneRiserva, "Den. Riserva"},
+                              {"CONSORZIO_RISERVA", &R::consorzioRiserva, "Consorzio Riserva"},
+                              {"RESA_QLI_HA_ANNO_RISERVA", &R::resaQliHaAnnoRiserva, Kind::Number},
+                              {"QLI_HA_ANNO1_RISERVA", &R::qliHaAnno1Riserva, Kind::Number},
+                              {"QLI_HA_ANNO2_RISERVA", &R::qliHaAnno2Riserva, Kind::Number},
+                              {"QLI_HA_ANNO_RISERVA", &R::qliHaAnnoRiserva, Kind::Number},
+                              {"EURO_QLE_RISERVA", &R::euroQleRiserva, Kind::Number},
+                              {"DENOMINAZIONE_SUPERO_RIS", &R::denominazioneSuperoRis, "Den. Supero Riserva"},
+                              {"CONSORZIO_SUPERO_RIS", &R::consorzioSuperoRis, "Consorzio Supero Riserva"},
+                              {"RESA_QLI_HA_ANNO_SUPERO_RIS", &R::resaQliHaAnnoSuperoRis, Kind::Number},
+                              {"RESA_QLI_HA_ANNO1_SUPERO_RIS", &R::resaQliHaAnno1SuperoRis, Kind::Number},
+                              {"RESA_QLI_HA_ANNO2_SUPERO_RIS", &R::resaQliHaAnno2SuperoRis, Kind::Number},
+                              {"EURO_QLE_SUPERO_RIS", &R::euroQleSuperoRis, Kind::Number},
+                          },
+                          "GEN_DISCIPLINARE_ID");
   return t;
 }
 
 const Table<VariantRow>& Variants() {
   using R = VariantRow;
-  static const Table<R> t(
-      "DISCIPLINARE_VAR", ROW_KEY(R),
-      {ROW_COL(R, AZIENDA, Integer), ROW_COL(R, DISCIPLINARE, Integer), ROW_COL(R, ANNO_DISCIPLINARE, Integer),
-       ROW_COL(R, TIPO_COLTURA, Integer), ROW_COL(R, VARIETA_COLTURA, Integer), ROW_TXT(R, CONSORZIO, "Consorzio"),
-       ROW_TXT(R, DENOMINAZIONE, "Denominazione"), ROW_TXT(R, CONSORZIO_SUPERO, "Consorzio Supero"),
-       ROW_TXT(R, DENOMINAZIONE_SUPERO, "Denominazione Supero"), ROW_TXT(R, ENTE, "Ente che ha effettuato la Verifica"),
-       ROW_TXT(R, N_VERBALE, "N. Verbale"), ROW_TXT(R, PROTOCOLLO_VERBALE, "Protocollo"),
-       ROW_COL(R, DATA_VERIFICA, Date), ROW_COL(R, DATA_VERBALE, Date), ROW_TXT(R, LUOGHI_IDS, "Luoghi"),
-       ROW_TXT(R, PODERI_IDS, "Poderi"), ROW_TXT(R, APPEZZAMENTI_IDS, "Appezzamenti"), ROW_COL(R, SUPERFICIE, Number),
-       ROW_COL(R, QLI_HA_VERBALE, Number), ROW_COL(R, QLI_HA_VERBALE_SUPERO, Number),
-       ROW_COL(R, QLI_HA_VERBALE_TOT, Number), ROW_COL(R, QLI_SEL_VERBALE_TOT, Number),
-       ROW_COL(R, QLI_DIFFERENZA_TOT, Number), ROW_TXT(R, NOTE, "Note")},
-      "GEN_DISCIPLINA_VAR_ID");
+  static const Table<R> t("DISCIPLINARE_VAR", {"ID", &R::id},
+                          {
+                              {"AZIENDA", &R::azienda},
+                              {"DISCIPLINARE", &R::disciplinare},
+                              {"ANNO_DISCIPLINARE", &R::annoDisciplinare},
+                              {"TIPO_COLTURA", &R::tipoColtura},
+                              {"VARIETA_COLTURA", &R::varietaColtura},
+                              {"CONSORZIO", &R::consorzio, "Consorzio"},
+                              {"DENOMINAZIONE", &R::denominazione, "Denominazione"},
+                              {"CONSORZIO_SUPERO", &R::consorzioSupero, "Consorzio Supero"},
+                              {"DENOMINAZIONE_SUPERO", &R::denominazioneSupero, "Denominazione Supero"},
+                              {"ENTE", &R::ente, "Ente che ha effettuato la Verifica"},
+                              {"N_VERBALE", &R::nVerbale, "N. Verbale"},
+                              {"PROTOCOLLO_VERBALE", &R::protocolloVerbale, "Protocollo"},
+                              {"DATA_VERIFICA", &R::dataVerifica},
+                              {"DATA_VERBALE", &R::dataVerbale},
+                              {"LUOGHI_IDS", &R::luoghiIds, "Luoghi"},
+                              {"PODERI_IDS", &R::poderiIds, "Poderi"},
+                              {"APPEZZAMENTI_IDS", &R::appezzamentiIds, "Appezzamenti"},
+                              {"SUPERFICIE", &R::superficie, Kind::Number},
+                              {"QLI_HA_VERBALE", &R::qliHaVerbale, Kind::Number},
+                              {"QLI_HA_VERBALE_SUPERO", &R::qliHaVerbaleSupero, Kind::Number},
+                              {"QLI_HA_VERBALE_TOT", &R::qliHaVerbaleTot, Kind::Number},
+                              {"QLI_SEL_VERBALE_TOT", &R::qliSelVerbaleTot, Kind::Number},
+                              {"QLI_DIFFERENZA_TOT", &R::qliDifferenzaTot, Kind::Number},
+                              {"NOTE", &R::note, "Note"},
+                          },
+                          "GEN_DISCIPLINA_VAR_ID");
   return t;
 }
 

@@ -1,13 +1,16 @@
 #pragma once
 // The one writer of the disciplinari di produzione (DISCIPLINARE) and of their
 // inspection variants (DISCIPLINARE_VAR): a row is a value with every column
-// once, named as the column. The editors hand their rows over through their
-// data sets, whose post stores a new row (the
-// generator's next ID) or rewrites the edited one whole when no other user
-// changed it since it was read (plat::RowChanged otherwise). A value its
-// column cannot hold is refused before anything is written.
+// once. The editors hand their rows over through their data sets, whose post
+// stores a new row (the generator's next ID) or rewrites the edited one whole
+// when no other user changed it since it was read (plat::RowChanged
+// otherwise). A value its column cannot hold is refused before anything is
+// written.
+#include <QDate>
+#include <QString>
 #include <QVariant>
 #include <QVariantMap>
+#include <optional>
 #include <vector>
 
 #include "RowTable.h"
@@ -20,14 +23,23 @@ namespace disciplinarerows {
 
 std::vector<rowtable::Described> Tables();
 
+using Int = std::optional<int>;
+
+// A null column: an empty optional, a null text, an invalid date; every
+// figure a QVariant, exact as typed (the columns are scaled decimals).
 struct DisciplinareRow {
-  QVariant id, NOME, TIPO_COLTURA, VARIETA_COLTURA, ANNO_DISCIPLINARE, DENOMINAZIONE, CONSORZIO, RESA_QLI_HA_ANNO,
-      RESA_QLI_HA_ANNO1, RESA_QLI_HA_ANNO2, EURO_QLE, DENOMINAZIONE_SUPERO, CONSORZIO_SUPERO, RESA_QLI_HA_ANNO_SUPERO,
-      RESA_QLI_HA_ANNO1_SUPERO, RESA_QLI_HA_ANNO2_SUPERO, EURO_QLE_SUPERO, RESA_QLI_HA_TOTALE,
-      RESA_QLI_HA_TOTALE_ANNO1, EURO_AVG_QLE_HA, DENOMINAZIONE_RISERVA, CONSORZIO_RISERVA, RESA_QLI_HA_ANNO_RISERVA,
-      QLI_HA_ANNO1_RISERVA, QLI_HA_ANNO2_RISERVA, QLI_HA_ANNO_RISERVA, EURO_QLE_RISERVA, DENOMINAZIONE_SUPERO_RIS,
-      CONSORZIO_SUPERO_RIS, RESA_QLI_HA_ANNO_SUPERO_RIS, RESA_QLI_HA_ANNO1_SUPERO_RIS, RESA_QLI_HA_ANNO2_SUPERO_RIS,
-      EURO_QLE_SUPERO_RIS;
+  int id = 0;  // 0: not stored yet
+  QString nome;
+  Int tipoColtura, varietaColtura, annoDisciplinare;
+  QString denominazione, consorzio;
+  QVariant resaQliHaAnno, resaQliHaAnno1, resaQliHaAnno2, euroQle;
+  QString denominazioneSupero, consorzioSupero;
+  QVariant resaQliHaAnnoSupero, resaQliHaAnno1Supero, resaQliHaAnno2Supero, euroQleSupero, resaQliHaTotale,
+      resaQliHaTotaleAnno1, euroAvgQleHa;
+  QString denominazioneRiserva, consorzioRiserva;
+  QVariant resaQliHaAnnoRiserva, qliHaAnno1Riserva, qliHaAnno2Riserva, qliHaAnnoRiserva, euroQleRiserva;
+  QString denominazioneSuperoRis, consorzioSuperoRis;
+  QVariant resaQliHaAnnoSuperoRis, resaQliHaAnno1SuperoRis, resaQliHaAnno2SuperoRis, euroQleSuperoRis;
 };
 
 // A new disciplinare with these columns (the others empty), alone or in the
@@ -40,10 +52,13 @@ void RemoveDisciplinare(int id, const QVariantMap& read);
 void OwnDisciplinari(plat::DbQuery& q);
 
 struct VariantRow {
-  QVariant id, AZIENDA, DISCIPLINARE, ANNO_DISCIPLINARE, TIPO_COLTURA, VARIETA_COLTURA, CONSORZIO, DENOMINAZIONE,
-      CONSORZIO_SUPERO, DENOMINAZIONE_SUPERO, ENTE, N_VERBALE, PROTOCOLLO_VERBALE, DATA_VERIFICA, DATA_VERBALE,
-      LUOGHI_IDS, PODERI_IDS, APPEZZAMENTI_IDS, SUPERFICIE, QLI_HA_VERBALE, QLI_HA_VERBALE_SUPERO, QLI_HA_VERBALE_TOT,
-      QLI_SEL_VERBALE_TOT, QLI_DIFFERENZA_TOT, NOTE;
+  int id = 0;  // 0: not stored yet
+  Int azienda, disciplinare, annoDisciplinare, tipoColtura, varietaColtura;
+  QString consorzio, denominazione, consorzioSupero, denominazioneSupero, ente, nVerbale, protocolloVerbale;
+  QDate dataVerifica, dataVerbale;
+  QString luoghiIds, poderiIds, appezzamentiIds;
+  QVariant superficie, qliHaVerbale, qliHaVerbaleSupero, qliHaVerbaleTot, qliSelVerbaleTot, qliDifferenzaTot;
+  QString note;
 };
 
 // The variant gone, unless another user changed it since read

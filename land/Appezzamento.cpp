@@ -483,7 +483,7 @@ QVariant TfrmAppezzamento::store(QString* code) {
   appezzamentorows::PlotRow row = appezzamentorows::FromColumns(editedrows::Shown(q_, "APPEZZAMENTO"));
   const QVariantMap read = inserting ? QVariantMap() : editedrows::Read(q_, "APPEZZAMENTO");
   appezzamentorows::Write(row, inserting ? nullptr : &read);
-  return row.ID;
+  return row.id;
 }
 
 void TfrmAppezzamento::showStored(const QVariant& id) {

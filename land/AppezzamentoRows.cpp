@@ -2,7 +2,6 @@
 
 #include "AtomicWork.h"
 #include "EditedRows.h"
-#include "RowColumns.h"
 
 namespace appezzamentorows {
 
@@ -12,31 +11,58 @@ using rowtable::Kind;
 using rowtable::Table;
 
 const Table<PlotRow>& TheTable() {
-  static const Table<PlotRow> t(
-      "APPEZZAMENTO", ROW_COL(PlotRow, ID, Integer),
-      {ROW_TXT(PlotRow, CODICE, "Codice"), ROW_TXT(PlotRow, SUB, "Sub"), ROW_TXT(PlotRow, NOME, "Descrizione"),
-       ROW_COL(PlotRow, AZIENDA, Integer), ROW_COL(PlotRow, LUOGO, Integer), ROW_COL(PlotRow, PODERE, Integer),
-       ROW_COL(PlotRow, TIPO_COLTURA, Integer), ROW_COL(PlotRow, VARIETA_COLTURA, Integer),
-       ROW_TXT(PlotRow, FORMA_ALLEVAMENTO, "Forma di allevamento"), ROW_TXT(PlotRow, IRRIGAZIONE, "Irrigazione"),
-       ROW_COL(PlotRow, DISTANZA_VITI, Number), ROW_COL(PlotRow, DISTANZA_FILARI, Number),
-       ROW_COL(PlotRow, DISTANZA_PALI, Number), ROW_TXT(PlotRow, FOGLI, "Fogli"), ROW_TXT(PlotRow, MAPPALI, "Mappali"),
-       ROW_COL(PlotRow, SUPERFICIE_CAT, Number), ROW_COL(PlotRow, SUPERFICIE_VITATA, Number),
-       ROW_COL(PlotRow, SUPERFICIE_BUFFER, Number), ROW_COL(PlotRow, SUPERFICIE_DISEGNATA, Number),
-       ROW_COL(PlotRow, SUPERFICIE_CAT_VITATA, Number), ROW_COL(PlotRow, DATA_FINE_IMPIANTO, Date),
-       ROW_COL(PlotRow, ANNO_IMPIANTO, Integer), ROW_COL(PlotRow, LAT, Number), ROW_COL(PlotRow, LNG, Number),
-       ROW_COL(PlotRow, ZOOM, Integer), ROW_TXT(PlotRow, INDIRIZZO, "Indirizzo"), ROW_TXT(PlotRow, CAP, "CAP"),
-       ROW_TXT(PlotRow, LOCALITA, "Località"), ROW_TXT(PlotRow, PROVINCIA, "Provincia"),
-       ROW_TXT(PlotRow, COD_NAZIONALE_COMUNE, "Comune"), ROW_TXT(PlotRow, NOTE, "Note"),
-       ROW_COL(PlotRow, DATA_INSERIMENTO, Date), ROW_TXT(PlotRow, TIPO_POSSESSO, "Possesso"),
-       ROW_COL(PlotRow, IMPORTO_A_PAGARE, Number), ROW_COL(PlotRow, FORNITORE, Integer),
-       ROW_COL(PlotRow, DATA_PRIMO_PAG, Date), ROW_TXT(PlotRow, PERIODICITA_PAGAMENTO, "Periodicità"),
-       ROW_COL(PlotRow, DATA_SCAD_CONTR_MUTUO, Date), ROW_COL(PlotRow, DATA_VENDITA, Date),
-       ROW_COL(PlotRow, COSTO_ACQUISTO, Number), ROW_COL(PlotRow, ONERI_ACCESSORI_ACQ, Number),
-       ROW_COL(PlotRow, COSTO_IMPIANTO, Number), ROW_COL(PlotRow, AMMORTAMENTO_ANNO, Number),
-       ROW_COL(PlotRow, PREZZO_VENDITA, Number), ROW_TXT(PlotRow, PODERE_OMOGENEO, "Podere omogeneo"),
-       ROW_TXT(PlotRow, COLORE_APZ, "Colore"), ROW_COL(PlotRow, METRI_CUBI_ORA, Number),
-       ROW_TXT(PlotRow, RAGGRUPPAMENTO_PC, "Raggruppamento")},
-      "GEN_APPEZZAMENTO_ID");
+  static const Table<PlotRow> t("APPEZZAMENTO", {"ID", &PlotRow::id},
+                                {
+                                    {"CODICE", &PlotRow::codice, "Codice"},
+                                    {"SUB", &PlotRow::sub, "Sub"},
+                                    {"NOME", &PlotRow::nome, "Descrizione"},
+                                    {"AZIENDA", &PlotRow::azienda},
+                                    {"LUOGO", &PlotRow::luogo},
+                                    {"PODERE", &PlotRow::podere},
+                                    {"TIPO_COLTURA", &PlotRow::tipoColtura},
+                                    {"VARIETA_COLTURA", &PlotRow::varietaColtura},
+                                    {"FORMA_ALLEVAMENTO", &PlotRow::formaAllevamento, "Forma di allevamento"},
+                                    {"IRRIGAZIONE", &PlotRow::irrigazione, "Irrigazione"},
+                                    {"DISTANZA_VITI", &PlotRow::distanzaViti, Kind::Number},
+                                    {"DISTANZA_FILARI", &PlotRow::distanzaFilari, Kind::Number},
+                                    {"DISTANZA_PALI", &PlotRow::distanzaPali, Kind::Number},
+                                    {"FOGLI", &PlotRow::fogli, "Fogli"},
+                                    {"MAPPALI", &PlotRow::mappali, "Mappali"},
+                                    {"SUPERFICIE_CAT", &PlotRow::superficieCat, Kind::Number},
+                                    {"SUPERFICIE_VITATA", &PlotRow::superficieVitata, Kind::Number},
+                                    {"SUPERFICIE_BUFFER", &PlotRow::superficieBuffer, Kind::Number},
+                                    {"SUPERFICIE_DISEGNATA", &PlotRow::superficieDisegnata, Kind::Number},
+                                    {"SUPERFICIE_CAT_VITATA", &PlotRow::superficieCatVitata, Kind::Number},
+                                    {"DATA_FINE_IMPIANTO", &PlotRow::dataFineImpianto},
+                                    {"ANNO_IMPIANTO", &PlotRow::annoImpianto},
+                                    {"LAT", &PlotRow::lat, Kind::Number},
+                                    {"LNG", &PlotRow::lng, Kind::Number},
+                                    {"ZOOM", &PlotRow::zoom},
+                                    {"INDIRIZZO", &PlotRow::indirizzo, "Indirizzo"},
+                                    {"CAP", &PlotRow::cap, "CAP"},
+                                    {"LOCALITA", &PlotRow::localita, "Località"},
+                                    {"PROVINCIA", &PlotRow::provincia, "Provincia"},
+                                    {"COD_NAZIONALE_COMUNE", &PlotRow::codNazionaleComune, "Comune"},
+                                    {"NOTE", &PlotRow::note, "Note"},
+                                    {"DATA_INSERIMENTO", &PlotRow::dataInserimento},
+                                    {"TIPO_POSSESSO", &PlotRow::tipoPossesso, "Possesso"},
+                                    {"IMPORTO_A_PAGARE", &PlotRow::importoAPagare, Kind::Number},
+                                    {"FORNITORE", &PlotRow::fornitore},
+                                    {"DATA_PRIMO_PAG", &PlotRow::dataPrimoPag},
+                                    {"PERIODICITA_PAGAMENTO", &PlotRow::periodicitaPagamento, "Periodicità"},
+                                    {"DATA_SCAD_CONTR_MUTUO", &PlotRow::dataScadContrMutuo},
+                                    {"DATA_VENDITA", &PlotRow::dataVendita},
+                                    {"COSTO_ACQUISTO", &PlotRow::costoAcquisto, Kind::Number},
+                                    {"ONERI_ACCESSORI_ACQ", &PlotRow::oneriAccessoriAcq, Kind::Number},
+                                    {"COSTO_IMPIANTO", &PlotRow::costoImpianto, Kind::Number},
+                                    {"AMMORTAMENTO_ANNO", &PlotRow::ammortamentoAnno, Kind::Number},
+                                    {"PREZZO_VENDITA", &PlotRow::prezzoVendita, Kind::Number},
+                                    {"PODERE_OMOGENEO", &PlotRow::podereOmogeneo, "Podere omogeneo"},
+                                    {"COLORE_APZ", &PlotRow::coloreApz, "Colore"},
+                                    {"METRI_CUBI_ORA", &PlotRow::metriCubiOra, Kind::Number},
+                                    {"RAGGRUPPAMENTO_PC", &PlotRow::raggruppamentoPc, "Raggruppamento"},
+                                },
+                                "GEN_APPEZZAMENTO_ID");
   return t;
 }
 
@@ -64,22 +90,22 @@ void Write(PlotRow& row, const QVariantMap* read) {
   t.check(row);
   AtomicWork work;
   PlotRow written = row;
-  if (Table<PlotRow>::isNew(row.ID)) {
-    written.ID = QVariant();
+  if (Table<PlotRow>::isNew(row.id)) {
+    written.id = 0;
     t.insert(written);
   } else {
-    if (read) editedrows::Unchanged(t.name(), row.ID.toInt(), *read);
-    if (t.update(row) != 1) throw plat::DbError("Appezzamento " + row.ID.toString() + " non trovato");
+    if (read) editedrows::Unchanged(t.name(), row.id, *read);
+    if (t.update(row) != 1) throw plat::DbError("Appezzamento " + QString::number(row.id) + " non trovato");
   }
   work.commit();
-  row.ID = written.ID;
+  row.id = written.id;
 }
 
 QVariant Insert(const QVariantMap& cols) {
   PlotRow r = FromColumns(cols);
-  r.ID = QVariant();
+  r.id = 0;
   TheTable().insert(r);
-  return r.ID;
+  return r.id;
 }
 
 int Remove(int id) { return TheTable().remove(" AND ID = :ID", {{"ID", id}}); }

@@ -1,6 +1,6 @@
 #pragma once
 // The one writer of APPEZZAMENTO, the plots: a row is a value with every
-// column once, named as the column. The plot editor, the estate's shared
+// column once. The plot editor, the estate's shared
 // terms, the place's map point and the cultivation plan hand their values
 // here; a value its column cannot hold is refused before anything is written.
 #include <QDate>
@@ -16,14 +16,34 @@
 
 namespace appezzamentorows {
 
+using Int = std::optional<int>;
+
+// A null column: an empty optional, a null text, an invalid date; every
+// figure a QVariant, exact as typed (the columns are scaled decimals).
 struct PlotRow {
-  QVariant ID, CODICE, SUB, NOME, AZIENDA, LUOGO, PODERE, TIPO_COLTURA, VARIETA_COLTURA, FORMA_ALLEVAMENTO,
-      IRRIGAZIONE, DISTANZA_VITI, DISTANZA_FILARI, DISTANZA_PALI, FOGLI, MAPPALI, SUPERFICIE_CAT, SUPERFICIE_VITATA,
-      SUPERFICIE_BUFFER, SUPERFICIE_DISEGNATA, SUPERFICIE_CAT_VITATA, DATA_FINE_IMPIANTO, ANNO_IMPIANTO, LAT, LNG, ZOOM,
-      INDIRIZZO, CAP, LOCALITA, PROVINCIA, COD_NAZIONALE_COMUNE, NOTE, DATA_INSERIMENTO, TIPO_POSSESSO,
-      IMPORTO_A_PAGARE, FORNITORE, DATA_PRIMO_PAG, PERIODICITA_PAGAMENTO, DATA_SCAD_CONTR_MUTUO, DATA_VENDITA,
-      COSTO_ACQUISTO, ONERI_ACCESSORI_ACQ, COSTO_IMPIANTO, AMMORTAMENTO_ANNO, PREZZO_VENDITA, PODERE_OMOGENEO,
-      COLORE_APZ, METRI_CUBI_ORA, RAGGRUPPAMENTO_PC;
+  int id = 0;  // 0: not stored yet
+  QString codice, sub, nome;
+  Int azienda, luogo, podere, tipoColtura, varietaColtura;
+  QString formaAllevamento, irrigazione;
+  QVariant distanzaViti, distanzaFilari, distanzaPali;
+  QString fogli, mappali;
+  QVariant superficieCat, superficieVitata, superficieBuffer, superficieDisegnata, superficieCatVitata;
+  QDate dataFineImpianto;
+  Int annoImpianto;
+  QVariant lat, lng;
+  Int zoom;
+  QString indirizzo, cap, localita, provincia, codNazionaleComune, note;
+  QDate dataInserimento;
+  QString tipoPossesso;
+  QVariant importoAPagare;
+  Int fornitore;
+  QDate dataPrimoPag;
+  QString periodicitaPagamento;
+  QDate dataScadContrMutuo, dataVendita;
+  QVariant costoAcquisto, oneriAccessoriAcq, costoImpianto, ammortamentoAnno, prezzoVendita;
+  QString podereOmogeneo, coloreApz;
+  QVariant metriCubiOra;
+  QString raggruppamentoPc;
 };
 
 std::vector<rowtable::Described> Tables();

@@ -149,11 +149,11 @@ QString SavePhaseRows(int tipoColtura, const QList<QVariantMap>& read, const QLi
   try {
     std::vector<landregistryrows::CropPhaseRow> stored;
     for (const PhaseRow& r : rows)
-      stored.push_back({.id = r.id > 0 ? QVariant(r.id) : QVariant(),
-                        .ORDINAMENTO = r.ordinamento,
-                        .NOME = r.nome.isEmpty() ? QVariant() : QVariant(r.nome),
-                        .DA_GG_MESE = r.da,
-                        .A_GG_MESE = r.a});
+      stored.push_back({.id = r.id > 0 ? r.id : 0,
+                        .ordinamento = r.ordinamento,
+                        .nome = r.nome.isEmpty() ? QString() : r.nome,
+                        .daGgMese = r.da,
+                        .aGgMese = r.a});
     AtomicWork work;
     landregistryrows::WritePhases(tipoColtura, read, std::move(stored));
     work.commit();

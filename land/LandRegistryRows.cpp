@@ -6,7 +6,6 @@
 #include "DbQuery.h"
 #include "EditedRows.h"
 #include "OwnedDataSet.h"
-#include "RowColumns.h"
 
 namespace landregistryrows {
 
@@ -17,104 +16,191 @@ using rowtable::Table;
 
 const Table<CompanyRow>& Companies() {
   using R = CompanyRow;
-  static const Table<R> t(
-      "AZIENDA", ROW_KEY(R),
-      {ROW_TXT(R, CODICE, "Codice"), ROW_TXT(R, NOME, "Ragione sociale"), ROW_TXT(R, NOME_BREVE, "Nome breve"),
-       ROW_TXT(R, INDIRIZZO, "Indirizzo"), ROW_TXT(R, CAP, "CAP"), ROW_TXT(R, LOCALITA, "Località"),
-       ROW_TXT(R, PROVINCIA, "Provincia"), ROW_TXT(R, PREFISSO_TEL, "Prefisso"),
-       ROW_TXT(R, COD_NAZIONALE_COMUNE, "Comune"), ROW_TXT(R, TELEFONO, "Telefono"), ROW_TXT(R, FAX, "Fax"),
-       ROW_TXT(R, EMAIL, "Email"), ROW_TXT(R, PEC, "PEC"), ROW_TXT(R, PARTITA_IVA, "Partita IVA"),
-       ROW_TXT(R, CODICE_FISCALE, "Codice fiscale"), ROW_TXT(R, CODICE_SDI, "Codice SDI"),
-       ROW_TXT(R, CAPITALE_SOCIALE, "Capitale sociale"), ROW_TXT(R, REA_PROVINCIA, "Provincia REA"),
-       ROW_TXT(R, REA_NUMERO, "Numero REA"), ROW_TXT(R, BANCA, "Banca"), ROW_TXT(R, FILIALE, "Filiale"),
-       ROW_TXT(R, IBAN, "IBAN"), ROW_COL(R, NUMERO_SCHEDARIO, Integer), ROW_COL(R, CODICE_ISTAT, Integer),
-       ROW_TXT(R, LEGALE_RAPPRESENTANTE, "Legale rappresentante"), ROW_TXT(R, REGIME_FISCALE, "Regime fiscale"),
-       ROW_TXT(R, UNIPERSONALE, "Unipersonale"), ROW_TXT(R, COLORE, "Colore"),
-       ROW_TXT(R, RECUPERO_IVA_ACQ, "Recupero IVA"), ROW_TXT(R, BIO, "Bio"), ROW_TXT(R, SQNPI, "SQNPI"),
-       ROW_TXT(R, SCARICA_FITO, "Scarica fitofarmaci"), ROW_TXT(R, ATTIVA, "Attiva"),
-       ROW_TXT(R, TIPO_AZIENDA, "Tipo azienda"), ROW_COL(R, DATA_INSERIMENTO, Date), ROW_COL(R, SUPERFICIE_MQ, Number),
-       ROW_COL(R, ID_UTENTE_ACC_APP, Integer), ROW_TXT(R, FORMATO_FILE, "Formato immagine")},
-      "GEN_AZIENDA_ID");
+  static const Table<R> t("AZIENDA", {"ID", &R::id},
+                          {
+                              {"CODICE", &R::codice, "Codice"},
+                              {"NOME", &R::nome, "Ragione sociale"},
+                              {"NOME_BREVE", &R::nomeBreve, "Nome breve"},
+                              {"INDIRIZZO", &R::indirizzo, "Indirizzo"},
+                              {"CAP", &R::cap, "CAP"},
+                              {"LOCALITA", &R::localita, "Località"},
+                              {"PROVINCIA", &R::provincia, "Provincia"},
+                              {"PREFISSO_TEL", &R::prefissoTel, "Prefisso"},
+                              {"COD_NAZIONALE_COMUNE", &R::codNazionaleComune, "Comune"},
+                              {"TELEFONO", &R::telefono, "Telefono"},
+                              {"FAX", &R::fax, "Fax"},
+                              {"EMAIL", &R::email, "Email"},
+                              {"PEC", &R::pec, "PEC"},
+                              {"PARTITA_IVA", &R::partitaIva, "Partita IVA"},
+                              {"CODICE_FISCALE", &R::codiceFiscale, "Codice fiscale"},
+                              {"CODICE_SDI", &R::codiceSdi, "Codice SDI"},
+                              {"CAPITALE_SOCIALE", &R::capitaleSociale, "Capitale sociale"},
+                              {"REA_PROVINCIA", &R::reaProvincia, "Provincia REA"},
+                              {"REA_NUMERO", &R::reaNumero, "Numero REA"},
+                              {"BANCA", &R::banca, "Banca"},
+                              {"FILIALE", &R::filiale, "Filiale"},
+                              {"IBAN", &R::iban, "IBAN"},
+                              {"NUMERO_SCHEDARIO", &R::numeroSchedario},
+                              {"CODICE_ISTAT", &R::codiceIstat},
+                              {"LEGALE_RAPPRESENTANTE", &R::legaleRappresentante, "Legale rappresentante"},
+                              {"REGIME_FISCALE", &R::regimeFiscale, "Regime fiscale"},
+                              {"UNIPERSONALE", &R::unipersonale, "Unipersonale"},
+                              {"COLORE", &R::colore, "Colore"},
+                              {"RECUPERO_IVA_ACQ", &R::recuperoIvaAcq, "Recupero IVA"},
+                              {"BIO", &R::bio, "Bio"},
+                              {"SQNPI", &R::sqnpi, "SQNPI"},
+                              {"SCARICA_FITO", &R::scaricaFito, "Scarica fitofarmaci"},
+                              {"ATTIVA", &R::attiva, "Attiva"},
+                              {"TIPO_AZIENDA", &R::tipoAzienda, "Tipo azienda"},
+                              {"DATA_INSERIMENTO", &R::dataInserimento},
+                              {"SUPERFICIE_MQ", &R::superficieMq, Kind::Number},
+                              {"ID_UTENTE_ACC_APP", &R::idUtenteAccApp},
+                              {"FORMATO_FILE", &R::formatoFile, "Formato immagine"},
+                          },
+                          "GEN_AZIENDA_ID");
   return t;
 }
 
 const Table<PlaceRow>& Places() {
   using R = PlaceRow;
-  static const Table<R> t(
-      "LUOGO", ROW_KEY(R),
-      {ROW_TXT(R, CODICE, "Codice"), ROW_TXT(R, NOME, "Descrizione"), ROW_TXT(R, NOME_BREVE, "Nome breve"),
-       ROW_TXT(R, INDIRIZZO, "Indirizzo"), ROW_TXT(R, CAP, "CAP"), ROW_TXT(R, PROVINCIA, "Provincia"),
-       ROW_TXT(R, LOCALITA, "Località"), ROW_TXT(R, COD_NAZIONALE_COMUNE, "Comune"), ROW_COL(R, KM_DA_SEDE, Number),
-       ROW_TXT(R, SEDE, "Sede"), ROW_COL(R, LAT, Number), ROW_COL(R, LNG, Number), ROW_COL(R, ZOOM, Integer),
-       ROW_TXT(R, MAPPA_PATH, "Mappa"), ROW_COL(R, DATA_DISMISSIONE, Date)},
-      "GEN_LUOGO_ID");
+  static const Table<R> t("LUOGO", {"ID", &R::id},
+                          {
+                              {"CODICE", &R::codice, "Codice"},
+                              {"NOME", &R::nome, "Descrizione"},
+                              {"NOME_BREVE", &R::nomeBreve, "Nome breve"},
+                              {"INDIRIZZO", &R::indirizzo, "Indirizzo"},
+                              {"CAP", &R::cap, "CAP"},
+                              {"PROVINCIA", &R::provincia, "Provincia"},
+                              {"LOCALITA", &R::localita, "Località"},
+                              {"COD_NAZIONALE_COMUNE", &R::codNazionaleComune, "Comune"},
+                              {"KM_DA_SEDE", &R::kmDaSede, Kind::Number},
+                              {"SEDE", &R::sede, "Sede"},
+                              {"LAT", &R::lat, Kind::Number},
+                              {"LNG", &R::lng, Kind::Number},
+                              {"ZOOM", &R::zoom},
+                              {"MAPPA_PATH", &R::mappaPath, "Mappa"},
+                              {"DATA_DISMISSIONE", &R::dataDismissione},
+                          },
+                          "GEN_LUOGO_ID");
   return t;
 }
 
 const Table<EstateRow>& Estates() {
   using R = EstateRow;
-  static const Table<R> t(
-      "PODERE", ROW_KEY(R),
-      {ROW_TXT(R, CODICE, "Codice"), ROW_TXT(R, NOME, "Descrizione"), ROW_COL(R, AZIENDA, Integer),
-       ROW_COL(R, LUOGO, Integer), ROW_TXT(R, INDIRIZZO, "Indirizzo"), ROW_TXT(R, CAP, "CAP"),
-       ROW_TXT(R, LOCALITA, "Località"), ROW_TXT(R, PROVINCIA, "Provincia"), ROW_TXT(R, COD_NAZIONALE_COMUNE, "Comune"),
-       ROW_COL(R, COMUNE, Integer), ROW_COL(R, LAT, Number), ROW_COL(R, LNG, Number), ROW_COL(R, ZOOM, Integer),
-       ROW_TXT(R, NOTE, "Note"), ROW_COL(R, M_DA_CORPI_IDRICI, Integer), ROW_TXT(R, TIPO_POSSESSO, "Possesso"),
-       ROW_COL(R, IMPORTO_A_PAGARE, Number), ROW_COL(R, FORNITORE, Integer), ROW_COL(R, DATA_PRIMO_PAG, Date),
-       ROW_TXT(R, PERIODICITA_PAGAMENTO, "Periodicità"), ROW_COL(R, DATA_SCAD_CONTR_MUTUO, Date),
-       ROW_COL(R, DATA_VENDITA, Date), ROW_COL(R, COSTO_ACQUISTO, Number), ROW_COL(R, ONERI_ACCESSORI_ACQ, Number),
-       ROW_COL(R, COSTO_IMPIANTO, Number), ROW_COL(R, AMMORTAMENTO_ANNO, Number), ROW_COL(R, PREZZO_VENDITA, Number),
-       ROW_TXT(R, PODERE_OMOGENEO, "Podere omogeneo")},
-      "GEN_PODERE_ID");
+  static const Table<R> t("PODERE", {"ID", &R::id},
+                          {
+                              {"CODICE", &R::codice, "Codice"},
+                              {"NOME", &R::nome, "Descrizione"},
+                              {"AZIENDA", &R::azienda},
+                              {"LUOGO", &R::luogo},
+                              {"INDIRIZZO", &R::indirizzo, "Indirizzo"},
+                              {"CAP", &R::cap, "CAP"},
+                              {"LOCALITA", &R::localita, "Località"},
+                              {"PROVINCIA", &R::provincia, "Provincia"},
+                              {"COD_NAZIONALE_COMUNE", &R::codNazionaleComune, "Comune"},
+                              {"COMUNE", &R::comune},
+                              {"LAT", &R::lat, Kind::Number},
+                              {"LNG", &R::lng, Kind::Number},
+                              {"ZOOM", &R::zoom},
+                              {"NOTE", &R::note, "Note"},
+                              {"M_DA_CORPI_IDRICI", &R::mDaCorpiIdrici},
+                              {"TIPO_POSSESSO", &R::tipoPossesso, "Possesso"},
+                              {"IMPORTO_A_PAGARE", &R::importoAPagare, Kind::Number},
+                              {"FORNITORE", &R::fornitore},
+                              {"DATA_PRIMO_PAG", &R::dataPrimoPag},
+                              {"PERIODICITA_PAGAMENTO", &R::periodicitaPagamento, "Periodicità"},
+                              {"DATA_SCAD_CONTR_MUTUO", &R::dataScadContrMutuo},
+                              {"DATA_VENDITA", &R::dataVendita},
+                              {"COSTO_ACQUISTO", &R::costoAcquisto, Kind::Number},
+                              {"ONERI_ACCESSORI_ACQ", &R::oneriAccessoriAcq, Kind::Number},
+                              {"COSTO_IMPIANTO", &R::costoImpianto, Kind::Number},
+                              {"AMMORTAMENTO_ANNO", &R::ammortamentoAnno, Kind::Number},
+                              {"PREZZO_VENDITA", &R::prezzoVendita, Kind::Number},
+                              {"PODERE_OMOGENEO", &R::podereOmogeneo, "Podere omogeneo"},
+                          },
+                          "GEN_PODERE_ID");
   return t;
 }
 
 const Table<CropTypeRow>& CropTypes() {
   using R = CropTypeRow;
-  static const Table<R> t(
-      "TIPO_COLTURA", ROW_KEY(R),
-      {ROW_TXT(R, NOME, "Descrizione"), ROW_TXT(R, HA_SESTO_IMP, "Ha un sesto di impianto"),
-       ROW_TXT(R, TIPO_IMPIANTO, "Tipo di Impianto"), ROW_COL(R, DISTANZA_PIANTE, Number),
-       ROW_COL(R, DISTANZA_FILARI, Number), ROW_COL(R, N_PIANTE_HA, Integer),
-       ROW_TXT(R, DESCRIZIONE1, "Distanze tra (cm)"), ROW_TXT(R, DESCRIZIONE2, "Distanze tra (cm)"),
-       ROW_TXT(R, DESCRIZIONE3, "Distanze tra (cm)"), ROW_COL(R, DISTANZA1, Number), ROW_COL(R, DISTANZA2, Number),
-       ROW_COL(R, DISTANZA3, Number), ROW_COL(R, N_DESC1, Integer), ROW_COL(R, N_DESC2, Integer),
-       ROW_COL(R, N_DESC3, Integer), ROW_TXT(R, SUPERFICIE_CAT_VIT_NO, "Tipo Superficie x  Area"),
-       ROW_COL(R, ID_TIPO_COLTURA_COMUNE, Integer), ROW_TXT(R, TRATTAMENTI, "Soggetta a trattamenti")},
-      "GEN_TIPO_COLTURA_ID");
+  static const Table<R> t("TIPO_COLTURA", {"ID", &R::id},
+                          {
+                              {"NOME", &R::nome, "Descrizione"},
+                              {"HA_SESTO_IMP", &R::haSestoImp, "Ha un sesto di impianto"},
+                              {"TIPO_IMPIANTO", &R::tipoImpianto, "Tipo di Impianto"},
+                              {"DISTANZA_PIANTE", &R::distanzaPiante, Kind::Number},
+                              {"DISTANZA_FILARI", &R::distanzaFilari, Kind::Number},
+                              {"N_PIANTE_HA", &R::nPianteHa},
+                              {"DESCRIZIONE1", &R::descrizione1, "Distanze tra (cm)"},
+                              {"DESCRIZIONE2", &R::descrizione2, "Distanze tra (cm)"},
+                              {"DESCRIZIONE3", &R::descrizione3, "Distanze tra (cm)"},
+                              {"DISTANZA1", &R::distanza1, Kind::Number},
+                              {"DISTANZA2", &R::distanza2, Kind::Number},
+                              {"DISTANZA3", &R::distanza3, Kind::Number},
+                              {"N_DESC1", &R::nDesc1},
+                              {"N_DESC2", &R::nDesc2},
+                              {"N_DESC3", &R::nDesc3},
+                              {"SUPERFICIE_CAT_VIT_NO", &R::superficieCatVitNo, "Tipo Superficie x  Area"},
+                              {"ID_TIPO_COLTURA_COMUNE", &R::idTipoColturaComune},
+                              {"TRATTAMENTI", &R::trattamenti, "Soggetta a trattamenti"},
+                          },
+                          "GEN_TIPO_COLTURA_ID");
   return t;
 }
 
 const Table<CropPhaseRow>& Phases() {
   using R = CropPhaseRow;
-  static const Table<R> t("FASI_FENOLOGICHE", ROW_KEY(R),
-                          {ROW_COL(R, TIPO_COLTURA, Integer), ROW_COL(R, ORDINAMENTO, Integer),
-                           ROW_TXT(R, NOME, "Fase"), ROW_TXT(R, DA_GG_MESE, "Da Data"),
-                           ROW_TXT(R, A_GG_MESE, "A Data")},
+  static const Table<R> t("FASI_FENOLOGICHE", {"ID", &R::id},
+                          {
+                              {"TIPO_COLTURA", &R::tipoColtura},
+                              {"ORDINAMENTO", &R::ordinamento},
+                              {"NOME", &R::nome, "Fase"},
+                              {"DA_GG_MESE", &R::daGgMese, "Da Data"},
+                              {"A_GG_MESE", &R::aGgMese, "A Data"},
+                          },
                           "GEN_FASI_FENOLOGICHE_ID");
   return t;
 }
 
 const Table<RowPieceRow>& RowPieces() {
   using R = RowPieceRow;
-  static const Table<R> t(
-      "SUBFILARE", ROW_KEY(R),
-      {ROW_COL(R, AZIENDA, Integer), ROW_COL(R, LUOGO, Integer), ROW_COL(R, PODERE, Integer),
-       ROW_COL(R, APPEZZAMENTO, Integer), ROW_COL(R, FILARE, Integer), ROW_COL(R, NF_LUOGO, Integer),
-       ROW_COL(R, NF_APPEZZAMENTO, Integer), ROW_TXT(R, SUB, "Sub"), ROW_TXT(R, CODICE, "Codice"),
-       ROW_TXT(R, NOME, "Descrizione"), ROW_COL(R, MASTER, Integer), ROW_COL(R, LAT, Number), ROW_COL(R, LNG, Number),
-       ROW_COL(R, PIANTE, Integer), ROW_COL(R, TESTATE, Integer), ROW_COL(R, PALI, Integer),
-       ROW_COL(R, TONDINI, Integer), ROW_COL(R, LUNGHEZZA, Number), ROW_COL(R, AREA, Number),
-       ROW_COL(R, TIPO_COLTURA, Integer)},
-      "GEN_SUBFILARE_ID");
+  static const Table<R> t("SUBFILARE", {"ID", &R::id},
+                          {
+                              {"AZIENDA", &R::azienda},
+                              {"LUOGO", &R::luogo},
+                              {"PODERE", &R::podere},
+                              {"APPEZZAMENTO", &R::appezzamento},
+                              {"FILARE", &R::filare},
+                              {"NF_LUOGO", &R::nfLuogo},
+                              {"NF_APPEZZAMENTO", &R::nfAppezzamento},
+                              {"SUB", &R::sub, "Sub"},
+                              {"CODICE", &R::codice, "Codice"},
+                              {"NOME", &R::nome, "Descrizione"},
+                              {"MASTER", &R::master},
+                              {"LAT", &R::lat, Kind::Number},
+                              {"LNG", &R::lng, Kind::Number},
+                              {"PIANTE", &R::piante},
+                              {"TESTATE", &R::testate},
+                              {"PALI", &R::pali},
+                              {"TONDINI", &R::tondini},
+                              {"LUNGHEZZA", &R::lunghezza, Kind::Number},
+                              {"AREA", &R::area, Kind::Number},
+                              {"TIPO_COLTURA", &R::tipoColtura},
+                          },
+                          "GEN_SUBFILARE_ID");
   return t;
 }
 
 const Table<VarietyRow>& Varieties() {
   using R = VarietyRow;
-  static const Table<R> t("VARIETA_COLTURA", ROW_KEY(R),
-                          {ROW_COL(R, TIPO_COLTURA, Integer), ROW_TXT(R, NOME_VARIETA, "Varietà"),
-                           ROW_TXT(R, NOME_CLONE, "Clone"), ROW_TXT(R, CODICE_NAZIONALE, "Codice nazionale")},
+  static const Table<R> t("VARIETA_COLTURA", {"ID", &R::id},
+                          {
+                              {"TIPO_COLTURA", &R::tipoColtura},
+                              {"NOME_VARIETA", &R::nomeVarieta, "Varietà"},
+                              {"NOME_CLONE", &R::nomeClone, "Clone"},
+                              {"CODICE_NAZIONALE", &R::codiceNazionale, "Codice nazionale"},
+                          },
                           "GEN_VARIETA_COLTURA_ID");
   return t;
 }
@@ -181,7 +267,7 @@ void CopyCropTypeTo(const rowtable::On& on, int id, const QVariantMap& cols) {
     r.id = id;
     t.update(r, {}, {}, on);
   } else {
-    r.id = QVariant();
+    r.id = 0;
     t.insert(r, on);
   }
 }
@@ -194,16 +280,16 @@ void WritePhases(int tipoColtura, const QList<QVariantMap>& read, std::vector<Cr
   const auto& t = Phases();
   QSet<int> kept;
   for (CropPhaseRow& r : rows) {
-    r.TIPO_COLTURA = tipoColtura;
+    r.tipoColtura = tipoColtura;
     t.check(r);
-    if (!Table<CropPhaseRow>::isNew(r.id)) kept.insert(r.id.toInt());
+    if (!Table<CropPhaseRow>::isNew(r.id)) kept.insert(r.id);
   }
   editedrows::GroupUnchanged(t.name(), "TIPO_COLTURA", tipoColtura, read);
   for (const QVariantMap& r : read)
     if (const int id = r.value("ID").toInt(); !kept.contains(id)) t.remove(" AND ID = :ID", {{"ID", id}});
   for (CropPhaseRow& r : rows) {
     if (Table<CropPhaseRow>::isNew(r.id)) {
-      r.id = QVariant();
+      r.id = 0;
       t.insert(r);
     } else if (t.update(r) != 1) {
       throw plat::RowChanged(plat::RowChanged::Deleted, plat::RowChanged::Saving);

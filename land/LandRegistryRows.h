@@ -2,16 +2,19 @@
 // The one writer of the land registry's tables besides the plots: the
 // companies (AZIENDA), places (LUOGO) and estates (PODERE), the crop types
 // (TIPO_COLTURA) with their phenological phases (FASI_FENOLOGICHE) and
-// varieties (VARIETA_COLTURA), and the plots' row pieces (SUBFILARE). A row is a value with every column once,
-// named as the column; the editors hand their rows over through their data
+// varieties (VARIETA_COLTURA), and the plots' row pieces (SUBFILARE). A row is
+// a value with every column once (a null column: an empty optional, a null
+// text, an invalid date); the editors hand their rows over through their data
 // sets, the other windows through the functions below. A data set's post
 // stores a new row, which takes the generator's next ID, or rewrites the
 // edited row whole when no other user changed it since it was read
 // (plat::RowChanged otherwise). A value its column cannot hold is refused
 // before anything is written.
+#include <QDate>
 #include <QString>
 #include <QVariant>
 #include <QVariantMap>
+#include <optional>
 #include <vector>
 
 #include "RowTable.h"
@@ -22,16 +25,23 @@ class DbQuery;
 
 namespace landregistryrows {
 
+using Int = std::optional<int>;
+
 std::vector<rowtable::Described> Tables();
 
 // ---------------------------------------------------------------- companies
 
 struct CompanyRow {
-  QVariant id, CODICE, NOME, NOME_BREVE, INDIRIZZO, CAP, LOCALITA, PROVINCIA, PREFISSO_TEL, COD_NAZIONALE_COMUNE,
-      TELEFONO, FAX, EMAIL, PEC, PARTITA_IVA, CODICE_FISCALE, CODICE_SDI, CAPITALE_SOCIALE, REA_PROVINCIA, REA_NUMERO,
-      BANCA, FILIALE, IBAN, NUMERO_SCHEDARIO, CODICE_ISTAT, LEGALE_RAPPRESENTANTE, REGIME_FISCALE, UNIPERSONALE, COLORE,
-      RECUPERO_IVA_ACQ, BIO, SQNPI, SCARICA_FITO, ATTIVA, TIPO_AZIENDA, DATA_INSERIMENTO, SUPERFICIE_MQ,
-      ID_UTENTE_ACC_APP, FORMATO_FILE;
+  int id = 0;  // 0: not stored yet
+  QString codice, nome, nomeBreve, indirizzo, cap, localita, provincia, prefissoTel, codNazionaleComune, telefono, fax,
+      email, pec, partitaIva, codiceFiscale, codiceSdi, capitaleSociale, reaProvincia, reaNumero, banca, filiale, iban;
+  Int numeroSchedario, codiceIstat;
+  QString legaleRappresentante, regimeFiscale, unipersonale, colore, recuperoIvaAcq, bio, sqnpi, scaricaFito, attiva,
+      tipoAzienda;
+  QDate dataInserimento;
+  QVariant superficieMq;  // exact as typed (a scaled decimal), as every figure of these tables
+  Int idUtenteAccApp;
+  QString formatoFile;
 };
 
 // Each own company's surface: the sum of its plots' cultivated surfaces (0
@@ -44,8 +54,14 @@ void OwnCompanies(plat::DbQuery& q);
 // ---------------------------------------------------------------- places
 
 struct PlaceRow {
-  QVariant id, CODICE, NOME, NOME_BREVE, INDIRIZZO, CAP, PROVINCIA, LOCALITA, COD_NAZIONALE_COMUNE, KM_DA_SEDE, SEDE,
-      LAT, LNG, ZOOM, MAPPA_PATH, DATA_DISMISSIONE;
+  int id = 0;
+  QString codice, nome, nomeBreve, indirizzo, cap, provincia, localita, codNazionaleComune;
+  QVariant kmDaSede;
+  QString sede;
+  QVariant lat, lng;
+  Int zoom;
+  QString mappaPath;
+  QDate dataDismissione;
 };
 
 // A new place with these columns (the others empty), in the caller's work; its ID.
@@ -59,10 +75,23 @@ void OwnPlaces(plat::DbQuery& q);
 // ---------------------------------------------------------------- estates
 
 struct EstateRow {
-  QVariant id, CODICE, NOME, AZIENDA, LUOGO, INDIRIZZO, CAP, LOCALITA, PROVINCIA, COD_NAZIONALE_COMUNE, COMUNE, LAT,
-      LNG, ZOOM, NOTE, M_DA_CORPI_IDRICI, TIPO_POSSESSO, IMPORTO_A_PAGARE, FORNITORE, DATA_PRIMO_PAG,
-      PERIODICITA_PAGAMENTO, DATA_SCAD_CONTR_MUTUO, DATA_VENDITA, COSTO_ACQUISTO, ONERI_ACCESSORI_ACQ, COSTO_IMPIANTO,
-      AMMORTAMENTO_ANNO, PREZZO_VENDITA, PODERE_OMOGENEO;
+  int id = 0;
+  QString codice, nome;
+  Int azienda, luogo;
+  QString indirizzo, cap, localita, provincia, codNazionaleComune;
+  Int comune;
+  QVariant lat, lng;
+  Int zoom;
+  QString note;
+  Int mDaCorpiIdrici;
+  QString tipoPossesso;
+  QVariant importoAPagare;
+  Int fornitore;
+  QDate dataPrimoPag;
+  QString periodicitaPagamento;
+  QDate dataScadContrMutuo, dataVendita;
+  QVariant costoAcquisto, oneriAccessoriAcq, costoImpianto, ammortamentoAnno, prezzoVendita;
+  QString podereOmogeneo;
 };
 
 // A new estate with these columns (the others empty), in the caller's work; its ID.
@@ -78,9 +107,16 @@ void OwnEstates(plat::DbQuery& q);
 // ---------------------------------------------------------------- crop types
 
 struct CropTypeRow {
-  QVariant id, NOME, HA_SESTO_IMP, TIPO_IMPIANTO, DISTANZA_PIANTE, DISTANZA_FILARI, N_PIANTE_HA, DESCRIZIONE1,
-      DESCRIZIONE2, DESCRIZIONE3, DISTANZA1, DISTANZA2, DISTANZA3, N_DESC1, N_DESC2, N_DESC3, SUPERFICIE_CAT_VIT_NO,
-      ID_TIPO_COLTURA_COMUNE, TRATTAMENTI;
+  int id = 0;
+  QString nome, haSestoImp, tipoImpianto;
+  QVariant distanzaPiante, distanzaFilari;
+  Int nPianteHa;
+  QString descrizione1, descrizione2, descrizione3;
+  QVariant distanza1, distanza2, distanza3;
+  Int nDesc1, nDesc2, nDesc3;
+  QString superficieCatVitNo;
+  Int idTipoColturaComune;
+  QString trattamenti;
 };
 
 // The account's crop type, in the caller's work; how many went.
@@ -96,7 +132,9 @@ void OwnCropTypes(plat::DbQuery& q);
 // ---------------------------------------------------------------- phases
 
 struct CropPhaseRow {
-  QVariant id{}, TIPO_COLTURA{}, ORDINAMENTO{}, NOME{}, DA_GG_MESE{}, A_GG_MESE{};
+  int id = 0;
+  Int tipoColtura{}, ordinamento{};
+  QString nome{}, daGgMese{}, aGgMese{};
 };
 
 // The crop type's phases made these, in the caller's work: a row with an id
@@ -121,8 +159,14 @@ void DependantsUnchanged(const QString& table, const QString& groupColumn, int r
 // ---------------------------------------------------------------- row pieces
 
 struct RowPieceRow {
-  QVariant id, AZIENDA, LUOGO, PODERE, APPEZZAMENTO, FILARE, NF_LUOGO, NF_APPEZZAMENTO, SUB, CODICE, NOME, MASTER,
-      LAT, LNG, PIANTE, TESTATE, PALI, TONDINI, LUNGHEZZA, AREA, TIPO_COLTURA;
+  int id = 0;
+  Int azienda, luogo, podere, appezzamento, filare, nfLuogo, nfAppezzamento;
+  QString sub, codice, nome;
+  Int master;
+  QVariant lat, lng;
+  Int piante, testate, pali, tondini;
+  QVariant lunghezza, area;
+  Int tipoColtura;
 };
 
 // A new row piece with these columns (the others empty), in the caller's work; its ID.
@@ -142,7 +186,9 @@ void OwnRowPieces(plat::DbQuery& q);
 // ---------------------------------------------------------------- varieties
 
 struct VarietyRow {
-  QVariant id, TIPO_COLTURA, NOME_VARIETA, NOME_CLONE, CODICE_NAZIONALE;
+  int id = 0;
+  Int tipoColtura;
+  QString nomeVarieta, nomeClone, codiceNazionale;
 };
 
 // A new variety with these columns (the others empty), in the caller's work; its ID.

@@ -5,7 +5,6 @@
 #include "DbQuery.h"
 #include "EditedRows.h"
 #include "OwnedDataSet.h"
-#include "RowColumns.h"
 
 namespace pianocolturalerows {
 
@@ -15,26 +14,49 @@ using rowtable::Kind;
 using rowtable::Table;
 
 const Table<PlanRow>& Plan() {
-  static const Table<PlanRow> t(
-      "PIANO_COLTURALE", rowtable::Column<PlanRow>("ID", &PlanRow::id, Kind::Integer),
-      {ROW_COL(PlanRow, CODICE, Text), ROW_COL(PlanRow, RAGGRUPPAMENTO, Text), ROW_COL(PlanRow, CODICE_FISCALE, Text),
-       ROW_COL(PlanRow, COD_NAZIONALE_COMUNE, Text), ROW_COL(PlanRow, NOME_COMUNE, Text),
-       ROW_COL(PlanRow, SIGLA_PROV, Text), ROW_COL(PlanRow, NOME, Text), ROW_COL(PlanRow, AZIENDA, Integer),
-       ROW_COL(PlanRow, LUOGO, Integer), ROW_COL(PlanRow, PODERE, Integer), ROW_COL(PlanRow, APPEZZAMENTO, Integer),
-       ROW_COL(PlanRow, COD_ISTAT, Integer), ROW_COL(PlanRow, REF_AGGIORNAMENTO_SOFT, Text),
-       ROW_COL(PlanRow, PROGRESSIVO_UNITA_VITATE, Integer), ROW_COL(PlanRow, CODICE_VARIAZIONE_UV, Integer),
-       ROW_COL(PlanRow, SEZIONE, Text), ROW_COL(PlanRow, FOGLIO, Integer), ROW_COL(PlanRow, PARTICELLA, Text),
-       ROW_COL(PlanRow, SUB, Text), ROW_COL(PlanRow, SUPERFICIE_CATASTALE, Number),
-       ROW_COL(PlanRow, CONDUZIONE, Integer), ROW_COL(PlanRow, SESTO_IMPIANTO, Text),
-       ROW_COL(PlanRow, DISTANZA_VITI, Number), ROW_COL(PlanRow, DISTANZA_FILARI, Number),
-       ROW_COL(PlanRow, CEPPI, Integer), ROW_COL(PlanRow, ANNO_IMPIANTO, Integer),
-       ROW_COL(PlanRow, DATA_IMPIANTO, Date), ROW_COL(PlanRow, FORMA_ALLEVAMENTO, Integer),
-       ROW_COL(PlanRow, IRRIGAZIONE, Integer), ROW_COL(PlanRow, SPECIALIZZAZIONE, Integer),
-       ROW_COL(PlanRow, DESTINAZIONE_PRODUTTIVA, Integer), ROW_COL(PlanRow, SUPERFICIE_VITATA, Number),
-       ROW_COL(PlanRow, TIPO_COLTURA, Integer), ROW_COL(PlanRow, VARIETA_COLTURA, Integer),
-       ROW_COL(PlanRow, ID_NAZIONALE_COLTURA, Integer), ROW_COL(PlanRow, VARIETA_NAZIONALE_COLTURA, Integer),
-       ROW_COL(PlanRow, RISTRUTTURAZIONE, Text), ROW_COL(PlanRow, RISERVE, Text), ROW_COL(PlanRow, ATTIVO, Text)},
-      "GEN_PIANO_COLTURALE_ID");
+  static const Table<PlanRow> t("PIANO_COLTURALE", {"ID", &PlanRow::id},
+                                {
+                                    {"CODICE", &PlanRow::codice},
+                                    {"RAGGRUPPAMENTO", &PlanRow::raggruppamento},
+                                    {"CODICE_FISCALE", &PlanRow::codiceFiscale},
+                                    {"COD_NAZIONALE_COMUNE", &PlanRow::codNazionaleComune},
+                                    {"NOME_COMUNE", &PlanRow::nomeComune},
+                                    {"SIGLA_PROV", &PlanRow::siglaProv},
+                                    {"NOME", &PlanRow::nome},
+                                    {"AZIENDA", &PlanRow::azienda},
+                                    {"LUOGO", &PlanRow::luogo},
+                                    {"PODERE", &PlanRow::podere},
+                                    {"APPEZZAMENTO", &PlanRow::appezzamento},
+                                    {"COD_ISTAT", &PlanRow::codIstat},
+                                    {"REF_AGGIORNAMENTO_SOFT", &PlanRow::refAggiornamentoSoft},
+                                    {"PROGRESSIVO_UNITA_VITATE", &PlanRow::progressivoUnitaVitate},
+                                    {"CODICE_VARIAZIONE_UV", &PlanRow::codiceVariazioneUv},
+                                    {"SEZIONE", &PlanRow::sezione},
+                                    {"FOGLIO", &PlanRow::foglio},
+                                    {"PARTICELLA", &PlanRow::particella},
+                                    {"SUB", &PlanRow::sub},
+                                    {"SUPERFICIE_CATASTALE", &PlanRow::superficieCatastale, Kind::Number},
+                                    {"CONDUZIONE", &PlanRow::conduzione},
+                                    {"SESTO_IMPIANTO", &PlanRow::sestoImpianto},
+                                    {"DISTANZA_VITI", &PlanRow::distanzaViti, Kind::Number},
+                                    {"DISTANZA_FILARI", &PlanRow::distanzaFilari, Kind::Number},
+                                    {"CEPPI", &PlanRow::ceppi},
+                                    {"ANNO_IMPIANTO", &PlanRow::annoImpianto},
+                                    {"DATA_IMPIANTO", &PlanRow::dataImpianto},
+                                    {"FORMA_ALLEVAMENTO", &PlanRow::formaAllevamento},
+                                    {"IRRIGAZIONE", &PlanRow::irrigazione},
+                                    {"SPECIALIZZAZIONE", &PlanRow::specializzazione},
+                                    {"DESTINAZIONE_PRODUTTIVA", &PlanRow::destinazioneProduttiva},
+                                    {"SUPERFICIE_VITATA", &PlanRow::superficieVitata, Kind::Number},
+                                    {"TIPO_COLTURA", &PlanRow::tipoColtura},
+                                    {"VARIETA_COLTURA", &PlanRow::varietaColtura},
+                                    {"ID_NAZIONALE_COLTURA", &PlanRow::idNazionaleColtura},
+                                    {"VARIETA_NAZIONALE_COLTURA", &PlanRow::varietaNazionaleColtura},
+                                    {"RISTRUTTURAZIONE", &PlanRow::ristrutturazione},
+                                    {"RISERVE", &PlanRow::riserve},
+                                    {"ATTIVO", &PlanRow::attivo},
+                                },
+                                "GEN_PIANO_COLTURALE_ID");
   return t;
 }
 
@@ -46,10 +68,10 @@ void write(PlanRow& row, const QVariantMap* read) {
   AtomicWork work;
   PlanRow written = row;
   if (Table<PlanRow>::isNew(row.id)) {
-    written.id = QVariant();
+    written.id = 0;
     t.insert(written);
   } else {
-    if (read) editedrows::Unchanged(t.name(), row.id.toInt(), *read);
+    if (read) editedrows::Unchanged(t.name(), row.id, *read);
     if (t.update(row) != 1) throw plat::DbError("Il record non esiste più: è stato cancellato da un altro utente");
   }
   work.commit();
@@ -117,7 +139,7 @@ void RemoveUnit(int id, const QVariantMap& read) {
 
 void OwnPlan(plat::DbQuery& q) {
   rowtable::OwnDataSet<PlanRow>(q, Plan(), [](PlanRow& r, const QVariantMap* read) {
-    if (!read) r.id = QVariant();
+    if (!read) r.id = 0;
     write(r, read);
   });
 }

@@ -5,12 +5,14 @@
 // hands its edits and deletions over through its data set, each checked
 // against what the list read. A value its column cannot hold is refused before
 // anything is written.
+#include <QDate>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <QVariantList>
 #include <QVariantMap>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "RowTable.h"
@@ -26,13 +28,28 @@ namespace pianocolturalerows {
 
 std::vector<rowtable::Described> Tables();
 
+using Int = std::optional<int>;
+
+// A null column: an empty optional, a null text, an invalid date.
 struct PlanRow {
-  QVariant id, CODICE, RAGGRUPPAMENTO, CODICE_FISCALE, COD_NAZIONALE_COMUNE, NOME_COMUNE, SIGLA_PROV, NOME, AZIENDA,
-      LUOGO, PODERE, APPEZZAMENTO, COD_ISTAT, REF_AGGIORNAMENTO_SOFT, PROGRESSIVO_UNITA_VITATE, CODICE_VARIAZIONE_UV,
-      SEZIONE, FOGLIO, PARTICELLA, SUB, SUPERFICIE_CATASTALE, CONDUZIONE, SESTO_IMPIANTO, DISTANZA_VITI,
-      DISTANZA_FILARI, CEPPI, ANNO_IMPIANTO, DATA_IMPIANTO, FORMA_ALLEVAMENTO, IRRIGAZIONE, SPECIALIZZAZIONE,
-      DESTINAZIONE_PRODUTTIVA, SUPERFICIE_VITATA, TIPO_COLTURA, VARIETA_COLTURA, ID_NAZIONALE_COLTURA,
-      VARIETA_NAZIONALE_COLTURA, RISTRUTTURAZIONE, RISERVE, ATTIVO;
+  int id = 0;  // 0: not stored yet
+  QString codice, raggruppamento, codiceFiscale, codNazionaleComune, nomeComune, siglaProv, nome;
+  Int azienda, luogo, podere, appezzamento, codIstat;
+  QString refAggiornamentoSoft;
+  Int progressivoUnitaVitate, codiceVariazioneUv;
+  QString sezione;
+  Int foglio;
+  QString particella, sub;
+  QVariant superficieCatastale;  // exact as typed (a scaled decimal), as the figures below
+  Int conduzione;
+  QString sestoImpianto;
+  QVariant distanzaViti, distanzaFilari;
+  Int ceppi, annoImpianto;
+  QDate dataImpianto;
+  Int formaAllevamento, irrigazione, specializzazione, destinazioneProduttiva;
+  QVariant superficieVitata;
+  Int tipoColtura, varietaColtura, idNazionaleColtura, varietaNazionaleColtura;
+  QString ristrutturazione, riserve, attivo;
 };
 
 // The units of an import, in the caller's work on the session's main
