@@ -206,7 +206,7 @@ int RicalcolaOreOperatore(int operatore, bool costo, double hourly, const QDate&
   int n = 0;
   for (hoursrows::EmployeeRow r : hoursrows::ReadEmployees(" AND OPERATORE = :OPERATORE AND DATA >= :DA AND DATA <= :A",
                                                    {{"OPERATORE", operatore}, {"DA", from}, {"A", to}})) {
-    (costo ? r.COSTO_ORA : r.RETRIBUZIONE_ORA) = rate;
+    (costo ? r.costoOra : r.retribuzioneOra) = rate;
     n += hoursrows::Update(r);
   }
   work.commit();

@@ -1,12 +1,7 @@
 #include "RegistryRows.h"
 
-#include <QByteArray>
-
-#include "AtomicWork.h"
-#include "DBData.h"
 #include "DbQuery.h"
-#include "EditedRows.h"
-#include "RowColumns.h"
+#include "OwnedDataSet.h"
 
 namespace registryrows {
 
@@ -17,130 +12,145 @@ using rowtable::Table;
 
 const Table<OperatoreRow>& Operatori() {
   using R = OperatoreRow;
-  static const Table<R> t(
-      "OPERATORI", ROW_KEY(R),
-      {ROW_COL(R, AZIENDA, Integer), ROW_COL(R, STABILIMENTO, Integer), ROW_TXT(R, COGNOME, "Cognome"),
-       ROW_TXT(R, NOME, "Nome"), ROW_TXT(R, TIPO_OPERATORE, "Tipo Operatore"), ROW_TXT(R, MANSIONE, "Mansione"),
-       ROW_TXT(R, LIVELLO, "Livello"), ROW_COL(R, FORNITORE, Integer), ROW_TXT(R, INDIRIZZO, "Indirizzo"),
-       ROW_TXT(R, CAP, "CAP"), ROW_TXT(R, LOCALITA, "Località"), ROW_TXT(R, PROVINCIA, "Provincia"),
-       ROW_TXT(R, TELEFONO, "Telefono"), ROW_TXT(R, EMAIL, "Email"), ROW_TXT(R, CODICE_FISCALE, "Codice Fiscale"),
-       ROW_TXT(R, BANCA, "Banca"), ROW_TXT(R, FILIALE, "Filiale"), ROW_TXT(R, IBAN, "IBAN"),
-       ROW_COL(R, DATA_NASCITA, Date), ROW_TXT(R, PAESE_NASCITA, "Paese di nascita"),
-       ROW_TXT(R, LOCALITA_NASCITA, "Località di nascita"), ROW_TXT(R, PROVINCIA_NASCITA, "Provincia di nascita"),
-       ROW_COL(R, DATA_ASS_CONTRATTO, Date), ROW_COL(R, DATA_SCAD_ASS_CONTRATTO, Date),
-       ROW_COL(R, DATA_FINE_RAPPORTO, Date), ROW_TXT(R, PATENTI, "Patenti"),
-       ROW_TXT(R, N_PATENTINO_FITO, "N. Patentino"), ROW_COL(R, DATA_PATENTINO_FITO, Date),
-       ROW_COL(R, DATA_SCAD_PAT_FITO, Date), ROW_COL(R, COSTO_ORA, Number), ROW_COL(R, RETRIBUZIONE_ORA, Number),
-       ROW_COL(R, PREZZO_ORA, Number), ROW_COL(R, LUN, Time), ROW_COL(R, MAR, Time), ROW_COL(R, MER, Time),
-       ROW_COL(R, GIO, Time), ROW_COL(R, VEN, Time), ROW_COL(R, SAB, Time), ROW_COL(R, DOM, Time),
-       ROW_TXT(R, NOTE, "Note"), ROW_COL(R, FORMATO_FILE, Text), ROW_COL(R, ID_UTENTE_ACC_APP, Integer)});
+  static const Table<R> t("OPERATORI", {"ID", &R::id},
+                          {
+                              {"AZIENDA", &R::azienda},
+                              {"STABILIMENTO", &R::stabilimento},
+                              {"COGNOME", &R::cognome, "Cognome"},
+                              {"NOME", &R::nome, "Nome"},
+                              {"TIPO_OPERATORE", &R::tipoOperatore, "Tipo Operatore"},
+                              {"MANSIONE", &R::mansione, "Mansione"},
+                              {"LIVELLO", &R::livello, "Livello"},
+                              {"FORNITORE", &R::fornitore},
+                              {"INDIRIZZO", &R::indirizzo, "Indirizzo"},
+                              {"CAP", &R::cap, "CAP"},
+                              {"LOCALITA", &R::localita, "Località"},
+                              {"PROVINCIA", &R::provincia, "Provincia"},
+                              {"TELEFONO", &R::telefono, "Telefono"},
+                              {"EMAIL", &R::email, "Email"},
+                              {"CODICE_FISCALE", &R::codiceFiscale, "Codice Fiscale"},
+                              {"BANCA", &R::banca, "Banca"},
+                              {"FILIALE", &R::filiale, "Filiale"},
+                              {"IBAN", &R::iban, "IBAN"},
+                              {"DATA_NASCITA", &R::dataNascita},
+                              {"PAESE_NASCITA", &R::paeseNascita, "Paese di nascita"},
+                              {"LOCALITA_NASCITA", &R::localitaNascita, "Località di nascita"},
+                              {"PROVINCIA_NASCITA", &R::provinciaNascita, "Provincia di nascita"},
+                              {"DATA_ASS_CONTRATTO", &R::dataAssContratto},
+                              {"DATA_SCAD_ASS_CONTRATTO", &R::dataScadAssContratto},
+                              {"DATA_FINE_RAPPORTO", &R::dataFineRapporto},
+                              {"PATENTI", &R::patenti, "Patenti"},
+                              {"N_PATENTINO_FITO", &R::nPatentinoFito, "N. Patentino"},
+                              {"DATA_PATENTINO_FITO", &R::dataPatentinoFito},
+                              {"DATA_SCAD_PAT_FITO", &R::dataScadPatFito},
+                              {"COSTO_ORA", &R::costoOra, Kind::Number},
+                              {"RETRIBUZIONE_ORA", &R::retribuzioneOra, Kind::Number},
+                              {"PREZZO_ORA", &R::prezzoOra, Kind::Number},
+                              {"LUN", &R::lun},
+                              {"MAR", &R::mar},
+                              {"MER", &R::mer},
+                              {"GIO", &R::gio},
+                              {"VEN", &R::ven},
+                              {"SAB", &R::sab},
+                              {"DOM", &R::dom},
+                              {"NOTE", &R::note, "Note"},
+                              {"FORMATO_FILE", &R::formatoFile},
+                              {"ID_UTENTE_ACC_APP", &R::idUtenteAccApp},
+                          },
+                          "GEN_OPERATORI_ID");
   return t;
 }
 
 const Table<AttrezzaturaRow>& Attrezzature() {
   using R = AttrezzaturaRow;
-  static const Table<R> t(
-      "ATTREZZATURE", ROW_KEY(R),
-      {ROW_COL(R, AZIENDA, Integer), ROW_TXT(R, CODICE, "Codice"), ROW_TXT(R, DESCRIZIONE, "Descrizione"),
-       ROW_TXT(R, TIPO_ATTREZZATURA, "Tipo di Attrezzatura"), ROW_TXT(R, MARCA, "Marca"),
-       ROW_TXT(R, MODELLO, "Modello"), ROW_TXT(R, MATRICOLA, "Matricola"), ROW_TXT(R, TARGA, "Targa"),
-       ROW_TXT(R, TIPO_POSSESSO, "Tipo Possesso"), ROW_COL(R, CONCESSO_IN_USO_A, Integer),
-       ROW_COL(R, FORNITORE, Integer), ROW_COL(R, DATA_ACQUISTO, Date), ROW_COL(R, PREZZO_ACQUISTO, Number),
-       ROW_COL(R, DATA_IMMATRICOLAZIONE, Date), ROW_COL(R, DATA_SCADENZA_GARANZIA, Date),
-       ROW_COL(R, DATA_VENDITA, Date), ROW_COL(R, PREZZO_VENDITA, Number), ROW_COL(R, DATA_ULTIMA_REV, Date),
-       ROW_COL(R, PERIODICITA_REV, Integer), ROW_COL(R, DATA_PROSSIMA_REV, Date),
-       ROW_TXT(R, N_ATTESTATO_REV, "N. Attestato"), ROW_TXT(R, CERTIFICATORE_REV, "Certificatore"),
-       ROW_COL(R, DATA_SCAD_BOLLO, Date), ROW_COL(R, IMPORTO_BOLLO, Number), ROW_COL(R, DATA_SCAD_ASS, Date),
-       ROW_COL(R, IMPORTO_ASS, Number), ROW_COL(R, ORE_KM_ACQ, Integer), ROW_COL(R, ORE_KM_ORA, Integer),
-       ROW_COL(R, ORE_KM_ULTIMA_MAN, Integer), ROW_COL(R, INTERVALLO_MAN, Integer), ROW_COL(R, DATA_ULTIMA_MAN, Date),
-       ROW_COL(R, CAPACITA_LT, Number), ROW_COL(R, VOLUME_ACQUA_LT_HA, Number),
-       ROW_COL(R, PERC_CORREZIONE_FITO, Number), ROW_COL(R, MINUTI_PREPARAZIONE, Integer), ROW_COL(R, VELOCITA, Number),
-       ROW_COL(R, SOGG_A_TRATTRICE, Text), ROW_TXT(R, TIPO_LAVORAZIONE, "Tipo Lavorazione"),
-       ROW_COL(R, COSTO_ORA, Number), ROW_COL(R, PREZZO_ORA, Number), ROW_TXT(R, NOTE, "Note"),
-       ROW_COL(R, FORMATO_FILE, Text), ROW_COL(R, FORMATO_FILE2, Text), ROW_TXT(R, USER_40, "Utente"),
-       ROW_TXT(R, PWD_40, "Password")});
+  static const Table<R> t("ATTREZZATURE", {"ID", &R::id},
+                          {
+                              {"AZIENDA", &R::azienda},
+                              {"CODICE", &R::codice, "Codice"},
+                              {"DESCRIZIONE", &R::descrizione, "Descrizione"},
+                              {"TIPO_ATTREZZATURA", &R::tipoAttrezzatura, "Tipo di Attrezzatura"},
+                              {"MARCA", &R::marca, "Marca"},
+                              {"MODELLO", &R::modello, "Modello"},
+                              {"MATRICOLA", &R::matricola, "Matricola"},
+                              {"TARGA", &R::targa, "Targa"},
+                              {"TIPO_POSSESSO", &R::tipoPossesso, "Tipo Possesso"},
+                              {"CONCESSO_IN_USO_A", &R::concessoInUsoA},
+                              {"FORNITORE", &R::fornitore},
+                              {"DATA_ACQUISTO", &R::dataAcquisto},
+                              {"PREZZO_ACQUISTO", &R::prezzoAcquisto, Kind::Number},
+                              {"DATA_IMMATRICOLAZIONE", &R::dataImmatricolazione},
+                              {"DATA_SCADENZA_GARANZIA", &R::dataScadenzaGaranzia},
+                              {"DATA_VENDITA", &R::dataVendita},
+                              {"PREZZO_VENDITA", &R::prezzoVendita, Kind::Number},
+                              {"DATA_ULTIMA_REV", &R::dataUltimaRev},
+                              {"PERIODICITA_REV", &R::periodicitaRev},
+                              {"DATA_PROSSIMA_REV", &R::dataProssimaRev},
+                              {"N_ATTESTATO_REV", &R::nAttestatoRev, "N. Attestato"},
+                              {"CERTIFICATORE_REV", &R::certificatoreRev, "Certificatore"},
+                              {"DATA_SCAD_BOLLO", &R::dataScadBollo},
+                              {"IMPORTO_BOLLO", &R::importoBollo, Kind::Number},
+                              {"DATA_SCAD_ASS", &R::dataScadAss},
+                              {"IMPORTO_ASS", &R::importoAss, Kind::Number},
+                              {"ORE_KM_ACQ", &R::oreKmAcq},
+                              {"ORE_KM_ORA", &R::oreKmOra},
+                              {"ORE_KM_ULTIMA_MAN", &R::oreKmUltimaMan},
+                              {"INTERVALLO_MAN", &R::intervalloMan},
+                              {"DATA_ULTIMA_MAN", &R::dataUltimaMan},
+                              {"CAPACITA_LT", &R::capacitaLt, Kind::Number},
+                              {"VOLUME_ACQUA_LT_HA", &R::volumeAcquaLtHa, Kind::Number},
+                              {"PERC_CORREZIONE_FITO", &R::percCorrezioneFito, Kind::Number},
+                              {"MINUTI_PREPARAZIONE", &R::minutiPreparazione},
+                              {"VELOCITA", &R::velocita, Kind::Number},
+                              {"SOGG_A_TRATTRICE", &R::soggATrattrice},
+                              {"TIPO_LAVORAZIONE", &R::tipoLavorazione, "Tipo Lavorazione"},
+                              {"COSTO_ORA", &R::costoOra, Kind::Number},
+                              {"PREZZO_ORA", &R::prezzoOra, Kind::Number},
+                              {"NOTE", &R::note, "Note"},
+                              {"FORMATO_FILE", &R::formatoFile},
+                              {"FORMATO_FILE2", &R::formatoFile2},
+                              {"USER_40", &R::user40, "Utente"},
+                              {"PWD_40", &R::pwd40, "Password"},
+                          },
+                          "GEN_ATTREZZATURE_ID");
   return t;
 }
 
 const Table<CliForRow>& CliFor() {
   using R = CliForRow;
-  static const Table<R> t(
-      "ANACLIFOR", ROW_KEY(R),
-      {ROW_TXT(R, CODICE, "Codice"), ROW_TXT(R, DENOMINAZIONE, "Denominazione"), ROW_TXT(R, NOME_BREVE, "Nome Breve"),
-       ROW_TXT(R, TIPO, "Tipo"), ROW_TXT(R, INDIRIZZO, "Indirizzo"), ROW_TXT(R, CAP, "CAP"),
-       ROW_TXT(R, LOCALITA, "Località"), ROW_TXT(R, PROVINCIA, "Provincia"), ROW_TXT(R, PARTITA_IVA, "Partita IVA"),
-       ROW_TXT(R, CODICE_FISCALE, "Codice Fiscale"), ROW_COL(R, ATTIVO, Text),
-       ROW_TXT(R, DENOMINAZIONE_DD, "Denominazione destinazione"), ROW_TXT(R, INDIRIZZO_DD, "Indirizzo destinazione"),
-       ROW_TXT(R, CAP_DD, "CAP destinazione"), ROW_TXT(R, LOCALITA_DD, "Località destinazione"),
-       ROW_TXT(R, PROVINCIA_DD, "Provincia destinazione"), ROW_TXT(R, REFERENTE, "Referente"),
-       ROW_TXT(R, TELEFONO, "Telefono"), ROW_TXT(R, CELL, "Cellulare"), ROW_TXT(R, EMAIL, "Email"),
-       ROW_TXT(R, PEC, "PEC"), ROW_TXT(R, CODICE_SDI, "Codice SDI"), ROW_TXT(R, NOTE, "Note"),
-       ROW_COL(R, PAGAMENTO, Integer), ROW_TXT(R, BANCA, "Banca"), ROW_TXT(R, FILIALE, "Filiale"),
-       ROW_TXT(R, IBAN, "IBAN"), ROW_COL(R, PERC_SCONTO, Number), ROW_TXT(R, NAZIONE, "Nazione")});
+  static const Table<R> t("ANACLIFOR", {"ID", &R::id},
+                          {
+                              {"CODICE", &R::codice, "Codice"},
+                              {"DENOMINAZIONE", &R::denominazione, "Denominazione"},
+                              {"NOME_BREVE", &R::nomeBreve, "Nome Breve"},
+                              {"TIPO", &R::tipo, "Tipo"},
+                              {"INDIRIZZO", &R::indirizzo, "Indirizzo"},
+                              {"CAP", &R::cap, "CAP"},
+                              {"LOCALITA", &R::localita, "Località"},
+                              {"PROVINCIA", &R::provincia, "Provincia"},
+                              {"PARTITA_IVA", &R::partitaIva, "Partita IVA"},
+                              {"CODICE_FISCALE", &R::codiceFiscale, "Codice Fiscale"},
+                              {"ATTIVO", &R::attivo},
+                              {"DENOMINAZIONE_DD", &R::denominazioneDd, "Denominazione destinazione"},
+                              {"INDIRIZZO_DD", &R::indirizzoDd, "Indirizzo destinazione"},
+                              {"CAP_DD", &R::capDd, "CAP destinazione"},
+                              {"LOCALITA_DD", &R::localitaDd, "Località destinazione"},
+                              {"PROVINCIA_DD", &R::provinciaDd, "Provincia destinazione"},
+                              {"REFERENTE", &R::referente, "Referente"},
+                              {"TELEFONO", &R::telefono, "Telefono"},
+                              {"CELL", &R::cell, "Cellulare"},
+                              {"EMAIL", &R::email, "Email"},
+                              {"PEC", &R::pec, "PEC"},
+                              {"CODICE_SDI", &R::codiceSdi, "Codice SDI"},
+                              {"NOTE", &R::note, "Note"},
+                              {"PAGAMENTO", &R::pagamento},
+                              {"BANCA", &R::banca, "Banca"},
+                              {"FILIALE", &R::filiale, "Filiale"},
+                              {"IBAN", &R::iban, "IBAN"},
+                              {"PERC_SCONTO", &R::percSconto, Kind::Number},
+                              {"NAZIONE", &R::nazione, "Nazione"},
+                          },
+                          "GEN_ANACLIFOR_ID");
   return t;
-}
-
-// The table's columns the connected database has: one not yet upgraded
-// lacks those the upgrade adds.
-template <class Row>
-QStringList Present(const Table<Row>& t) {
-  const QStringList& have = MDBData->FDConnection.tableColumns(t.name());
-  QStringList out;
-  for (const QString& c : t.names())
-    if (have.contains(c)) out << c;
-  return out;
-}
-
-QVariantMap Only(const QVariantMap& values, const QStringList& columns) {
-  QVariantMap out;
-  for (const QString& c : columns) out.insert(c, values.value(c));
-  return out;
-}
-
-template <class Row>
-void InsertRow(const Table<Row>& t, Row& row, const char* generator) {
-  t.check(row);
-  AtomicWork work;
-  Row written = row;
-  if (Table<Row>::isNew(written.id)) written.id = rowtable::detail::NextId({}, generator);
-  const QStringList cols = Present(t);
-  QByteArray present;
-  for (const QString& c : t.names()) present += cols.contains(c) ? '1' : '0';
-  rowtable::Exec({}, t.insertSql(present), Only(t.values(written), cols));
-  work.commit();
-  row.id = written.id;
-}
-
-template <class Row>
-void UpdateRow(const Table<Row>& t, const Row& row, const QVariantMap& read) {
-  t.check(row);
-  AtomicWork work;
-  editedrows::Unchanged(t.name(), row.id.toInt(), read);
-  QStringList cols = Present(t);
-  cols.removeAll("ID");
-  const QString sql = t.setSql(cols, " AND ID = :ID");
-  if (rowtable::Exec({}, sql, Only(t.values(row), cols << "ID")) != 1)
-    throw plat::DbError("Il record non esiste più: è stato cancellato da un altro utente");
-  work.commit();
-}
-
-// The data set keeps the edits; its post hands the row over here.
-template <class Row>
-void OwnBy(plat::DbQuery& q, const Table<Row>& t, const char* generator) {
-  q.setOwnerWrites(true);
-  q.setOwnerWriter([&q, &t, generator] {
-    Row r;
-    if (q.state() == plat::DbQuery::dsInsert) {
-      t.assign(r, editedrows::Shown(q, t.name()));
-      InsertRow(t, r, generator);
-      q.FieldByName("ID").setValue(r.id);
-      return;
-    }
-    // A column the data set does not select keeps its stored value.
-    t.assign(r, editedrows::Stored(t.name(), q.FieldByName("ID").asInteger()));
-    t.assign(r, editedrows::Shown(q, t.name()));
-    UpdateRow(t, r, editedrows::Read(q, t.name()));
-  });
 }
 
 }  // namespace
@@ -149,9 +159,9 @@ std::vector<rowtable::Described> Tables() {
   return {Operatori().described(), Attrezzature().described(), CliFor().described()};
 }
 
-void OwnOperatori(plat::DbQuery& q) { OwnBy(q, Operatori(), "GEN_OPERATORI_ID"); }
-void OwnAttrezzature(plat::DbQuery& q) { OwnBy(q, Attrezzature(), "GEN_ATTREZZATURE_ID"); }
-void OwnCliFor(plat::DbQuery& q) { OwnBy(q, CliFor(), "GEN_ANACLIFOR_ID"); }
+void OwnOperatori(plat::DbQuery& q) { rowtable::OwnAsRead<OperatoreRow>(q, Operatori()); }
+void OwnAttrezzature(plat::DbQuery& q) { rowtable::OwnAsRead<AttrezzaturaRow>(q, Attrezzature()); }
+void OwnCliFor(plat::DbQuery& q) { rowtable::OwnAsRead<CliForRow>(q, CliFor()); }
 
 int RemoveOperatore(int id) { return Operatori().remove(" AND ID = :ID", {{"ID", id}}); }
 int RemoveAttrezzatura(int id) { return Attrezzature().remove(" AND ID = :ID", {{"ID", id}}); }

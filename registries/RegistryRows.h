@@ -2,12 +2,15 @@
 // The one writer of the people, counterparties and machines of the account:
 // OPERATORI, ANACLIFOR and ATTREZZATURE. The editors and lists hand their rows
 // over through their data set, the deletions through the one in-use rule,
-// which calls the removal here. A member is its column; a null QVariant is
-// NULL. A row stored otherwise since its editor read it is not rewritten
-// (plat::RowChanged), and a value its column cannot hold is refused before
-// anything is written.
+// which calls the removal here. A row stored otherwise since its editor read
+// it is not rewritten (plat::RowChanged), and a value its column cannot hold
+// is refused before anything is written.
+#include <QDate>
+#include <QString>
+#include <QTime>
 #include <QVariant>
 #include <QVariantMap>
+#include <optional>
 #include <vector>
 
 #include "RowTable.h"
@@ -18,28 +21,63 @@ class DbQuery;
 
 namespace registryrows {
 
+using Int = std::optional<int>;
+
+// A null text is stored as NULL, as are an invalid date or time and an empty
+// optional. The figures are kept exact as typed (scaled decimals).
 struct OperatoreRow {
-  QVariant id, AZIENDA, STABILIMENTO, COGNOME, NOME, TIPO_OPERATORE, MANSIONE, LIVELLO, FORNITORE, INDIRIZZO, CAP,
-      LOCALITA, PROVINCIA, TELEFONO, EMAIL, CODICE_FISCALE, BANCA, FILIALE, IBAN, DATA_NASCITA, PAESE_NASCITA,
-      LOCALITA_NASCITA, PROVINCIA_NASCITA, DATA_ASS_CONTRATTO, DATA_SCAD_ASS_CONTRATTO, DATA_FINE_RAPPORTO, PATENTI,
-      N_PATENTINO_FITO, DATA_PATENTINO_FITO, DATA_SCAD_PAT_FITO, COSTO_ORA, RETRIBUZIONE_ORA, PREZZO_ORA, LUN, MAR,
-      MER, GIO, VEN, SAB, DOM, NOTE, FORMATO_FILE, ID_UTENTE_ACC_APP;
+  int id = 0;  // 0: the generator's next
+  Int azienda, stabilimento;
+  QString cognome, nome, tipoOperatore, mansione, livello;
+  Int fornitore;
+  QString indirizzo, cap, localita, provincia, telefono, email, codiceFiscale, banca, filiale, iban;
+  QDate dataNascita;
+  QString paeseNascita, localitaNascita, provinciaNascita;
+  QDate dataAssContratto, dataScadAssContratto, dataFineRapporto;
+  QString patenti, nPatentinoFito;
+  QDate dataPatentinoFito, dataScadPatFito;
+  QVariant costoOra, retribuzioneOra, prezzoOra;
+  QTime lun, mar, mer, gio, ven, sab, dom;  // contract hours of each weekday
+  QString note, formatoFile;
+  Int idUtenteAccApp;
 };
 
 struct AttrezzaturaRow {
-  QVariant id, AZIENDA, CODICE, DESCRIZIONE, TIPO_ATTREZZATURA, MARCA, MODELLO, MATRICOLA, TARGA, TIPO_POSSESSO,
-      CONCESSO_IN_USO_A, FORNITORE, DATA_ACQUISTO, PREZZO_ACQUISTO, DATA_IMMATRICOLAZIONE, DATA_SCADENZA_GARANZIA,
-      DATA_VENDITA, PREZZO_VENDITA, DATA_ULTIMA_REV, PERIODICITA_REV, DATA_PROSSIMA_REV, N_ATTESTATO_REV,
-      CERTIFICATORE_REV, DATA_SCAD_BOLLO, IMPORTO_BOLLO, DATA_SCAD_ASS, IMPORTO_ASS, ORE_KM_ACQ, ORE_KM_ORA,
-      ORE_KM_ULTIMA_MAN, INTERVALLO_MAN, DATA_ULTIMA_MAN, CAPACITA_LT, VOLUME_ACQUA_LT_HA, PERC_CORREZIONE_FITO,
-      MINUTI_PREPARAZIONE, VELOCITA, SOGG_A_TRATTRICE, TIPO_LAVORAZIONE, COSTO_ORA, PREZZO_ORA, NOTE, FORMATO_FILE,
-      FORMATO_FILE2, USER_40, PWD_40;
+  int id = 0;  // 0: the generator's next
+  Int azienda;
+  QString codice, descrizione, tipoAttrezzatura, marca, modello, matricola, targa, tipoPossesso;
+  Int concessoInUsoA, fornitore;
+  QDate dataAcquisto;
+  QVariant prezzoAcquisto;
+  QDate dataImmatricolazione, dataScadenzaGaranzia, dataVendita;
+  QVariant prezzoVendita;
+  QDate dataUltimaRev;
+  Int periodicitaRev;
+  QDate dataProssimaRev;
+  QString nAttestatoRev, certificatoreRev;
+  QDate dataScadBollo;
+  QVariant importoBollo;
+  QDate dataScadAss;
+  QVariant importoAss;
+  Int oreKmAcq, oreKmOra, oreKmUltimaMan, intervalloMan;
+  QDate dataUltimaMan;
+  QVariant capacitaLt, volumeAcquaLtHa, percCorrezioneFito;
+  Int minutiPreparazione;
+  QVariant velocita;
+  QString soggATrattrice, tipoLavorazione;
+  QVariant costoOra, prezzoOra;
+  QString note, formatoFile, formatoFile2, user40, pwd40;
 };
 
 struct CliForRow {
-  QVariant id, CODICE, DENOMINAZIONE, NOME_BREVE, TIPO, INDIRIZZO, CAP, LOCALITA, PROVINCIA, PARTITA_IVA,
-      CODICE_FISCALE, ATTIVO, DENOMINAZIONE_DD, INDIRIZZO_DD, CAP_DD, LOCALITA_DD, PROVINCIA_DD, REFERENTE, TELEFONO,
-      CELL, EMAIL, PEC, CODICE_SDI, NOTE, PAGAMENTO, BANCA, FILIALE, IBAN, PERC_SCONTO, NAZIONE;
+  int id = 0;  // 0: the generator's next
+  QString codice, denominazione, nomeBreve, tipo, indirizzo, cap, localita, provincia, partitaIva, codiceFiscale,
+      attivo, denominazioneDd, indirizzoDd, capDd, localitaDd, provinciaDd, referente, telefono, cell, email, pec,
+      codiceSdi, note;
+  Int pagamento;
+  QString banca, filiale, iban;
+  QVariant percSconto;
+  QString nazione;
 };
 
 std::vector<rowtable::Described> Tables();

@@ -1,5 +1,6 @@
 #include "FitoAppoRows.h"
-#include "RowColumns.h"
+
+#include <optional>
 
 namespace fitoapporows {
 
@@ -7,37 +8,101 @@ namespace {
 
 using rowtable::Kind;
 using rowtable::Table;
+using Int = std::optional<int>;
 
+// A null text is stored as NULL; an invalid date as NULL.
 struct Row {
-  QVariant ID, DATA, TITOLO, AZIENDA, NOME_AZIENDA, AZIENDA_NOMI, TIPO_COLTURA, NOME_COLTURA, SUPERFICE, LUNGHEZZA_FILARI, FITOFARMACO, FITO_NOME, FITO_FERTI, AVVERSITA, UM_FITO, COSTO_FITO_UM, COSTO_TOTALE, PERC_FITO_EROGATA, ACQUA_HA_EROGATA, QTA_MAX_HA, QTA_HA, QTA_TOT, QTA_A_MAGAZZINO, QTA_DA_ORDINARE, VALORE_ORDINE, QTA_TOT_TERZ, QTA_DA_ORDINARE_TERZ, COSTO_TOT_TERZ, COSTO_TOT_ORD_TERZ, AZIENDA_TERZISTA, AZIENDA_TERZISTA_NOME, LUOGHI_IDS, LUOGHI_NOMI, PODERI_IDS, N_PODERI, PODERI_NOMI, APPEZZAMENTI_IDS, APPEZZA_NOMI, TUTTI_POD, TUTTI_APZ, OPERATORI_IDS, NOME_OPERATORI, NOME_ATR, NOTE, TP_ID, TP_RAGGRUPPAMENTO, CERTIFICAZIONE, GG_LAVORO, ORE_LAVORO, ORE_PREPARAZIONE, ORE_TOT, ORE_TRASFERIMENTO, N_BOTTI, KM_TRASFERIMENTO, MIN_PREPARAZIONE_ATR, QTA_ACQUA_BOTTE_PARZ, QTA_ACQUA_BOTTE_PIENA, QTA_ACQUA_TOT, QTA_PROD_BOTTE_PARZ, QTA_PROD_BOTTE_PIENA, VELOCITA;
+  Int id;  // null: the table's trigger numbers it
+  QDate data;
+  QString titolo;
+  Int azienda;
+  QString nomeAzienda, aziendaNomi;
+  Int tipoColtura;
+  QString nomeColtura;
+  // The figures as the sheets hand them over, some carried from a product's
+  // own scaled decimals: exact, and checked as they come.
+  QVariant superfice, lunghezzaFilari;
+  Int fitofarmaco;
+  QString fitoNome, fitoFerti, avversita, umFito;
+  QVariant costoFitoUm, costoTotale, percFitoErogata, acquaHaErogata, qtaMaxHa, qtaHa, qtaTot, qtaAMagazzino,
+      qtaDaOrdinare, valoreOrdine, qtaTotTerz, qtaDaOrdinareTerz, costoTotTerz, costoTotOrdTerz;
+  Int aziendaTerzista;
+  QString aziendaTerzistaNome, luoghiIds, luoghiNomi, poderiIds;
+  Int nPoderi;
+  QString poderiNomi, appezzamentiIds, appezzaNomi, tuttiPod, tuttiApz, operatoriIds, nomeOperatori, nomeAtr, note;
+  Int tpId;
+  QString tpRaggruppamento, certificazione;
+  QVariant ggLavoro;
+  QString oreLavoro, orePreparazione, oreTot, oreTrasferimento;
+  QVariant nBotti, kmTrasferimento, minPreparazioneAtr, qtaAcquaBotteParz, qtaAcquaBottePiena, qtaAcquaTot,
+      qtaProdBotteParz, qtaProdBottePiena, velocita;
 };
 
 const Table<Row>& TheTable() {
-  static const Table<Row> t(
-      "FITO_APPO", ROW_COL(Row, ID, Integer),
-      {ROW_COL(Row, DATA, Date), ROW_COL(Row, TITOLO, Text), ROW_COL(Row, AZIENDA, Integer),
-       ROW_COL(Row, NOME_AZIENDA, Text), ROW_COL(Row, AZIENDA_NOMI, Text), ROW_COL(Row, TIPO_COLTURA, Integer),
-       ROW_COL(Row, NOME_COLTURA, Text), ROW_COL(Row, SUPERFICE, Number), ROW_COL(Row, LUNGHEZZA_FILARI, Number),
-       ROW_COL(Row, FITOFARMACO, Integer), ROW_COL(Row, FITO_NOME, Text), ROW_COL(Row, FITO_FERTI, Text),
-       ROW_COL(Row, AVVERSITA, Text), ROW_COL(Row, UM_FITO, Text), ROW_COL(Row, COSTO_FITO_UM, Number),
-       ROW_COL(Row, COSTO_TOTALE, Number), ROW_COL(Row, PERC_FITO_EROGATA, Number),
-       ROW_COL(Row, ACQUA_HA_EROGATA, Number), ROW_COL(Row, QTA_MAX_HA, Number), ROW_COL(Row, QTA_HA, Number),
-       ROW_COL(Row, QTA_TOT, Number), ROW_COL(Row, QTA_A_MAGAZZINO, Number), ROW_COL(Row, QTA_DA_ORDINARE, Number),
-       ROW_COL(Row, VALORE_ORDINE, Number), ROW_COL(Row, QTA_TOT_TERZ, Number),
-       ROW_COL(Row, QTA_DA_ORDINARE_TERZ, Number), ROW_COL(Row, COSTO_TOT_TERZ, Number),
-       ROW_COL(Row, COSTO_TOT_ORD_TERZ, Number), ROW_COL(Row, AZIENDA_TERZISTA, Integer),
-       ROW_COL(Row, AZIENDA_TERZISTA_NOME, Text), ROW_COL(Row, LUOGHI_IDS, Text), ROW_COL(Row, LUOGHI_NOMI, Text),
-       ROW_COL(Row, PODERI_IDS, Text), ROW_COL(Row, N_PODERI, Integer), ROW_COL(Row, PODERI_NOMI, Text),
-       ROW_COL(Row, APPEZZAMENTI_IDS, Text), ROW_COL(Row, APPEZZA_NOMI, Text), ROW_COL(Row, TUTTI_POD, Text),
-       ROW_COL(Row, TUTTI_APZ, Text), ROW_COL(Row, OPERATORI_IDS, Text), ROW_COL(Row, NOME_OPERATORI, Text),
-       ROW_COL(Row, NOME_ATR, Text), ROW_COL(Row, NOTE, Text), ROW_COL(Row, TP_ID, Integer),
-       ROW_COL(Row, TP_RAGGRUPPAMENTO, Text), ROW_COL(Row, CERTIFICAZIONE, Text), ROW_COL(Row, GG_LAVORO, Number),
-       ROW_COL(Row, ORE_LAVORO, Text), ROW_COL(Row, ORE_PREPARAZIONE, Text), ROW_COL(Row, ORE_TOT, Text),
-       ROW_COL(Row, ORE_TRASFERIMENTO, Text), ROW_COL(Row, N_BOTTI, Number), ROW_COL(Row, KM_TRASFERIMENTO, Number),
-       ROW_COL(Row, MIN_PREPARAZIONE_ATR, Number), ROW_COL(Row, QTA_ACQUA_BOTTE_PARZ, Number),
-       ROW_COL(Row, QTA_ACQUA_BOTTE_PIENA, Number), ROW_COL(Row, QTA_ACQUA_TOT, Number),
-       ROW_COL(Row, QTA_PROD_BOTTE_PARZ, Number), ROW_COL(Row, QTA_PROD_BOTTE_PIENA, Number),
-       ROW_COL(Row, VELOCITA, Number)});
+  using R = Row;
+  static const Table<R> t("FITO_APPO", {"ID", &R::id},
+                          {
+                              {"DATA", &R::data},
+                              {"TITOLO", &R::titolo},
+                              {"AZIENDA", &R::azienda},
+                              {"NOME_AZIENDA", &R::nomeAzienda},
+                              {"AZIENDA_NOMI", &R::aziendaNomi},
+                              {"TIPO_COLTURA", &R::tipoColtura},
+                              {"NOME_COLTURA", &R::nomeColtura},
+                              {"SUPERFICE", &R::superfice, Kind::Number},
+                              {"LUNGHEZZA_FILARI", &R::lunghezzaFilari, Kind::Number},
+                              {"FITOFARMACO", &R::fitofarmaco},
+                              {"FITO_NOME", &R::fitoNome},
+                              {"FITO_FERTI", &R::fitoFerti},
+                              {"AVVERSITA", &R::avversita},
+                              {"UM_FITO", &R::umFito},
+                              {"COSTO_FITO_UM", &R::costoFitoUm, Kind::Number},
+                              {"COSTO_TOTALE", &R::costoTotale, Kind::Number},
+                              {"PERC_FITO_EROGATA", &R::percFitoErogata, Kind::Number},
+                              {"ACQUA_HA_EROGATA", &R::acquaHaErogata, Kind::Number},
+                              {"QTA_MAX_HA", &R::qtaMaxHa, Kind::Number},
+                              {"QTA_HA", &R::qtaHa, Kind::Number},
+                              {"QTA_TOT", &R::qtaTot, Kind::Number},
+                              {"QTA_A_MAGAZZINO", &R::qtaAMagazzino, Kind::Number},
+                              {"QTA_DA_ORDINARE", &R::qtaDaOrdinare, Kind::Number},
+                              {"VALORE_ORDINE", &R::valoreOrdine, Kind::Number},
+                              {"QTA_TOT_TERZ", &R::qtaTotTerz, Kind::Number},
+                              {"QTA_DA_ORDINARE_TERZ", &R::qtaDaOrdinareTerz, Kind::Number},
+                              {"COSTO_TOT_TERZ", &R::costoTotTerz, Kind::Number},
+                              {"COSTO_TOT_ORD_TERZ", &R::costoTotOrdTerz, Kind::Number},
+                              {"AZIENDA_TERZISTA", &R::aziendaTerzista},
+                              {"AZIENDA_TERZISTA_NOME", &R::aziendaTerzistaNome},
+                              {"LUOGHI_IDS", &R::luoghiIds},
+                              {"LUOGHI_NOMI", &R::luoghiNomi},
+                              {"PODERI_IDS", &R::poderiIds},
+                              {"N_PODERI", &R::nPoderi},
+                              {"PODERI_NOMI", &R::poderiNomi},
+                              {"APPEZZAMENTI_IDS", &R::appezzamentiIds},
+                              {"APPEZZA_NOMI", &R::appezzaNomi},
+                              {"TUTTI_POD", &R::tuttiPod},
+                              {"TUTTI_APZ", &R::tuttiApz},
+                              {"OPERATORI_IDS", &R::operatoriIds},
+                              {"NOME_OPERATORI", &R::nomeOperatori},
+                              {"NOME_ATR", &R::nomeAtr},
+                              {"NOTE", &R::note},
+                              {"TP_ID", &R::tpId},
+                              {"TP_RAGGRUPPAMENTO", &R::tpRaggruppamento},
+                              {"CERTIFICAZIONE", &R::certificazione},
+                              {"GG_LAVORO", &R::ggLavoro, Kind::Number},
+                              {"ORE_LAVORO", &R::oreLavoro},
+                              {"ORE_PREPARAZIONE", &R::orePreparazione},
+                              {"ORE_TOT", &R::oreTot},
+                              {"ORE_TRASFERIMENTO", &R::oreTrasferimento},
+                              {"N_BOTTI", &R::nBotti, Kind::Number},
+                              {"KM_TRASFERIMENTO", &R::kmTrasferimento, Kind::Number},
+                              {"MIN_PREPARAZIONE_ATR", &R::minPreparazioneAtr, Kind::Number},
+                              {"QTA_ACQUA_BOTTE_PARZ", &R::qtaAcquaBotteParz, Kind::Number},
+                              {"QTA_ACQUA_BOTTE_PIENA", &R::qtaAcquaBottePiena, Kind::Number},
+                              {"QTA_ACQUA_TOT", &R::qtaAcquaTot, Kind::Number},
+                              {"QTA_PROD_BOTTE_PARZ", &R::qtaProdBotteParz, Kind::Number},
+                              {"QTA_PROD_BOTTE_PIENA", &R::qtaProdBottePiena, Kind::Number},
+                              {"VELOCITA", &R::velocita, Kind::Number},
+                          });
   return t;
 }
 

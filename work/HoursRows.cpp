@@ -4,7 +4,6 @@
 #include "AtomicWork.h"
 #include "DBData.h"
 #include "DayAmount.h"
-#include "RowColumns.h"
 
 namespace hoursrows {
 
@@ -15,43 +14,90 @@ using rowtable::Table;
 
 const Table<EmployeeRow>& TableOf(const EmployeeRow*) {
   using R = EmployeeRow;
-  static const Table<R> t(
-      "ORE_OPERATORI", ROW_COL(R, ID, Integer),
-      {ROW_COL(R, OPERATORE, Integer), ROW_COL(R, DATA, Date), ROW_COL(R, ORE_GIORNO_TOT, Time),
-       ROW_COL(R, COSTO_GG, Number), ROW_COL(R, COSTO_ORA, Number), ROW_COL(R, RETRIBUZIONE_GG, Number),
-       ROW_COL(R, RETRIBUZIONE_ORA, Number), ROW_COL(R, AZIENDA_CHE_ESEGUE, Integer), ROW_COL(R, AZIENDA, Integer),
-       ROW_COL(R, ORA_IN, Time), ROW_COL(R, ORA_OUT, Time), ROW_COL(R, ORA_IN2, Time), ROW_COL(R, ORA_OUT2, Time),
-       ROW_COL(R, ORA_IN3, Time), ROW_COL(R, ORA_OUT3, Time), ROW_COL(R, ORA_IN4, Time), ROW_COL(R, ORA_OUT4, Time),
-       ROW_COL(R, TIPOLAVO, Integer), ROW_TXT(R, LAVO_RAGGRUPPAMENTO, "Raggruppamento"), ROW_COL(R, LUOGHI, Integer),
-       ROW_TXT(R, LUOGHI_IDS, "Luoghi"), ROW_COL(R, PODERI, Integer), ROW_TXT(R, PODERI_IDS, "Poderi"),
-       ROW_COL(R, APPEZZAMENTI, Integer), ROW_TXT(R, APPEZZAMENTI_IDS, "Appezzamenti"),
-       ROW_TXT(R, NOME_LUOGHI, "Nome dei luoghi"), ROW_TXT(R, NOTE, "Note"), ROW_COL(R, NDOC_INT_TER, Integer),
-       ROW_TXT(R, ORE_GIORNO_ALL_TOT_S, "Ore di tutti gli operatori"),
-       ROW_TXT(R, ORE_GIORNO_ALL_TOT_DT, "Durata di tutti gli operatori"), ROW_COL(R, COSTO_GG_ALL_TOT, Number),
-       ROW_COL(R, RETRIBUZIONE_GG_ALL_TOT, Number), ROW_COL(R, OPERATORI, Integer)});
+  static const Table<R> t("ORE_OPERATORI", {"ID", &R::id},
+                          {
+                              {"OPERATORE", &R::operatore},
+                              {"DATA", &R::data},
+                              {"ORE_GIORNO_TOT", &R::oreGiornoTot},
+                              {"COSTO_GG", &R::costoGg, Kind::Number},
+                              {"COSTO_ORA", &R::costoOra, Kind::Number},
+                              {"RETRIBUZIONE_GG", &R::retribuzioneGg, Kind::Number},
+                              {"RETRIBUZIONE_ORA", &R::retribuzioneOra, Kind::Number},
+                              {"AZIENDA_CHE_ESEGUE", &R::aziendaCheEsegue},
+                              {"AZIENDA", &R::azienda},
+                              {"ORA_IN", &R::oraIn},
+                              {"ORA_OUT", &R::oraOut},
+                              {"ORA_IN2", &R::oraIn2},
+                              {"ORA_OUT2", &R::oraOut2},
+                              {"ORA_IN3", &R::oraIn3},
+                              {"ORA_OUT3", &R::oraOut3},
+                              {"ORA_IN4", &R::oraIn4},
+                              {"ORA_OUT4", &R::oraOut4},
+                              {"TIPOLAVO", &R::tipoLavo},
+                              {"LAVO_RAGGRUPPAMENTO", &R::lavoRaggruppamento, "Raggruppamento"},
+                              {"LUOGHI", &R::luoghi},
+                              {"LUOGHI_IDS", &R::luoghiIds, "Luoghi"},
+                              {"PODERI", &R::poderi},
+                              {"PODERI_IDS", &R::poderiIds, "Poderi"},
+                              {"APPEZZAMENTI", &R::appezzamenti},
+                              {"APPEZZAMENTI_IDS", &R::appezzamentiIds, "Appezzamenti"},
+                              {"NOME_LUOGHI", &R::nomeLuoghi, "Nome dei luoghi"},
+                              {"NOTE", &R::note, "Note"},
+                              {"NDOC_INT_TER", &R::ndocIntTer},
+                              {"ORE_GIORNO_ALL_TOT_S", &R::oreGiornoAllTotS, "Ore di tutti gli operatori"},
+                              {"ORE_GIORNO_ALL_TOT_DT", &R::oreGiornoAllTotDt, "Durata di tutti gli operatori"},
+                              {"COSTO_GG_ALL_TOT", &R::costoGgAllTot, Kind::Number},
+                              {"RETRIBUZIONE_GG_ALL_TOT", &R::retribuzioneGgAllTot, Kind::Number},
+                              {"OPERATORI", &R::operatori},
+                          });
   return t;
 }
 
 const Table<ContractorRow>& TableOf(const ContractorRow*) {
   using R = ContractorRow;
-  static const Table<R> t(
-      "LAVORAZIONI", ROW_COL(R, ID, Integer),
-      {ROW_COL(R, DATA_ESEC_PREVISTA, Date), ROW_COL(R, GG_PREV, Integer), ROW_COL(R, AZIENDA, Integer),
-       ROW_COL(R, AZIENDA_CHE_ESEGUE, Integer), ROW_COL(R, TIPOLAVO, Integer), ROW_COL(R, TIPO_COLTURA, Integer),
-       ROW_COL(R, SUPERFICIE, Number), ROW_COL(R, LUNGHEZZA_FILARI, Number), ROW_TXT(R, LUOGHI_IDS, "Luoghi"),
-       ROW_TXT(R, PODERI_IDS, "Poderi"), ROW_TXT(R, APPEZZAMENTI_IDS, "Appezzamenti"),
-       ROW_TXT(R, OPERATORE_IDS, "Operatori"), ROW_TXT(R, ATTREZZATURA_IDS, "Attrezzature"),
-       ROW_TXT(R, TUTTI_APZ, "Tutti gli appezzamenti"), ROW_COL(R, ORE_GIORNO_TOT, Time),
-       ROW_COL(R, OPERATORI, Integer), ROW_COL(R, PREZZO_HA_GG, Number), ROW_COL(R, PREZZO_ORA_GG, Number),
-       ROW_COL(R, DATA_INS, Date), ROW_COL(R, ORA_IN, Time), ROW_COL(R, ORA_OUT, Time), ROW_COL(R, ORA_IN2, Time),
-       ROW_COL(R, ORA_OUT2, Time), ROW_COL(R, PREZZO_HA, Number), ROW_COL(R, PREZZO_ORA, Number),
-       ROW_COL(R, LUOGHI, Integer), ROW_COL(R, PODERI, Integer), ROW_COL(R, APPEZZAMENTI, Integer),
-       ROW_TXT(R, NOME_LUOGHI, "Nome dei luoghi"), ROW_TXT(R, NOTE, "Note"), ROW_TXT(R, TRATTRICE_IDS, "Trattrici"),
-       ROW_TXT(R, PRODOTTI_IDS, "Prodotti"), ROW_TXT(R, RAGGRUPPAMENTO, "Raggruppamento"),
-       ROW_COL(R, TRATTRICE, Integer), ROW_COL(R, ATTREZZATURA, Integer), ROW_COL(R, PRODOTTI, Integer),
-       ROW_TXT(R, ORE_GIORNO_ALL_TOT_S, "Ore di tutti gli operatori"),
-       ROW_TXT(R, ORE_GIORNO_ALL_TOT_DT, "Durata di tutti gli operatori"), ROW_COL(R, PREZZO_HA_GG_ALL_TOT, Number),
-       ROW_COL(R, PREZZO_ORA_GG_ALL_TOT, Number)});
+  static const Table<R> t("LAVORAZIONI", {"ID", &R::id},
+                          {
+                              {"DATA_ESEC_PREVISTA", &R::dataEsecPrevista},
+                              {"GG_PREV", &R::ggPrev},
+                              {"AZIENDA", &R::azienda},
+                              {"AZIENDA_CHE_ESEGUE", &R::aziendaCheEsegue},
+                              {"TIPOLAVO", &R::tipoLavo},
+                              {"TIPO_COLTURA", &R::tipoColtura},
+                              {"SUPERFICIE", &R::superficie, Kind::Number},
+                              {"LUNGHEZZA_FILARI", &R::lunghezzaFilari, Kind::Number},
+                              {"LUOGHI_IDS", &R::luoghiIds, "Luoghi"},
+                              {"PODERI_IDS", &R::poderiIds, "Poderi"},
+                              {"APPEZZAMENTI_IDS", &R::appezzamentiIds, "Appezzamenti"},
+                              {"OPERATORE_IDS", &R::operatoreIds, "Operatori"},
+                              {"ATTREZZATURA_IDS", &R::attrezzaturaIds, "Attrezzature"},
+                              {"TUTTI_APZ", &R::tuttiApz, "Tutti gli appezzamenti"},
+                              {"ORE_GIORNO_TOT", &R::oreGiornoTot},
+                              {"OPERATORI", &R::operatori},
+                              {"PREZZO_HA_GG", &R::prezzoHaGg, Kind::Number},
+                              {"PREZZO_ORA_GG", &R::prezzoOraGg, Kind::Number},
+                              {"DATA_INS", &R::dataIns},
+                              {"ORA_IN", &R::oraIn},
+                              {"ORA_OUT", &R::oraOut},
+                              {"ORA_IN2", &R::oraIn2},
+                              {"ORA_OUT2", &R::oraOut2},
+                              {"PREZZO_HA", &R::prezzoHa, Kind::Number},
+                              {"PREZZO_ORA", &R::prezzoOra, Kind::Number},
+                              {"LUOGHI", &R::luoghi},
+                              {"PODERI", &R::poderi},
+                              {"APPEZZAMENTI", &R::appezzamenti},
+                              {"NOME_LUOGHI", &R::nomeLuoghi, "Nome dei luoghi"},
+                              {"NOTE", &R::note, "Note"},
+                              {"TRATTRICE_IDS", &R::trattriceIds, "Trattrici"},
+                              {"PRODOTTI_IDS", &R::prodottiIds, "Prodotti"},
+                              {"RAGGRUPPAMENTO", &R::raggruppamento, "Raggruppamento"},
+                              {"TRATTRICE", &R::trattrice},
+                              {"ATTREZZATURA", &R::attrezzatura},
+                              {"PRODOTTI", &R::prodotti},
+                              {"ORE_GIORNO_ALL_TOT_S", &R::oreGiornoAllTotS, "Ore di tutti gli operatori"},
+                              {"ORE_GIORNO_ALL_TOT_DT", &R::oreGiornoAllTotDt, "Durata di tutti gli operatori"},
+                              {"PREZZO_HA_GG_ALL_TOT", &R::prezzoHaGgAllTot, Kind::Number},
+                              {"PREZZO_ORA_GG_ALL_TOT", &R::prezzoOraGgAllTot, Kind::Number},
+                          });
   return t;
 }
 
@@ -126,22 +172,21 @@ std::vector<rowtable::Described> Tables() {
 }
 
 namespace {
-void PriceInto(const QVariant& rate, const QVariant& dayHours, const QVariant& persons, QVariant& day,
-               QVariant& all) {
-  const Amounts a = PriceOf(rate, dayHours, persons);
+void PriceInto(const QVariant& rate, const QTime& dayHours, const Int& persons, QVariant& day, QVariant& all) {
+  const Amounts a = PriceOf(rate, dayHours, persons ? QVariant(*persons) : QVariant());
   day = a.day;
   all = a.all;
 }
 }  // namespace
 
 void Price(EmployeeRow& r) {
-  PriceInto(r.COSTO_ORA, r.ORE_GIORNO_TOT, r.OPERATORI, r.COSTO_GG, r.COSTO_GG_ALL_TOT);
-  PriceInto(r.RETRIBUZIONE_ORA, r.ORE_GIORNO_TOT, r.OPERATORI, r.RETRIBUZIONE_GG, r.RETRIBUZIONE_GG_ALL_TOT);
+  PriceInto(r.costoOra, r.oreGiornoTot, r.operatori, r.costoGg, r.costoGgAllTot);
+  PriceInto(r.retribuzioneOra, r.oreGiornoTot, r.operatori, r.retribuzioneGg, r.retribuzioneGgAllTot);
 }
 
 void Price(ContractorRow& r) {
-  PriceInto(r.PREZZO_HA, r.ORE_GIORNO_TOT, r.OPERATORI, r.PREZZO_HA_GG, r.PREZZO_HA_GG_ALL_TOT);
-  PriceInto(r.PREZZO_ORA, r.ORE_GIORNO_TOT, r.OPERATORI, r.PREZZO_ORA_GG, r.PREZZO_ORA_GG_ALL_TOT);
+  PriceInto(r.prezzoHa, r.oreGiornoTot, r.operatori, r.prezzoHaGg, r.prezzoHaGgAllTot);
+  PriceInto(r.prezzoOra, r.oreGiornoTot, r.operatori, r.prezzoOraGg, r.prezzoOraGgAllTot);
 }
 
 QString TooLong(const EmployeeRow& r) { return TooLongRow(r); }

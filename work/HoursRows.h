@@ -1,37 +1,69 @@
 #pragma once
 // The hours rows: employees' days (ORE_OPERATORI) and contractors' work days
 // (LAVORAZIONI). Every statement that writes these tables is here: windows and
-// importers fill a row and hand it over. A member is its column; a null
-// QVariant is NULL. A value its column cannot hold is refused, with the field
-// named and nothing written. The amounts of a row are priced here too, on
+// importers fill a row and hand it over. A value its column cannot hold is
+// refused, with the field named and nothing written. The amounts of a row are priced here too, on
 // every write, from its rates, its hours and its persons: whoever writes the
 // row, the same hours at the same rate give the same cents.
 #include "DayAmount.h"
+#include <QDate>
 #include <QList>
 #include <QString>
+#include <QTime>
 #include <QVariant>
 #include <QVariantMap>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "RowTable.h"
 
 namespace hoursrows {
 
+using Int = std::optional<int>;
+
+// A null text is stored as NULL, as are an invalid date or time and an empty
+// optional. The rates and amounts are kept exact (scaled decimals): a rate
+// comes from an editor's figure, and the amounts are priced on it.
 struct EmployeeRow {
-  QVariant ID, OPERATORE, DATA, ORE_GIORNO_TOT, COSTO_GG, COSTO_ORA, RETRIBUZIONE_GG, RETRIBUZIONE_ORA,
-      AZIENDA_CHE_ESEGUE, AZIENDA, ORA_IN, ORA_OUT, ORA_IN2, ORA_OUT2, ORA_IN3, ORA_OUT3, ORA_IN4, ORA_OUT4, TIPOLAVO,
-      LAVO_RAGGRUPPAMENTO, LUOGHI, LUOGHI_IDS, PODERI, PODERI_IDS, APPEZZAMENTI, APPEZZAMENTI_IDS, NOME_LUOGHI, NOTE,
-      NDOC_INT_TER, ORE_GIORNO_ALL_TOT_S, ORE_GIORNO_ALL_TOT_DT, COSTO_GG_ALL_TOT, RETRIBUZIONE_GG_ALL_TOT, OPERATORI;
+  Int id;  // null: the table's trigger numbers it
+  Int operatore;
+  QDate data;
+  QTime oreGiornoTot;
+  QVariant costoGg, costoOra, retribuzioneGg, retribuzioneOra;
+  Int aziendaCheEsegue, azienda;
+  QTime oraIn, oraOut, oraIn2, oraOut2, oraIn3, oraOut3, oraIn4, oraOut4;
+  Int tipoLavo;
+  QString lavoRaggruppamento;
+  Int luoghi;
+  QString luoghiIds;
+  Int poderi;
+  QString poderiIds;
+  Int appezzamenti;
+  QString appezzamentiIds, nomeLuoghi, note;
+  Int ndocIntTer;
+  QString oreGiornoAllTotS, oreGiornoAllTotDt;
+  QVariant costoGgAllTot, retribuzioneGgAllTot;
+  Int operatori;
 };
 
 struct ContractorRow {
-  QVariant ID, DATA_ESEC_PREVISTA, GG_PREV, AZIENDA, AZIENDA_CHE_ESEGUE, TIPOLAVO, TIPO_COLTURA, SUPERFICIE,
-      LUNGHEZZA_FILARI, LUOGHI_IDS, PODERI_IDS, APPEZZAMENTI_IDS, OPERATORE_IDS, ATTREZZATURA_IDS, TUTTI_APZ,
-      ORE_GIORNO_TOT, OPERATORI, PREZZO_HA_GG, PREZZO_ORA_GG, DATA_INS, ORA_IN, ORA_OUT, ORA_IN2, ORA_OUT2, PREZZO_HA,
-      PREZZO_ORA, LUOGHI, PODERI, APPEZZAMENTI, NOME_LUOGHI, NOTE, TRATTRICE_IDS, PRODOTTI_IDS, RAGGRUPPAMENTO,
-      TRATTRICE, ATTREZZATURA, PRODOTTI, ORE_GIORNO_ALL_TOT_S, ORE_GIORNO_ALL_TOT_DT, PREZZO_HA_GG_ALL_TOT,
-      PREZZO_ORA_GG_ALL_TOT;
+  Int id;  // null: the table's trigger numbers it
+  QDate dataEsecPrevista;
+  Int ggPrev, azienda, aziendaCheEsegue, tipoLavo, tipoColtura;
+  QVariant superficie, lunghezzaFilari;
+  QString luoghiIds, poderiIds, appezzamentiIds, operatoreIds, attrezzaturaIds, tuttiApz;
+  QTime oreGiornoTot;
+  Int operatori;
+  QVariant prezzoHaGg, prezzoOraGg;
+  QDate dataIns;
+  QTime oraIn, oraOut, oraIn2, oraOut2;
+  QVariant prezzoHa, prezzoOra;
+  Int luoghi, poderi, appezzamenti;
+  QString nomeLuoghi, note, trattriceIds, prodottiIds, raggruppamento;
+  Int trattrice, attrezzatura, prodotti;
+  QString oreGiornoAllTotS, oreGiornoAllTotDt;
+  QVariant prezzoHaGgAllTot, prezzoOraGgAllTot;
 };
 
 // A text column and its length, as the database's catalogue gives them.

@@ -342,7 +342,7 @@ QString SavePlannedWork(const PlanWork& shown, const QList<QVariantMap>* read, c
          {"NOTE", w.note.trimmed().isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(w.note)}});
     std::vector<plannedworkrows::PlannedRow> rows;
     for (int i = 0; i < days; ++i) {
-      day.DATA_ESEC_PREVISTA = w.from.addDays(i);
+      day.dataEsecPrevista = w.from.addDays(i);
       rows.push_back(day);
     }
     plannedworkrows::SetGroupDays(w.code, rows, keep);
@@ -636,21 +636,20 @@ namespace {
 // keeps each row's day, moved as far as its first day moved; an id list left
 // empty stays as it was stored (null or empty text).
 template <class Row>
-QVariantMap ColumnsForRow(const QVariantMap& cols, const Row& r, const QVariant& firstDay, bool severalDays) {
+QVariantMap ColumnsForRow(const QVariantMap& cols, const Row& r, const QDate& firstDay, bool severalDays) {
   QVariantMap c = cols;
   if (severalDays)
-    c["DATA_ESEC_PREVISTA"] = r.DATA_ESEC_PREVISTA.toDate().addDays(
-        firstDay.toDate().daysTo(cols.value("DATA_ESEC_PREVISTA").toDate()));
-  const std::pair<const char*, QVariant> lists[] = {
-      {"OPERATORE_IDS", r.OPERATORE_IDS}, {"ATTREZZATURA_IDS", r.ATTREZZATURA_IDS}, {"TRATTRICE_IDS", r.TRATTRICE_IDS}};
+    c["DATA_ESEC_PREVISTA"] = r.dataEsecPrevista.addDays(firstDay.daysTo(cols.value("DATA_ESEC_PREVISTA").toDate()));
+  const std::pair<const char*, QString> lists[] = {
+      {"OPERATORE_IDS", r.operatoreIds}, {"ATTREZZATURA_IDS", r.attrezzaturaIds}, {"TRATTRICE_IDS", r.trattriceIds}};
   for (const auto& [name, stored] : lists)
-    if (c.contains(name) && c.value(name).toString().isEmpty() && stored.toString().isEmpty()) c.remove(name);
+    if (c.contains(name) && c.value(name).toString().isEmpty() && stored.isEmpty()) c.remove(name);
   return c;
 }
 
 template <class Row, class Set, class Write>
 void WriteGroupRows(std::vector<Row>& rows, const QVariantMap& cols, Set set, Write write) {
-  const QVariant firstDay = rows.empty() ? QVariant() : rows.front().DATA_ESEC_PREVISTA;
+  const QDate firstDay = rows.empty() ? QDate() : rows.front().dataEsecPrevista;
   for (Row& r : rows) {
     set(r, ColumnsForRow(cols, r, firstDay, rows.size() > 1));
     write(r);

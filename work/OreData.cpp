@@ -30,11 +30,6 @@ QString IdsText(const QList<int>& ids) {
 
 namespace {
 
-QVariant TimeOrNull(const QString& t) {
-  const QTime v = ParseTime(t);
-  return v.isValid() ? QVariant(v) : QVariant(QMetaType::fromType<QTime>());
-}
-
 QVariant MoneyOrNull(const QString& t) {
   return t.trimmed().isEmpty() ? QVariant(QMetaType::fromType<double>()) : QVariant(stof(t));
 }
@@ -94,19 +89,19 @@ QString SaveHours(const HoursEntry& e, int modifyId, const QVariantMap* read) {
     if (modifyId) {
       if (read) editedrows::Unchanged(e.contractors ? "LAVORAZIONI" : "ORE_OPERATORI", modifyId, *read);
       const QVariantMap id{{"ID", modifyId}};
-      QVariant oldNote;
+      QString oldNote;
       bool found = false;
       if (e.contractors) {
         const auto rows = hoursrows::ReadContractors(" AND ID = :ID", id);
         if ((found = !rows.empty())) con = rows.front();
-        oldNote = con.NOTE;
+        oldNote = con.note;
       } else {
         const auto rows = hoursrows::ReadEmployees(" AND ID = :ID", id);
         if ((found = !rows.empty())) emp = rows.front();
-        oldNote = emp.NOTE;
+        oldNote = emp.note;
       }
       if (!found) return action + "Errore  inserimento ORE \r\nRecord non trovato";
-      note = NoteAfterModify(oldNote.toString());
+      note = NoteAfterModify(oldNote);
       // Another row of the same day and times would count the hours twice.
       if (Duplicate(e, modifyId)) return kDuplicateModify;
     } else if (Duplicate(e, 0)) {
@@ -114,57 +109,57 @@ QString SaveHours(const HoursEntry& e, int modifyId, const QVariantMap* read) {
     }
     // The columns both tables share.
     auto common = [&](auto& r) {
-      r.AZIENDA_CHE_ESEGUE = e.aziendaCheEsegue;
-      r.AZIENDA = e.aziendaDove;
-      r.ORA_IN = TimeOrNull(e.in);
-      r.ORA_OUT = TimeOrNull(e.out);
-      r.ORA_IN2 = TimeOrNull(e.in2);
-      r.ORA_OUT2 = TimeOrNull(e.out2);
-      r.NOTE = note;
-      r.TIPOLAVO = e.tipoLavo;
-      r.LUOGHI = int(e.luoghi.size());
-      r.LUOGHI_IDS = IdsText(e.luoghi);
-      r.PODERI = int(e.poderi.size());
-      r.PODERI_IDS = IdsText(e.poderi);
-      r.APPEZZAMENTI = int(e.appezzamenti.size());
-      r.APPEZZAMENTI_IDS = IdsText(e.appezzamenti);
-      r.NOME_LUOGHI = PlaceNames(e.luoghi);
-      r.OPERATORI = persons;
-      r.ORE_GIORNO_TOT = QTime(day.minutes / 60, day.minutes % 60);
+      r.aziendaCheEsegue = e.aziendaCheEsegue;
+      r.azienda = e.aziendaDove;
+      r.oraIn = ParseTime(e.in);
+      r.oraOut = ParseTime(e.out);
+      r.oraIn2 = ParseTime(e.in2);
+      r.oraOut2 = ParseTime(e.out2);
+      r.note = note;
+      r.tipoLavo = e.tipoLavo;
+      r.luoghi = int(e.luoghi.size());
+      r.luoghiIds = IdsText(e.luoghi);
+      r.poderi = int(e.poderi.size());
+      r.poderiIds = IdsText(e.poderi);
+      r.appezzamenti = int(e.appezzamenti.size());
+      r.appezzamentiIds = IdsText(e.appezzamenti);
+      r.nomeLuoghi = PlaceNames(e.luoghi);
+      r.operatori = persons;
+      r.oreGiornoTot = QTime(day.minutes / 60, day.minutes % 60);
       // The crew's hours as stored stay when they are the same hours (the
       // upgrade wrote them as "hh:mm"): a save that changes no hour rewrites none.
       const int crew = day.minutes * persons;
-      auto same = [&](const QVariant& stored) {
-        return modifyId && stored.toString().contains(':') && SpanMinutes(stored.toString()) == crew;
+      auto same = [&](const QString& stored) {
+        return modifyId && stored.contains(':') && SpanMinutes(stored) == crew;
       };
-      if (!same(r.ORE_GIORNO_ALL_TOT_S)) r.ORE_GIORNO_ALL_TOT_S = AllPersonsText(day.minutes, persons);
-      if (!same(r.ORE_GIORNO_ALL_TOT_DT)) r.ORE_GIORNO_ALL_TOT_DT = AllPersonsSpan(day.minutes, persons);
+      if (!same(r.oreGiornoAllTotS)) r.oreGiornoAllTotS = AllPersonsText(day.minutes, persons);
+      if (!same(r.oreGiornoAllTotDt)) r.oreGiornoAllTotDt = AllPersonsSpan(day.minutes, persons);
     };
     if (!e.contractors) {
       common(emp);
-      emp.DATA = e.day;
+      emp.data = e.day;
       // An imported row has no group: an empty editor field leaves it so.
-      if (!(modifyId && emp.LAVO_RAGGRUPPAMENTO.isNull() && e.raggruppa.isEmpty()))
-        emp.LAVO_RAGGRUPPAMENTO = e.raggruppa;
-      emp.OPERATORE = e.chi;
+      if (!(modifyId && emp.lavoRaggruppamento.isNull() && e.raggruppa.isEmpty()))
+        emp.lavoRaggruppamento = e.raggruppa;
+      emp.operatore = e.chi;
       // The day amounts and the crew's follow from the rates: the writer prices them.
-      emp.COSTO_ORA = MoneyOrNull(e.rate1);
-      emp.RETRIBUZIONE_ORA = MoneyOrNull(e.rate2);
+      emp.costoOra = MoneyOrNull(e.rate1);
+      emp.retribuzioneOra = MoneyOrNull(e.rate2);
       if (modifyId)
         hoursrows::Update(emp);
       else
         hoursrows::Insert(emp);
     } else {
       common(con);
-      con.DATA_INS = QDate::currentDate();
-      con.DATA_ESEC_PREVISTA = e.day;
-      con.PREZZO_HA = MoneyOrNull(e.rate1);
-      con.PREZZO_ORA = MoneyOrNull(e.rate2);
+      con.dataIns = QDate::currentDate();
+      con.dataEsecPrevista = e.day;
+      con.prezzoHa = MoneyOrNull(e.rate1);
+      con.prezzoOra = MoneyOrNull(e.rate2);
       if (modifyId) {
         hoursrows::Update(con);
       } else {
-        con.OPERATORE_IDS = con.TRATTRICE_IDS = con.ATTREZZATURA_IDS = con.PRODOTTI_IDS = con.RAGGRUPPAMENTO = "";
-        con.TRATTRICE = con.ATTREZZATURA = con.PRODOTTI = 0;
+        con.operatoreIds = con.trattriceIds = con.attrezzaturaIds = con.prodottiIds = con.raggruppamento = "";
+        con.trattrice = con.attrezzatura = con.prodotti = 0;
         hoursrows::Insert(con);
       }
     }

@@ -1,7 +1,6 @@
 #include "PlannedWorkRows.h"
 
 #include "AtomicWork.h"
-#include "RowColumns.h"
 
 namespace plannedworkrows {
 
@@ -11,22 +10,38 @@ using rowtable::Kind;
 using rowtable::Table;
 
 const Table<PlannedRow>& TheTable() {
-  static const Table<PlannedRow> t(
-      "LAVORAZIONI_PROG", ROW_COL(PlannedRow, ID, Integer),
-      {ROW_COL(PlannedRow, DATA_ESEC_PREVISTA, Date), ROW_COL(PlannedRow, GG_PREV, Integer),
-       ROW_COL(PlannedRow, AZIENDA, Integer), ROW_COL(PlannedRow, AZIENDA_CHE_ESEGUE, Integer),
-       ROW_COL(PlannedRow, TIPOLAVO, Integer), ROW_COL(PlannedRow, TIPO_COLTURA, Integer),
-       ROW_TXT(PlannedRow, LUOGHI_IDS, "Luoghi"), ROW_TXT(PlannedRow, PODERI_IDS, "Poderi"),
-       ROW_TXT(PlannedRow, APPEZZAMENTI_IDS, "Appezzamenti"), ROW_TXT(PlannedRow, OPERATORE_IDS, "Operatori"),
-       ROW_TXT(PlannedRow, ATTREZZATURA_IDS, "Attrezzature"), ROW_TXT(PlannedRow, TRATTRICE_IDS, "Trattrici"),
-       ROW_COL(PlannedRow, OPERATORI, Integer), ROW_TXT(PlannedRow, TUTTI_APZ, "Tutti gli appezzamenti"),
-       ROW_TXT(PlannedRow, RAGGRUPPAMENTO, "Raggruppamento"), ROW_COL(PlannedRow, DATA_INS, Date),
-       ROW_COL(PlannedRow, DATA_FINE, Date), ROW_COL(PlannedRow, TRATTRICE, Integer),
-       ROW_COL(PlannedRow, ATTREZZATURA, Integer), ROW_COL(PlannedRow, PODERI, Integer),
-       ROW_TXT(PlannedRow, NOME_PODERI, "Poderi"), ROW_COL(PlannedRow, LUOGHI, Integer),
-       ROW_COL(PlannedRow, APPEZZAMENTI, Integer), ROW_COL(PlannedRow, PRODOTTI, Integer),
-       ROW_TXT(PlannedRow, PRODOTTI_IDS, "Prodotti"), ROW_COL(PlannedRow, SUPERFICIE, Number),
-       ROW_COL(PlannedRow, LUNGHEZZA_FILARI, Number), ROW_TXT(PlannedRow, NOTE, "Note")});
+  using R = PlannedRow;
+  static const Table<R> t("LAVORAZIONI_PROG", {"ID", &R::id},
+                          {
+                              {"DATA_ESEC_PREVISTA", &R::dataEsecPrevista},
+                              {"GG_PREV", &R::ggPrev},
+                              {"AZIENDA", &R::azienda},
+                              {"AZIENDA_CHE_ESEGUE", &R::aziendaCheEsegue},
+                              {"TIPOLAVO", &R::tipoLavo},
+                              {"TIPO_COLTURA", &R::tipoColtura},
+                              {"LUOGHI_IDS", &R::luoghiIds, "Luoghi"},
+                              {"PODERI_IDS", &R::poderiIds, "Poderi"},
+                              {"APPEZZAMENTI_IDS", &R::appezzamentiIds, "Appezzamenti"},
+                              {"OPERATORE_IDS", &R::operatoreIds, "Operatori"},
+                              {"ATTREZZATURA_IDS", &R::attrezzaturaIds, "Attrezzature"},
+                              {"TRATTRICE_IDS", &R::trattriceIds, "Trattrici"},
+                              {"OPERATORI", &R::operatori},
+                              {"TUTTI_APZ", &R::tuttiApz, "Tutti gli appezzamenti"},
+                              {"RAGGRUPPAMENTO", &R::raggruppamento, "Raggruppamento"},
+                              {"DATA_INS", &R::dataIns},
+                              {"DATA_FINE", &R::dataFine},
+                              {"TRATTRICE", &R::trattrice},
+                              {"ATTREZZATURA", &R::attrezzatura},
+                              {"PODERI", &R::poderi},
+                              {"NOME_PODERI", &R::nomePoderi, "Poderi"},
+                              {"LUOGHI", &R::luoghi},
+                              {"APPEZZAMENTI", &R::appezzamenti},
+                              {"PRODOTTI", &R::prodotti},
+                              {"PRODOTTI_IDS", &R::prodottiIds, "Prodotti"},
+                              {"SUPERFICIE", &R::superficie, Kind::Number},
+                              {"LUNGHEZZA_FILARI", &R::lunghezzaFilari, Kind::Number},
+                              {"NOTE", &R::note, "Note"},
+                          });
   return t;
 }
 
@@ -72,7 +87,7 @@ void SetGroupDays(const QString& raggruppamento, const std::vector<PlannedRow>& 
     QVariantMap cols = t.values(r);
     cols.remove("ID");
     size_t i = 0;
-    while (i < stored.size() && (used[i] || stored[i].DATA_ESEC_PREVISTA.toDate() != r.DATA_ESEC_PREVISTA.toDate())) ++i;
+    while (i < stored.size() && (used[i] || stored[i].dataEsecPrevista != r.dataEsecPrevista)) ++i;
     if (i < stored.size()) {
       // The day's own row: its key and what is kept stay.
       used[i] = true;
@@ -81,14 +96,14 @@ void SetGroupDays(const QString& raggruppamento, const std::vector<PlannedRow>& 
       t.update(stored[i]);
     } else {
       PlannedRow n = r;
-      n.ID = QVariant();
+      n.id.reset();
       t.assign(n, kept);
       in.insert(n);
     }
   }
   QList<int> gone;
   for (size_t i = 0; i < stored.size(); ++i)
-    if (!used[i]) gone << stored[i].ID.toInt();
+    if (!used[i]) gone << stored[i].id.value_or(0);
   RemoveRows(gone);
   work.commit();
 }

@@ -1,24 +1,37 @@
 #pragma once
-// The one writer of LAVORAZIONI_PROG, the planned operations: a row is a
-// value with every column once, named as the column. The planning windows
-// fill rows (or column values by name) and hand them over; a value its column
-// cannot hold is refused before anything is written.
+// The one writer of LAVORAZIONI_PROG, the planned operations. The planning
+// windows fill rows (or column values by name) and hand them over; a value
+// its column cannot hold is refused before anything is written.
+#include <QDate>
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <QVariantMap>
+#include <optional>
 #include <vector>
 
 #include "RowTable.h"
 
 namespace plannedworkrows {
 
+using Int = std::optional<int>;
+
+// A null text is stored as NULL; an invalid date as NULL.
 struct PlannedRow {
-  QVariant ID, DATA_ESEC_PREVISTA, GG_PREV, AZIENDA, AZIENDA_CHE_ESEGUE, TIPOLAVO, TIPO_COLTURA, LUOGHI_IDS,
-      PODERI_IDS, APPEZZAMENTI_IDS, OPERATORE_IDS, ATTREZZATURA_IDS, TRATTRICE_IDS, OPERATORI, TUTTI_APZ,
-      RAGGRUPPAMENTO, DATA_INS, DATA_FINE, TRATTRICE, ATTREZZATURA, PODERI, NOME_PODERI, LUOGHI, APPEZZAMENTI,
-      PRODOTTI, PRODOTTI_IDS, SUPERFICIE, LUNGHEZZA_FILARI, NOTE;
+  Int id;  // null: the table's trigger numbers it
+  QDate dataEsecPrevista;
+  Int ggPrev, azienda, aziendaCheEsegue, tipoLavo, tipoColtura;
+  QString luoghiIds, poderiIds, appezzamentiIds, operatoreIds, attrezzaturaIds, trattriceIds;
+  Int operatori;
+  QString tuttiApz, raggruppamento;
+  QDate dataIns, dataFine;
+  Int trattrice, attrezzatura, poderi;
+  QString nomePoderi;
+  Int luoghi, appezzamenti, prodotti;
+  QString prodottiIds;
+  QVariant superficie, lunghezzaFilari;  // exact as carried from the land (scaled decimals)
+  QString note;
 };
 
 std::vector<rowtable::Described> Tables();

@@ -1,10 +1,7 @@
 #include "TipoLavoRows.h"
 
-#include "AtomicWork.h"
 #include "DbQuery.h"
-#include "EditedRows.h"
 #include "OwnedDataSet.h"
-#include "RowColumns.h"
 
 namespace tipolavorows {
 
@@ -14,18 +11,32 @@ using rowtable::Kind;
 using R = TipoLavoRow;
 
 const rowtable::Table<R>& Table() {
-  static const rowtable::Table<R> t(
-      "TIPOLAVO", rowtable::Column<R>("ID", &R::id, Kind::Integer),
-      {ROW_TXT(R, CODICE, "Codice"), ROW_TXT(R, NOME, "Nome"), ROW_TXT(R, TIPO_LAVORAZIONE, "Tipo Lavorazione"),
-       ROW_COL(R, SOGG_A_TRATTRICE, Text), ROW_COL(R, RICH_ATTREZZA, Text),
-       ROW_TXT(R, TIPO_ATTREZZATURA, "Tipo Attrezzatura"), ROW_COL(R, RICH_PRODOTTO, Text),
-       ROW_TXT(R, TIPO_PRODOTTO, "Tipo Prodotto"), ROW_COL(R, RICH_INS_QTA, Text), ROW_COL(R, REGISTRO_LAVO, Text),
-       ROW_COL(R, ALIVA, Number), ROW_COL(R, COSTO_HA_STIMATO, Number), ROW_COL(R, PREZZO_ORA, Number),
-       ROW_COL(R, PREZZO_HA, Number), ROW_COL(R, VELO_HA_STIMATA, Number), ROW_COL(R, ORE_HA, Time),
-       ROW_COL(R, COSTO_HA_AVG_REALE, Number), ROW_COL(R, VELO_HA_AVG_REALE, Number),
-       ROW_COL(R, ORE_HA_STIMATE, Number), ROW_COL(R, ORE_HA_AVG_REALE, Number),
-       ROW_TXT(R, TIPO_COLTURA, "Tipo Coltura"), ROW_TXT(R, COLORE, "Colore")},
-      "GEN_TIPOLAVO_ID");
+  static const rowtable::Table<R> t("TIPOLAVO", {"ID", &R::id},
+                                    {
+                                        {"CODICE", &R::codice, "Codice"},
+                                        {"NOME", &R::nome, "Nome"},
+                                        {"TIPO_LAVORAZIONE", &R::tipoLavorazione, "Tipo Lavorazione"},
+                                        {"SOGG_A_TRATTRICE", &R::soggATrattrice},
+                                        {"RICH_ATTREZZA", &R::richAttrezza},
+                                        {"TIPO_ATTREZZATURA", &R::tipoAttrezzatura, "Tipo Attrezzatura"},
+                                        {"RICH_PRODOTTO", &R::richProdotto},
+                                        {"TIPO_PRODOTTO", &R::tipoProdotto, "Tipo Prodotto"},
+                                        {"RICH_INS_QTA", &R::richInsQta},
+                                        {"REGISTRO_LAVO", &R::registroLavo},
+                                        {"ALIVA", &R::aliva, Kind::Number},
+                                        {"COSTO_HA_STIMATO", &R::costoHaStimato, Kind::Number},
+                                        {"PREZZO_ORA", &R::prezzoOra, Kind::Number},
+                                        {"PREZZO_HA", &R::prezzoHa, Kind::Number},
+                                        {"VELO_HA_STIMATA", &R::veloHaStimata, Kind::Number},
+                                        {"ORE_HA", &R::oreHa},
+                                        {"COSTO_HA_AVG_REALE", &R::costoHaAvgReale, Kind::Number},
+                                        {"VELO_HA_AVG_REALE", &R::veloHaAvgReale, Kind::Number},
+                                        {"ORE_HA_STIMATE", &R::oreHaStimate, Kind::Number},
+                                        {"ORE_HA_AVG_REALE", &R::oreHaAvgReale, Kind::Number},
+                                        {"TIPO_COLTURA", &R::tipoColtura, "Tipo Coltura"},
+                                        {"COLORE", &R::colore, "Colore"},
+                                    },
+                                    "GEN_TIPOLAVO_ID");
   return t;
 }
 
@@ -33,19 +44,7 @@ const rowtable::Table<R>& Table() {
 
 std::vector<rowtable::Described> Tables() { return {Table().described()}; }
 
-void Own(plat::DbQuery& q) {
-  rowtable::OwnDataSet<R>(q, Table(), [](R& r, const QVariantMap* read) {
-    const auto& t = Table();
-    AtomicWork work;
-    if (!read) {
-      t.insert(r);
-    } else {
-      editedrows::Unchanged(t.name(), r.id.toInt(), *read);
-      if (t.update(r) != 1) throw plat::DbError("Il record non esiste più: è stato cancellato da un altro utente");
-    }
-    work.commit();
-  });
-}
+void Own(plat::DbQuery& q) { rowtable::OwnAsRead<R>(q, Table()); }
 
 int Remove(int id) { return Table().remove(" AND ID = :ID", {{"ID", id}}); }
 

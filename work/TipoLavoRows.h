@@ -2,8 +2,9 @@
 // The one writer of TIPOLAVO, the account's work types. The registries'
 // editor hands its rows over through its data set; the planning window sets
 // a type's colour here; the deletions go through the one in-use rule, which
-// calls the removal here. A member is its column; a null QVariant is NULL.
+// calls the removal here.
 #include <QString>
+#include <QTime>
 #include <QVariant>
 #include <vector>
 
@@ -15,10 +16,16 @@ class DbQuery;
 
 namespace tipolavorows {
 
+// A null text is stored as NULL; an invalid time as NULL.
 struct TipoLavoRow {
-  QVariant id, CODICE, NOME, TIPO_LAVORAZIONE, SOGG_A_TRATTRICE, RICH_ATTREZZA, TIPO_ATTREZZATURA, RICH_PRODOTTO,
-      TIPO_PRODOTTO, RICH_INS_QTA, REGISTRO_LAVO, ALIVA, COSTO_HA_STIMATO, PREZZO_ORA, PREZZO_HA, VELO_HA_STIMATA,
-      ORE_HA, COSTO_HA_AVG_REALE, VELO_HA_AVG_REALE, ORE_HA_STIMATE, ORE_HA_AVG_REALE, TIPO_COLTURA, COLORE;
+  int id = 0;  // 0: not stored yet
+  QString codice, nome, tipoLavorazione, soggATrattrice, richAttrezza, tipoAttrezzatura, richProdotto, tipoProdotto,
+      richInsQta, registroLavo;
+  // Exact as typed (scaled decimals), as the figures below.
+  QVariant aliva, costoHaStimato, prezzoOra, prezzoHa, veloHaStimata;
+  QTime oreHa;
+  QVariant costoHaAvgReale, veloHaAvgReale, oreHaStimate, oreHaAvgReale;
+  QString tipoColtura, colore;
 };
 
 std::vector<rowtable::Described> Tables();

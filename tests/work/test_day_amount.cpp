@@ -83,24 +83,24 @@ TEST(DayAmount, TheWholeRateQuarterHourPersonsTablePricedAlike) {
       for (int persons = 1; persons <= 5; ++persons) {
         ++combinations;
         hoursrows::EmployeeRow typedRow, recostRow;
-        typedRow.ORE_GIORNO_TOT = recostRow.ORE_GIORNO_TOT = hours;
-        typedRow.OPERATORI = recostRow.OPERATORI = persons;
-        typedRow.COSTO_ORA = typed;
-        typedRow.RETRIBUZIONE_ORA = stored;
-        recostRow.COSTO_ORA = recostRow.RETRIBUZIONE_ORA = recost;
+        typedRow.oreGiornoTot = recostRow.oreGiornoTot = hours;
+        typedRow.operatori = recostRow.operatori = persons;
+        typedRow.costoOra = typed;
+        typedRow.retribuzioneOra = stored;
+        recostRow.costoOra = recostRow.retribuzioneOra = recost;
         hoursrows::ContractorRow con;
-        con.ORE_GIORNO_TOT = hours;
-        con.OPERATORI = persons;
-        con.PREZZO_HA = typed;
-        con.PREZZO_ORA = stored;
+        con.oreGiornoTot = hours;
+        con.operatori = persons;
+        con.prezzoHa = typed;
+        con.prezzoOra = stored;
         hoursrows::Price(typedRow);
         hoursrows::Price(recostRow);
         hoursrows::Price(con);
-        const QVariant days[] = {typedRow.COSTO_GG, typedRow.RETRIBUZIONE_GG, recostRow.COSTO_GG,
-                                 recostRow.RETRIBUZIONE_GG, con.PREZZO_HA_GG, con.PREZZO_ORA_GG};
-        const QVariant crews[] = {typedRow.COSTO_GG_ALL_TOT, typedRow.RETRIBUZIONE_GG_ALL_TOT,
-                                  recostRow.COSTO_GG_ALL_TOT, recostRow.RETRIBUZIONE_GG_ALL_TOT,
-                                  con.PREZZO_HA_GG_ALL_TOT, con.PREZZO_ORA_GG_ALL_TOT};
+        const QVariant days[] = {typedRow.costoGg, typedRow.retribuzioneGg, recostRow.costoGg,
+                                 recostRow.retribuzioneGg, con.prezzoHaGg, con.prezzoOraGg};
+        const QVariant crews[] = {typedRow.costoGgAllTot, typedRow.retribuzioneGgAllTot,
+                                  recostRow.costoGgAllTot, recostRow.retribuzioneGgAllTot,
+                                  con.prezzoHaGgAllTot, con.prezzoOraGgAllTot};
         bool same = true;
         for (const QVariant& v : days) same = same && Cents(v.toDouble()) == day;
         for (const QVariant& v : crews) same = same && Cents(v.toDouble()) == day * persons;

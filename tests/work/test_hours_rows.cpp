@@ -238,6 +238,24 @@ TEST_F(HoursRowsTest, TooLongTextRefusedWithItsFieldAndNothingWritten) {
   }
 }
 
+// A column the row leaves empty is stored NULL, whatever its kind: never a 0,
+// an empty text, a midnight or a day of its own; the same row rewritten stays so.
+TEST_F(HoursRowsTest, ColumnsLeftEmptyAreStoredNull) {
+  for (bool employees : {true, false}) {
+    SCOPED_TRACE(employees ? "ORE_OPERATORI" : "LAVORAZIONI");
+    QStringList empty;
+    for (const QString& c : hoursrows::ColumnNames(employees))
+      if (c != "ID" && c != "NOTE") empty << c + " IS NULL";
+    const QString where = "ACCOUNT = 100 AND ID = 12 AND NOTE = 'SOLO' AND " + empty.join(" AND ");
+    Insert(employees, {{"ID", 12}, {"NOTE", "SOLO"}});
+    EXPECT_EQ(Seen(employees, where).size(), 1);
+    const QVariantMap read = Read(employees, 12);
+    ASSERT_FALSE(read.isEmpty());
+    EXPECT_EQ(Update(employees, read), 1);
+    EXPECT_EQ(Seen(employees, where).size(), 1);
+  }
+}
+
 TEST_F(HoursRowsTest, BillingMarksOnlyTheAccountsUnbilledRows) {
   for (int id : {1, 2, 3}) Insert(true, QVariantMap{{"ID", id}, {"NOTE", "R"}});
   Exec(main(), "UPDATE ORE_OPERATORI SET NDOC_INT_TER = 500 WHERE ID = 3");
