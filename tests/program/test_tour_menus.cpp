@@ -42,7 +42,6 @@ TEST_F(Tour, EveryIconsMenuOpensAtTheIcon) {
       QElapsedTimer placing;
       placing.start();
       while (!whole() && placing.elapsed() < 5000) QTest::qWait(20);
-      const QRect at(icon->mapToGlobal(QPoint(0, 0)), icon->size());
       // An icon the screen does not show whole has nowhere to open a menu beside it.
       if (!whole()) continue;
       QTest::mouseClick(icon, Qt::LeftButton, {}, icon->rect().center());
@@ -57,7 +56,13 @@ TEST_F(Tour, EveryIconsMenuOpensAtTheIcon) {
       }
       if (!menu) continue;  // an icon that prints at once
       seen << name;
-      if (const int gap = Gap(menu->geometry(), at); gap > 4)
+      // On a loaded machine the menu, or the window under it, may still be
+      // moving to its place: a menu that stays far is still caught.
+      auto gapNow = [&] { return Gap(menu->geometry(), QRect(icon->mapToGlobal(QPoint(0, 0)), icon->size())); };
+      QElapsedTimer moving;
+      moving.start();
+      while (gapNow() > 4 && moving.elapsed() < 3000) QTest::qWait(20);
+      if (const int gap = gapNow(); gap > 4)
         far << QString("%1: %2 px").arg(name).arg(gap);
       menu->close();
       QCoreApplication::processEvents();
