@@ -5,6 +5,7 @@
 #include "AtomicWork.h"
 #include "DbQuery.h"
 #include "EditedRows.h"
+#include "OwnedDataSet.h"
 
 namespace articolirows {
 
@@ -54,12 +55,8 @@ void Insert(ArticleRow& row) {
 }
 
 void Update(const ArticleRow& row, const QVariantMap* read) {
-  const auto& t = Table();
-  t.check(row);
-  AtomicWork work;
-  if (read) editedrows::Unchanged(t.name(), row.id, *read);
-  if (t.update(row) != 1) throw plat::DbError("Il record non esiste più: è stato cancellato da un altro utente");
-  work.commit();
+  ArticleRow written = row;
+  rowtable::WriteAsRead(Table(), written, false, read);
 }
 
 int SetPrice(int id, const QString& column, double value) {
@@ -78,13 +75,8 @@ QVariantMap Read(plat::DbQuery& q) {
 
 QVariantMap Stored(int id) { return editedrows::Stored(Table().name(), id); }
 
-void Remove(int id, const QVariantMap& read) {
-  AtomicWork work;
-  editedrows::Unchanged(Table().name(), id, read, plat::RowChanged::Deleting);
-  Table().remove(" AND ID = :ID", {{"ID", id}});
-  work.commit();
-}
+void Remove(int id, const QVariantMap& read) { rowtable::RemoveAsRead(Table(), id, read); }
 
-void RemoveCurrent(plat::DbQuery& q) { Remove(q.FieldByName("ID").asInteger(), editedrows::Read(q, Table().name())); }
+void RemoveCurrent(plat::DbQuery& q) { rowtable::RemoveCurrentAsRead(q, Table()); }
 
 }  // namespace articolirows

@@ -3,6 +3,8 @@
 // documents: a row with every column once. The documents' editors and the
 // instalment list hand their values over; a value its column cannot hold is
 // refused before anything is written.
+// Keeps its own statements: a document's rows are replaced together, and an
+// instalment's edit writes only its amount and note.
 #include <QDate>
 #include <QString>
 #include <QVariant>

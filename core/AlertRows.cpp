@@ -2,7 +2,7 @@
 
 #include "AccountSql.h"
 #include "AtomicWork.h"
-#include "EditedRows.h"
+#include "OwnedDataSet.h"
 
 namespace alertrows {
 
@@ -48,19 +48,7 @@ std::optional<AlertRow> Read(int id) { return Table().find(id); }
 void Assign(AlertRow& row, const QVariantMap& byColumn) { Table().assign(row, byColumn); }
 
 void Write(AlertRow& row, const QVariantMap* read) {
-  const auto& t = Table();
-  t.check(row);
-  AtomicWork work;
-  AlertRow written = row;
-  if (rowtable::Table<AlertRow>::isNew(row.id)) {
-    written.id = 0;
-    t.insert(written);
-  } else {
-    if (read) editedrows::Unchanged(t.name(), row.id, *read);
-    if (t.update(row) != 1) throw plat::DbError("Alert " + QString::number(row.id) + " non trovato");
-  }
-  work.commit();
-  row.id = written.id;
+  rowtable::WriteKeyedAsRead(Table(), row, read, "Alert " + QString::number(row.id) + " non trovato");
 }
 
 void Raise(const Raised& r) {
@@ -103,12 +91,7 @@ void Raise(const Raised& r) {
 
 int Remove(int id) { return Table().remove(" AND ID = :ID", {{"ID", id}}); }
 
-void RemoveAsRead(int id, const QVariantMap& read) {
-  AtomicWork work;
-  editedrows::Unchanged("ALERT", id, read, plat::RowChanged::Deleting);
-  Remove(id);
-  work.commit();
-}
+void RemoveAsRead(int id, const QVariantMap& read) { rowtable::RemoveAsRead(Table(), id, read); }
 
 int RemoveOfDocument(int idDocumento, const std::optional<QString>& tipoScadenza) {
   if (!tipoScadenza) return Table().remove(" AND ID_DOCUMENTO = :ID_DOCUMENTO", {{"ID_DOCUMENTO", idDocumento}});

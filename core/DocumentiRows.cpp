@@ -2,7 +2,6 @@
 
 #include "AtomicWork.h"
 #include "DbQuery.h"
-#include "EditedRows.h"
 #include "OwnedDataSet.h"
 
 namespace documentirows {
@@ -47,18 +46,7 @@ int ReserveId() {
 }
 
 void Write(DocumentoRow& row, bool nuovo, const QVariantMap* read) {
-  const auto& t = Table();
-  t.check(row);
-  AtomicWork work;
-  DocumentoRow written = row;
-  if (nuovo) {
-    t.insert(written);
-  } else {
-    if (read) editedrows::Unchanged(t.name(), row.id, *read);
-    if (t.update(row) != 1) throw plat::DbError("Il record non esiste più: è stato cancellato da un altro utente");
-  }
-  work.commit();
-  row.id = written.id;
+  rowtable::WriteAsRead(Table(), row, nuovo, read);
 }
 
 void Own(plat::DbQuery& q) {
@@ -78,10 +66,7 @@ int OfDate(const QString& fromTable, int fromId, int idTipoAlert) {
   return rows.empty() ? 0 : rows.front().id;
 }
 
-int Remove(int id, const QVariantMap* read) {
-  if (read) editedrows::Unchanged(Table().name(), id, *read, plat::RowChanged::Deleting);
-  return Table().remove(" AND ID = :ID", {{"ID", id}});
-}
+int Remove(int id, const QVariantMap* read) { return rowtable::RemoveAsRead(Table(), id, read); }
 
 int RemoveOfRecord(const QString& fromTable, int fromId) {
   return Table().remove(kRecord, {{"FROM_TABLE", fromTable}, {"FROM_ID", fromId}});

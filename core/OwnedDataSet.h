@@ -56,23 +56,31 @@ void OwnAsRead(plat::DbQuery& q, const Table& table) {
   OwnDataSet<Row>(q, table, [&table](Row& r, const QVariantMap* read) { SaveAsRead(table, r, read); });
 }
 
-// Rows keyed by an id, none (null or 0) for a new row: inserted (the
-// generator's next), or rewritten whole when still what its editor read. In
-// the caller's work, or alone.
+// A row inserted when nuovo (the generator's next id unless it carries one
+// reserved before), or rewritten whole when still what its editor read (no
+// read: no check); an update that finds no row is refused with gone. In the
+// caller's work, or alone.
 template <class Row>
-void WriteKeyedAsRead(const Table<Row>& t, Row& row, const QVariantMap* read) {
+void WriteAsRead(const Table<Row>& t, Row& row, bool nuovo, const QVariantMap* read,
+                 const QString& gone = RowGoneText()) {
   t.check(row);
   AtomicWork work;
   Row written = row;
-  if (Table<Row>::isNew(row.id)) {
-    written.id = {};
+  if (nuovo) {
+    if (Table<Row>::isNew(written.id)) written.id = {};
     t.insert(written);
   } else {
     if (read) editedrows::Unchanged(t.name(), QVariant(row.id).toInt(), *read);
-    if (t.update(row) != 1) throw plat::DbError(RowGoneText());
+    if (t.update(row) != 1) throw plat::DbError(gone);
   }
   work.commit();
   row.id = written.id;
+}
+
+// Rows keyed by an id, none (null or 0) for a new row.
+template <class Row>
+void WriteKeyedAsRead(const Table<Row>& t, Row& row, const QVariantMap* read, const QString& gone = RowGoneText()) {
+  WriteAsRead(t, row, Table<Row>::isNew(row.id), read, gone);
 }
 
 // A new keyed row from columns; its new id.
@@ -93,13 +101,20 @@ void OwnKeyedAsRead(plat::DbQuery& q, const Table<Row>& table) {
   });
 }
 
-// A row deleted, refused if another user changed it since it was read.
+// A row deleted, refused if another user changed it since it was read (no
+// read: no check); how many rows went.
 template <class Table>
-void RemoveAsRead(const Table& t, int id, const QVariantMap& read) {
+int RemoveAsRead(const Table& t, int id, const QVariantMap* read) {
   AtomicWork work;
-  editedrows::Unchanged(t.name(), id, read, plat::RowChanged::Deleting);
-  t.remove(" AND ID = :ID", {{"ID", id}});
+  if (read) editedrows::Unchanged(t.name(), id, *read, plat::RowChanged::Deleting);
+  const int n = t.remove(" AND ID = :ID", {{"ID", id}});
   work.commit();
+  return n;
+}
+
+template <class Table>
+int RemoveAsRead(const Table& t, int id, const QVariantMap& read) {
+  return RemoveAsRead(t, id, &read);
 }
 
 // The data set's current row deleted, refused if another user changed it

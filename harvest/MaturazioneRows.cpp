@@ -2,7 +2,6 @@
 
 #include "AtomicWork.h"
 #include "DbQuery.h"
-#include "EditedRows.h"
 #include "OwnedDataSet.h"
 
 namespace maturazionerows {
@@ -25,21 +24,6 @@ const rowtable::Table<SampleRow>& TheTable() {
                                     },
                                     "GEN_MATURAZIONE_ID");
   return t;
-}
-
-// Inserted when new, else rewritten whole when still what its editor read.
-void Write(SampleRow& r, const QVariantMap* read) {
-  const auto& t = TheTable();
-  t.check(r);
-  AtomicWork work;
-  if (r.id <= 0) {
-    r.id = 0;
-    t.insert(r);
-  } else {
-    if (read) editedrows::Unchanged(t.name(), r.id, *read);
-    if (t.update(r) != 1) throw plat::DbError("Il record non esiste più: è stato cancellato da un altro utente");
-  }
-  work.commit();
 }
 
 }  // namespace
@@ -66,23 +50,12 @@ void Store(const SampleRow& r) {
   } else {
     w.id = 0;
   }
-  Write(w, nullptr);
+  rowtable::WriteKeyedAsRead(t, w, nullptr);
   work.commit();
 }
 
-void Remove(int id, const QVariantMap& read) {
-  const auto& t = TheTable();
-  AtomicWork work;
-  editedrows::Unchanged(t.name(), id, read, plat::RowChanged::Deleting);
-  t.remove(" AND ID = :ID", {{"ID", id}});
-  work.commit();
-}
+void Remove(int id, const QVariantMap& read) { rowtable::RemoveAsRead(TheTable(), id, read); }
 
-void Own(plat::DbQuery& q) {
-  rowtable::OwnDataSet<SampleRow>(q, TheTable(), [](SampleRow& r, const QVariantMap* read) {
-    if (!read) r.id = 0;
-    Write(r, read);
-  });
-}
+void Own(plat::DbQuery& q) { rowtable::OwnKeyedAsRead(q, TheTable()); }
 
 }  // namespace maturazionerows

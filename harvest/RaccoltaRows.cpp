@@ -2,6 +2,7 @@
 
 #include "AtomicWork.h"
 #include "EditedRows.h"
+#include "OwnedDataSet.h"
 
 namespace raccoltarows {
 
@@ -88,13 +89,7 @@ void Write(DeliveryRow& row, const QVariantMap* read) {
   row.id = written.id;
 }
 
-void Remove(int id, const QVariantMap& read) {
-  const auto& t = Table();
-  AtomicWork work;
-  editedrows::Unchanged(t.name(), id, read, plat::RowChanged::Deleting);
-  t.remove(" AND ID = :ID", {{"ID", id}});
-  work.commit();
-}
+void Remove(int id, const QVariantMap& read) { rowtable::RemoveAsRead(Table(), id, read); }
 
 int RemoveDocument(const QString& raggruppamento, const QList<QVariantMap>* read) {
   const auto& t = Table();

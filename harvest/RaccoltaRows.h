@@ -5,6 +5,7 @@
 // note) are the same on every row of the document, and writing a row gives
 // them to the others. A value its column cannot hold is refused, by the name
 // the editor shows, before anything is written.
+// Bulk writer: a row's save rewrites the document's other rows in its work.
 #include <QDate>
 #include <QList>
 #include <QString>

@@ -1,7 +1,6 @@
 #include "AppezzamentoRows.h"
 
-#include "AtomicWork.h"
-#include "EditedRows.h"
+#include "OwnedDataSet.h"
 
 namespace appezzamentorows {
 
@@ -86,19 +85,7 @@ PlotRow FromColumns(const QVariantMap& cols) {
 std::optional<PlotRow> Read(int id) { return TheTable().find(id); }
 
 void Write(PlotRow& row, const QVariantMap* read) {
-  const auto& t = TheTable();
-  t.check(row);
-  AtomicWork work;
-  PlotRow written = row;
-  if (Table<PlotRow>::isNew(row.id)) {
-    written.id = 0;
-    t.insert(written);
-  } else {
-    if (read) editedrows::Unchanged(t.name(), row.id, *read);
-    if (t.update(row) != 1) throw plat::DbError("Appezzamento " + QString::number(row.id) + " non trovato");
-  }
-  work.commit();
-  row.id = written.id;
+  rowtable::WriteKeyedAsRead(TheTable(), row, read, "Appezzamento " + QString::number(row.id) + " non trovato");
 }
 
 QVariant Insert(const QVariantMap& cols) {

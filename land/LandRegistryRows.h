@@ -10,6 +10,7 @@
 // edited row whole when no other user changed it since it was read
 // (plat::RowChanged otherwise). A value its column cannot hold is refused
 // before anything is written.
+// Bulk writer: a place row's pieces leave together, checked as one series.
 #include <QDate>
 #include <QString>
 #include <QVariant>

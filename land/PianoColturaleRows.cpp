@@ -1,9 +1,7 @@
 #include "PianoColturaleRows.h"
 
 #include "AccountSql.h"
-#include "AtomicWork.h"
 #include "DbQuery.h"
-#include "EditedRows.h"
 #include "OwnedDataSet.h"
 
 namespace pianocolturalerows {
@@ -60,24 +58,6 @@ const Table<PlanRow>& Plan() {
   return t;
 }
 
-// The row inserted (no ID: the generator's next) or rewritten whole when it
-// is still what its editor read (plat::RowChanged otherwise).
-void write(PlanRow& row, const QVariantMap* read) {
-  const auto& t = Plan();
-  t.check(row);
-  AtomicWork work;
-  PlanRow written = row;
-  if (Table<PlanRow>::isNew(row.id)) {
-    written.id = 0;
-    t.insert(written);
-  } else {
-    if (read) editedrows::Unchanged(t.name(), row.id, *read);
-    if (t.update(row) != 1) throw plat::DbError("Il record non esiste più: è stato cancellato da un altro utente");
-  }
-  work.commit();
-  row.id = written.id;
-}
-
 }  // namespace
 
 std::vector<rowtable::Described> Tables() { return {Plan().described()}; }
@@ -129,19 +109,8 @@ int LinkGroup(int azienda, const QString& raggruppamento, const QVariant& luogo,
                       {{"L", luogo}, {"E", podere}, {"A", appezzamento}, {"Z", azienda}, {"KEY", raggruppamento}});
 }
 
-void RemoveUnit(int id, const QVariantMap& read) {
-  const auto& t = Plan();
-  AtomicWork work;
-  editedrows::Unchanged(t.name(), id, read, plat::RowChanged::Deleting);
-  t.remove(" AND ID = :ID", {{"ID", id}});
-  work.commit();
-}
+void RemoveUnit(int id, const QVariantMap& read) { rowtable::RemoveAsRead(Plan(), id, read); }
 
-void OwnPlan(plat::DbQuery& q) {
-  rowtable::OwnDataSet<PlanRow>(q, Plan(), [](PlanRow& r, const QVariantMap* read) {
-    if (!read) r.id = 0;
-    write(r, read);
-  });
-}
+void OwnPlan(plat::DbQuery& q) { rowtable::OwnKeyedAsRead(q, Plan()); }
 
 }  // namespace pianocolturalerows

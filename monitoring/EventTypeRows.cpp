@@ -2,7 +2,6 @@
 
 #include "AtomicWork.h"
 #include "DbQuery.h"
-#include "EditedRows.h"
 #include "OwnedDataSet.h"
 #include "SegnalazioniRules.h"
 
@@ -46,20 +45,11 @@ void Insert(EventTypeRow& row) {
 }
 
 void Update(const EventTypeRow& row, const QVariantMap& read) {
-  const auto& t = Table();
-  t.check(row);
-  AtomicWork work;
-  editedrows::Unchanged(t.name(), row.id, read);
-  if (t.update(row) != 1) throw plat::DbError("Il record non esiste più: è stato cancellato da un altro utente");
-  work.commit();
+  EventTypeRow written = row;
+  rowtable::WriteAsRead(Table(), written, false, &read);
 }
 
-void Remove(int id, const QVariantMap& read) {
-  AtomicWork work;
-  editedrows::Unchanged(Table().name(), id, read, plat::RowChanged::Deleting);
-  Table().remove(" AND ID = :ID", {{"ID", id}});
-  work.commit();
-}
+void Remove(int id, const QVariantMap& read) { rowtable::RemoveAsRead(Table(), id, read); }
 
 void Own(plat::DbQuery& q) {
   rowtable::OwnDataSet<EventTypeRow>(q, Table(), [](EventTypeRow& r, const QVariantMap* read) {
@@ -70,8 +60,6 @@ void Own(plat::DbQuery& q) {
   });
 }
 
-void RemoveCurrent(plat::DbQuery& q) {
-  Remove(q.FieldByName("ID").asInteger(), editedrows::Read(q, Table().name()));
-}
+void RemoveCurrent(plat::DbQuery& q) { rowtable::RemoveCurrentAsRead(q, Table()); }
 
 }  // namespace eventtyperows

@@ -2,6 +2,7 @@
 // The one writer of SENSORI, the account's alert rules of the weather
 // sensors (ids 900-907, made with the database). The rules tab hands over the
 // values a person edits; the series name a rule reads is the upgrade's.
+// Keeps its own statement: a rule's save writes only the rule's columns.
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>

@@ -2,7 +2,6 @@
 
 #include "AtomicWork.h"
 #include "DbQuery.h"
-#include "EditedRows.h"
 #include "OwnedDataSet.h"
 
 namespace hardwarerows {
@@ -77,29 +76,10 @@ std::vector<rowtable::Described> Tables() { return {Table().described()}; }
 
 std::optional<HardwareRow> Read(int id) { return Table().find(id); }
 
-void Write(HardwareRow& row, const QVariantMap* read) {
-  const auto& t = Table();
-  t.check(row);
-  AtomicWork work;
-  HardwareRow written = row;
-  if (rowtable::Table<HardwareRow>::isNew(row.id)) {
-    written.id = 0;
-    t.insert(written);
-  } else {
-    if (read) editedrows::Unchanged(t.name(), row.id, *read);
-    if (t.update(row) != 1)
-      throw plat::DbError("Il record non esiste più: è stato cancellato da un altro utente");
-  }
-  work.commit();
-  row.id = written.id;
-}
+void Write(HardwareRow& row, const QVariantMap* read) { rowtable::WriteKeyedAsRead(Table(), row, read); }
 
-void Own(plat::DbQuery& q) {
-  rowtable::OwnDataSet<HardwareRow>(q, Table(), [](HardwareRow& r, const QVariantMap* read) {
-    if (!read) r.id = 0;  // a new device takes the generator's next number
-    Write(r, read);
-  });
-}
+// A new device takes the generator's next number.
+void Own(plat::DbQuery& q) { rowtable::OwnKeyedAsRead(q, Table()); }
 
 int Remove(int id) { return Table().remove(" AND ID = :ID", {{"ID", id}}); }
 

@@ -2,7 +2,6 @@
 
 #include "AtomicWork.h"
 #include "DbQuery.h"
-#include "EditedRows.h"
 #include "OwnedDataSet.h"
 
 namespace fertilizzantirows {
@@ -54,29 +53,10 @@ const Fertilisers& Table() {
 
 std::vector<rowtable::Described> Tables() { return {Table().described()}; }
 
-void Write(FertiliserRow& row, const QVariantMap* read) {
-  const auto& t = Table();
-  t.check(row);
-  AtomicWork work;
-  if (Fertilisers::isNew(row.id)) {
-    FertiliserRow written = row;
-    written.id = 0;
-    t.insert(written);
-    work.commit();
-    row.id = written.id;
-    return;
-  }
-  if (read) editedrows::Unchanged(t.name(), row.id, *read);
-  if (t.update(row) != 1) throw plat::DbError("Il record non esiste più: è stato cancellato da un altro utente");
-  work.commit();
-}
+void Write(FertiliserRow& row, const QVariantMap* read) { rowtable::WriteKeyedAsRead(Table(), row, read); }
 
-void Own(plat::DbQuery& q) {
-  rowtable::OwnDataSet<FertiliserRow>(q, Table(), [](FertiliserRow& r, const QVariantMap* read) {
-    if (!read) r.id = 0;  // a new fertiliser takes the generator's next number
-    Write(r, read);
-  });
-}
+// A new fertiliser takes the generator's next number.
+void Own(plat::DbQuery& q) { rowtable::OwnKeyedAsRead(q, Table()); }
 
 int SetCost(int id, double costo) {
   const auto& t = Table();

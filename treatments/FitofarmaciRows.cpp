@@ -93,22 +93,6 @@ const Rules& RuleTable() {
   return t;
 }
 
-// Inserted (its identifier then set) or rewritten, checked first, in the
-// caller's work; read: as the editor read the stored row.
-template <class Row, class Table>
-void WriteIn(const Table& t, Row& row, const QVariantMap* read, const rowtable::On& on = {}) {
-  t.check(row, on);
-  if (Table::isNew(row.id)) {
-    Row written = row;
-    written.id = 0;
-    t.insert(written, on);
-    row.id = written.id;
-    return;
-  }
-  if (read) editedrows::Unchanged(t.name(), row.id, *read);
-  if (t.update(row, {}, {}, on) != 1) throw plat::DbError("Il record non esiste più: è stato cancellato da un altro utente");
-}
-
 // The row id of on's account (a new one when 0 or gone) with the values given.
 template <class Row, class Table>
 void CopyIn(const Table& t, const rowtable::On& on, int id, const QVariantMap& values) {
@@ -170,32 +154,19 @@ std::vector<rowtable::Described> Tables() { return {ProductTable().described(), 
 void Assign(ProductRow& row, const QVariantMap& byColumn) { ProductTable().assign(row, byColumn); }
 void Assign(RuleRow& row, const QVariantMap& byColumn) { RuleTable().assign(row, byColumn); }
 
-void Write(ProductRow& row, const QVariantMap* read) {
-  AtomicWork work;
-  WriteIn(ProductTable(), row, read);
-  work.commit();
-}
+void Write(ProductRow& row, const QVariantMap* read) { rowtable::WriteKeyedAsRead(ProductTable(), row, read); }
 
-void Write(RuleRow& row, const QVariantMap* read) {
-  AtomicWork work;
-  WriteIn(RuleTable(), row, read);
-  work.commit();
-}
+void Write(RuleRow& row, const QVariantMap* read) { rowtable::WriteKeyedAsRead(RuleTable(), row, read); }
 
+// A new product or rule takes the generator's next number.
 void OwnProducts(plat::DbQuery& q) {
   q.setUpdateTable(ProductTable().name());
-  rowtable::OwnDataSet<ProductRow>(q, ProductTable(), [](ProductRow& r, const QVariantMap* read) {
-    if (!read) r.id = 0;  // a new product takes the generator's next number
-    Write(r, read);
-  });
+  rowtable::OwnKeyedAsRead(q, ProductTable());
 }
 
 void OwnRules(plat::DbQuery& q) {
   q.setUpdateTable(RuleTable().name());
-  rowtable::OwnDataSet<RuleRow>(q, RuleTable(), [](RuleRow& r, const QVariantMap* read) {
-    if (!read) r.id = 0;
-    Write(r, read);
-  });
+  rowtable::OwnKeyedAsRead(q, RuleTable());
 }
 
 void OwnCommonRules(plat::DbQuery& q) {

@@ -6,6 +6,8 @@
 // from the common list, the daily realignment with it, the cost a document
 // line brings, the deletion from the register and the copy into an associated
 // account come here too.
+// The common list's rule keeps its own statement: it is written in the common
+// list's database, only the columns the person changed.
 #include <QDate>
 #include <QList>
 #include <QString>

@@ -10,6 +10,7 @@
 #include "DBData.h"
 #include "EditedRows.h"
 #include "IdLists.h"
+#include "OwnedDataSet.h"
 #include "RigheLette.h"
 #include "TrattamentiRules.h"
 
@@ -221,12 +222,7 @@ DoneTreatment PlannedToDone(const PlannedTreatment& p, const DoneDetails& c, Don
 
 // ---------------------------------------------------------------- several rows
 
-void DeleteDone(int id, const QVariantMap* read) {
-  AtomicWork work;
-  if (read) editedrows::Unchanged("TRATTAMENTI", id, *read, plat::RowChanged::Deleting);
-  accsql::Exec("DELETE FROM TRATTAMENTI WHERE ACCOUNT = :ACCOUNT AND ID = :ID", {{"ID", id}});
-  work.commit();
-}
+void DeleteDone(int id, const QVariantMap* read) { rowtable::RemoveAsRead(table<DoneTreatment>(), id, read); }
 
 int DeleteDoneWhere(const QString& condition, const QVariantMap& params, const QList<QVariantMap>* read) {
   AtomicWork work;
@@ -292,12 +288,7 @@ int ClearDoneBilled(qlonglong ndocInterno) {
                       {{"NDI", ndocInterno}});
 }
 
-void DeletePlanned(int id, const QVariantMap* read) {
-  AtomicWork work;
-  if (read) editedrows::Unchanged("TRATTAMENTI_PROG", id, *read, plat::RowChanged::Deleting);
-  accsql::Exec("DELETE FROM TRATTAMENTI_PROG WHERE ACCOUNT = :ACCOUNT AND ID = :ID", {{"ID", id}});
-  work.commit();
-}
+void DeletePlanned(int id, const QVariantMap* read) { rowtable::RemoveAsRead(table<PlannedTreatment>(), id, read); }
 
 int SetPlannedActive(const QString& attivo, int id) {
   AtomicWork work;

@@ -3,6 +3,8 @@
 // one (TRATTAMENTI_PROG), each column once, and the only statements that write
 // either table. Windows and importers fill a row and hand it over; a value
 // its column cannot hold is refused before anything is written.
+// The save keeps its own statement: it may write in an associated account's
+// database, and checks the row read there.
 #include <QDate>
 #include <QList>
 #include <QString>
