@@ -99,6 +99,16 @@ class StartupRefusals : public StartupProgram {
     Exec(c, "UPDATE ACCOUNT SET DB_MAIN_PATH = ? WHERE COD_ACCOUNT = 100", {file});
   }
   QString data(const QString& rel) const { return dir.filePath("data/" + rel); }
+  // The start ended with one message, holding says, that never blamed the disk.
+  static void expectOneRefusal(const RunResult& r, const QString& says) {
+    ASSERT_TRUE(r.finished) << "killed after the timeout\n" << r.err.toStdString();
+    EXPECT_EQ(r.exitCode, 1) << r.err.toStdString();
+    EXPECT_FALSE(r.out.contains("STARTED")) << r.out.toStdString();
+    const QStringList messages = r.err.split('\n').filter(QRegularExpression("^Messaggio: "));
+    ASSERT_EQ(messages.size(), 1) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(says)) << r.err.toStdString();
+    EXPECT_FALSE(messages[0].contains("Controllare il disco")) << r.err.toStdString();
+  }
 };
 
 TEST_F(StartupRefusals, ADatabaseThatCannotBeTrustedOrUsedEndsTheStartWithOneMessage) {
@@ -204,14 +214,7 @@ TEST_F(StartupRefusals, ADatabaseThatCannotBeTrustedOrUsedEndsTheStartWithOneMes
     const QByteArray bytes = bytesOf(file), afterHeader = bytesOf(file, kPageSize);
     const QStringList contents = c.unchanged == Unchanged::Contents ? contentsOf(file) : QStringList();
 
-    const RunResult r = start();
-    ASSERT_TRUE(r.finished) << "killed after the timeout\n" << r.err.toStdString();
-    EXPECT_EQ(r.exitCode, 1) << r.err.toStdString();
-    EXPECT_FALSE(r.out.contains("STARTED")) << r.out.toStdString();
-    const QStringList messages = r.err.split('\n').filter(QRegularExpression("^Messaggio: "));
-    ASSERT_EQ(messages.size(), 1) << r.err.toStdString();
-    EXPECT_TRUE(r.err.contains("Messaggio: " + c.says(file))) << r.err.toStdString();
-    EXPECT_FALSE(messages[0].contains("Controllare il disco")) << r.err.toStdString();
+    ASSERT_NO_FATAL_FAILURE(expectOneRefusal(start(), "Messaggio: " + c.says(file)));
 
     switch (c.unchanged) {
       case Unchanged::Bytes:
@@ -237,13 +240,5 @@ TEST_F(StartupRefusals, ADatabaseAnotherProgramHoldsOpenIsNamedAsInUse) {
   const QString main = data("db_clienti/100/100-main.fdb");
   plat::DbConnection holder("refusal-holder");
   ConnectLocal(holder, main);
-  const RunResult r = start();
-  ASSERT_TRUE(r.finished) << "killed after the timeout\n" << r.err.toStdString();
-  EXPECT_EQ(r.exitCode, 1) << r.err.toStdString();
-  EXPECT_FALSE(r.out.contains("STARTED")) << r.out.toStdString();
-  const QStringList messages = r.err.split('\n').filter(QRegularExpression("^Messaggio: "));
-  ASSERT_EQ(messages.size(), 1) << r.err.toStdString();
-  EXPECT_TRUE(messages[0].contains("Il database «" + main + "» è già aperto da un altro programma su questo computer"))
-      << r.err.toStdString();
-  EXPECT_FALSE(messages[0].contains("Controllare il disco")) << r.err.toStdString();
+  expectOneRefusal(start(), "Il database «" + main + "» è già aperto da un altro programma su questo computer");
 }
