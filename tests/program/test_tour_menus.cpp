@@ -44,21 +44,28 @@ TEST_F(Tour, EveryIconsMenuOpensAtTheIcon) {
       while (!whole() && placing.elapsed() < 5000) QTest::qWait(20);
       // An icon the screen does not show whole has nowhere to open a menu beside it.
       if (!whole()) continue;
+      auto placeNow = [&] { return QRect(icon->mapToGlobal(QPoint(0, 0)), icon->size()); };
+      QRect atClick = placeNow();
       QTest::mouseClick(icon, Qt::LeftButton, {}, icon->rect().center());
       QCoreApplication::processEvents();
       auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
       // A loaded machine (two cores, every test at once) may take seconds, or
       // lose a click given while the window was still being shown.
       for (int i = 0; !menu && i < 300; ++i) {
-        if (i == 150) QTest::mouseClick(icon, Qt::LeftButton, {}, icon->rect().center());
+        if (i == 150) {
+          atClick = placeNow();
+          QTest::mouseClick(icon, Qt::LeftButton, {}, icon->rect().center());
+        }
         QTest::qWait(20);
         menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
       }
       if (!menu) continue;  // an icon that prints at once
       seen << name;
       // On a loaded machine the menu, or the window under it, may still be
-      // moving to its place: a menu that stays far is still caught.
-      auto gapNow = [&] { return Gap(menu->geometry(), QRect(icon->mapToGlobal(QPoint(0, 0)), icon->size())); };
+      // moving to its place, and a tab still being laid out may move the icon
+      // after the click: the menu is beside the icon where it was clicked or
+      // where it stands now. A menu far from both is still caught.
+      auto gapNow = [&] { return std::min(Gap(menu->geometry(), atClick), Gap(menu->geometry(), placeNow())); };
       QElapsedTimer moving;
       moving.start();
       while (gapNow() > 4 && moving.elapsed() < 3000) QTest::qWait(20);
