@@ -1,6 +1,7 @@
 #include "RowTable.h"
 
 #include <QMetaType>
+#include <limits>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -8,6 +9,7 @@
 #include "DBData.h"
 #include "LockWait.h"
 #include "Session.h"
+#include "TypedValue.h"
 
 namespace rowtable {
 
@@ -52,6 +54,21 @@ qlonglong NextId(const On& on, const QString& generator) {
     throw plat::DbError(plat::LockedRowText(e.databaseText().isEmpty() ? e.text() : e.databaseText()));
   }
   return q.value(0).toLongLong();
+}
+
+QVariant FromText(const QVariant& v, QMetaType to, const QString& column, const QString& caption) {
+  const QString t = v.toString().trimmed();
+  if (t.isEmpty()) return QVariant(to);
+  // As a program writes it first; an int through a wider one, which the
+  // plain conversion would wrap.
+  const bool narrow = to.id() == QMetaType::Int;
+  QVariant c(t);
+  if (c.convert(narrow ? QMetaType::fromType<qlonglong>() : to) &&
+      (!narrow || (c.toLongLong() >= std::numeric_limits<int>::min() && c.toLongLong() <= std::numeric_limits<int>::max())))
+    return narrow ? QVariant(int(c.toLongLong())) : c;
+  const plat::TypedText r = plat::ReadTypedText(t, to.id(), {});
+  if (!r.refusal.isEmpty()) throw plat::RefusedValue(r.refusal, column, caption);
+  return r.value;
 }
 
 void Check(plat::DbConnection& conn, const QString& table, const QString& column, const QVariant& value,

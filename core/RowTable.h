@@ -77,14 +77,30 @@ QVariant Get(const M& m, Kind k) {
   else return m.isValid() ? QVariant(m) : TypedNull(k);
 }
 
+// A text (an import's, a file's) for a member of another type, read whole or
+// refused naming the field: "12a" never becomes 0, nor "31/02" an empty date.
+// A blank text is a null. Numbers as typed here ("12,5") or as a program
+// writes them ("12.5"); dates as typed here or in ISO form.
+QVariant FromText(const QVariant& v, QMetaType to, const QString& column, const QString& caption);
+
+template <class T>
+QVariant AsType(const QVariant& v, const QString& column, const QString& caption) {
+  const int id = v.typeId();
+  if (id != QMetaType::QString && id != QMetaType::QByteArray) return v;
+  if constexpr (std::is_same_v<T, QString>) return v;
+  else return FromText(v, QMetaType::fromType<T>(), column, caption);
+}
+
 template <class M>
-void Set(M& m, const QVariant& v) {
+void Set(M& m, const QVariant& given, const QString& column, const QString& caption) {
   if constexpr (Optional<M>::value) {
+    const QVariant v = AsType<typename Optional<M>::type>(given, column, caption);
     if (v.isNull()) m = std::nullopt;
     else m = v.value<typename Optional<M>::type>();
   } else if constexpr (std::is_same_v<M, QVariant>) {
-    m = v;
+    m = given;
   } else {
+    const QVariant v = AsType<M>(given, column, caption);
     m = v.isNull() ? M() : v.value<M>();
   }
 }
@@ -122,7 +138,7 @@ struct Column {
                                                         std::type_identity<M>>::type>()),
         caption(cap ? QString::fromUtf8(cap) : QString()),
         get([member, k = kind](const Row& r) { return detail::Get(r.*member, k); }),
-        set([member](Row& r, const QVariant& v) { detail::Set(r.*member, v); }) {}
+        set([member, n = name, c = caption](Row& r, const QVariant& v) { detail::Set(r.*member, v, n, c); }) {}
 };
 
 // A table as a test sees it: its name, the file that declares it (the only

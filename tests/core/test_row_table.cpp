@@ -320,3 +320,50 @@ TEST_F(RowTableTest, ManyRowsStoreWhatBindingEveryColumnStores) {
 }
 
 }  // namespace
+
+// A text handed for a number or a date (an import, a file) is read whole or
+// refused naming its field; it never becomes 0 or an empty date.
+TEST(RowTableText, ATextForANumberOrDateIsReadWholeOrRefused) {
+  const QString none;
+  const struct {
+    const char* column;
+    QString text;
+    QString stored;  // the member as text; empty: null
+    QString refusal;
+  } cases[] = {
+      {"AZIENDA", "12", "12", none},
+      {"AZIENDA", " ", none, none},
+      {"AZIENDA", "12a", none, QString::fromUtf8("Il campo AZIENDA richiede un numero intero (è stato scritto «12a»): nulla è stato salvato")},
+      {"AZIENDA", "99999999999", none,
+       QString::fromUtf8("Il campo AZIENDA richiede un numero intero da -2.147.483.648 a 2.147.483.647 (è stato "
+                         "scritto 99999999999): nulla è stato salvato")},
+      {"IMPORTO", "12.5", "12.5", none},
+      {"IMPORTO", "12,5", "12.5", none},
+      {"IMPORTO", "abc", none, QString::fromUtf8("Il campo IMPORTO richiede un numero (è stato scritto «abc»): nulla è stato salvato")},
+      {"DATA_SCADENZA", "2026-05-31", "2026-05-31", none},
+      {"DATA_SCADENZA", "31/05/2026", "2026-05-31", none},
+      {"DATA_SCADENZA", "31/02/2026", none,
+       QString::fromUtf8("Il campo DATA_SCADENZA richiede una data del calendario, come 31/12/2026 (è stato scritto "
+                         "«31/02/2026»): nulla è stato salvato")},
+      {"DATA_INSERIMENTO", "2026-05-01T08:30:00", "2026-05-01T08:30:00.000", none},
+      {"DESCRIZIONE", "12a", "12a", none},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.column) + " " + c.text.toStdString());
+    AlertRow r;
+    r.azienda = 7;
+    r.importo = 7;
+    r.scadenza = QDate(2000, 1, 1);
+    r.inserito = QDateTime(QDate(2000, 1, 1), QTime(0, 0));
+    r.descrizione = "x";
+    try {
+      Alerts().assign(r, {{c.column, c.text}});
+      EXPECT_TRUE(c.refusal.isEmpty()) << "taken";
+    } catch (const plat::ValueRangeError& e) {
+      EXPECT_EQ(e.text().toStdString(), c.refusal.toStdString());
+      continue;
+    }
+    const QVariant got = Alerts().values(r).value(c.column);
+    EXPECT_EQ(got.isNull() ? QString() : got.toString(), c.stored);
+  }
+}
