@@ -20,13 +20,19 @@ namespace {
 
 QApplication& App() { return *qobject_cast<QApplication*>(QCoreApplication::instance()); }
 
-// Other tests read Qt's texts as they are without catalogues.
+// The tests after these find the application as their program set it up:
+// Qt's texts without catalogues, the locale it had, and no filter bounding
+// every combo shown (the screen check's own cases size their combos by hand).
 struct RemoveTranslators {
+  const bool comboBound = App().findChild<QObject*>("plat_ComboBound", Qt::FindDirectChildrenOnly) != nullptr;
+  const QLocale locale;
   ~RemoveTranslators() {
     for (QTranslator* t : App().findChildren<QTranslator*>()) {
       QCoreApplication::removeTranslator(t);
       delete t;
     }
+    if (!comboBound) delete App().findChild<QObject*>("plat_ComboBound", Qt::FindDirectChildrenOnly);
+    QLocale::setDefault(locale);
   }
 };
 
