@@ -308,7 +308,7 @@ QVariant creaLuogo(const QString& m, const QString& n, const Municipality& mu) {
   const QVariant luogo = automatic("LUOGO", " AND COD_NAZIONALE_COMUNE = :M", {{"M", m}});
   if (!luogo.isNull()) return luogo;
   return landregistryrows::InsertPlace({{"CODICE", codes::Next(landcodes::Place(), landcodes::kAutomatic)},
-                                {"NOME", ("A_" + n).left(64)},
+                                {"NOME", rowtable::Fitted({}, "LUOGO", "NOME", "A_" + n)},
                                 {"NOME_BREVE", rowtable::Fitted({}, "LUOGO", "NOME_BREVE", "A_" + n.left(10))},
                                 {"COD_NAZIONALE_COMUNE", m}, {"ZOOM", 18}, {"LAT", mu.lat},
                                 {"LNG", mu.lng}, {"LOCALITA", mu.localita}, {"PROVINCIA", mu.provincia},
@@ -320,7 +320,7 @@ QVariant creaPodere(const QString& m, const QString& n, int z, const QVariant& l
   const QVariant podere = automatic("PODERE", " AND COD_NAZIONALE_COMUNE = :M AND AZIENDA = :Z", {{"M", m}, {"Z", z}});
   if (!podere.isNull()) return podere;
   return landregistryrows::InsertEstate({{"CODICE", codes::Next(landcodes::Estate(), landcodes::kAutomatic)},
-                                 {"AZIENDA", z}, {"LUOGO", luogo}, {"NOME", ("A-" + n).left(64)},
+                                 {"AZIENDA", z}, {"LUOGO", luogo}, {"NOME", rowtable::Fitted({}, "PODERE", "NOME", "A-" + n)},
                                  {"COD_NAZIONALE_COMUNE", m}, {"ZOOM", 18}, {"LAT", mu.lat},
                                  {"LNG", mu.lng}, {"LOCALITA", mu.localita},
                                  {"PROVINCIA", mu.provincia}, {"CAP", mu.cap}});
@@ -366,10 +366,11 @@ int CreaAppezzamentiPC() {
                       {"LUOGO", luogo},
                       {"PODERE", podere},
                       {"RAGGRUPPAMENTO_PC", key},
-                      {"NOME", ("A-" + g.value("NOME_VARIETA").toString().left(10) + " " +
-                                g.value("ANNO_IMPIANTO").toString() + " " + g.value("SESTO_IMPIANTO").toString() +
-                                " " + g.value("IRRIGAZIONE").toString())
-                                   .left(64)},
+                      {"NOME", rowtable::Fitted({}, "APPEZZAMENTO", "NOME",
+                                                "A-" + g.value("NOME_VARIETA").toString().left(10) + " " +
+                                                    g.value("ANNO_IMPIANTO").toString() + " " +
+                                                    g.value("SESTO_IMPIANTO").toString() + " " +
+                                                    g.value("IRRIGAZIONE").toString())},
                       {"COD_NAZIONALE_COMUNE", m},
                       {"ZOOM", 18},
                       {"DATA_FINE_IMPIANTO", g.value("DATA_IMPIANTO")},

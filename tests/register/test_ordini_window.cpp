@@ -157,7 +157,7 @@ TEST_F(OrdiniWindowTest, NoteLongerThanItsColumnIsRefused) {
   auto* note = child<QLineEdit>(f, "eNote");
   note->setText(QString(2001, 'N'));
   riga(f, false, "1", "10");
-  EXPECT_TRUE(msgs.last().contains("Il campo NOTE accetta al massimo 2000 caratteri") &&
+  EXPECT_TRUE(msgs.last().contains("Il campo Note accetta al massimo 2000 caratteri") &&
               msgs.last().contains("nulla è stato salvato"))
       << msgs.last().toStdString();
   EXPECT_EQ(righe(ndi), 0);
