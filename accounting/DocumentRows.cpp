@@ -51,7 +51,7 @@ const rowtable::Table<R>& Table() {
           {"INVIATO_PDF", &R::inviatoPdf},
           {"INVIATO_XML", &R::inviatoXml},
           {"NOME_FILE", &R::nomeFile},
-          {"NOTE", &R::note},
+          {"NOTE", &R::note, "Note"},
           {"NOTE2", &R::note2},
           {"RIFERIMENTO", &R::riferimento},
           {"PERC_SCONTO", &R::percSconto},

@@ -122,5 +122,18 @@ int Exec(const On& on, const QString& sql, const QVariantMap& params) {
   return accsql::Exec(*on.conn, *on.tr, detail::AccountOf(on), sql, params);
 }
 
+int TextLength(const On& on, const QString& table, const QString& column) {
+  return detail::ConnectionOf(on).textColumnLengths(table).value(column.toUpper(), -1);
+}
+
+QString Fitted(const On& on, const QString& table, const QString& column, const QString& text) {
+  const int max = TextLength(on, table, column);
+  if (max < 0 || text.size() <= max) return text;
+  // The column counts characters: a pair of surrogates is one, never split.
+  qsizetype at = 0;
+  for (int n = 0; n < max && at < text.size(); ++n)
+    at += text.at(at).isHighSurrogate() && at + 1 < text.size() && text.at(at + 1).isLowSurrogate() ? 2 : 1;
+  return text.left(at);
+}
 
 }  // namespace rowtable

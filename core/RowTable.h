@@ -168,6 +168,14 @@ class Work {
 std::vector<accsql::Row> Rows(const On& on, const QString& sql, const QVariantMap& params = {});
 int Exec(const On& on, const QString& sql, const QVariantMap& params = {});
 
+// The characters a text column holds, from the catalogue; -1 when the column
+// is not a text or not there.
+int TextLength(const On& on, const QString& table, const QString& column);
+// A text the program composes (joined names, notes it writes itself) cut to
+// what its column holds; whole when the column holds no length. A text the
+// person typed is never cut: check() refuses it.
+QString Fitted(const On& on, const QString& table, const QString& column, const QString& text);
+
 // The parts that do not depend on the row type.
 namespace detail {
 plat::DbConnection& ConnectionOf(const On& on);

@@ -68,9 +68,7 @@ class MaturazioneCellDelegate : public QStyledItemDelegate {
   QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override {
     const QString f = field(index);
     if (f != "VALORE" && f != "NOTE") return nullptr;
-    auto* e = new QLineEdit(parent);
-    if (f == "NOTE") e->setMaxLength(240);
-    return e;
+    return new QLineEdit(parent);
   }
   void setEditorData(QWidget* editor, const QModelIndex& index) const override {
     static_cast<QLineEdit*>(editor)->setText(index.data(Qt::DisplayRole).toString());
@@ -86,7 +84,7 @@ class MaturazioneCellDelegate : public QStyledItemDelegate {
       }
       v = *valore;
     } else if (!text.isEmpty()) {
-      v = text.left(240);
+      v = text;
     }
     RecordEditor::Guard([&] {
       q_->setRecNo(index.row() + 1);

@@ -22,6 +22,7 @@
 #include "Messages.h"
 #include "PianoColturaleCsv.h"
 #include "PianoColturaleRows.h"
+#include "RowTable.h"
 
 using plat::DbError;
 using plat::DbQuery;
@@ -49,9 +50,10 @@ QVariant fitsSpacing(const QVariant& v) {
   return !v.isNull() && std::abs(v.toDouble()) < 1e6 ? v : QVariant();
 }
 
-// The first characters of a list of distinct values: the whole list of a big
-// group does not fit any text column.
-QString ListStart(const QString& expr, int chars) {
+// The first characters of a list of distinct values, as many as the plot's
+// column holds: the whole list of a big group does not fit any text column.
+QString ListStart(const QString& expr, const char* plotColumn) {
+  const int chars = rowtable::TextLength({}, "APPEZZAMENTO", plotColumn);
   return QString("CAST(SUBSTRING(LIST(DISTINCT %1) FROM 1 FOR %2) AS VARCHAR(%2))").arg(expr).arg(chars);
 }
 
@@ -99,8 +101,8 @@ void syncAutomaticPlots(int azienda, const QDate& today) {
   // Without them (plots not yet made from the plan) the groups are not needed.
   if (plots.isEmpty()) return;
   const auto groups = accsql::Rows(
-      "SELECT RAGGRUPPAMENTO, ATTIVO, " + ListStart("FOGLIO", 64) + " AS FOGLI, " +
-          ListStart("TRIM(PARTICELLA) || ' ' || TRIM(COALESCE(SUB, ''))", 128) + " AS MAPPALI,"
+      "SELECT RAGGRUPPAMENTO, ATTIVO, " + ListStart("FOGLIO", "FOGLI") + " AS FOGLI, " +
+          ListStart("TRIM(PARTICELLA) || ' ' || TRIM(COALESCE(SUB, ''))", "MAPPALI") + " AS MAPPALI,"
       " SUM(CEPPI) AS CEPPI, SUM(SUPERFICIE_VITATA) AS SUPERFICIE_VITATA FROM PIANO_COLTURALE"
       " WHERE ACCOUNT = :ACCOUNT AND AZIENDA = :AZIENDA GROUP BY RAGGRUPPAMENTO, ATTIVO",
       {{"AZIENDA", azienda}});
@@ -116,7 +118,7 @@ void syncAutomaticPlots(int azienda, const QDate& today) {
     if (plot.isNull()) continue;
     const QVariant sum = g.value("SUPERFICIE_VITATA");
     if (g.value("ATTIVO").toString() == "TRUE") {
-      sync.surfaces(plot, g.value("FOGLI").toString().left(64), g.value("MAPPALI").toString().left(128), sum);
+      sync.surfaces(plot, g.value("FOGLI").toString(), g.value("MAPPALI").toString(), sum);
     } else if (!active.contains(key)) {
       // The whole group left the register: the plot was sold when its surface matches.
       sync.sold(plot, today, sum);
@@ -249,8 +251,9 @@ bool ImportPianoColturale(const QByteArray& bytes, const QDateTime& now, const Q
         return false;
       }
       v.clear();
-      v << group << pc::UnitName(company->nomeBreve, comune.name, u).left(128) << company->id
-        << company->codiceFiscale << comune.nazionale << comune.name << siglaProv.left(2) << comune.codIstat
+      v << group << rowtable::Fitted({}, "PIANO_COLTURALE", "NOME", pc::UnitName(company->nomeBreve, comune.name, u))
+        << company->id << company->codiceFiscale << comune.nazionale << comune.name
+        << rowtable::Fitted({}, "PIANO_COLTURALE", "SIGLA_PROV", siglaProv) << comune.codIstat
         << u.progressivo << u.variazione << u.sezione << u.foglio << u.particella << u.sub << u.superficieCat
         << u.conduzione << u.sesto << fitsSpacing(u.distanzaViti) << fitsSpacing(u.distanzaFilari) << u.ceppi
         << u.anno << u.dataImpianto << u.forma << u.irrigazione << u.specializzazione << u.destinazione
@@ -305,7 +308,8 @@ QVariant creaLuogo(const QString& m, const QString& n, const Municipality& mu) {
   const QVariant luogo = automatic("LUOGO", " AND COD_NAZIONALE_COMUNE = :M", {{"M", m}});
   if (!luogo.isNull()) return luogo;
   return landregistryrows::InsertPlace({{"CODICE", codes::Next(landcodes::Place(), landcodes::kAutomatic)},
-                                {"NOME", ("A_" + n).left(64)}, {"NOME_BREVE", ("A_" + n.left(10)).left(16)},
+                                {"NOME", rowtable::Fitted({}, "LUOGO", "NOME", "A_" + n)},
+                                {"NOME_BREVE", rowtable::Fitted({}, "LUOGO", "NOME_BREVE", "A_" + n.left(10))},
                                 {"COD_NAZIONALE_COMUNE", m}, {"ZOOM", 18}, {"LAT", mu.lat},
                                 {"LNG", mu.lng}, {"LOCALITA", mu.localita}, {"PROVINCIA", mu.provincia},
                                 {"CAP", mu.cap}});
@@ -316,7 +320,7 @@ QVariant creaPodere(const QString& m, const QString& n, int z, const QVariant& l
   const QVariant podere = automatic("PODERE", " AND COD_NAZIONALE_COMUNE = :M AND AZIENDA = :Z", {{"M", m}, {"Z", z}});
   if (!podere.isNull()) return podere;
   return landregistryrows::InsertEstate({{"CODICE", codes::Next(landcodes::Estate(), landcodes::kAutomatic)},
-                                 {"AZIENDA", z}, {"LUOGO", luogo}, {"NOME", ("A-" + n).left(64)},
+                                 {"AZIENDA", z}, {"LUOGO", luogo}, {"NOME", rowtable::Fitted({}, "PODERE", "NOME", "A-" + n)},
                                  {"COD_NAZIONALE_COMUNE", m}, {"ZOOM", 18}, {"LAT", mu.lat},
                                  {"LNG", mu.lng}, {"LOCALITA", mu.localita},
                                  {"PROVINCIA", mu.provincia}, {"CAP", mu.cap}});
@@ -346,8 +350,8 @@ int CreaAppezzamentiPC() {
           "SELECT p.RAGGRUPPAMENTO, MIN(p.TIPO_COLTURA) AS TIPO_COLTURA, MIN(p.VARIETA_COLTURA) AS VARIETA_COLTURA,"
           " MIN(p.SESTO_IMPIANTO) AS SESTO_IMPIANTO, MIN(p.DATA_IMPIANTO) AS DATA_IMPIANTO,"
           " MIN(p.ANNO_IMPIANTO) AS ANNO_IMPIANTO, MIN(p.IRRIGAZIONE) AS IRRIGAZIONE, MIN(v.NOME_VARIETA) AS NOME_VARIETA,"
-          " " + ListStart("p.FOGLIO", 64) + " AS FOGLI, " +
-              ListStart("TRIM(p.PARTICELLA) || ' ' || TRIM(COALESCE(p.SUB, ''))", 128) + " AS MAPPALI,"
+          " " + ListStart("p.FOGLIO", "FOGLI") + " AS FOGLI, " +
+              ListStart("TRIM(p.PARTICELLA) || ' ' || TRIM(COALESCE(p.SUB, ''))", "MAPPALI") + " AS MAPPALI,"
           " SUM(p.SUPERFICIE_VITATA) AS SUPERFICIE_VITATA FROM PIANO_COLTURALE p"
           " JOIN VARIETA_COLTURA v ON v.ACCOUNT = p.ACCOUNT AND v.ID = p.VARIETA_COLTURA"
           " WHERE p.ACCOUNT = :ACCOUNT AND p.AZIENDA = :Z AND p.COD_NAZIONALE_COMUNE = :M AND p.ATTIVO = 'TRUE'"
@@ -362,10 +366,11 @@ int CreaAppezzamentiPC() {
                       {"LUOGO", luogo},
                       {"PODERE", podere},
                       {"RAGGRUPPAMENTO_PC", key},
-                      {"NOME", ("A-" + g.value("NOME_VARIETA").toString().left(10) + " " +
-                                g.value("ANNO_IMPIANTO").toString() + " " + g.value("SESTO_IMPIANTO").toString() +
-                                " " + g.value("IRRIGAZIONE").toString())
-                                   .left(64)},
+                      {"NOME", rowtable::Fitted({}, "APPEZZAMENTO", "NOME",
+                                                "A-" + g.value("NOME_VARIETA").toString().left(10) + " " +
+                                                    g.value("ANNO_IMPIANTO").toString() + " " +
+                                                    g.value("SESTO_IMPIANTO").toString() + " " +
+                                                    g.value("IRRIGAZIONE").toString())},
                       {"COD_NAZIONALE_COMUNE", m},
                       {"ZOOM", 18},
                       {"DATA_FINE_IMPIANTO", g.value("DATA_IMPIANTO")},
@@ -375,8 +380,8 @@ int CreaAppezzamentiPC() {
                       {"DISTANZA_VITI", a},
                       {"DISTANZA_FILARI", b},
                       {"DISTANZA_PALI", 4 * a},
-                      {"FOGLI", g.value("FOGLI").toString().left(64)},
-                      {"MAPPALI", g.value("MAPPALI").toString().left(128)},
+                      {"FOGLI", g.value("FOGLI").toString()},
+                      {"MAPPALI", g.value("MAPPALI").toString()},
                       {"SUPERFICIE_CAT", sum},
                       {"SUPERFICIE_VITATA", sum},
                       {"SUPERFICIE_CAT_VITATA", sum},

@@ -142,7 +142,7 @@ bool KeyOfCameraView(const QString& key, const PictureKeyParts& parts) {
          key.size() > parts.prefix.size() + parts.tail.size();
 }
 
-QString ViewNameText(const QString& text) { return text.trimmed().toUpper().left(24); }
+QString ViewNameText(const QString& text) { return text.trimmed().toUpper(); }
 
 QString ViewColumn(int view) {
   return view >= 1 && view <= 6 ? "TLC_NOME_VISTA" + QString::number(view) : QString();

@@ -59,7 +59,8 @@ PictureKeyParts TimeLapseKeyParts(const QString& name);
 // True when a storage key is a picture of that camera and view.
 bool KeyOfCameraView(const QString& key, const PictureKeyParts& parts);
 
-// The name stored for a view: upper case, at most 24 characters.
+// The name stored for a view: trimmed, upper case. One its column cannot
+// hold is refused when stored, never cut.
 QString ViewNameText(const QString& text);
 // The HARDWARE column of view 1..6; empty otherwise.
 QString ViewColumn(int view);

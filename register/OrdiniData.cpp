@@ -13,6 +13,7 @@
 #include "Messages.h"
 #include "OrdiniRules.h"
 #include "RigheLette.h"
+#include "RowTable.h"
 
 namespace {
 
@@ -67,7 +68,7 @@ bool CreaOrdini(const QDate& da, const QDate& a, int magazzino, const QString& n
                    " QTA_PRODOTTO, IMPORTO_PRODOTTO, NUM_CONFEZIONI, COSTO_CONFEZIONE, CONFEZIONE_DA, NOME_AZIENDA, NOTE)"
                    " VALUES (:ACCOUNT, :OGGI, :UM, :PROD, :FERTI, :CUM, :QTA, :IMP, :SUP, :STOCK, :DIFF, :NOME, :NOTE)",
                    {{"OGGI", QDate::currentDate()},
-                    {"UM", n.value("UM").toString().left(16)},
+                    {"UM", rowtable::Fitted({}, "MOVI_PROD_APPO", "UM", n.value("UM").toString())},
                     {"PROD", n.value("FITOFARMACO")},
                     {"FERTI", n.value("FERTILIZZANTE")},
                     {"CUM", n.value("COSTO_FITO_UM")},
@@ -76,8 +77,8 @@ bool CreaOrdini(const QDate& da, const QDate& a, int magazzino, const QString& n
                     {"SUP", n.value("SUPERFICIE")},
                     {"STOCK", stock},
                     {"DIFF", stock - num(n.value("QTA_TOT"))},
-                    {"NOME", n.value("FITO_NOME").toString().left(128)},
-                    {"NOTE", CreaOrdiniNota(nomeMagazzino, titolo).left(640)}});
+                    {"NOME", rowtable::Fitted({}, "MOVI_PROD_APPO", "NOME_AZIENDA", n.value("FITO_NOME").toString())},
+                    {"NOTE", rowtable::Fitted({}, "MOVI_PROD_APPO", "NOTE", CreaOrdiniNota(nomeMagazzino, titolo))}});
     }
     work.commit();
     fatto = true;
@@ -124,14 +125,14 @@ void SalvaRigaOrdine(const RigaOrdine& r) {
   row.operatore = IdOrNull(r.operatore);
   row.fito = r.fito ? std::optional(r.prodotto) : std::nullopt;
   row.ferti = r.fito ? std::nullopt : std::optional(r.prodotto);
-  row.um = r.um.isNull() ? QString("") : r.um.left(16);
+  row.um = r.um.isNull() ? QString("") : rowtable::Fitted({}, "DOCUMENTI_GEST", "UM", r.um);
   row.quantitaArt = r.qta;
   row.prezzoArt = r.prezzo;
   row.importoArt = imp.importo;
   row.aliquotaIvaArt = aliquota;
   row.impostaArt = imp.imposta;
   row.importoEImpostaArt = imp.totale;
-  row.note = r.note.isEmpty() ? QString() : r.note.left(2000);
+  row.note = r.note.isEmpty() ? QString() : r.note;
   row.azione = "NON MOVIMENTA";
   documentrows::Write(row);
   ScriviTotaliOrdine(r.ndi);
@@ -148,7 +149,7 @@ void AggiornaTestataOrdine(const RigaOrdine& r) {
     row.dataDoc = r.data;
     row.anno = r.data.year();
     row.pagamento = IdOrNull(r.pagamento);
-    if (!r.note.isEmpty()) row.note = r.note.left(2000);
+    if (!r.note.isEmpty()) row.note = r.note;
   }
   documentrows::Write(rows);
   work.commit();

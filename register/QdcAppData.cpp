@@ -18,6 +18,7 @@
 #include "QdcAppInterno.h"
 #include "QdcAppRules.h"
 #include "RigheLette.h"
+#include "RowTable.h"
 
 using plat::DbQuery;
 using qdcapp::EventiNonPlausibili;
@@ -55,9 +56,8 @@ QString lista(const QStringList& l) { return l.join(','); }
 // kept where the column is shorter, as the sheet always showed it. Lists of
 // identifiers are never cut (a cut one names other rows): the row layer refuses them.
 QVariant nomiPerIlFoglio(const char* column, const QVariant& text) {
-  const int max = MDBData->FDConnection.textColumnLengths("FITO_APPO").value(QString::fromLatin1(column), -1);
-  if (text.isNull() || max < 0 || text.toString().size() <= max) return text;
-  return text.toString().left(max);
+  if (text.isNull()) return text;
+  return rowtable::Fitted({}, "FITO_APPO", QString::fromLatin1(column), text.toString());
 }
 
 }  // namespace

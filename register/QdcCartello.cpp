@@ -14,6 +14,7 @@
 #include "Guard.h"
 #include "Messages.h"
 #include "Report.h"
+#include "RowTable.h"
 
 using plat::DbError;
 using plat::DbQuery;
@@ -105,8 +106,8 @@ bool StampaCartello(const QVariant& modello, const QDate& data, const std::funct
             {{"FITOFARMACO", primo},
              {"DATA", QDate::currentDate()},
              {"CERTIFICAZIONE", conData ? risposta : QString()},
-             {"APPEZZA_NOMI", CartelloRighe(nomi).left(640)},
-             {"NOTE", CartelloRighe(principi).left(640)},
+             {"APPEZZA_NOMI", rowtable::Fitted({}, "FITO_APPO", "APPEZZA_NOMI", CartelloRighe(nomi))},
+             {"NOTE", rowtable::Fitted({}, "FITO_APPO", "NOTE", CartelloRighe(principi))},
              {"GG_LAVORO", conData ? QVariant(rientro) : QVariant()},
              {"QTA_TOT", conData ? QVariant(rientro * 24) : QVariant()},
              {"AZIENDA_NOMI",

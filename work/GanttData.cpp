@@ -11,6 +11,7 @@
 #include "DBData.h"
 #include "DbQuery.h"
 #include "GanttChart.h"
+#include "RowTable.h"
 #include "VCLFill.h"
 
 using plat::DbQuery;
@@ -96,12 +97,12 @@ bool filterChartLavoProg2(GanttChart* chart, const QString& Azienda, const QStri
     std::vector<chartrows::ChartRow> chart;
     for (const gantt::Bar& b : bars) {
       chartrows::ChartRow c;
-      c.nomech = b.nomech.left(128);
+      c.nomech = rowtable::Fitted({}, "CHART_APPO", "NOMECH", b.nomech);
       c.dataInizio = b.start;
       c.dataFine = b.end;
-      c.operatori = b.operatori.left(240);
-      c.attrezzatura = b.attrezzatura.left(240);
-      c.trattrici = b.trattrici.left(240);
+      c.operatori = rowtable::Fitted({}, "CHART_APPO", "OPERATORI", b.operatori);
+      c.attrezzatura = rowtable::Fitted({}, "CHART_APPO", "ATTREZZATURA", b.attrezzatura);
+      c.trattrici = rowtable::Fitted({}, "CHART_APPO", "TRATTRICI", b.trattrici);
       c.levelch = b.level;
       c.levelchOp = b.levelOp;
       c.levelchAtr = b.levelAtr;

@@ -366,4 +366,30 @@ TEST(RowTableText, ATextForANumberOrDateIsReadWholeOrRefused) {
     const QVariant got = Alerts().values(r).value(c.column);
     EXPECT_EQ(got.isNull() ? QString() : got.toString(), c.stored);
   }
+
+// A text the program composes is cut to what its column holds as the
+// catalogue has it: a widened column cuts at its new length.
+TEST_F(RowTableTest, ComposedTextIsCutToWhatItsColumnHolds) {
+  const QString grapes = QString::fromUtf8("\xF0\x9F\x8D\x87");  // one character, two halves
+  const QString wide(200, 'a');
+  const struct {
+    const char* table;
+    const char* column;
+    QString text, fitted;
+  } cases[] = {
+      {"CHART_APPO", "NOMECH", wide, QString(128, 'a')},
+      {"chart_appo", "nomech", wide, QString(128, 'a')},
+      {"CHART_APPO", "NOMECH", "breve", "breve"},
+      {"CHART_APPO", "NOMECH", QString(127, 'a') + grapes + "b", QString(127, 'a') + grapes},
+      {"CHART_APPO", "LEVELCH", wide, wide},  // not a text
+      {"CHART_APPO", "NON_ESISTE", wide, wide},
+      {"NON_ESISTE", "NOMECH", wide, wide},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(rowtable::Fitted({}, c.table, c.column, c.text).toStdString(), c.fitted.toStdString())
+        << c.table << "." << c.column << " " << c.text.size();
+
+  Exec(main(), "ALTER TABLE CHART_APPO ALTER NOMECH TYPE VARCHAR(160)");
+  main().clearColumnCache();  // as after the schema upgrade
+  EXPECT_EQ(rowtable::Fitted({}, "CHART_APPO", "NOMECH", wide).size(), 160);
 }

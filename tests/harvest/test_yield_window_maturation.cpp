@@ -174,8 +174,8 @@ TEST_F(YieldWindowTest, MaturationGridWritesOnlyWhatItRead) {
   auto select = [&](int row) {
     g->selectionModel()->setCurrentIndex(g->model()->index(row, col("VALORE")), QItemSelectionModel::ClearAndSelect);
   };
-  auto type = [&](int row, const QString& text) {
-    select(row);
+  auto type = [&](int row, const QString& text, const char* field = "VALORE") {
+    g->selectionModel()->setCurrentIndex(g->model()->index(row, col(field)), QItemSelectionModel::ClearAndSelect);
     harvesttest::PressKey(g, Qt::Key_F2);
     auto* e = g->viewport()->findChild<QLineEdit*>();
     ASSERT_TRUE(e);
@@ -192,6 +192,13 @@ TEST_F(YieldWindowTest, MaturationGridWritesOnlyWhatItRead) {
   msgs.clear();
   if (button(plat::DbNavigator::nbPost)->isEnabled()) button(plat::DbNavigator::nbPost)->click();
   EXPECT_TRUE(msgs.last().contains("nulla è stato salvato")) << msgs.last().toStdString();
+  EXPECT_EQ(stored(1), "7.5000|");
+  if (button(plat::DbNavigator::nbCancel)->isEnabled()) button(plat::DbNavigator::nbCancel)->click();
+  // A note longer than its column: refused by its caption, never cut.
+  type(0, QString(241, 'n'), "NOTE");
+  msgs.clear();
+  if (button(plat::DbNavigator::nbPost)->isEnabled()) button(plat::DbNavigator::nbPost)->click();
+  EXPECT_TRUE(msgs.last().contains("Il campo Note accetta al massimo 240 caratteri")) << msgs.last().toStdString();
   EXPECT_EQ(stored(1), "7.5000|");
   if (button(plat::DbNavigator::nbCancel)->isEnabled()) button(plat::DbNavigator::nbCancel)->click();
 

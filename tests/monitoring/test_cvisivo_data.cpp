@@ -91,10 +91,19 @@ TEST_F(CVisivoDataTest, WorkListOfThePlaceOverSixtyDays) {
 
 TEST_F(CVisivoDataTest, RenamingAViewTouchesOnlyTheAccountsDevice) {
   EXPECT_EQ(ViewNames(1005), (QStringList{"INGRESSO", "SUD", "EST", "OVEST", "PANORAMICA", "DETTAGLIO"}));
-  EXPECT_EQ(RenameView(1005, 3, "vista sul bosco del colle alto"), "VISTA SUL BOSCO DEL COLL");
-  EXPECT_EQ(Scalar(main(), "SELECT TLC_NOME_VISTA3 FROM HARDWARE WHERE ID = 1005").toString(),
-            "VISTA SUL BOSCO DEL COLL");
-  EXPECT_EQ(ViewNames(1005)[2], "VISTA SUL BOSCO DEL COLL");
+  // A name longer than its column is refused, not cut: the view keeps its name.
+  try {
+    RenameView(1005, 3, "vista sul bosco del colle alto");
+    ADD_FAILURE() << "a name of 30 characters was taken";
+  } catch (const plat::ValueRangeError& e) {
+    EXPECT_EQ(e.column().toStdString(), "TLC_NOME_VISTA3");
+    EXPECT_TRUE(e.text().contains("nulla è stato salvato")) << e.text().toStdString();
+  }
+  EXPECT_TRUE(Scalar(main(), "SELECT TLC_NOME_VISTA3 FROM HARDWARE WHERE ID = 1005").isNull());
+  EXPECT_EQ(ViewNames(1005)[2], "EST");
+  EXPECT_EQ(RenameView(1005, 3, " vista sul bosco "), "VISTA SUL BOSCO");
+  EXPECT_EQ(Scalar(main(), "SELECT TLC_NOME_VISTA3 FROM HARDWARE WHERE ID = 1005").toString(), "VISTA SUL BOSCO");
+  EXPECT_EQ(ViewNames(1005)[2], "VISTA SUL BOSCO");
   // A quote is part of the name, never of the statement.
   EXPECT_EQ(RenameView(1005, 4, "l'olmo"), "L'OLMO");
   EXPECT_EQ(ViewNames(1005)[3], "L'OLMO");

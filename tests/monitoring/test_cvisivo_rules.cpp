@@ -174,8 +174,8 @@ TEST(CVisivoRules, TimeLapseMatchesCameraAndViewWhateverTheDate) {
 
 TEST(CVisivoRules, ViewNamesAndColumns) {
   EXPECT_EQ(ViewNameText(" vigneto nord "), "VIGNETO NORD");
-  EXPECT_EQ(ViewNameText("filare lungo verso il bosco grande"), "FILARE LUNGO VERSO IL BO");
-  EXPECT_EQ(ViewNameText("filare lungo verso il bosco grande").size(), 24);
+  // Never cut: a name its column cannot hold is refused when stored.
+  EXPECT_EQ(ViewNameText("filare lungo verso il bosco grande"), "FILARE LUNGO VERSO IL BOSCO GRANDE");
   EXPECT_EQ(ViewColumn(3), "TLC_NOME_VISTA3");
   EXPECT_EQ(ViewColumn(0), "");
   EXPECT_EQ(ViewColumn(7), "");

@@ -188,6 +188,14 @@ TEST_F(CVisivoWindowTest, RightClickRenamesTheViewOfThisCameraOnly) {
   EXPECT_EQ(Scalar(main(), "SELECT TLC_NOME_VISTA3 FROM HARDWARE WHERE ID = 2005").toString(), "LORO");
   EXPECT_EQ(child<QPushButton>("pnlbot3")->text(), "VISTA SUL BOSCO");
   EXPECT_EQ(child<QLabel>("lbImg3")->text(), "VISTA SUL BOSCO");
+  // Longer than its column: refused with the usual message, never cut; nothing changes.
+  msgs.inputs << "vista sul bosco del colle alto";
+  QCoreApplication::sendEvent(child<plat::ImageBox>("Image3"), &e);
+  EXPECT_TRUE(msgs.last().contains("Il campo Descrizione Vista 3 accetta al massimo 24 caratteri") &&
+              msgs.last().contains("nulla è stato salvato"))
+      << msgs.last().toStdString();
+  EXPECT_EQ(Scalar(main(), "SELECT TLC_NOME_VISTA3 FROM HARDWARE WHERE ID = 1005").toString(), "VISTA SUL BOSCO");
+  EXPECT_EQ(child<QPushButton>("pnlbot3")->text(), "VISTA SUL BOSCO");
   // Cancelled: nothing changes.
   msgs.inputs << "\x1b";
   QCoreApplication::sendEvent(child<plat::ImageBox>("Image3"), &e);

@@ -146,6 +146,27 @@ TEST_F(OrdiniWindowTest, NewOrderLinesRequiredDataAndNumberOnClosing) {
   EXPECT_EQ(Scalar(main(), "SELECT NUMERO_DOC FROM DOCUMENTI_GEST WHERE ID = 900").toInt(), 40);
 }
 
+// A note longer than the document's column is refused with the usual message
+// when the line is written, never cut: nothing is written until it fits.
+TEST_F(OrdiniWindowTest, NoteLongerThanItsColumnIsRefused) {
+  TfrmOrdineFitoFerti f;
+  f.frmSTATO = "INSERIMENTO DA ORDINI";
+  f.show();
+  const QString ndi = f.nDocInterno();
+  testata(f);
+  auto* note = child<QLineEdit>(f, "eNote");
+  note->setText(QString(2001, 'N'));
+  riga(f, false, "1", "10");
+  EXPECT_TRUE(msgs.last().contains("Il campo Note accetta al massimo 2000 caratteri") &&
+              msgs.last().contains("nulla è stato salvato"))
+      << msgs.last().toStdString();
+  EXPECT_EQ(righe(ndi), 0);
+  note->setText(QString(2000, 'N'));
+  riga(f, false, "1", "10");
+  EXPECT_EQ(righe(ndi, " AND CHAR_LENGTH(NOTE) = 2000"), 1);
+  f.reject();
+}
+
 // Typed keys: quantity and price take digits and one comma ("." becomes ","),
 // the note refuses the characters the documents cannot carry.
 TEST_F(OrdiniWindowTest, KeyFiltersOfQuantityPriceAndNote) {
