@@ -366,6 +366,7 @@ TEST(RowTableText, ATextForANumberOrDateIsReadWholeOrRefused) {
     const QVariant got = Alerts().values(r).value(c.column);
     EXPECT_EQ(got.isNull() ? QString() : got.toString(), c.stored);
   }
+}
 
 // A text the program composes is cut to what its column holds as the
 // catalogue has it: a widened column cuts at its new length.
