@@ -88,7 +88,10 @@ int RenameView(int id, const QString& column, const QString& name) {
                    "TLC_NOME_VISTA6"}
            .contains(column))
     return 0;
-  rowtable::detail::Check(rowtable::detail::ConnectionOf({}), Table().name(), column, name, {});
+  QString caption;
+  for (const auto& c : Table().columns())
+    if (c.name == column) caption = c.caption;
+  rowtable::detail::Check(rowtable::detail::ConnectionOf({}), Table().name(), column, name, caption);
   AtomicWork work;
   // The column is one of the six above, the name a bound value.
   const int n = rowtable::Exec({}, "UPDATE HARDWARE SET " + column + " = :NOME WHERE ACCOUNT = :ACCOUNT AND ID = :ID",
