@@ -153,18 +153,18 @@ TEST_F(DocumentRowsTest, AnOverLongTextIsRefusedNamingTheFieldAndNothingIsWritte
   DocumentRow stored1 = full("8201");
   documentrows::Write(stored1);
   const struct {
-    const char* column;
+    const char* field;  // its caption, else its column
     void (*spoil)(DocumentRow&);
   } cases[] = {
       {"TIPO_DOC", [](DocumentRow& r) { r.tipoDoc = QString(21, 'F'); }},
       {"UM", [](DocumentRow& r) { r.um = QString(17, 'K'); }},
-      {"NOTE", [](DocumentRow& r) { r.note = QString(2001, 'n'); }},
+      {"Note", [](DocumentRow& r) { r.note = QString(2001, 'n'); }},
       {"DESCRIZIONE_ART", [](DocumentRow& r) { r.descrizioneArt = QString(257, 'd'); }},
       {"DDT_RIF", [](DocumentRow& r) { r.ddtRif = QString(17, '9'); }},
       {"CODICE_SDI", [](DocumentRow& r) { r.codiceSdi = "ABCD1234"; }},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.column);
+    SCOPED_TRACE(c.field);
     // A good new row first, then the spoilt change of the stored one: neither stays.
     std::vector<DocumentRow> rows{full("8201"), stored1};
     c.spoil(rows[1]);
@@ -172,7 +172,7 @@ TEST_F(DocumentRowsTest, AnOverLongTextIsRefusedNamingTheFieldAndNothingIsWritte
       documentrows::Write(rows);
       ADD_FAILURE() << "written";
     } catch (const plat::DbError& e) {
-      EXPECT_TRUE(e.text().contains(QString("campo ") + c.column + " ")) << e.text().toStdString();
+      EXPECT_TRUE(e.text().contains(QString("campo ") + c.field + " ")) << e.text().toStdString();
     }
     EXPECT_EQ(rows[0].id, 0);
     EXPECT_EQ(stored("8201"), 1);
