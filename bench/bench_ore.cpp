@@ -1,5 +1,5 @@
 // Hours list benchmark: the hours editor opened as the program opens it, its
-// month chosen and the list painted, against a raw forward-only read of the
+// month chosen, its first rows painted and then every row, against a raw forward-only read of the
 // same rows by the list's own statement, alternated in one process; then the
 // list statement and the totals alone.
 //   bench_ore [ROWS]   hours rows of ACCOUNT 100 in the current month, default
@@ -24,10 +24,12 @@
 
 #include "CFP.h"
 #include "DBData.h"
+#include "DBVersion.h"
 #include "DbConnection.h"
 #include "DbQuery.h"
 #include "LargePages.h"
 #include "Modules.h"
+#include "OreOperatore.h"
 #include "HoursList.h"
 #include "OreData.h"
 #include "RegisterWork.h"
@@ -87,9 +89,10 @@ void fill(DbConnection& c, int account, int rows, int base, const QDate& first) 
 
 using bench::statusKb;
 
-// The floor: the list's statement read forward, every value of every row.
-int rawRead(DbConnection& c, const ore::HoursFilter& f) {
-  const ore::HoursListQuery s = ore::HoursListStatement(f);
+// The floor: the list's statement read forward, every value of every row;
+// the window's own reads every row of the period, a person's or not.
+int rawRead(DbConnection& c, const ore::HoursFilter& f, bool everyRow = false) {
+  const ore::HoursListQuery s = ore::HoursListStatement(f, everyRow);
   QVariantMap named = s.params;
   named.insert("ACCOUNT", AccountUtente);
   return bench::rawRead(c, s.sql, {}, named);
@@ -108,8 +111,9 @@ int run(int rows) {
   conn.setParam("Database", path);
   conn.setParam("Protocol", "Local");
   conn.Connect();
-  // The columns the start-up upgrade adds.
-  bench::addHoursTotals(conn);
+  // The schema as the program's start leaves it: the columns and the
+  // descending index by day the upgrade adds.
+  UpdateDatabaseSchema();
   // The window opens on the current month.
   const QDate today = QDate::currentDate();
   const QDate first(today.year(), today.month(), 1);
@@ -123,15 +127,19 @@ int run(int rows) {
   f.from = first;
   f.to = QDate(first.year(), first.month(), first.daysInMonth());
 
+  if (qEnvironmentVariableIsSet("BENCH_WHOLE")) TfrmOreOperatore::SetListPieces(-1, -1);
   // (1) the window opened through its factory, the month chosen as a user
   // picks it, the list painted; alternated with the floor.
   const ModuleFactory make = GetModuleFactory("TfrmOreOperatore");
   if (!make) throw DbError("hours editor not registered");
-  int n = 0, listed = 0, foreign = 0;
+  int n = 0, listed = 0, foreign = 0, firstListed = 0;
   long kept = 0;
-  const bench::Alternated a = bench::alternate([&] { n = rawRead(conn, f); }, [&](long before) {
+  std::vector<double> firsts;
+  const bench::Alternated a = bench::alternate([&] { n = rawRead(conn, f, true); }, [&](long before) {
     std::unique_ptr<QDialog> w;
     const double ms = timeBest([&] {
+      QElapsedTimer shown;
+      shown.start();
       w.reset(make(nullptr));
       w->setProperty("fromFORM", "RISORSE UMANE");
       w->setProperty("raggruppa", "L000001");
@@ -139,7 +147,15 @@ int run(int rows) {
       auto* month = w->findChild<QComboBox*>("cbMese");
       month->setCurrentIndex(first.month() - 1);
       emit month->activated(month->currentIndex());
-      QApplication::processEvents();
+      // What the window does before the event loop reads on: the layout
+      // and paint it asked for, no timer.
+      QCoreApplication::sendPostedEvents();
+      g_sink = g_sink + w->grab().width();
+      firsts.push_back(shown.nsecsElapsed() / 1e6);
+      firstListed = w->findChild<QAbstractItemView*>("dbg")->model()->rowCount();
+      // The older days come while the window answers.
+      auto* hours = static_cast<TfrmOreOperatore*>(w.get());
+      while (hours->listReading()) QApplication::processEvents();
       g_sink = g_sink + w->grab().width();
     }, 1);
     const QAbstractItemModel* grid = w->findChild<QAbstractItemView*>("dbg")->model();
@@ -150,7 +166,10 @@ int run(int rows) {
     if (MDBData->FDTransaction.Active()) MDBData->FDTransaction.Commit();
     return ms;
   });
-  a.print("window, month chosen and painted", listed);
+  std::sort(firsts.begin(), firsts.end());
+  std::printf("%-40s %9.1f ms   rows %d (median of %d)\n", "window, month chosen, first rows painted",
+              firsts[firsts.size() / 2], firstListed, int(firsts.size()));
+  a.print("window, month chosen, every row painted", listed);
   std::printf("%-40s kept %.0f bytes per row while open\n", "", listed > 0 ? kept * 1024.0 / listed : 0.0);
   std::printf("account 200 rows listed: %d\n", foreign);
   if (listed != n || foreign != 0) {

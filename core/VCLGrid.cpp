@@ -458,7 +458,12 @@ class GridFit : public QObject {
         later();
       };
       connect(m, &QAbstractItemModel::modelReset, this, changed);
-      connect(m, &QAbstractItemModel::rowsInserted, this, changed);
+      // Rows added below the ones a fit measures do not change it: a list
+      // read a piece at a time is not measured again at every piece.
+      connect(m, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex&, int first, int) {
+        const int top = qMax(0, grid_->verticalHeader()->visualIndexAt(0));
+        if (first < top + grid_->horizontalHeader()->resizeContentsPrecision()) later();
+      });
       connect(m, &QAbstractItemModel::rowsRemoved, this, changed);
       connect(m, &QAbstractItemModel::dataChanged, this, changed);
       connect(m, &QAbstractItemModel::headerDataChanged, this, changed);

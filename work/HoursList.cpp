@@ -2,6 +2,7 @@
 
 #include <QBrush>
 #include <QColor>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QtNumeric>
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include "CFPText.h"
 #include "DbConnection.h"
 #include "OreRules.h"
+#include "ReadProgress.h"
 
 namespace ore {
 
@@ -35,92 +37,128 @@ double TimeKey(const QTime& t) { return t.isValid() ? t.msecsSinceStartOfDay() :
 
 }  // namespace
 
-std::vector<HoursRow> LoadHoursRows(const HoursFilter& f, bool everyRow) {
+namespace {
+enum {
+  ID, NOME_OPE, DATA, TIPOLAVO, ORE_GIORNO_TOT, NOTE, ORA_IN, ORA_OUT, ORA_IN2, ORA_OUT2, ORA_IN3, ORA_OUT3,
+  COSTO_GG, RETRIBUZIONE_GG, OPERATORI, ORE_GIORNO_ALL_TOT_S, CHI, AZIENDA_CHE_ESEGUE, AZIENDA, COSTO_ORA,
+  RETRIBUZIONE_ORA, GRUPPO, LUOGHI_IDS, PODERI_IDS, APPEZZAMENTI_IDS, AZ_CHE_NOME_BREVE, NOME_LUOGHI, LISTED,
+  TOT_ORE, TOT_1, TOT_2
+};
+const QStringList kNames = {
+    "ID", "NOME_OPE", "DATA", "TIPOLAVO", "ORE_GIORNO_TOT", "NOTE", "ORA_IN", "ORA_OUT", "ORA_IN2",
+    "ORA_OUT2", "ORA_IN3", "ORA_OUT3", "COSTO_GG", "RETRIBUZIONE_GG", "OPERATORI", "ORE_GIORNO_ALL_TOT_S",
+    "CHI", "AZIENDA_CHE_ESEGUE", "AZIENDA", "COSTO_ORA", "RETRIBUZIONE_ORA", "GRUPPO", "LUOGHI_IDS",
+    "PODERI_IDS", "APPEZZAMENTI_IDS", "AZ_CHE_NOME_BREVE", "NOME_LUOGHI", "LISTED", "TOT_ORE", "TOT_1", "TOT_2"};
+}  // namespace
+
+HoursReader::HoursReader(const HoursFilter& f, bool everyRow, bool watched) : contractors_(f.contractors) {
   const HoursListQuery s = HoursListStatement(f, everyRow);
-  accsql::Statement q(s.sql);
-  q.run(s.params);
-  std::vector<HoursRow> rows;
-  QHash<QString, QString> pool;
-  std::vector<int> at;
+  q_ = std::make_unique<accsql::Statement>(s.sql);
+  q_->setWatched(watched);
+  q_->run(s.params);
+}
+
+HoursReader::~HoursReader() = default;
+
+HoursRow HoursReader::take() {
+  const accsql::Statement& q = *q_;
+  if (at_.empty()) {
+    // Columns found by name once: the statement's order may change.
+    QStringList names = q.columnNames();
+    for (QString& n : names) n = n.toUpper();
+    for (const QString& n : kNames) {
+      const int i = names.lastIndexOf(n);
+      if (i < 0) throw plat::DbError("Colonna mancante nell'elenco ore: " + n);
+      at_.push_back(i);
+    }
+  }
   auto text = [&](int col) {
-    const QVariant v = q.value(at[col]);
+    const QVariant v = q.value(at_[col]);
     if (v.isNull()) return QString();
     QString t = v.toString();
-    auto hit = pool.constFind(t);
-    if (hit == pool.cend()) hit = pool.insert(t, t);
+    auto hit = pool_.constFind(t);
+    if (hit == pool_.cend()) hit = pool_.insert(t, t);
     return *hit;
   };
   auto number = [&](int col) {
-    const QVariant v = q.value(at[col]);
+    const QVariant v = q.value(at_[col]);
     return v.isNull() ? HoursRow::kNull : v.toInt();
   };
   auto money = [&](int col) {
-    const QVariant v = q.value(at[col]);
+    const QVariant v = q.value(at_[col]);
     return v.isNull() ? qQNaN() : v.toDouble();
   };
-  auto time = [&](int col) { return q.value(at[col]).toTime(); };
-  enum {
-    ID, NOME_OPE, DATA, TIPOLAVO, ORE_GIORNO_TOT, NOTE, ORA_IN, ORA_OUT, ORA_IN2, ORA_OUT2, ORA_IN3, ORA_OUT3,
-    COSTO_GG, RETRIBUZIONE_GG, OPERATORI, ORE_GIORNO_ALL_TOT_S, CHI, AZIENDA_CHE_ESEGUE, AZIENDA, COSTO_ORA,
-    RETRIBUZIONE_ORA, GRUPPO, LUOGHI_IDS, PODERI_IDS, APPEZZAMENTI_IDS, AZ_CHE_NOME_BREVE, NOME_LUOGHI, LISTED,
-    TOT_ORE, TOT_1, TOT_2
-  };
+  auto time = [&](int col) { return q.value(at_[col]).toTime(); };
   // DECIMAL(8,2) handed over as a double: its hundredths, exact.
   auto hundredths = [&](int col) {
-    const QVariant v = q.value(at[col]);
+    const QVariant v = q.value(at_[col]);
     return v.isNull() ? qint64(0) : qint64(std::llround(v.toDouble() * 100));
   };
-  static const QStringList kNames = {
-      "ID", "NOME_OPE", "DATA", "TIPOLAVO", "ORE_GIORNO_TOT", "NOTE", "ORA_IN", "ORA_OUT", "ORA_IN2",
-      "ORA_OUT2", "ORA_IN3", "ORA_OUT3", "COSTO_GG", "RETRIBUZIONE_GG", "OPERATORI", "ORE_GIORNO_ALL_TOT_S",
-      "CHI", "AZIENDA_CHE_ESEGUE", "AZIENDA", "COSTO_ORA", "RETRIBUZIONE_ORA", "GRUPPO", "LUOGHI_IDS",
-      "PODERI_IDS", "APPEZZAMENTI_IDS", "AZ_CHE_NOME_BREVE", "NOME_LUOGHI", "LISTED", "TOT_ORE", "TOT_1", "TOT_2"};
-  while (q.next()) {
-    if (at.empty()) {
-      // Columns found by name once: the statement's order may change.
-      QStringList names = q.columnNames();
-      for (QString& n : names) n = n.toUpper();
-      for (const QString& n : kNames) {
-        const int i = names.lastIndexOf(n);
-        if (i < 0) throw plat::DbError("Colonna mancante nell'elenco ore: " + n);
-        at.push_back(i);
-      }
-    }
-    HoursRow& r = rows.emplace_back();
-    r.id = q.value(at[ID]).toInt();
-    r.nome = text(NOME_OPE);
-    r.data = q.value(at[DATA]).toDate();
-    r.tipoLavo = number(TIPOLAVO);
-    r.oreTot = time(ORE_GIORNO_TOT);
-    r.note = text(NOTE);
-    r.in = time(ORA_IN);
-    r.out = time(ORA_OUT);
-    r.in2 = time(ORA_IN2);
-    r.out2 = time(ORA_OUT2);
-    r.in3 = time(ORA_IN3);
-    r.out3 = time(ORA_OUT3);
-    r.costoGG = money(COSTO_GG);
-    r.retrGG = money(RETRIBUZIONE_GG);
-    r.operatori = number(OPERATORI);
-    r.allTot = text(ORE_GIORNO_ALL_TOT_S);
-    r.chi = number(CHI);
-    r.azCheEsegue = number(AZIENDA_CHE_ESEGUE);
-    r.azienda = number(AZIENDA);
-    r.costoOra = money(COSTO_ORA);
-    r.retrOra = money(RETRIBUZIONE_ORA);
-    r.gruppo = text(GRUPPO);
-    r.luoghiIds = text(LUOGHI_IDS);
-    r.poderiIds = text(PODERI_IDS);
-    r.appezzamentiIds = text(APPEZZAMENTI_IDS);
-    r.azNome = text(AZ_CHE_NOME_BREVE);
-    r.luoghi = text(NOME_LUOGHI);
-    r.listed = !q.value(at[LISTED]).isNull();
-    r.allMinutes = SpanMinutes(q.value(at[TOT_ORE]).toString());
-    r.allFirst = hundredths(TOT_1);
-    r.allSecond = hundredths(TOT_2);
+  HoursRow r;
+  r.id = q.value(at_[ID]).toInt();
+  r.nome = text(NOME_OPE);
+  r.data = q.value(at_[DATA]).toDate();
+  r.tipoLavo = number(TIPOLAVO);
+  r.oreTot = time(ORE_GIORNO_TOT);
+  r.note = text(NOTE);
+  r.in = time(ORA_IN);
+  r.out = time(ORA_OUT);
+  r.in2 = time(ORA_IN2);
+  r.out2 = time(ORA_OUT2);
+  r.in3 = time(ORA_IN3);
+  r.out3 = time(ORA_OUT3);
+  r.costoGG = money(COSTO_GG);
+  r.retrGG = money(RETRIBUZIONE_GG);
+  r.operatori = number(OPERATORI);
+  r.allTot = text(ORE_GIORNO_ALL_TOT_S);
+  r.chi = number(CHI);
+  r.azCheEsegue = number(AZIENDA_CHE_ESEGUE);
+  r.azienda = number(AZIENDA);
+  r.costoOra = money(COSTO_ORA);
+  r.retrOra = money(RETRIBUZIONE_ORA);
+  r.gruppo = text(GRUPPO);
+  r.luoghiIds = text(LUOGHI_IDS);
+  r.poderiIds = text(PODERI_IDS);
+  r.appezzamentiIds = text(APPEZZAMENTI_IDS);
+  r.azNome = text(AZ_CHE_NOME_BREVE);
+  r.luoghi = text(NOME_LUOGHI);
+  r.listed = !q.value(at_[LISTED]).isNull();
+  r.allMinutes = SpanMinutes(q.value(at_[TOT_ORE]).toString());
+  r.allFirst = hundredths(TOT_1);
+  r.allSecond = hundredths(TOT_2);
+  return r;
+}
+
+void HoursReader::handDay(std::vector<HoursRow>& out) {
+  OrderWithinDays(day_, contractors_);
+  out.insert(out.end(), std::make_move_iterator(day_.begin()), std::make_move_iterator(day_.end()));
+  day_.clear();
+}
+
+bool HoursReader::read(std::vector<HoursRow>& out, int ms, plat::ReadWatch* watch) {
+  if (!q_) return true;
+  QElapsedTimer clock;
+  clock.start();
+  while (q_->next()) {
+    if (watch) watch->tick(++read_);
+    HoursRow r = take();
+    // The rows come by day, latest first: a day is handed over whole, in the
+    // list's order, once the next day's first row is in; at least one day
+    // each time, so that a piece of no time still moves on.
+    const bool newDay = !day_.empty() && r.data != day_.front().data;
+    if (newDay) handDay(out);
+    day_.push_back(std::move(r));
+    if (newDay && ms >= 0 && clock.elapsed() >= ms) return false;
   }
+  handDay(out);
+  q_.reset();
+  return true;
+}
+
+std::vector<HoursRow> LoadHoursRows(const HoursFilter& f, bool everyRow) {
+  std::vector<HoursRow> rows;
+  HoursReader(f, everyRow).read(rows);
   rows.shrink_to_fit();
-  OrderWithinDays(rows, f.contractors);
   return rows;
 }
 
@@ -232,6 +270,26 @@ void HoursListModel::setShown(const std::function<bool(const HoursRow&)>& keep) 
     if (keep(rows_[i])) order_.push_back(i);
   applySort();
   endResetModel();
+}
+
+void HoursListModel::appendRows(std::vector<HoursRow> more, const std::function<bool(const HoursRow&)>& keep) {
+  std::vector<int> shown;
+  for (int i = 0; i < int(more.size()); ++i)
+    if (keep(more[i])) shown.push_back(int(rows_.size()) + i);
+  rows_.insert(rows_.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
+  if (shown.empty()) return;
+  if (sortCol_ >= 0) {
+    // A chosen order places them among the others.
+    emit layoutAboutToBeChanged();
+    order_.insert(order_.end(), shown.begin(), shown.end());
+    applySort();
+    emit layoutChanged();
+    return;
+  }
+  const int first = int(order_.size());
+  beginInsertRows({}, first, first + int(shown.size()) - 1);
+  order_.insert(order_.end(), shown.begin(), shown.end());
+  endInsertRows();
 }
 
 void HoursListModel::setMarks(bool details, int lower, int upper) {

@@ -9,12 +9,21 @@
 #include <QStringList>
 #include <QTime>
 #include <QVariantMap>
+#include <QHash>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <vector>
 
 #include "OreData.h"
 #include "SortedRowsModel.h"
+
+namespace accsql {
+class Statement;
+}
+namespace plat {
+class ReadWatch;
+}
 
 namespace ore {
 
@@ -40,6 +49,35 @@ struct HoursRow {
 
 // The rows of HoursListStatement, read forward on the session's connection.
 std::vector<HoursRow> LoadHoursRows(const HoursFilter& f, bool everyRow = false);
+
+// The same rows a piece at a time, each piece whole days in the list's
+// order: a list shows its latest days while the older ones are read.
+class HoursReader {
+ public:
+  // Runs the statement. watched: its read shows its progress by itself
+  // (off when the caller reads it a piece at a time between the window's events).
+  explicit HoursReader(const HoursFilter& f, bool everyRow = false, bool watched = true);
+  ~HoursReader();
+  HoursReader(const HoursReader&) = delete;
+  HoursReader& operator=(const HoursReader&) = delete;
+  // Appends to out the days read in about ms milliseconds (at least one; a
+  // negative ms: every row left), each row ticked on watch when given;
+  // whether the last row is in.
+  bool read(std::vector<HoursRow>& out, int ms = -1, plat::ReadWatch* watch = nullptr);
+  bool done() const { return !q_; }
+  qint64 rowsRead() const { return read_; }
+
+ private:
+  HoursRow take();
+  void handDay(std::vector<HoursRow>& out);
+
+  std::unique_ptr<accsql::Statement> q_;
+  bool contractors_ = false;
+  QHash<QString, QString> pool_;  // repeated texts share one copy
+  std::vector<int> at_;           // the statement's column of each value
+  std::vector<HoursRow> day_;     // the day being read
+  qint64 read_ = 0;
+};
 
 // The order within each day of rows read by day, latest day first: an
 // employee's by operator (none first), then the latest entry first (none
@@ -89,6 +127,9 @@ class HoursListModel : public SortedRowsModel {
   void setRows(std::vector<HoursRow> rows);
   // Of the rows held, those keep lets through are listed, in the same order.
   void setShown(const std::function<bool(const HoursRow&)>& keep);
+  // Rows read after the others, held and those keep lets through listed
+  // after the listed ones: the list's own order, or the one chosen, kept.
+  void appendRows(std::vector<HoursRow> more, const std::function<bool(const HoursRow&)>& keep);
   // Every row held, listed or not.
   const std::vector<HoursRow>& rows() const { return rows_; }
   // With details the kind, hours and origin cells take their warning colours

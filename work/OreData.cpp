@@ -231,7 +231,10 @@ HoursListQuery HoursListStatement(const HoursFilter& f, bool everyRow) {
   sql += HourKindCondition(terz ? QString() : f.kind, "a.TIPOLAVO");
   if (!f.origin.isEmpty()) sql += " AND a.NOTE LIKE :ORIGINE";
   // By day as the index reads them; the readers order each day (OrderWithinDays).
-  sql += " ORDER BY " + day + " DESC";
+  // The account leads the order as it leads the descending index: the engine
+  // then walks the index and hands the latest day's rows over first, instead
+  // of sorting the whole period before the first row.
+  sql += " ORDER BY a.ACCOUNT DESC, " + day + " DESC";
   QVariantMap params{{"DA", f.from}, {"A", f.to}};
   if (oneChi) params.insert("CHI", f.chi);
   if (!f.origin.isEmpty()) params.insert("ORIGINE", "%" + f.origin + "%");

@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QLocale>
 #include <QTableView>
+#include <QScopedValueRollback>
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
@@ -28,6 +29,7 @@
 #include "OreData.h"
 #include "RowCheck.h"
 #include "OreRules.h"
+#include "ReadProgress.h"
 #include "VCLFill.h"
 #include "VCLGrid.h"
 #include "ui_OreOperatore.h"
@@ -78,7 +80,21 @@ void SelectData(QComboBox* cb, const QVariant& id) {
   cb->setCurrentIndex(id.isNull() ? -1 : cb->findData(id.toInt()));
 }
 
+// The list's first piece is painted within half a second of the choice; the
+// later ones leave the window answering between them.
+int g_firstPieceMs = 100;
+int g_nextPieceMs = 200;
+
+std::function<bool(const HoursRow&)> ListedBy(const ore::HoursFilter& f) {
+  return [f](const HoursRow& r) { return r.listed && ore::Matches(r, f, true); };
+}
+
 }  // namespace
+
+void TfrmOreOperatore::SetListPieces(int firstMs, int nextMs) {
+  g_firstPieceMs = firstMs;
+  g_nextPieceMs = nextMs;
+}
 
 TfrmOreOperatore::TfrmOreOperatore(QWidget* parent) : QDialog(parent), ui(new Ui::TfrmOreOperatore) {
   ui->setupUi(this);
@@ -86,6 +102,9 @@ TfrmOreOperatore::TfrmOreOperatore(QWidget* parent) : QDialog(parent), ui(new Ui
   ui->eRaggruppa->setVisible(false);
   list_ = new HoursListModel(this);
   ui->dbg->setModel(list_);
+  readMore_ = new QTimer(this);
+  readMore_->setSingleShot(true);
+  connect(readMore_, &QTimer::timeout, this, [this] { readOn(); });
   ui->dbg->setSelectionBehavior(QAbstractItemView::SelectRows);
   ui->dbg->setSelectionMode(QAbstractItemView::SingleSelection);
   plat::MakeLegible(ui->dbg);
@@ -389,8 +408,14 @@ void TfrmOreOperatore::InsMod(const QString& action) {
   FiltraGrid();
   listing_ = true;
   // After a modify the same record stays current, wherever the order puts it.
-  if (modify)
-    if (const int r = list_->rowOfId(id); r >= 0) ui->dbg->selectRow(r);
+  if (modify) {
+    int r = list_->rowOfId(id);
+    if (r < 0 && reading_) {
+      finishReading();
+      r = list_->rowOfId(id);
+    }
+    if (r >= 0) ui->dbg->selectRow(r);
+  }
   listing_ = false;
   ui->eIN->setFocus();
   DayLabels();
@@ -405,6 +430,8 @@ const HoursRow* TfrmOreOperatore::rowAt(int viewRow) const { return list_->rowAt
 
 void TfrmOreOperatore::SortBy(int col) {
   if (col < 0 || col >= list_->columnCount()) return;
+  // An order of every row: the rest is read first.
+  finishReading();
   sortDesc_ = col == sortCol_ && !sortDesc_;
   sortCol_ = col;
   const Qt::SortOrder order = sortDesc_ ? Qt::DescendingOrder : Qt::AscendingOrder;
@@ -426,21 +453,106 @@ void TfrmOreOperatore::FiltraGrid(bool readAgain) {
   const int origin = ui->cbOrigine->currentIndex();
   if (origin > 0) f.origin = kOrigins[origin].trimmed().section(' ', 0, 0);
   // Refilling moves the current row by itself; the panel is reloaded only where asked.
-  listing_ = true;
+  QScopedValueRollback<bool> listing(listing_, true);
   // The same place in the list stays current, as after a deletion the next row.
   const QModelIndex was = ui->dbg->currentIndex();
   // Rows and totals from one read, with the rows of no listed person that
   // the totals count; a narrower filter needs no read.
-  if (readAgain || !held_ || !ore::Holds(*held_, f)) {
-    held_ = ore::ReadFilter(f);
-    list_->setRows(ore::LoadHoursRows(*held_, true));
+  const bool beingRead = !readAgain && reading_ && ore::Holds(readFor_, f);
+  if (!beingRead && (readAgain || !held_ || !ore::Holds(*held_, f))) {
+    const ore::HoursFilter read = ore::ReadFilter(f);
+    auto reader = std::make_unique<ore::HoursReader>(read, true, false);
+    // The rest is read between the window's events, outside a transaction
+    // only (its end would end the read) and in the list's own order only
+    // (a chosen one would sort again at every piece).
+    const bool inPieces = !MDBData->FDTransaction.Active() && sortCol_ < 0;
+    std::vector<ore::HoursRow> rows;
+    bool whole = false;
+    {
+      plat::ReadWatch watch(!MDBData->FDTransaction.Active());
+      whole = reader->read(rows, inPieces ? g_firstPieceMs : -1, &watch);
+    }
+    // Held once read: a read the person stops leaves the rows and what they hold as they were.
+    endReading();
+    list_->setRows(std::move(rows));
+    if (whole) {
+      held_ = read;
+    } else {
+      held_.reset();
+      reading_ = std::move(reader);
+      readFor_ = read;
+    }
   }
-  list_->setShown([&f](const ore::HoursRow& r) { return r.listed && ore::Matches(r, f, true); });
+  shownFor_ = f;
+  list_->setShown(ListedBy(f));
   if (was.isValid() && list_->rowCount() > 0)
     ui->dbg->setCurrentIndex(list_->index(qMin(was.row(), list_->rowCount() - 1), was.column()));
   // No fit here: the grid's keeper fits once the new rows are in, and each fit measures a thousand rows.
   listing_ = false;
-  calcolaTotMese(f);
+  if (reading_) {
+    // The totals are of every row: none until the last is in.
+    for (QLineEdit* e : {ui->eOreMeseAll, ui->eHaCostoTotMeseAll, ui->eOraRetriTotMeseAll}) e->clear();
+    ui->dbg->viewport()->setCursor(Qt::BusyCursor);
+    // The first rows are painted before the next piece is read.
+    readMore_->start(10);
+  } else {
+    calcolaTotMese(f);
+  }
+}
+
+void TfrmOreOperatore::listMore(std::vector<ore::HoursRow> more) {
+  if (more.empty()) return;
+  QScopedValueRollback<bool> listing(listing_, true);
+  list_->appendRows(std::move(more), ListedBy(shownFor_));
+}
+
+void TfrmOreOperatore::readOn() {
+  if (!reading_) return;
+  std::vector<ore::HoursRow> more;
+  bool whole = false;
+  try {
+    whole = reading_->read(more, g_nextPieceMs);
+  } catch (...) {
+    // What was read stays listed; the next choice reads again.
+    endReading();
+    throw;
+  }
+  listMore(std::move(more));
+  if (!whole) {
+    readMore_->start(0);
+    return;
+  }
+  held_ = readFor_;
+  endReading();
+  calcolaTotMese(shownFor_);
+}
+
+void TfrmOreOperatore::finishReading() {
+  if (!reading_) return;
+  std::vector<ore::HoursRow> more;
+  bool whole = false;
+  try {
+    plat::ReadWatch watch;
+    whole = reading_->read(more, -1, &watch);
+  } catch (const plat::ReadStopped&) {
+    // Stopped: the days read so far are listed, the rest read as before.
+    listMore(std::move(more));
+    throw;
+  } catch (...) {
+    endReading();
+    throw;
+  }
+  listMore(std::move(more));
+  if (!whole) return;
+  held_ = readFor_;
+  endReading();
+  calcolaTotMese(shownFor_);
+}
+
+void TfrmOreOperatore::endReading() {
+  reading_.reset();
+  readMore_->stop();
+  ui->dbg->viewport()->unsetCursor();
 }
 
 void TfrmOreOperatore::Paint() {

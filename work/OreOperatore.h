@@ -7,6 +7,7 @@
 #include <QString>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "OreData.h"
 
@@ -15,8 +16,10 @@ class TfrmOreOperatore;
 }
 class QKeyEvent;
 class QLineEdit;
+class QTimer;
 namespace ore {
 class HoursListModel;
+class HoursReader;
 struct HoursRow;
 }  // namespace ore
 
@@ -51,6 +54,10 @@ class TfrmOreOperatore : public QDialog {
   // A standard time (0-5 as the options) typed in the standard panel; stores all six.
   bool SetStandard(int i, const QString& text);
   int currentId() const;
+  // The milliseconds of the list's first piece and of each later one, read
+  // between the window's events (negative: every row at once).
+  static void SetListPieces(int firstMs, int nextMs);
+  bool listReading() const { return bool(reading_); }
 
  protected:
   void showEvent(QShowEvent* e) override;
@@ -83,6 +90,12 @@ class TfrmOreOperatore : public QDialog {
   const ore::HoursRow* rowAt(int viewRow) const;
   // A title click: ascending, descending on a second click of the same title.
   void SortBy(int col);
+  // The list's next piece; the totals once every row is in.
+  void readOn();
+  // What needs every row first reads the rest, its progress shown.
+  void finishReading();
+  void endReading();
+  void listMore(std::vector<ore::HoursRow> more);
 
   std::unique_ptr<Ui::TfrmOreOperatore> ui;
   bool prepared_ = false;
@@ -96,6 +109,11 @@ class TfrmOreOperatore : public QDialog {
   ore::HoursListModel* list_ = nullptr;
   // What the rows list_ holds were read for; none before the first read.
   std::optional<ore::HoursFilter> held_;
+  // The read under way, a piece at a time between the window's events, and
+  // the filter it reads for; the filter the list shows.
+  std::unique_ptr<ore::HoursReader> reading_;
+  ore::HoursFilter readFor_, shownFor_;
+  QTimer* readMore_ = nullptr;
   int sortCol_ = -1;
   QPair<QLineEdit*, QString> told_;  // the last impossible time told, and where
   bool sortDesc_ = false;

@@ -4,6 +4,10 @@
 #include "OreWindowFixture.h"
 #include <QLabel>
 
+#include "HoursList.h"
+#include "Messages.h"
+#include "ReadProgress.h"
+
 using namespace ore_window_test;
 
 namespace {
@@ -184,7 +188,109 @@ TEST_F(OreWindowTest, OriginNarrowsTheListOnlyAndHourKindBoth) {
   EXPECT_EQ(Value("SELECT COUNT(*) FROM ORE_OPERATORI").toInt(), 4);
 }
 
+namespace {
+qint64 g_ms = 0;
+qint64 OneMsACall() { return ++g_ms; }
+// "Interrompi" pressed at the first word of a read, while armed.
+struct StopAtOnce : plat::ReadProgress {
+  bool armed = false;
+  int stops = 0;
+  void reading(qint64, qint64, bool canStop) override {
+    if (!armed || !canStop) return;
+    ++stops;
+    throw plat::ReadStopped();
+  }
+  void ended() override {}
+};
 }  // namespace
+
+// A read of a wider period that the person stops leaves the list as it was,
+// and what it holds too: a narrower period afterwards is read, not taken from
+// rows that were never read.
+TEST_F(OreWindowTest, AStoppedReadLeavesTheListAndWhatItHolds) {
+  const int y = QDate::currentDate().year();
+  for (const auto& [id, day] : {std::pair{1, QDate(y, 3, 10)}, {2, QDate(y, 4, 10)}})
+    workseed::Hours(100, {{"ID", id}, {"OPERATORE", 10}, {"AZIENDA_CHE_ESEGUE", 3}, {"DATA", day},
+        {"ORA_IN", "08:00"}, {"ORA_OUT", "16:00"}, {"ORE_GIORNO_TOT", "08:00"}, {"NOTE", "EUF|UUF"},
+        {"OPERATORI", 1}, {"TIPOLAVO", 110}, {"ORE_GIORNO_ALL_TOT_DT", "08:00:00"}});
+  auto w = Open("RISORSE UMANE");
+  C<QCheckBox>(w.get(), "cbTutti")->setChecked(true);
+  auto* from = C<QDateEdit>(w.get(), "dtpDa");
+  auto* to = C<QDateEdit>(w.get(), "dtpA");
+  auto* dbg = C<QTableView>(w.get(), "dbg");
+  to->setDate(QDate(y, 3, 31));
+  from->setDate(QDate(y, 3, 1));
+  ASSERT_EQ(dbg->model()->rowCount(), 1);
+  StopAtOnce hook;
+  g_ms = 0;
+  plat::SetReadProgress(&hook, OneMsACall, 1);
+  hook.armed = true;
+  // As the program runs a person's change: a stopped read ends it silently.
+  plat::Guard([&] { to->setDate(QDate(y, 4, 30)); });
+  hook.armed = false;
+  EXPECT_EQ(hook.stops, 1);
+  ASSERT_EQ(dbg->model()->rowCount(), 1);
+  const QLocale it(QLocale::Italian);
+  EXPECT_TRUE(Cell(dbg, 0, 1).endsWith(" 10 " + it.monthName(3))) << Cell(dbg, 0, 1).toStdString();
+  plat::Guard([&] { from->setDate(QDate(y, 4, 1)); });
+  plat::SetReadProgress(nullptr);
+  ASSERT_EQ(dbg->model()->rowCount(), 1);
+  EXPECT_TRUE(Cell(dbg, 0, 1).endsWith(" 10 " + it.monthName(4))) << Cell(dbg, 0, 1).toStdString();
+}
+
+}  // namespace
+
+// A long period's list: its latest days are listed at once and the older
+// ones come while the window answers, the busy sign on the list and no
+// totals until the last row is in. A title click reads the rest first; a
+// window closed meanwhile ends the read.
+TEST_F(OreWindowTest, TheLatestDaysAreListedWhileTheOlderOnesAreRead) {
+  const int y = QDate::currentDate().year();
+  for (int day = 10; day <= 12; ++day)
+    workseed::Hours(100, {{"ID", day}, {"OPERATORE", 10}, {"AZIENDA_CHE_ESEGUE", 3}, {"DATA", QDate(y, 3, day)},
+        {"ORA_IN", "08:00"}, {"ORA_OUT", QString("%1:00").arg(day + 4)}, {"ORE_GIORNO_TOT", "08:00"},
+        {"NOTE", "EUF|UUF"}, {"OPERATORI", 1}, {"TIPOLAVO", 110}, {"ORE_GIORNO_ALL_TOT_DT", "08:00:00"}});
+  // One day a piece.
+  TfrmOreOperatore::SetListPieces(0, 0);
+  struct Restore {
+    ~Restore() { TfrmOreOperatore::SetListPieces(100, 200); }
+  } restore;
+  const QLocale it(QLocale::Italian);
+  for (const char* then : {"wait", "sort", "close"}) {
+    SCOPED_TRACE(then);
+    auto w = Open("RISORSE UMANE");
+    C<QCheckBox>(w.get(), "cbTutti")->setChecked(true);
+    auto* dbg = C<QTableView>(w.get(), "dbg");
+    C<QDateEdit>(w.get(), "dtpA")->setDate(QDate(y, 3, 31));
+    C<QDateEdit>(w.get(), "dtpDa")->setDate(QDate(y, 3, 1));
+    ASSERT_TRUE(w->listReading());
+    ASSERT_EQ(dbg->model()->rowCount(), 1);
+    EXPECT_TRUE(Cell(dbg, 0, 1).endsWith(" 12 " + it.monthName(3))) << Cell(dbg, 0, 1).toStdString();
+    EXPECT_EQ(C<QLineEdit>(w.get(), "eOreMeseAll")->text(), "");
+    EXPECT_EQ(dbg->viewport()->cursor().shape(), Qt::BusyCursor);
+    if (QString(then) == "close") {
+      w.reset();
+      QCoreApplication::processEvents();
+      continue;
+    }
+    if (QString(then) == "sort") {
+      // "OUT" ascending: every row is read first.
+      emit dbg->horizontalHeader()->sectionClicked(ore::HoursListModel::cOut);
+      EXPECT_FALSE(w->listReading());
+      ASSERT_EQ(dbg->model()->rowCount(), 3);
+      EXPECT_EQ(Cell(dbg, 0, ore::HoursListModel::cOut), "14:00");
+      EXPECT_EQ(Cell(dbg, 2, ore::HoursListModel::cOut), "16:00");
+    } else {
+      for (int i = 0; i < 100 && w->listReading(); ++i) QCoreApplication::processEvents();
+      EXPECT_FALSE(w->listReading());
+      ASSERT_EQ(dbg->model()->rowCount(), 3);
+      for (int r = 0; r < 3; ++r)
+        EXPECT_TRUE(Cell(dbg, r, 1).endsWith(QString(" %1 ").arg(12 - r) + it.monthName(3))) << r;
+    }
+    EXPECT_EQ(C<QLineEdit>(w.get(), "eOreMeseAll")->text(), "24:00");
+    EXPECT_FALSE(dbg->viewport()->testAttribute(Qt::WA_SetCursor));
+  }
+}
 
 TEST_F(OreWindowTest, TitleClickSortsByValueAndTheClickedRowLoads) {
   // Day costs apart from the rates, which the hours' writer would reprice.
