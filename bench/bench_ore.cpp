@@ -4,6 +4,7 @@
 // list statement and the totals alone.
 //   bench_ore [ROWS]   hours rows of ACCOUNT 100 in the current month, default
 //                      100000; ACCOUNT 200 gets as many, none of which may be read
+//   BENCH_WHOLE=1      the window reads its list whole, not a piece at a time
 #include <malloc.h>
 
 #include <QApplication>

@@ -140,7 +140,6 @@ bool HoursReader::read(std::vector<HoursRow>& out, int ms, plat::ReadWatch* watc
   QElapsedTimer clock;
   clock.start();
   while (q_->next()) {
-    if (watch) watch->tick(++read_);
     HoursRow r = take();
     // The rows come by day, latest first: a day is handed over whole, in the
     // list's order, once the next day's first row is in; at least one day
@@ -148,6 +147,8 @@ bool HoursReader::read(std::vector<HoursRow>& out, int ms, plat::ReadWatch* watc
     const bool newDay = !day_.empty() && r.data != day_.front().data;
     if (newDay) handDay(out);
     day_.push_back(std::move(r));
+    // Told once the row is held: a read stopped here goes on from the next row.
+    if (watch) watch->tick(++read_);
     if (newDay && ms >= 0 && clock.elapsed() >= ms) return false;
   }
   handDay(out);

@@ -256,7 +256,7 @@ TEST_F(OreWindowTest, TheLatestDaysAreListedWhileTheOlderOnesAreRead) {
     ~Restore() { TfrmOreOperatore::SetListPieces(100, 200); }
   } restore;
   const QLocale it(QLocale::Italian);
-  for (const char* then : {"wait", "sort", "close"}) {
+  for (const char* then : {"wait", "sort", "close", "sort stopped"}) {
     SCOPED_TRACE(then);
     auto w = Open("RISORSE UMANE");
     C<QCheckBox>(w.get(), "cbTutti")->setChecked(true);
@@ -273,7 +273,25 @@ TEST_F(OreWindowTest, TheLatestDaysAreListedWhileTheOlderOnesAreRead) {
       QCoreApplication::processEvents();
       continue;
     }
-    if (QString(then) == "sort") {
+    if (QString(then) == "sort stopped") {
+      // "Interrompi" while the rest is read for the order: the days read stay
+      // listed and the read goes on from the next row, none lost.
+      StopAtOnce hook;
+      g_ms = 0;
+      plat::SetReadProgress(&hook, OneMsACall, 1);
+      hook.armed = true;
+      plat::Guard([&] { emit dbg->horizontalHeader()->sectionClicked(ore::HoursListModel::cOut); });
+      plat::SetReadProgress(nullptr);
+      EXPECT_EQ(hook.stops, 1);
+      EXPECT_TRUE(w->listReading());
+      EXPECT_EQ(dbg->model()->rowCount(), 2);
+      for (int i = 0; i < 100 && w->listReading(); ++i) QCoreApplication::processEvents();
+      ASSERT_EQ(dbg->model()->rowCount(), 3);
+      QStringList outs;
+      for (int r = 0; r < 3; ++r) outs << Cell(dbg, r, ore::HoursListModel::cOut);
+      outs.sort();
+      EXPECT_EQ(outs, QStringList({"14:00", "15:00", "16:00"}));
+    } else if (QString(then) == "sort") {
       // "OUT" ascending: every row is read first.
       emit dbg->horizontalHeader()->sectionClicked(ore::HoursListModel::cOut);
       EXPECT_FALSE(w->listReading());
