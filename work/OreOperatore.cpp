@@ -82,6 +82,7 @@ void SelectData(QComboBox* cb, const QVariant& id) {
 
 // The list's first piece is painted within half a second of the choice; the
 // later ones leave the window answering between them.
+const QString kReading = QStringLiteral("in lettura…");
 int g_firstPieceMs = 100;
 int g_nextPieceMs = 200;
 
@@ -491,7 +492,10 @@ void TfrmOreOperatore::FiltraGrid(bool readAgain) {
   listing_ = false;
   if (reading_) {
     // The totals are of every row: none until the last is in.
-    for (QLineEdit* e : {ui->eOreMeseAll, ui->eHaCostoTotMeseAll, ui->eOraRetriTotMeseAll}) e->clear();
+    for (QLineEdit* e : {ui->eOreMeseAll, ui->eHaCostoTotMeseAll, ui->eOraRetriTotMeseAll}) {
+      e->clear();
+      e->setPlaceholderText(kReading);
+    }
     ui->dbg->viewport()->setCursor(Qt::BusyCursor);
     // The first rows are painted before the next piece is read.
     readMore_->start(10);
@@ -553,6 +557,7 @@ void TfrmOreOperatore::endReading() {
   reading_.reset();
   readMore_->stop();
   ui->dbg->viewport()->unsetCursor();
+  for (QLineEdit* e : {ui->eOreMeseAll, ui->eHaCostoTotMeseAll, ui->eOraRetriTotMeseAll}) e->setPlaceholderText({});
 }
 
 void TfrmOreOperatore::Paint() {

@@ -267,6 +267,7 @@ TEST_F(OreWindowTest, TheLatestDaysAreListedWhileTheOlderOnesAreRead) {
     ASSERT_EQ(dbg->model()->rowCount(), 1);
     EXPECT_TRUE(Cell(dbg, 0, 1).endsWith(" 12 " + it.monthName(3))) << Cell(dbg, 0, 1).toStdString();
     EXPECT_EQ(C<QLineEdit>(w.get(), "eOreMeseAll")->text(), "");
+    EXPECT_EQ(C<QLineEdit>(w.get(), "eOreMeseAll")->placeholderText(), "in lettura…");
     EXPECT_EQ(dbg->viewport()->cursor().shape(), Qt::BusyCursor);
     if (QString(then) == "close") {
       w.reset();
@@ -306,6 +307,7 @@ TEST_F(OreWindowTest, TheLatestDaysAreListedWhileTheOlderOnesAreRead) {
         EXPECT_TRUE(Cell(dbg, r, 1).endsWith(QString(" %1 ").arg(12 - r) + it.monthName(3))) << r;
     }
     EXPECT_EQ(C<QLineEdit>(w.get(), "eOreMeseAll")->text(), "24:00");
+    EXPECT_EQ(C<QLineEdit>(w.get(), "eOreMeseAll")->placeholderText(), "");
     EXPECT_FALSE(dbg->viewport()->testAttribute(Qt::WA_SetCursor));
   }
 }
