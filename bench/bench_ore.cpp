@@ -128,7 +128,7 @@ int run(int rows) {
   f.from = first;
   f.to = QDate(first.year(), first.month(), first.daysInMonth());
 
-  if (qEnvironmentVariableIsSet("BENCH_WHOLE")) TfrmOreOperatore::SetListPieces(-1, -1);
+  if (qEnvironmentVariableIsSet("BENCH_WHOLE")) TfrmOreOperatore::SetListPieces(-1, -1, 0);
   // (1) the window opened through its factory, the month chosen as a user
   // picks it, the list painted; alternated with the floor.
   const ModuleFactory make = GetModuleFactory("TfrmOreOperatore");

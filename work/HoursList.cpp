@@ -135,10 +135,11 @@ void HoursReader::handDay(std::vector<HoursRow>& out) {
   day_.clear();
 }
 
-bool HoursReader::read(std::vector<HoursRow>& out, int ms, plat::ReadWatch* watch) {
+bool HoursReader::read(std::vector<HoursRow>& out, int ms, plat::ReadWatch* watch, int leastRows) {
   if (!q_) return true;
   QElapsedTimer clock;
   clock.start();
+  const size_t least = out.size() + size_t(std::max(0, leastRows));
   while (q_->next()) {
     HoursRow r = take();
     // The rows come by day, latest first: a day is handed over whole, in the
@@ -149,7 +150,7 @@ bool HoursReader::read(std::vector<HoursRow>& out, int ms, plat::ReadWatch* watc
     day_.push_back(std::move(r));
     // Told once the row is held: a read stopped here goes on from the next row.
     if (watch) watch->tick(++read_);
-    if (newDay && ms >= 0 && clock.elapsed() >= ms) return false;
+    if (newDay && ms >= 0 && out.size() >= least && clock.elapsed() >= ms) return false;
   }
   handDay(out);
   q_.reset();

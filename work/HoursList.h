@@ -60,10 +60,10 @@ class HoursReader {
   ~HoursReader();
   HoursReader(const HoursReader&) = delete;
   HoursReader& operator=(const HoursReader&) = delete;
-  // Appends to out the days read in about ms milliseconds (at least one; a
-  // negative ms: every row left), each row ticked on watch when given;
-  // whether the last row is in.
-  bool read(std::vector<HoursRow>& out, int ms = -1, plat::ReadWatch* watch = nullptr);
+  // Appends to out the days read in about ms milliseconds, at least one day
+  // and leastRows rows (a negative ms: every row left), each row ticked on
+  // watch when given; whether the last row is in.
+  bool read(std::vector<HoursRow>& out, int ms = -1, plat::ReadWatch* watch = nullptr, int leastRows = 0);
   bool done() const { return !q_; }
   qint64 rowsRead() const { return read_; }
 

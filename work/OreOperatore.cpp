@@ -85,6 +85,8 @@ void SelectData(QComboBox* cb, const QVariant& id) {
 const QString kReading = QStringLiteral("in lettura…");
 int g_firstPieceMs = 100;
 int g_nextPieceMs = 200;
+// More than a screen holds, and read in a few milliseconds.
+int g_leastPieceRows = 2000;
 
 std::function<bool(const HoursRow&)> ListedBy(const ore::HoursFilter& f) {
   return [f](const HoursRow& r) { return r.listed && ore::Matches(r, f, true); };
@@ -92,9 +94,10 @@ std::function<bool(const HoursRow&)> ListedBy(const ore::HoursFilter& f) {
 
 }  // namespace
 
-void TfrmOreOperatore::SetListPieces(int firstMs, int nextMs) {
+void TfrmOreOperatore::SetListPieces(int firstMs, int nextMs, int leastRows) {
   g_firstPieceMs = firstMs;
   g_nextPieceMs = nextMs;
+  g_leastPieceRows = leastRows;
 }
 
 TfrmOreOperatore::TfrmOreOperatore(QWidget* parent) : QDialog(parent), ui(new Ui::TfrmOreOperatore) {
@@ -471,7 +474,7 @@ void TfrmOreOperatore::FiltraGrid(bool readAgain) {
     bool whole = false;
     {
       plat::ReadWatch watch(!MDBData->FDTransaction.Active());
-      whole = reader->read(rows, inPieces ? g_firstPieceMs : -1, &watch);
+      whole = reader->read(rows, inPieces ? g_firstPieceMs : -1, &watch, g_leastPieceRows);
     }
     // Held once read: a read the person stops leaves the rows and what they hold as they were.
     endReading();
@@ -515,7 +518,7 @@ void TfrmOreOperatore::readOn() {
   std::vector<ore::HoursRow> more;
   bool whole = false;
   try {
-    whole = reading_->read(more, g_nextPieceMs);
+    whole = reading_->read(more, g_nextPieceMs, nullptr, g_leastPieceRows);
   } catch (...) {
     // What was read stays listed; the next choice reads again.
     endReading();

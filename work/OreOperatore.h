@@ -55,8 +55,9 @@ class TfrmOreOperatore : public QDialog {
   bool SetStandard(int i, const QString& text);
   int currentId() const;
   // The milliseconds of the list's first piece and of each later one, read
-  // between the window's events (negative: every row at once).
-  static void SetListPieces(int firstMs, int nextMs);
+  // between the window's events (negative: every row at once), and the
+  // fewest rows a piece holds: a shorter list is read at once.
+  static void SetListPieces(int firstMs, int nextMs, int leastRows);
   bool listReading() const { return bool(reading_); }
 
  protected:

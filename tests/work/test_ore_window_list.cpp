@@ -3,6 +3,8 @@
 // sort by a title click.
 #include "OreWindowFixture.h"
 #include <QLabel>
+#include <QThread>
+#include <QElapsedTimer>
 
 #include "HoursList.h"
 #include "Messages.h"
@@ -251,11 +253,20 @@ TEST_F(OreWindowTest, TheLatestDaysAreListedWhileTheOlderOnesAreRead) {
         {"ORA_IN", "08:00"}, {"ORA_OUT", QString("%1:00").arg(day + 4)}, {"ORE_GIORNO_TOT", "08:00"},
         {"NOTE", "EUF|UUF"}, {"OPERATORI", 1}, {"TIPOLAVO", 110}, {"ORE_GIORNO_ALL_TOT_DT", "08:00:00"}});
   // One day a piece.
-  TfrmOreOperatore::SetListPieces(0, 0);
+  TfrmOreOperatore::SetListPieces(0, 0, 0);
   struct Restore {
-    ~Restore() { TfrmOreOperatore::SetListPieces(100, 200); }
+    ~Restore() { TfrmOreOperatore::SetListPieces(100, 200, 2000); }
   } restore;
   const QLocale it(QLocale::Italian);
+  // The next piece is read from the event loop, a few milliseconds on.
+  auto waitForTheRest = [](TfrmOreOperatore* w) {
+    QElapsedTimer waited;
+    waited.start();
+    while (w->listReading() && waited.elapsed() < 10000) {
+      QCoreApplication::processEvents();
+      QThread::msleep(1);
+    }
+  };
   for (const char* then : {"wait", "sort", "close", "sort stopped"}) {
     SCOPED_TRACE(then);
     auto w = Open("RISORSE UMANE");
@@ -286,7 +297,7 @@ TEST_F(OreWindowTest, TheLatestDaysAreListedWhileTheOlderOnesAreRead) {
       EXPECT_EQ(hook.stops, 1);
       EXPECT_TRUE(w->listReading());
       EXPECT_EQ(dbg->model()->rowCount(), 2);
-      for (int i = 0; i < 100 && w->listReading(); ++i) QCoreApplication::processEvents();
+      waitForTheRest(w.get());
       ASSERT_EQ(dbg->model()->rowCount(), 3);
       QStringList outs;
       for (int r = 0; r < 3; ++r) outs << Cell(dbg, r, ore::HoursListModel::cOut);
@@ -300,7 +311,7 @@ TEST_F(OreWindowTest, TheLatestDaysAreListedWhileTheOlderOnesAreRead) {
       EXPECT_EQ(Cell(dbg, 0, ore::HoursListModel::cOut), "14:00");
       EXPECT_EQ(Cell(dbg, 2, ore::HoursListModel::cOut), "16:00");
     } else {
-      for (int i = 0; i < 100 && w->listReading(); ++i) QCoreApplication::processEvents();
+      waitForTheRest(w.get());
       EXPECT_FALSE(w->listReading());
       ASSERT_EQ(dbg->model()->rowCount(), 3);
       for (int r = 0; r < 3; ++r)
