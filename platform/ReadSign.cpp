@@ -2,29 +2,12 @@
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <QDialog>
 #include <QLocale>
 #include <QProgressDialog>
 
 #include "Application.h"
 
 namespace plat {
-
-namespace {
-
-// A window is being built when a dialog exists that was never shown nor
-// hidden. Letting the events through then (its opener reading its lists)
-// left the dialogs it opened later unpainted: such a read shows the busy
-// cursor only.
-bool WindowBeingBuilt() {
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (qobject_cast<QDialog*>(w) && !w->isVisible() && !w->testAttribute(Qt::WA_WState_ExplicitShowHide) &&
-        w->objectName() != QLatin1String("ReadProgress"))
-      return true;
-  return false;
-}
-
-}  // namespace
 
 ReadSign::ReadSign(int busyAfterMs, int dialogAfterMs) : busyAfter_(busyAfterMs), dialogAfter_(dialogAfterMs) {}
 
@@ -37,7 +20,7 @@ void ReadSign::reading(qint64 rows, qint64 elapsedMs, bool canStop) {
     QApplication::setOverrideCursor(Qt::BusyCursor);
     busy_ = true;
   }
-  if (elapsedMs < dialogAfter_ || (!dialog_ && WindowBeingBuilt())) return;
+  if (elapsedMs < dialogAfter_) return;
   const QString text = QString("Lettura dati: %1 righe lette").arg(QLocale().toString(rows));
   if (!dialog_) {
     // Modal to the whole program: no other window can start a read or close

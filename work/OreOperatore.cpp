@@ -465,7 +465,7 @@ void TfrmOreOperatore::FiltraGrid(bool readAgain) {
   const bool beingRead = !readAgain && reading_ && ore::Holds(readFor_, f);
   if (!beingRead && (readAgain || !held_ || !ore::Holds(*held_, f))) {
     const ore::HoursFilter read = ore::ReadFilter(f);
-    auto reader = std::make_unique<ore::HoursReader>(read, true, false);
+    auto reader = std::make_unique<ore::HoursReader>(read, true);
     // The rest is read between the window's events, outside a transaction
     // only (its end would end the read) and in the list's own order only
     // (a chosen one would sort again at every piece).

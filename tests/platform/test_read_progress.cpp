@@ -2,7 +2,6 @@
 // the busy cursor and the dialog go when it ends, and "Interrompi" leaves the
 // data set as it was before the read, without a word.
 #include <QApplication>
-#include <QDialog>
 #include <algorithm>
 #include <QPushButton>
 #include <QTimer>
@@ -116,48 +115,6 @@ TEST_F(ReadProgressTest, StopWhileOpeningLeavesTheDataSetClosedAndSaysNothing) {
   // Read again to its end, the data set is whole.
   q.Open();
   EXPECT_EQ(q.RecordCount(), kMany);
-}
-
-// A read while a window is being built (its dialog made, not yet shown)
-// lets no event through and shows no dialog, only the busy cursor: events
-// handled then left the windows it opened later unpainted. Once the window
-// is shown, the same read shows the dialog again.
-TEST_F(ReadProgressTest, AReadWhileAWindowIsBeingBuiltLetsNoEventThrough) {
-  useSign();
-  q.ParamByName("ACCOUNT").setAsInteger(300);
-  for (const bool shown : {false, true}) {
-    SCOPED_TRACE(shown);
-    QDialog building;
-    if (shown) building.show();
-    q.Close();
-    stopped = false;
-    bool busy = false;
-    int ticks = 0;
-    struct Busy : ReadProgress {
-      ReadSign& sign;
-      bool& busy;
-      int& ticks;
-      Busy(ReadSign& s, bool& b, int& t) : sign(s), busy(b), ticks(t) {}
-      void reading(qint64 rows, qint64 ms, bool canStop) override {
-        sign.reading(rows, ms, canStop);
-        busy = busy || QApplication::overrideCursor() != nullptr;
-        ++ticks;
-      }
-      void ended() override { sign.ended(); }
-    } watched(sign, busy, ticks);
-    SetReadProgress(&watched, FakeClock);
-    stopAtTheDialog();
-    const bool whole = Guard([&] { q.Open(); });
-    EXPECT_GT(ticks, 0);
-    EXPECT_TRUE(busy);
-    EXPECT_EQ(stopped, shown);
-    EXPECT_EQ(whole, !shown);
-    if (!shown) EXPECT_EQ(q.RecordCount(), kMany);
-    EXPECT_EQ(ReadDialog(), nullptr);
-    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
-    // The event held back runs once the read is over.
-    QCoreApplication::processEvents();
-  }
 }
 
 // Inside a transaction its caller holds open, a long read shows the dialog
