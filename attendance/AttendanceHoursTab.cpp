@@ -228,11 +228,9 @@ void AttendanceHoursTab::fillHoursOperators() {
 
 void AttendanceHoursTab::filtraOre() {
   const QString kind = employees_ && ui->cbTipoOre->currentIndex() > 0 ? ui->cbTipoOre->currentText() : QString();
-  const auto filter = HoursFilterOf(employees_, Key(ui->cbAzienda), ui->rbLavorato->isChecked(),
-                                    Key(ui->cbOperatore), kind, ui->dtpDaData->date(), ui->dtpAData->date());
-  std::vector<ore::HoursRow> rows = att::ListHours(filter);
-  // Taken once read: a read the person stops leaves the rows and their filter as they were.
-  listed_ = filter;
+  listed_ = HoursFilterOf(employees_, Key(ui->cbAzienda), ui->rbLavorato->isChecked(), Key(ui->cbOperatore), kind,
+                         ui->dtpDaData->date(), ui->dtpAData->date());
+  std::vector<ore::HoursRow> rows = att::ListHours(listed_);
   if (employees_) ui->lbTotOre->setText(att::HoursTotalCaption(kind));
   QTableView* g = ui->dbg1;
   hours_->setRows(std::move(rows));

@@ -29,7 +29,7 @@
 #include "OreData.h"
 #include "RowCheck.h"
 #include "OreRules.h"
-#include "ReadProgress.h"
+#include "HoursPieces.h"
 #include "VCLFill.h"
 #include "VCLGrid.h"
 #include "ui_OreOperatore.h"
@@ -80,13 +80,7 @@ void SelectData(QComboBox* cb, const QVariant& id) {
   cb->setCurrentIndex(id.isNull() ? -1 : cb->findData(id.toInt()));
 }
 
-// The list's first piece is painted within half a second of the choice; the
-// later ones leave the window answering between them.
 const QString kReading = QStringLiteral("in lettura…");
-int g_firstPieceMs = 100;
-int g_nextPieceMs = 200;
-// More than a screen holds, and read in a few milliseconds.
-int g_leastPieceRows = 2000;
 
 std::function<bool(const HoursRow&)> ListedBy(const ore::HoursFilter& f) {
   return [f](const HoursRow& r) { return r.listed && ore::Matches(r, f, true); };
@@ -95,10 +89,10 @@ std::function<bool(const HoursRow&)> ListedBy(const ore::HoursFilter& f) {
 }  // namespace
 
 void TfrmOreOperatore::SetListPieces(int firstMs, int nextMs, int leastRows) {
-  g_firstPieceMs = firstMs;
-  g_nextPieceMs = nextMs;
-  g_leastPieceRows = leastRows;
+  ore::HoursPieces::SetPieces(firstMs, nextMs, leastRows);
 }
+
+bool TfrmOreOperatore::listReading() const { return pieces_->reading(); }
 
 TfrmOreOperatore::TfrmOreOperatore(QWidget* parent) : QDialog(parent), ui(new Ui::TfrmOreOperatore) {
   ui->setupUi(this);
@@ -106,9 +100,13 @@ TfrmOreOperatore::TfrmOreOperatore(QWidget* parent) : QDialog(parent), ui(new Ui
   ui->eRaggruppa->setVisible(false);
   list_ = new HoursListModel(this);
   ui->dbg->setModel(list_);
-  readMore_ = new QTimer(this);
-  readMore_->setSingleShot(true);
-  connect(readMore_, &QTimer::timeout, this, [this] { readOn(); });
+  pieces_ = new ore::HoursPieces(
+      ui->dbg,
+      [this](std::vector<HoursRow> more) {
+        QScopedValueRollback<bool> listing(listing_, true);
+        list_->appendRows(std::move(more), ListedBy(shownFor_));
+      },
+      [this](bool whole) { listEnded(whole); });
   ui->dbg->setSelectionBehavior(QAbstractItemView::SelectRows);
   ui->dbg->setSelectionMode(QAbstractItemView::SingleSelection);
   plat::MakeLegible(ui->dbg);
@@ -414,8 +412,8 @@ void TfrmOreOperatore::InsMod(const QString& action) {
   // After a modify the same record stays current, wherever the order puts it.
   if (modify) {
     int r = list_->rowOfId(id);
-    if (r < 0 && reading_) {
-      finishReading();
+    if (r < 0 && pieces_->reading()) {
+      pieces_->finish();
       r = list_->rowOfId(id);
     }
     if (r >= 0) ui->dbg->selectRow(r);
@@ -435,7 +433,7 @@ const HoursRow* TfrmOreOperatore::rowAt(int viewRow) const { return list_->rowAt
 void TfrmOreOperatore::SortBy(int col) {
   if (col < 0 || col >= list_->columnCount()) return;
   // An order of every row: the rest is read first.
-  finishReading();
+  pieces_->finish();
   sortDesc_ = col == sortCol_ && !sortDesc_;
   sortCol_ = col;
   const Qt::SortOrder order = sortDesc_ ? Qt::DescendingOrder : Qt::AscendingOrder;
@@ -462,30 +460,21 @@ void TfrmOreOperatore::FiltraGrid(bool readAgain) {
   const QModelIndex was = ui->dbg->currentIndex();
   // Rows and totals from one read, with the rows of no listed person that
   // the totals count; a narrower filter needs no read.
-  const bool beingRead = !readAgain && reading_ && ore::Holds(readFor_, f);
+  const bool beingRead = !readAgain && pieces_->reading() && ore::Holds(pieces_->filter(), f);
   if (!beingRead && (readAgain || !held_ || !ore::Holds(*held_, f))) {
-    const ore::HoursFilter read = ore::ReadFilter(f);
-    auto reader = std::make_unique<ore::HoursReader>(read, true);
     // The rest is read between the window's events, outside a transaction
     // only (its end would end the read) and in the list's own order only
     // (a chosen one would sort again at every piece).
-    const bool inPieces = !MDBData->FDTransaction.Active() && sortCol_ < 0;
+    const bool inTransaction = MDBData->FDTransaction.Active();
     std::vector<ore::HoursRow> rows;
-    bool whole = false;
-    {
-      plat::ReadWatch watch(!MDBData->FDTransaction.Active());
-      whole = reader->read(rows, inPieces ? g_firstPieceMs : -1, &watch, g_leastPieceRows);
-    }
-    // Held once read: a read the person stops leaves the rows and what they hold as they were.
-    endReading();
+    const ore::HoursFilter read = ore::ReadFilter(f);
+    const bool whole = pieces_->start(read, !inTransaction && sortCol_ < 0, !inTransaction, rows);
     list_->setRows(std::move(rows));
-    if (whole) {
+    // Held once read: a read the person stops leaves the rows and what they hold as they were.
+    if (whole)
       held_ = read;
-    } else {
+    else
       held_.reset();
-      reading_ = std::move(reader);
-      readFor_ = read;
-    }
   }
   shownFor_ = f;
   list_->setShown(ListedBy(f));
@@ -493,74 +482,22 @@ void TfrmOreOperatore::FiltraGrid(bool readAgain) {
     ui->dbg->setCurrentIndex(list_->index(qMin(was.row(), list_->rowCount() - 1), was.column()));
   // No fit here: the grid's keeper fits once the new rows are in, and each fit measures a thousand rows.
   listing_ = false;
-  if (reading_) {
+  if (pieces_->reading()) {
     // The totals are of every row: none until the last is in.
     for (QLineEdit* e : {ui->eOreMeseAll, ui->eHaCostoTotMeseAll, ui->eOraRetriTotMeseAll}) {
       e->clear();
       e->setPlaceholderText(kReading);
     }
-    ui->dbg->viewport()->setCursor(Qt::BusyCursor);
-    // The first rows are painted before the next piece is read.
-    readMore_->start(10);
   } else {
     calcolaTotMese(f);
   }
 }
 
-void TfrmOreOperatore::listMore(std::vector<ore::HoursRow> more) {
-  if (more.empty()) return;
-  QScopedValueRollback<bool> listing(listing_, true);
-  list_->appendRows(std::move(more), ListedBy(shownFor_));
-}
-
-void TfrmOreOperatore::readOn() {
-  if (!reading_) return;
-  std::vector<ore::HoursRow> more;
-  bool whole = false;
-  try {
-    whole = reading_->read(more, g_nextPieceMs, nullptr, g_leastPieceRows);
-  } catch (...) {
-    // What was read stays listed; the next choice reads again.
-    endReading();
-    throw;
-  }
-  listMore(std::move(more));
-  if (!whole) {
-    readMore_->start(0);
-    return;
-  }
-  held_ = readFor_;
-  endReading();
-  calcolaTotMese(shownFor_);
-}
-
-void TfrmOreOperatore::finishReading() {
-  if (!reading_) return;
-  std::vector<ore::HoursRow> more;
-  bool whole = false;
-  try {
-    plat::ReadWatch watch;
-    whole = reading_->read(more, -1, &watch);
-  } catch (const plat::ReadStopped&) {
-    // Stopped: the days read so far are listed, the rest read as before.
-    listMore(std::move(more));
-    throw;
-  } catch (...) {
-    endReading();
-    throw;
-  }
-  listMore(std::move(more));
-  if (!whole) return;
-  held_ = readFor_;
-  endReading();
-  calcolaTotMese(shownFor_);
-}
-
-void TfrmOreOperatore::endReading() {
-  reading_.reset();
-  readMore_->stop();
-  ui->dbg->viewport()->unsetCursor();
+void TfrmOreOperatore::listEnded(bool whole) {
   for (QLineEdit* e : {ui->eOreMeseAll, ui->eHaCostoTotMeseAll, ui->eOraRetriTotMeseAll}) e->setPlaceholderText({});
+  if (!whole) return;
+  held_ = pieces_->filter();
+  calcolaTotMese(shownFor_);
 }
 
 void TfrmOreOperatore::Paint() {

@@ -16,10 +16,9 @@ class TfrmOreOperatore;
 }
 class QKeyEvent;
 class QLineEdit;
-class QTimer;
 namespace ore {
 class HoursListModel;
-class HoursReader;
+class HoursPieces;
 struct HoursRow;
 }  // namespace ore
 
@@ -58,7 +57,7 @@ class TfrmOreOperatore : public QDialog {
   // between the window's events (negative: every row at once), and the
   // fewest rows a piece holds: a shorter list is read at once.
   static void SetListPieces(int firstMs, int nextMs, int leastRows);
-  bool listReading() const { return bool(reading_); }
+  bool listReading() const;
 
  protected:
   void showEvent(QShowEvent* e) override;
@@ -91,12 +90,8 @@ class TfrmOreOperatore : public QDialog {
   const ore::HoursRow* rowAt(int viewRow) const;
   // A title click: ascending, descending on a second click of the same title.
   void SortBy(int col);
-  // The list's next piece; the totals once every row is in.
-  void readOn();
-  // What needs every row first reads the rest, its progress shown.
-  void finishReading();
-  void endReading();
-  void listMore(std::vector<ore::HoursRow> more);
+  // The list's read is over: the totals once every row is in.
+  void listEnded(bool whole);
 
   std::unique_ptr<Ui::TfrmOreOperatore> ui;
   bool prepared_ = false;
@@ -110,11 +105,10 @@ class TfrmOreOperatore : public QDialog {
   ore::HoursListModel* list_ = nullptr;
   // What the rows list_ holds were read for; none before the first read.
   std::optional<ore::HoursFilter> held_;
-  // The read under way, a piece at a time between the window's events, and
-  // the filter it reads for; the filter the list shows.
-  std::unique_ptr<ore::HoursReader> reading_;
-  ore::HoursFilter readFor_, shownFor_;
-  QTimer* readMore_ = nullptr;
+  // The list read a piece at a time between the window's events; the filter
+  // the list shows.
+  ore::HoursPieces* pieces_ = nullptr;
+  ore::HoursFilter shownFor_;
   int sortCol_ = -1;
   QPair<QLineEdit*, QString> told_;  // the last impossible time told, and where
   bool sortDesc_ = false;
