@@ -9,6 +9,7 @@
 #include "DBData.h"
 #include "DbQuery.h"
 #include "LockWait.h"
+#include "ReadProgress.h"
 #include "Session.h"
 
 using plat::DbQuery;
@@ -192,8 +193,15 @@ int Statement::run(const QVariantMap& params) {
   q_ = cast_.get();
   q_->bindValue(QStringLiteral(":ACCOUNT"), AccountUtente);
   for (auto it = values.begin(); it != values.end(); ++it) q_->bindValue(":" + it.key(), it.value());
+  watch_.reset();
   if (!q_->exec()) throw Failure(q_->lastError());
+  watch();
   return q_->isSelect() ? 0 : q_->numRowsAffected();
+}
+
+void Statement::watch() {
+  read_ = 0;
+  if (watched_ && q_->isSelect()) watch_ = std::make_unique<plat::ReadWatch>(!MDBData->FDTransaction.Active());
 }
 
 int Statement::runPositional(const QVariantList& params) {
@@ -228,11 +236,21 @@ int Statement::runPositional(const QVariantList& params) {
     for (int i = 0; i < values.size(); ++i)
       for (int at : markers_[i]) q_->bindValue(at, values[i]);
   }
+  watch_.reset();
   if (!q_->exec()) throw Failure(q_->lastError());
+  watch();
   return q_->isSelect() ? 0 : q_->numRowsAffected();
 }
 
-bool Statement::next() { return q_ && q_->next(); }
+bool Statement::next() {
+  if (!q_ || !q_->next()) {
+    // The read is over: the progress's sign goes with it.
+    watch_.reset();
+    return false;
+  }
+  if (watch_) watch_->tick(++read_);
+  return true;
+}
 
 QVariant Statement::value(int column) const { return q_ ? q_->value(column) : QVariant(); }
 

@@ -22,6 +22,7 @@ namespace plat {
 class DbConnection;
 class DbQuery;
 class DbTransaction;
+class ReadWatch;
 }  // namespace plat
 
 namespace accsql {
@@ -82,7 +83,9 @@ void HoldAccountRow(plat::DbConnection& conn, plat::DbTransaction& tr, int accou
 // It is prepared at its first run, so that it runs in the transaction open
 // then (the caller's work, not one of its own); it serves that one transaction.
 // A value written whole into a column is checked first, as a data set's are
-// (plat::ValueRangeError names the column).
+// (plat::ValueRangeError names the column). Its rows read on the interface
+// thread are told to the read progress as a data set's are: next() may throw
+// plat::ReadStopped, outside a transaction the caller holds open.
 class Statement {
  public:
   explicit Statement(const QString& sql);
@@ -102,6 +105,9 @@ class Statement {
   QVariant value(int column) const;
   // The names of the columns read, as the statement gives them.
   QStringList columnNames() const;
+  // Off: the caller shows the read's progress itself (a list read a piece at
+  // a time, the window answering between the pieces). From the next run.
+  void setWatched(bool on) { watched_ = on; }
 
  private:
   QString sql_;
@@ -121,6 +127,11 @@ class Statement {
   // scales exactly (the engine then has nothing to convert).
   std::unique_ptr<QSqlQuery> cast_, plain_;
   QSqlQuery* q_ = nullptr;  // the one last run
+  // The rows of the last run, while they are being read.
+  void watch();
+  std::unique_ptr<plat::ReadWatch> watch_;
+  qint64 read_ = 0;
+  bool watched_ = true;
 };
 
 }  // namespace accsql

@@ -15,6 +15,7 @@
 #include "DBData.h"
 #include "Guard.h"
 #include "Messages.h"
+#include "ReadProgress.h"
 #include "Storage.h"
 #include "VCLFill.h"
 
@@ -86,6 +87,9 @@ int runEditor(const FormFactory& make, QWidget* owner, const QPoint* at) {
       if (at) dlg->move(*at);
       result = dlg->exec();
     }
+  } catch (const plat::ReadStopped&) {
+    // The person stopped a read the window began with: it stays shut, and
+    // there is nothing to tell.
   } catch (const DbError& e) {
     error = e.text();
   } catch (const std::exception& e) {

@@ -51,9 +51,10 @@ const QStringList kNames = {
     "PODERI_IDS", "APPEZZAMENTI_IDS", "AZ_CHE_NOME_BREVE", "NOME_LUOGHI", "LISTED", "TOT_ORE", "TOT_1", "TOT_2"};
 }  // namespace
 
-HoursReader::HoursReader(const HoursFilter& f, bool everyRow) : contractors_(f.contractors) {
+HoursReader::HoursReader(const HoursFilter& f, bool everyRow, bool watched) : contractors_(f.contractors) {
   const HoursListQuery s = HoursListStatement(f, everyRow);
   q_ = std::make_unique<accsql::Statement>(s.sql);
+  q_->setWatched(watched);
   q_->run(s.params);
 }
 

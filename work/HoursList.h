@@ -54,8 +54,9 @@ std::vector<HoursRow> LoadHoursRows(const HoursFilter& f, bool everyRow = false)
 // order: a list shows its latest days while the older ones are read.
 class HoursReader {
  public:
-  // Runs the statement.
-  explicit HoursReader(const HoursFilter& f, bool everyRow = false);
+  // Runs the statement. watched: its read shows its progress by itself
+  // (off when the caller reads it a piece at a time between the window's events).
+  explicit HoursReader(const HoursFilter& f, bool everyRow = false, bool watched = true);
   ~HoursReader();
   HoursReader(const HoursReader&) = delete;
   HoursReader& operator=(const HoursReader&) = delete;

@@ -32,7 +32,7 @@ HoursPieces::HoursPieces(QAbstractItemView* list, More more, std::function<void(
 HoursPieces::~HoursPieces() = default;
 
 bool HoursPieces::start(const HoursFilter& f, bool inPieces, bool canStop, std::vector<HoursRow>& rows) {
-  auto reader = std::make_unique<HoursReader>(f, true);
+  auto reader = std::make_unique<HoursReader>(f, true, false);
   bool whole = false;
   {
     plat::ReadWatch watch(canStop);

@@ -7,6 +7,7 @@
 #include "CFP.h"
 #include "DBData.h"
 #include "DbQuery.h"
+#include "ReadProgress.h"
 #include "Seed.h"
 #include "TestSupport.h"
 
@@ -124,6 +125,78 @@ TEST_F(AccountSqlTest, AStatementReadsTheAccountsRowsByPosition) {
   // Run again with another value, without preparing it again.
   q.run({{"DA", 102}});
   EXPECT_FALSE(q.next());
+}
+
+namespace {
+qint64 g_ms = 0;
+qint64 OneMsACall() { return ++g_ms; }
+
+// Told of each long read; stops one past `stopAt` rows where it may.
+struct StoppingHook : plat::ReadProgress {
+  qint64 stopAt = 0;
+  QList<bool> stoppable;
+  int ends = 0;
+  void reading(qint64 rows, qint64, bool canStop) override {
+    stoppable << canStop;
+    if (canStop && stopAt > 0 && rows >= stopAt) throw plat::ReadStopped();
+  }
+  void ended() override { ++ends; }
+};
+}  // namespace
+
+// A long list read forward shows it is alive and can be stopped as a data
+// set's read can, but not inside the caller's transaction; a read that has
+// ended leaves the next one to be told.
+TEST_F(AccountSqlTest, AStatementsLongReadIsToldAndCanBeStopped) {
+  const QString sql = "WITH RECURSIVE n (I) AS (SELECT 1 FROM RDB$DATABASE UNION ALL SELECT I + 1 FROM n WHERE I < 600)"
+                      " SELECT I FROM n WHERE CAST(:ACCOUNT AS INTEGER) > 0";
+  const struct {
+    const char* name;
+    bool inTransaction;
+    qint64 stopAt;
+    bool stopped;
+  } cases[] = {
+      {"read whole", false, 0, false},
+      {"stopped", false, 300, true},
+      {"in the caller's transaction, not stopped", true, 300, false},
+  };
+  for (const auto& c : cases) {
+    StoppingHook hook;
+    hook.stopAt = c.stopAt;
+    g_ms = 0;
+    plat::SetReadProgress(&hook, OneMsACall);
+    if (c.inTransaction) MDBData->FDTransaction.StartTransaction();
+    int read = 0;
+    bool stopped = false;
+    {
+      accsql::Statement q(sql);
+      q.run();
+      try {
+        while (q.next()) ++read;
+      } catch (const plat::ReadStopped&) {
+        stopped = true;
+      }
+    }
+    if (c.inTransaction) MDBData->FDTransaction.Rollback();
+    EXPECT_EQ(stopped, c.stopped) << c.name;
+    // Stopped where the person stopped it, not at the end.
+    if (c.stopped)
+      EXPECT_LT(read, 400) << c.name;
+    else
+      EXPECT_EQ(read, 600) << c.name;
+    ASSERT_FALSE(hook.stoppable.isEmpty()) << c.name;
+    EXPECT_EQ(hook.stoppable.first(), !c.inTransaction) << c.name;
+    EXPECT_EQ(hook.ends, 1) << c.name;
+    // The ended read no longer stands in front of the next one.
+    hook.stoppable.clear();
+    hook.stopAt = 0;
+    plat::DbQuery next(&MDBData->FDConnection, &MDBData->FDTransaction);
+    accsql::Prepare(next, sql);
+    next.Open();
+    EXPECT_EQ(next.RecordCount(), 600) << c.name;
+    EXPECT_FALSE(hook.stoppable.isEmpty()) << c.name;
+    plat::SetReadProgress(nullptr);
+  }
 }
 
 // One statement per line of an import: every run belongs to the caller's

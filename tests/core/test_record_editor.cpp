@@ -14,6 +14,7 @@
 #include "DbQuery.h"
 #include "MainMenuSV.h"
 #include "RecordEditor.h"
+#include "ReadProgress.h"
 #include "RegistryEdit.h"
 #include "Seed.h"
 #include "TestSupport.h"
@@ -266,13 +267,28 @@ TEST_F(RecordEditorTest, ShowsOnceAndGuardsErrors) {
   EXPECT_TRUE(RecordEditor::Guard([] {}));
 }
 
+// An editor that cannot be made says why; one whose opening read the person
+// stopped stays shut without a word. Either way the edit it never saw is
+// dropped, not stored.
 TEST_F(RecordEditorTest, AnEditorThatCannotBeMadeSaysWhy) {
-  QWidget owner;
-  q.Edit();
-  OpenFormInPOSITION([](QWidget*) -> QDialog* { throw plat::DbError("tabella mancante"); }, &owner, 0, 0, &q);
-  EXPECT_EQ(msgs.texts(), QStringList{"Errore tabella mancante"});
-  // The edit the editor never saw is dropped, not stored.
-  EXPECT_FALSE(q.modified());
+  const struct {
+    const char* name;
+    std::function<QDialog*(QWidget*)> make;
+    QStringList said;
+  } cases[] = {
+      {"database error", [](QWidget*) -> QDialog* { throw plat::DbError("tabella mancante"); },
+       {"Errore tabella mancante"}},
+      {"read stopped", [](QWidget*) -> QDialog* { throw plat::ReadStopped(); }, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    msgs.log.clear();
+    QWidget owner;
+    q.Edit();
+    OpenFormInPOSITION(c.make, &owner, 0, 0, &q);
+    EXPECT_EQ(msgs.texts(), c.said);
+    EXPECT_FALSE(q.modified());
+  }
 }
 
 TEST_F(RecordEditorTest, ClosingDataWithAPendingEditIsAnError) {
