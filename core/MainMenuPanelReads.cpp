@@ -15,6 +15,7 @@
 #include "Forecast.h"
 #include "Guard.h"
 #include "HomePanels.h"
+#include "IndexStatistics.h"
 #include "Installation.h"
 #include "MainMenuSV.h"
 #include "Options.h"
@@ -113,6 +114,15 @@ void TfrmMainMenuSV::attivaSTATISTICHE() {
     return [this, rows = LoadAlertTratta(acc, today), today] { paintAlertTratta(rows, today); };
   });
   readings.push_back([=, this] { return [this, rows = LoadMsg(acc, now)] { paintMsg(rows); }; });
+  // Once a session, after the panels, while the person starts working.
+  static bool statisticsTaken = false;
+  if (!statisticsTaken) {
+    statisticsTaken = true;
+    readings.push_back([] {
+      RefreshIndexStatistics(PanelDatabase());
+      return PanelReader::Paint();
+    });
+  }
   panelReader->start(MDBData->FDConnection, std::move(readings), animate);
 }
 

@@ -1,14 +1,19 @@
 // Hours rows written, totalled and deleted on a copy of the main template, two accounts.
 #include <gtest/gtest.h>
 
+#include <ibase.h>
+
 #include <QDate>
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QTime>
 #include <vector>
 
 #include "CFP.h"
 #include "CFPText.h"
+#include "DBData.h"
 #include "HoursList.h"
+#include "IndexStatistics.h"
 #include "OreData.h"
 #include "OreRules.h"
 #include "Seed.h"
@@ -402,4 +407,72 @@ TEST_F(OreDataTest, EachDayKeepsTheListsOrder) {
   }
 }
 
+// The engine's plan for a statement, its named values as markers.
+QString PlanOf(plat::DbConnection& conn, QString sql) {
+  sql.replace(QRegularExpression(":[A-Z_]+"), "?");
+  const QByteArray text = sql.toUtf8();
+  ISC_STATUS_ARRAY st{};
+  isc_db_handle db = conn.engineHandle();
+  isc_tr_handle tr = 0;
+  isc_stmt_handle stmt = 0;
+  QString plan;
+  if (!isc_start_transaction(st, &tr, 1, &db, 0, nullptr)) {
+    if (!isc_dsql_allocate_statement(st, &db, &stmt) &&
+        !isc_dsql_prepare(st, &tr, &stmt, 0, text.constData(), SQL_DIALECT_V6, nullptr)) {
+      const char item = isc_info_sql_get_plan;
+      char buf[4096] = {};
+      if (!isc_dsql_sql_info(st, &stmt, 1, &item, sizeof buf, buf) && buf[0] == isc_info_sql_get_plan) {
+        const int len = isc_vax_integer(buf + 1, 2);
+        plan = QString::fromUtf8(buf + 3, len).simplified();
+      }
+      isc_dsql_free_statement(st, &stmt, DSQL_drop);
+    }
+    isc_rollback_transaction(st, &tr);
+  }
+  return plan;
+}
+
+// An index made on a few rows keeps those rows' figures: with a season's rows
+// since, the engine read the period by the narrow index on the day and sorted
+// it all before the first row. With the statistics taken again it walks the
+// index by day, and the list's latest rows come first.
+TEST_F(OreDataTest, TheHoursListWalksItsIndexOnceTheStatisticsAreTakenAgain) {
+  const char* fill = R"(
+EXECUTE BLOCK (N INTEGER = ?, FIRST DATE = ?) AS
+DECLARE I INTEGER = 0;
+BEGIN
+  WHILE (I < N) DO
+  BEGIN
+    INSERT INTO ORE_OPERATORI (ACCOUNT, OPERATORE, AZIENDA_CHE_ESEGUE, AZIENDA, DATA, TIPOLAVO)
+    VALUES (100, 10, 3, 3, :FIRST + MOD(:I, 28), 110);
+    I = I + 1;
+  END
+END)";
+  Exec(main(), fill, {2, QDate(2026, 2, 1)});
+  Exec(main(), "SET STATISTICS INDEX IDX_ORE_OPERATORI_GIORNI");
+  Exec(main(), fill, {20000, QDate(2026, 3, 1)});
+  ore::HoursFilter f;
+  f.from = QDate(2026, 3, 1);
+  f.to = QDate(2026, 3, 31);
+  const QString sql = ore::HoursListStatement(f, true).sql;
+  plat::DbConnection& conn = MDBData->FDConnection;
+  const QString before = PlanOf(conn, sql);
+  ASSERT_FALSE(before.isEmpty());
+  EXPECT_TRUE(before.contains("SORT")) << before.toStdString();
+  // As the program takes them: on an attachment of its own, the list's
+  // attachment open meanwhile.
+  {
+    plat::DbConnection other("statistics");
+    testsupport::ConnectLocal(other, conn.param("Database"));
+    plat::DbTransaction tr(&other);
+    tr.StartTransaction();
+    RefreshIndexStatistics(other);
+    tr.Commit();
+  }
+  const QString after = PlanOf(conn, sql);
+  EXPECT_FALSE(after.contains("SORT")) << after.toStdString();
+  EXPECT_TRUE(after.contains("ORDER IDX_ORE_OPERATORI_GIORNI")) << after.toStdString();
+}
+
 }  // namespace
+
