@@ -127,23 +127,37 @@ void ListedHoursUnchanged(bool employees, const Where& scope, const HoursRead& r
 
 }  // namespace
 
-TabTotals LoadTabTotals(const HoursTabFilter& f) {
-  const Where w = ListConditions(f);
-  // Read forward: the period may hold a season's rows.
-  accsql::Statement q(
-      QString(f.employees ? "SELECT ORE_GIORNO_ALL_TOT_DT AS T, COSTO_GG_ALL_TOT AS A, RETRIBUZIONE_GG_ALL_TOT AS B "
-                            "FROM ORE_OPERATORI"
-                          : "SELECT ORE_GIORNO_ALL_TOT_DT AS T, PREZZO_HA_GG_ALL_TOT AS A, PREZZO_ORA_GG_ALL_TOT AS B "
-                            "FROM LAVORAZIONI") +
-          " WHERE ACCOUNT = :ACCOUNT" + w.sql);
-  q.run(w.params);
-  TabTotals t;
-  while (q.next()) {
-    t.minutes += ore::SpanMinutes(q.value(0).toString());
-    t.first += q.value(1).toDouble();
-    t.second += q.value(2).toDouble();
+ore::HoursFilter HoursReadOf(const HoursTabFilter& f) {
+  ore::HoursFilter h;
+  h.contractors = !f.employees;
+  h.chi = f.chi;
+  h.from = f.from;
+  h.to = f.to;
+  h.kind = f.employees ? f.kind : QString();
+  return h;
+}
+
+bool TabCounts(const ore::HoursRow& r, const HoursTabFilter& f) {
+  if (!ore::Matches(r, HoursReadOf(f), false)) return false;
+  const bool byWhere = !f.employees || f.aziendaDove;
+  return f.azienda <= 0 || (byWhere ? r.azienda : r.azCheEsegue) == f.azienda;
+}
+
+bool TabLists(const ore::HoursRow& r, const HoursTabFilter& f) { return r.listed && TabCounts(r, f); }
+
+TabTotals TabTotalsOf(const std::vector<ore::HoursRow>& rows, const HoursTabFilter& f) {
+  qint64 minutes = 0, first = 0, second = 0;
+  for (const ore::HoursRow& r : rows) {
+    if (!TabCounts(r, f)) continue;
+    minutes += r.allMinutes;
+    first += r.allFirst;
+    second += r.allSecond;
   }
-  return t;
+  return {int(minutes), first / 100.0, second / 100.0};
+}
+
+TabTotals LoadTabTotals(const HoursTabFilter& f) {
+  return TabTotalsOf(ore::LoadHoursRows(ore::ReadFilter(HoursReadOf(f)), true), f);
 }
 
 void WriteTotalsChart(const QList<TotalsChartRow>& rows, const QDate& today) {
@@ -218,20 +232,6 @@ DeleteHoursResult DeleteHoursOfFilter(const HoursTabFilter& f, bool onlyApp, con
 
 int DeleteHoursRow(bool employees, int id, const QVariantMap* read) {
   return id > 0 && ore::DeleteHours(!employees, id, read) ? 1 : 0;
-}
-
-std::vector<ore::HoursRow> ListHours(const HoursTabFilter& f) {
-  ore::HoursFilter h;
-  h.contractors = !f.employees;
-  h.chi = f.chi;
-  h.from = f.from;
-  h.to = f.to;
-  h.kind = f.employees ? f.kind : QString();
-  std::vector<ore::HoursRow> rows = ore::LoadHoursRows(h);
-  if (f.azienda == 0) return rows;
-  const bool byWhere = !f.employees || f.aziendaDove;
-  std::erase_if(rows, [&](const ore::HoursRow& r) { return (byWhere ? r.azienda : r.azCheEsegue) != f.azienda; });
-  return rows;
 }
 
 QString HoursTotalCaption(const QString& kind) { return ore::HourKindTotalCaption(kind); }

@@ -41,7 +41,16 @@ struct TotalsChartRow {
 // LEVELCH 1..3: COSTO / RETRIBUZIONE / ORE, or COSTO HA / COSTO ORA / ORE.
 QList<TotalsChartRow> TotalsChartRows(bool employees, const TabTotals& t);
 
-// The totals of the filter's rows (the same rows as the list).
+// The rows the filter takes, as one statement reads them: the company is
+// no condition of it, TabCounts lets the rows through.
+ore::HoursFilter HoursReadOf(const HoursTabFilter& f);
+// Whether the totals count the row: the filter's, its person known or not.
+bool TabCounts(const ore::HoursRow& r, const HoursTabFilter& f);
+// Whether the list shows it: counted, and its person known.
+bool TabLists(const ore::HoursRow& r, const HoursTabFilter& f);
+// The totals of the filter's rows among rows read.
+TabTotals TabTotalsOf(const std::vector<ore::HoursRow>& rows, const HoursTabFilter& f);
+// The same, read.
 TabTotals LoadTabTotals(const HoursTabFilter& f);
 // Replaces the account's CHART_APPO rows with the three totals rows.
 void WriteTotalsChart(const QList<TotalsChartRow>& rows, const QDate& today);
@@ -76,9 +85,6 @@ struct HoursRead {
 DeleteHoursResult DeleteHoursOfFilter(const HoursTabFilter& f, bool onlyApp, const QDate& today,
                                       const HoursRead* read = nullptr);
 
-// The rows the hours tab lists for the filter: employees by the company that
-// employs them or, with aziendaDove, where they worked; contractors by where.
-std::vector<ore::HoursRow> ListHours(const HoursTabFilter& f);
 // The caption of the employees' total for an hour kind ("" every kind).
 QString HoursTotalCaption(const QString& kind);
 

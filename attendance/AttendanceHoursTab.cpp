@@ -25,7 +25,9 @@
 #include "AttendanceToday.h"
 #include "CFP.h"
 #include "ClockImportData.h"
+#include "DBData.h"
 #include "Guard.h"
+#include "HoursPieces.h"
 #include "HoursTabModel.h"
 #include "Messages.h"
 #include "MonthPickers.h"
@@ -44,6 +46,8 @@ W* Named(W* w, const char* name) {
 }
 
 int Key(const QComboBox* cb) { return cb->currentIndex() > 0 ? cb->currentData().toInt() : 0; }
+
+const QString kReading = QStringLiteral("in lettura…");
 
 att::HoursTabFilter HoursFilterOf(bool employees, int azienda, bool dove, int chi, const QString& kind,
                                   const QDate& from, const QDate& to) {
@@ -66,6 +70,16 @@ AttendanceHoursTab::AttendanceHoursTab(bool employees, QWidget* parent)
   hours_ = new att::HoursTabModel(this);
   hours_->setEmployees(employees);
   ui->dbg1->setModel(hours_);
+  pieces_ = new ore::HoursPieces(
+      ui->dbg1,
+      [this](std::vector<ore::HoursRow> more) {
+        hours_->appendRows(std::move(more), [f = listed_](const ore::HoursRow& r) { return att::TabLists(r, f); });
+      },
+      [this](bool whole) { listEnded(whole); });
+  // An order of every row: the rest is read first. Stopped, the order takes
+  // the rows read and places each later piece among them.
+  connect(ui->dbg1->horizontalHeader(), &QHeaderView::sortIndicatorChanged, this,
+          [this] { Guard([this] { pieces_->finish(); }); });
   if (!employees) {
     for (QWidget* w : QList<QWidget*>{ui->rbDipendente, ui->rbLavorato, ui->lbTipoOre, ui->cbTipoOre}) w->hide();
     ui->lbAzienda->setText("Azienda Dove hanno lavorato");
@@ -145,6 +159,11 @@ void AttendanceHoursTab::addWidgets() {
   bl->addWidget(lbMeseAnno_);
   dbcTotali_ = Named(new QChartView(box), "dbcTotali");
   dbcTotali_->setMinimumSize(420, 200);
+  // Its room is kept while it waits for the totals: the list below must not
+  // move under the pointer when they come.
+  QSizePolicy keep = dbcTotali_->sizePolicy();
+  keep.setRetainSizeWhenHidden(true);
+  dbcTotali_->setSizePolicy(keep);
   dbcTotali_->setVisible(false);
   bl->addWidget(dbcTotali_, 1);
   static_cast<QVBoxLayout*>(layout())->insertWidget(2, box);
@@ -188,17 +207,17 @@ void AttendanceHoursTab::connectFilter() {
   // Hours tab: the employer chosen narrows the operator picker to its staff.
   connect(ui->cbAzienda, qOverload<int>(&QComboBox::activated), this, [this] {
     if (employees_) fillHoursOperators();
-    filtraOre();
+    filtraOre(false);
   });
   for (QComboBox* cb : {ui->cbOperatore, ui->cbTipoOre})
-    connect(cb, qOverload<int>(&QComboBox::activated), this, [this] { filtraOre(); });
+    connect(cb, qOverload<int>(&QComboBox::activated), this, [this] { filtraOre(false); });
   for (QRadioButton* rb : {ui->rbDipendente, ui->rbLavorato})
-    connect(rb, &QRadioButton::clicked, this, [this] { filtraOre(); });
+    connect(rb, &QRadioButton::clicked, this, [this] { filtraOre(false); });
   for (QDateEdit* d : {ui->dtpDaData, ui->dtpAData})
-    connect(d, &QDateEdit::editingFinished, this, [this] { filtraOre(); });
+    connect(d, &QDateEdit::editingFinished, this, [this] { filtraOre(false); });
   for (QComboBox* cb : {ui->cbMese, ui->cbAnno})
     connect(cb, qOverload<int>(&QComboBox::activated), this,
-            [this] { att::MonthChosen(ui->cbMese, ui->cbAnno, ui->dtpDaData, ui->dtpAData), filtraOre(); });
+            [this] { att::MonthChosen(ui->cbMese, ui->cbAnno, ui->dtpDaData, ui->dtpAData), filtraOre(false); });
   connect(ui->btDettagli, &QPushButton::clicked, this, &AttendanceHoursTab::btDettagliClick);
   connect(ui->btInsOre, &QPushButton::clicked, this, &AttendanceHoursTab::btInsOreClick);
   connect(ui->Button1, &QPushButton::clicked, this, &AttendanceHoursTab::Button1Click);
@@ -226,20 +245,53 @@ void AttendanceHoursTab::fillHoursOperators() {
   ui->cbOperatore->setCurrentIndex(std::max(i, 0));
 }
 
-void AttendanceHoursTab::filtraOre() {
+bool AttendanceHoursTab::reading() const { return pieces_->reading(); }
+
+void AttendanceHoursTab::filtraOre(bool readAgain) {
   const QString kind = employees_ && ui->cbTipoOre->currentIndex() > 0 ? ui->cbTipoOre->currentText() : QString();
-  listed_ = HoursFilterOf(employees_, Key(ui->cbAzienda), ui->rbLavorato->isChecked(), Key(ui->cbOperatore), kind,
-                         ui->dtpDaData->date(), ui->dtpAData->date());
-  std::vector<ore::HoursRow> rows = att::ListHours(listed_);
+  const att::HoursTabFilter f = HoursFilterOf(employees_, Key(ui->cbAzienda), ui->rbLavorato->isChecked(),
+                                              Key(ui->cbOperatore), kind, ui->dtpDaData->date(), ui->dtpAData->date());
+  const ore::HoursFilter wanted = att::HoursReadOf(f);
+  const bool beingRead = !readAgain && pieces_->reading() && ore::Holds(pieces_->filter(), wanted);
+  if (!beingRead && (readAgain || !held_ || !ore::Holds(*held_, wanted))) {
+    // In pieces outside a transaction only (its end would end the read) and in
+    // the list's own order only (a chosen one would sort again at every piece).
+    const bool inTransaction = MDBData->FDTransaction.Active();
+    std::vector<ore::HoursRow> rows;
+    const ore::HoursFilter read = ore::ReadFilter(wanted);
+    const bool whole = pieces_->start(read, !inTransaction && hours_->sortColumn() < 0, !inTransaction, rows);
+    hours_->setRows(std::move(rows));
+    // Held once read: a read the person stops leaves the list and what it holds as they were.
+    held_.reset();
+    if (whole) held_ = read;
+  }
+  listed_ = f;
+  hours_->setShown([f](const ore::HoursRow& r) { return att::TabLists(r, f); });
   if (employees_) ui->lbTotOre->setText(att::HoursTotalCaption(kind));
   QTableView* g = ui->dbg1;
-  hours_->setRows(std::move(rows));
   const QList<int> hidden = employees_ ? QList<int>{6, 9, 10, 11} : QList<int>{5, 8, 9, 10};
   for (int c : hidden) g->setColumnHidden(c, true);
   for (int c : att::DetailColumns(employees_)) g->setColumnHidden(c, !dettagli_);
   dbg1DrawColumnCell();
   WidenCutColumns(g, att::DetailColumns(employees_));
   fitDetailColumns();
+  if (pieces_->reading()) {
+    // The totals are of every row: none until the last is in.
+    for (QLineEdit* e : {eOreMese_, eTot1_, eTot2_}) {
+      e->clear();
+      e->setPlaceholderText(kReading);
+    }
+    ui->lbTotOreVal->setText(kReading);
+    dbcTotali_->setVisible(false);
+  } else {
+    calcolaTotMese();
+  }
+}
+
+void AttendanceHoursTab::listEnded(bool whole) {
+  for (QLineEdit* e : {eOreMese_, eTot1_, eTot2_}) e->setPlaceholderText({});
+  if (!whole) return;
+  held_ = pieces_->filter();
   calcolaTotMese();
 }
 
@@ -306,12 +358,8 @@ void AttendanceHoursTab::Button1Click() {
 
 void AttendanceHoursTab::calcolaTotMese() {
   if (!eOreMese_) return;
-  const att::HoursTabFilter f =
-      HoursFilterOf(employees_, Key(ui->cbAzienda), ui->rbLavorato->isChecked(), Key(ui->cbOperatore),
-                    employees_ && ui->cbTipoOre->currentIndex() > 0 ? ui->cbTipoOre->currentText() : QString(),
-                    ui->dtpDaData->date(), ui->dtpAData->date());
   Guard([&] {
-    const att::TabTotals t = att::LoadTabTotals(f);
+    const att::TabTotals t = att::TabTotalsOf(hours_->rows(), listed_);
     eOreMese_->setText(att::TotalsHoursText(t.minutes));
     ui->lbTotOreVal->setText(eOreMese_->text());
     eTot1_->setText(ftos(t.first));
@@ -338,8 +386,10 @@ void AttendanceHoursTab::eliminaOre(const QString& modo) {
   if (plat::MessageDlg(att::DeleteHoursQuestion(employees_, company, person, f.from, f.to),
                        plat::MsgType::Confirmation, plat::mbYesNo) != plat::mbYes)
     return;
+  // What the person saw is every row of the list: the rest is read first.
+  if (!Guard([this] { pieces_->finish(); })) return;
   att::HoursRead read{listed_, {}};
-  for (const ore::HoursRow& r : hours_->rows()) read.rows << ore::ShownColumns(r, !employees_);
+  for (int i = 0; i < hours_->rowCount(); ++i) read.rows << ore::ShownColumns(*hours_->rowAt(i), !employees_);
   // Refused or not, the list shows the hours as they are now.
   Guard([&] { att::DeleteHoursOfFilter(f, onlyApp, AttendanceToday(), &read); });
   filtraOre();

@@ -3,6 +3,7 @@
 // filter, totals box and chart, details, editor, import from the app and
 // deletions. The totals box and the deletion buttons are added here.
 #include <QWidget>
+#include <optional>
 
 #include "AttendanceHours.h"
 
@@ -13,6 +14,9 @@ class QChartView;
 class QLabel;
 class QLineEdit;
 class QTableView;
+namespace ore {
+class HoursPieces;
+}
 namespace att {
 class HoursTabModel;
 struct EntrateUscitePrintChoice;
@@ -34,7 +38,11 @@ class AttendanceHoursTab : public QWidget {
   // What the employees' prints take from this tab when it is the one shown.
   att::EntrateUscitePrintChoice sceltaStampa() const;
 
-  void filtraOre();
+  // The list and totals of the filter. A filter change (readAgain off)
+  // lists from the rows held where they hold it; otherwise the rows are read
+  // again: the latest days at once, the older ones while the window answers.
+  void filtraOre(bool readAgain = true);
+  bool reading() const;  // the list is still being read
   void fillHoursOperators();
   void fitDetailColumns();
   void dbg1DrawColumnCell();
@@ -60,11 +68,14 @@ class AttendanceHoursTab : public QWidget {
  private:
   // The totals box, the deletions and the box "GESTIONE".
   void addWidgets();
+  void listEnded(bool whole);
   Ui::AttendanceHoursTab* ui;
   bool employees_;
   bool dettagli_ = false;
   att::HoursTabModel* hours_;
-  att::HoursTabFilter listed_;  // the filter the list was read with
+  att::HoursTabFilter listed_;  // the filter the list shows
+  ore::HoursPieces* pieces_;
+  std::optional<ore::HoursFilter> held_;  // what the rows held were read for, once whole
   QLineEdit *eOreMese_ = nullptr, *eTot1_ = nullptr, *eTot2_ = nullptr;
   QLabel* lbMeseAnno_ = nullptr;
   QChartView* dbcTotali_ = nullptr;

@@ -24,7 +24,7 @@ QString NumberText(double v) { return std::isnan(v) ? QString() : ftos(v); }
 
 }  // namespace
 
-HoursTabModel::HoursTabModel(QObject* parent) : ore::SortedRowsModel(parent) { setEmployees(true); }
+HoursTabModel::HoursTabModel(QObject* parent) : ore::HeldHoursModel(parent) { setEmployees(true); }
 
 void HoursTabModel::setEmployees(bool on) {
   beginResetModel();
@@ -41,15 +41,6 @@ void HoursTabModel::setEmployees(bool on) {
   endResetModel();
 }
 
-void HoursTabModel::setRows(std::vector<HoursRow> rows) {
-  beginResetModel();
-  rows_ = std::move(rows);
-  order_.resize(rows_.size());
-  std::iota(order_.begin(), order_.end(), 0);
-  applySort();
-  endResetModel();
-}
-
 void HoursTabModel::setMarks(bool details, int minHours, int maxHours) {
   if (details == details_ && minHours == min_ && maxHours == max_) return;
   details_ = details;
@@ -57,16 +48,6 @@ void HoursTabModel::setMarks(bool details, int minHours, int maxHours) {
   max_ = maxHours;
   if (!rows_.empty()) emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1), {Qt::ForegroundRole});
 }
-
-int HoursTabModel::idAt(int row) const {
-  return row >= 0 && row < int(order_.size()) ? rows_[order_[row]].id : 0;
-}
-
-const ore::HoursRow* HoursTabModel::rowAt(int row) const {
-  return row >= 0 && row < int(order_.size()) ? &rows_[order_[row]] : nullptr;
-}
-
-int HoursTabModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(order_.size()); }
 
 int HoursTabModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(fields_.size()); }
 

@@ -9,24 +9,16 @@
 
 namespace att {
 
-class HoursTabModel : public ore::SortedRowsModel {
+class HoursTabModel : public ore::HeldHoursModel {
   Q_OBJECT
  public:
   explicit HoursTabModel(QObject* parent = nullptr);
 
   // Employees and contractors show different columns.
   void setEmployees(bool on);
-  // The rows listed anew, in the order last chosen by sort().
-  void setRows(std::vector<ore::HoursRow> rows);
   // Without details every cell asks for white, the kind and day-hours marks aside.
   void setMarks(bool details, int minHours, int maxHours);
 
-  int idAt(int row) const;  // 0 when out of range
-  const ore::HoursRow* rowAt(int row) const;  // nullptr when out of range
-  // Every row listed, in the order read.
-  const std::vector<ore::HoursRow>& rows() const { return rows_; }
-
-  int rowCount(const QModelIndex& parent = {}) const override;
   int columnCount(const QModelIndex& parent = {}) const override;
   // Qt::UserRole on the first column: the row's ID.
   QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
@@ -39,7 +31,6 @@ class HoursTabModel : public ore::SortedRowsModel {
   QColor colour(const ore::HoursRow& r, int col) const;
   void applySort() override;
 
-  std::vector<ore::HoursRow> rows_;
   std::vector<Field> fields_;
   bool employees_ = true;
   bool details_ = false;

@@ -1,7 +1,7 @@
 // Attendance hours tab benchmark: the employees' window opened through its
-// opener on its hours tab, the month's list painted, against a raw
-// forward-only read of the same rows by the list's own statement, alternated
-// in one process.
+// opener on its hours tab, the month's first rows painted and then every
+// row, against a raw forward-only read of the list's own statement,
+// alternated in one process.
 //   bench_attendance_hours [ROWS]   hours rows of ACCOUNT 100 in the current month,
 //                                   default 100000; ACCOUNT 200 gets as many, none
 //                                   of which may be listed
@@ -17,10 +17,12 @@
 #include <cstdio>
 #include <vector>
 
+#include "AttendanceHoursTab.h"
 #include "AttendanceToday.h"
 #include "BenchSupport.h"
 #include "CFP.h"
 #include "DBData.h"
+#include "DBVersion.h"
 #include "DbConnection.h"
 #include "LargePages.h"
 #include "OreData.h"
@@ -89,8 +91,9 @@ int run(int rows) {
   conn.setParam("Database", path);
   conn.setParam("Protocol", "Local");
   conn.Connect();
-  // The columns the start-up upgrade adds.
-  bench::addHoursTotals(conn);
+  // The schema as the program's start leaves it: the columns and the
+  // descending index by day the upgrade adds.
+  UpdateDatabaseSchema();
   const QDate today = QDate::currentDate();
   const QDate first(today.year(), today.month(), 1);
   FixAttendanceToday(first);
@@ -103,21 +106,39 @@ int run(int rows) {
   ore::HoursFilter f;
   f.from = first;
   f.to = QDate(first.year(), first.month(), first.daysInMonth());
-  const ore::HoursListQuery s = ore::HoursListStatement(f);
+  // The window reads every row of the period, a person's or not.
+  const ore::HoursListQuery s = ore::HoursListStatement(f, true);
   QVariantMap named = s.params;
   named.insert("ACCOUNT", AccountUtente);
 
-  int n = 0;
-  bench::GridSeen seen;
-  // The window opens on its hours tab with the current month.
+  int n = 0, listed = 0, foreign = 0, firstListed = 0;
+  long kept = 0;
+  std::vector<double> firsts;
+  // The window opens on its hours tab with the current month: its latest
+  // days painted at once, the older ones read while it answers.
   const bench::Alternated a = bench::alternate([&] { n = bench::rawRead(conn, s.sql, {}, named); }, [&](long before) {
-    const double ms = bench::timeGridModule("TfrmMainRisorseUmane", "dbg1", "ALTRO", 1, before, seen);
+    QElapsedTimer opened;
+    opened.start();
+    const double ms = bench::timeModule("TfrmMainRisorseUmane", [&](QWidget* w) {
+      // What the window does before the event loop reads on: no timer.
+      QCoreApplication::sendPostedEvents();
+      bench::g_readSink = bench::g_readSink + w->grab().width();
+      firsts.push_back(opened.nsecsElapsed() / 1e6);
+      const QAbstractItemModel* g = w->findChild<QAbstractItemView*>("dbg1")->model();
+      firstListed = g->rowCount();
+      auto* tab = w->findChild<AttendanceHoursTab*>();
+      while (tab->reading()) QApplication::processEvents();
+      bench::g_readSink = bench::g_readSink + w->grab().width();
+      listed = g->rowCount();
+      kept = bench::rssKb() - before;
+      foreign = bench::gridRowsMarked(*g, "ALTRO", 1);
+    });
     if (MDBData->FDTransaction.Active()) MDBData->FDTransaction.Commit();
     return ms;
   });
-  const int listed = seen.listed, foreign = seen.marked;
-  const long kept = seen.keptKb;
-  a.print("hours tab, month listed and painted", listed);
+  std::printf("%-40s %9.1f ms   rows %d (median of %d)\n", "hours tab, month's first rows painted",
+              bench::medianOf(firsts), firstListed, int(firsts.size()));
+  a.print("hours tab, every row in and painted", listed);
   std::printf("%-40s kept %.0f bytes per row while open\n", "", listed > 0 ? kept * 1024.0 / listed : 0.0);
   std::printf("account 200 rows listed: %d\n", foreign);
   conn.Disconnect();

@@ -16,6 +16,8 @@ class SortedRowsModel : public QAbstractTableModel {
   // Keeps the column and the order, so rows listed anew are sorted the same;
   // the current and selected rows follow their records.
   void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
+  // The column sort() last ordered by, -1 for the list's own order.
+  int sortColumn() const { return sortCol_; }
 
  protected:
   // Rewrites order_ by sortCol_ and sortOrder_.

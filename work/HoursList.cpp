@@ -248,7 +248,7 @@ QVariantMap ShownColumns(const HoursRow& r, bool contractors) {
   return m;
 }
 
-HoursListModel::HoursListModel(QObject* parent) : SortedRowsModel(parent) {}
+HoursListModel::HoursListModel(QObject* parent) : HeldHoursModel(parent) {}
 
 void HoursListModel::setContractors(bool on) {
   contractors_ = on;
@@ -256,7 +256,7 @@ void HoursListModel::setContractors(bool on) {
   if (!rows_.empty()) emit dataChanged(index(0, cTipo), index(rowCount() - 1, cTipo));
 }
 
-void HoursListModel::setRows(std::vector<HoursRow> rows) {
+void HeldHoursModel::setRows(std::vector<HoursRow> rows) {
   beginResetModel();
   rows_ = std::move(rows);
   order_.resize(rows_.size());
@@ -265,7 +265,7 @@ void HoursListModel::setRows(std::vector<HoursRow> rows) {
   endResetModel();
 }
 
-void HoursListModel::setShown(const std::function<bool(const HoursRow&)>& keep) {
+void HeldHoursModel::setShown(const std::function<bool(const HoursRow&)>& keep) {
   beginResetModel();
   order_.clear();
   for (int i = 0; i < int(rows_.size()); ++i)
@@ -274,7 +274,7 @@ void HoursListModel::setShown(const std::function<bool(const HoursRow&)>& keep) 
   endResetModel();
 }
 
-void HoursListModel::appendRows(std::vector<HoursRow> more, const std::function<bool(const HoursRow&)>& keep) {
+void HeldHoursModel::appendRows(std::vector<HoursRow> more, const std::function<bool(const HoursRow&)>& keep) {
   std::vector<int> shown;
   for (int i = 0; i < int(more.size()); ++i)
     if (keep(more[i])) shown.push_back(int(rows_.size()) + i);
@@ -304,17 +304,17 @@ void HoursListModel::setMarks(bool details, int lower, int upper) {
     emit dataChanged(index(0, 0), index(rowCount() - 1, kColumns - 1), {Qt::UserRole, Qt::ForegroundRole});
 }
 
-const HoursRow* HoursListModel::rowAt(int viewRow) const {
+const HoursRow* HeldHoursModel::rowAt(int viewRow) const {
   return viewRow >= 0 && viewRow < int(order_.size()) ? &rows_[order_[viewRow]] : nullptr;
 }
 
-int HoursListModel::rowOfId(int id) const {
+int HeldHoursModel::rowOfId(int id) const {
   for (int r = 0; r < int(order_.size()); ++r)
     if (rows_[order_[r]].id == id) return r;
   return -1;
 }
 
-int HoursListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(order_.size()); }
+int HeldHoursModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(order_.size()); }
 
 int HoursListModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : kColumns; }
 

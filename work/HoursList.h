@@ -113,7 +113,31 @@ void SortHoursRows(const std::vector<HoursRow>& rows, std::vector<int>& order, H
 
 using SortedRowsModel = plat::SortedRowsModel;
 
-class HoursListModel : public SortedRowsModel {
+// Rows of hours held as read, those a filter lets through listed in the
+// order last chosen by sort(). A list read a piece at a time appends each
+// piece as it comes.
+class HeldHoursModel : public SortedRowsModel {
+ public:
+  using SortedRowsModel::SortedRowsModel;
+
+  // Every row held anew, each listed.
+  void setRows(std::vector<HoursRow> rows);
+  // Of the rows held, those keep lets through are listed, in the same order.
+  void setShown(const std::function<bool(const HoursRow&)>& keep);
+  // Rows read after the others, held and those keep lets through listed
+  // after the listed ones: the list's own order, or the one chosen, kept.
+  void appendRows(std::vector<HoursRow> more, const std::function<bool(const HoursRow&)>& keep);
+  // Every row held, listed or not.
+  const std::vector<HoursRow>& rows() const { return rows_; }
+  const HoursRow* rowAt(int viewRow) const;  // nullptr when not listed
+  int rowOfId(int id) const;                 // -1 when not listed
+  int rowCount(const QModelIndex& parent = {}) const override;
+
+ protected:
+  std::vector<HoursRow> rows_;
+};
+
+class HoursListModel : public HeldHoursModel {
   Q_OBJECT
  public:
   enum Col { cChi, cData, cTipo, cOreGG, cCheck, cIn, cOut, cIn2, cOut2, cIn3, cOut3, cCosto, cRetri, cPersone, cOreTot };
@@ -123,23 +147,10 @@ class HoursListModel : public SortedRowsModel {
 
   // Contractors: the first title reads "Terzista" and every row's kind LAV.
   void setContractors(bool on);
-  // The rows listed anew, in the order last chosen by sort().
-  void setRows(std::vector<HoursRow> rows);
-  // Of the rows held, those keep lets through are listed, in the same order.
-  void setShown(const std::function<bool(const HoursRow&)>& keep);
-  // Rows read after the others, held and those keep lets through listed
-  // after the listed ones: the list's own order, or the one chosen, kept.
-  void appendRows(std::vector<HoursRow> more, const std::function<bool(const HoursRow&)>& keep);
-  // Every row held, listed or not.
-  const std::vector<HoursRow>& rows() const { return rows_; }
   // With details the kind, hours and origin cells take their warning colours
   // (hours under lower or over upper); without, every cell is white.
   void setMarks(bool details, int lower, int upper);
 
-  const HoursRow* rowAt(int viewRow) const;
-  int rowOfId(int id) const;  // -1 when not listed
-
-  int rowCount(const QModelIndex& parent = {}) const override;
   int columnCount(const QModelIndex& parent = {}) const override;
   // Qt::UserRole: the cell's colour name ("" for the default).
   QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
@@ -153,7 +164,6 @@ class HoursListModel : public SortedRowsModel {
  private:
   void applySort() override;
 
-  std::vector<HoursRow> rows_;
   bool contractors_ = false;
   bool details_ = false;
   int lower_ = 0, upper_ = 0;

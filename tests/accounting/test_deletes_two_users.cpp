@@ -380,7 +380,7 @@ class Deletes : public ::testing::TestWithParam<std::tuple<int, ByA>> {
       auto* model = static_cast<att::HoursTabModel*>(grid->model());
       int row = -1;
       for (int r = 0; r < model->rowCount(); ++r)
-        if (model->idAt(r) == id) row = r;
+        if (model->rowAt(r)->id == id) row = r;
       EXPECT_GE(row, 0) << id;
       grid->setCurrentIndex(model->index(row, 0));
     }

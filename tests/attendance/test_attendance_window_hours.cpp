@@ -2,6 +2,12 @@
 // painting, the details columns and the employer and month pickers.
 #include "AttendanceWindowFixture.h"
 
+#include <QElapsedTimer>
+#include <QThread>
+
+#include "AttendanceHoursTab.h"
+#include "HoursPieces.h"
+
 using namespace attendance_window_test;
 
 namespace {
@@ -53,6 +59,96 @@ TEST_F(AttendanceWindowTest, HoursEditorButtonAndHoursList) {
   ASSERT_EQ(Rows(g), 1);
   EXPECT_EQ(Text(g, 0, Col(g, "Tipo")), "FER");
   EXPECT_EQ(C<QLabel>(&w, "lbTotOre")->text(), "TOT ORE FER");
+}
+
+// The period's latest days are listed at once and the older ones come while
+// the window answers, the busy sign on the list and no totals until the last
+// row is in. What needs every row (an order, a deletion of the filter) reads
+// the rest first; a filter the rows held hold is not read again.
+TEST_F(AttendanceWindowTest, HoursListShowsItsLatestDaysWhileTheOlderOnesAreRead) {
+  workseed::Hours(100, {{"ID", 502}, {"OPERATORE", 1}, {"DATA", kDay.addDays(-2)}, {"TIPOLAVO", 110},
+      {"ORE_GIORNO_TOT", QTime(2, 0)}, {"AZIENDA_CHE_ESEGUE", 3}, {"AZIENDA", 3}});
+  QString wholeTotal;
+  {
+    TfrmMainRisorseUmane whole;
+    wholeTotal = C<QLineEdit>(&whole, "eOreMese")->text();
+  }
+  ASSERT_FALSE(wholeTotal.isEmpty());
+  // One day a piece.
+  ore::HoursPieces::SetPieces(0, 0, 0);
+  struct Restore {
+    ~Restore() { ore::HoursPieces::SetPieces(100, 200, 2000); }
+  } restore;
+  auto waitForTheRest = [](AttendanceHoursTab* tab) {
+    QElapsedTimer waited;
+    waited.start();
+    while (tab->reading() && waited.elapsed() < 10000) {
+      QCoreApplication::processEvents();
+      QThread::msleep(1);
+    }
+  };
+  const QStringList days = {"10/02/2028", "09/02/2028", "08/02/2028"};
+  for (const char* then : {"wait", "sort", "kind", "close", "delete"}) {
+    SCOPED_TRACE(then);
+    auto w = std::make_unique<TfrmMainRisorseUmane>();
+    auto* tab = w->findChild<AttendanceHoursTab*>();
+    auto* g = C<QTableView>(w.get(), "dbg1");
+    auto* total = C<QLineEdit>(w.get(), "eOreMese");
+    ASSERT_TRUE(tab->reading());
+    EXPECT_EQ(Column(g, 1), QStringList{days[0]});
+    EXPECT_EQ(total->text(), "");
+    EXPECT_EQ(total->placeholderText(), "in lettura…");
+    EXPECT_EQ(g->viewport()->cursor().shape(), Qt::BusyCursor);
+    const QString step = then;
+    if (step == "close") {
+      w.reset();
+      QCoreApplication::processEvents();
+      continue;
+    }
+    if (step == "wait") {
+      waitForTheRest(tab);
+      EXPECT_EQ(Column(g, 1), days);
+    } else if (step == "sort") {
+      // By day ascending: every row is read first.
+      g->horizontalHeader()->setSortIndicator(1, Qt::AscendingOrder);
+      EXPECT_FALSE(tab->reading());
+      EXPECT_EQ(Column(g, 1), QStringList({days[2], days[1], days[0]}));
+    } else if (step == "kind") {
+      // A narrower filter while the read goes on lists from it, and the rows
+      // held serve the next one: a row stored since shows at the next reset.
+      auto* tipo = C<QComboBox>(w.get(), "cbTipoOre");
+      tipo->setCurrentText("LAV");
+      emit tipo->activated(tipo->currentIndex());
+      waitForTheRest(tab);
+      EXPECT_EQ(Column(g, 1), QStringList({days[0], days[2]}));
+      workseed::Hours(100, {{"ID", 503}, {"OPERATORE", 1}, {"DATA", kDay.addDays(-3)}, {"TIPOLAVO", 110},
+          {"ORE_GIORNO_TOT", QTime(1, 0)}, {"AZIENDA_CHE_ESEGUE", 3}, {"AZIENDA", 3}});
+      tipo->setCurrentText("Tutte");
+      emit tipo->activated(tipo->currentIndex());
+      EXPECT_EQ(Column(g, 1), days);
+      C<QToolButton>(w.get(), "imgResetInOut")->click();
+      waitForTheRest(tab);
+      EXPECT_EQ(Column(g, 1), days + QStringList{"07/02/2028"});
+      Exec(main(), "DELETE FROM ORE_OPERATORI WHERE ID = 503");
+      C<QToolButton>(w.get(), "imgResetInOut")->click();
+      waitForTheRest(tab);
+    } else {
+      // The deletion compares every row it would take with the list: the
+      // rest is read first, so none counts as added since. Today's row stays.
+      msgs.log.clear();
+      msgs.dialogAnswers = {plat::mbYes};
+      C<QPushButton>(w.get(), "btEliminaOreTUTTE")->click();
+      EXPECT_EQ(msgs.texts().size(), 1);
+      EXPECT_EQ(Count("SELECT COUNT(*) FROM ORE_OPERATORI WHERE ACCOUNT = 100 AND ID <> 500"), 0);
+      EXPECT_EQ(Count("SELECT COUNT(*) FROM ORE_OPERATORI WHERE ACCOUNT = 200"), 2);
+      EXPECT_EQ(Column(g, 1), QStringList{days[0]});
+      continue;
+    }
+    EXPECT_FALSE(tab->reading());
+    EXPECT_EQ(total->text(), wholeTotal);
+    EXPECT_EQ(total->placeholderText(), "");
+    EXPECT_FALSE(g->viewport()->testAttribute(Qt::WA_SetCursor));
+  }
 }
 
 // The grid has room for the whole surname: "N ROS" is read as another person.
