@@ -3,6 +3,7 @@
 #include <QChartView>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -18,6 +19,7 @@
 #include "Guard.h"
 #include "AttendanceToday.h"
 #include "ClockingsList.h"
+#include "DBData.h"
 #include "MonthPickers.h"
 #include "VCLEdit.h"
 #include "VCLFill.h"
@@ -40,6 +42,12 @@ AttendanceEventsTab::AttendanceEventsTab(bool employees, QWidget* parent)
   clockings_ = new att::ClockingsModel(this);
   clockings_->setEmployees(employees);
   ui->dbgEventi->setModel(clockings_);
+  pieces_ = new ListPieces<att::ClockingsReader, att::ClockingRow>(
+      ui->dbgEventi, [this](std::vector<att::ClockingRow> more) { clockings_->appendRows(std::move(more)); }, {});
+  // An order of every row: the rest is read first. Stopped, the order takes
+  // the rows read and places each later piece among them.
+  connect(ui->dbgEventi->horizontalHeader(), &QHeaderView::sortIndicatorChanged, this,
+          [this] { Guard([this] { pieces_->finish(); }); });
   if (!employees) {
     ui->dbgEventi->setObjectName("dbgTerzi");
     ui->imgResetTIM->setObjectName("imgResetTA");
@@ -160,7 +168,14 @@ att::EventsFilter AttendanceEventsTab::filtro() const {
 }
 
 void AttendanceEventsTab::filtraEventi() {
-  clockings_->setRows(att::LoadClockings(filtro()));
+  // In pieces outside a transaction only (its end would end the read) and in
+  // the list's own order only (a chosen one would sort again at every piece).
+  const bool inTransaction = MDBData->FDTransaction.Active();
+  auto reader = std::make_unique<att::ClockingsReader>(filtro(), false);
+  att::Clockings list;
+  list.names = reader->names();
+  pieces_->start(std::move(reader), !inTransaction && clockings_->sortColumn() < 0, !inTransaction, list.rows);
+  clockings_->setRows(std::move(list));
   if (!employees_) ui->dbgEventi->setColumnHidden(clockings_->columnCount() - 2, true);  // "Effettuato"
   WidenCutColumns(ui->dbgEventi);
 }

@@ -6,6 +6,8 @@
 
 #include "AttendanceCharts.h"
 #include "AttendanceData.h"
+#include "ClockingsList.h"
+#include "ListPieces.h"
 
 namespace Ui {
 class AttendanceEventsTab;
@@ -14,9 +16,6 @@ class QChartView;
 class QLabel;
 class QRadioButton;
 class QTableView;
-namespace att {
-class ClockingsModel;
-}
 
 class AttendanceEventsTab : public QWidget {
   Q_OBJECT
@@ -27,7 +26,10 @@ class AttendanceEventsTab : public QWidget {
   void fillPickers();
   QTableView* grid() const;
   att::EventsFilter filtro() const;  // the list's filter
+  // The list read anew: the employees' latest days at once, the older
+  // ones while the window answers.
   void filtraEventi();
+  bool reading() const { return pieces_->reading(); }
   void imgResetEventiClick();
   // Wires the filter to the list; after the window has filled its pickers.
   void connectFilter();
@@ -46,6 +48,7 @@ class AttendanceEventsTab : public QWidget {
   Ui::AttendanceEventsTab* ui;
   bool employees_;
   att::ClockingsModel* clockings_;
+  ListPieces<att::ClockingsReader, att::ClockingRow>* pieces_;
   QRadioButton *rbPresenza_ = nullptr, *rbPresenzeLuoghi_ = nullptr;
   QLabel* lbStatusPresenze_ = nullptr;
   QChartView* dbcPresenze_ = nullptr;

@@ -2,6 +2,7 @@
 
 #include <QBrush>
 #include <QColor>
+#include <QElapsedTimer>
 #include <algorithm>
 #include <functional>
 #include <numeric>
@@ -9,6 +10,7 @@
 #include "AccountSql.h"
 #include "AttendanceRules.h"
 #include "PersonName.h"
+#include "ReadProgress.h"
 #include "VCLGrid.h"
 
 namespace att {
@@ -18,13 +20,7 @@ namespace {
 QString Text(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
 int Id(const QVariant& v) { return v.isNull() ? ClockingRow::kNull : v.toInt(); }
 
-// Who a clocking's user is: employees through each operator of the app user
-// (each a row of its own), contractors through their firm.
-struct Who {
-  int person = -1;
-  int company = ClockingRow::kNull;
-  int operatorId = ClockingRow::kNull;
-};
+using Who = ClockingsReader::Who;
 
 void ReadNames(QHash<int, QString>& out, const QString& sql) {
   for (const accsql::Row& r : accsql::Rows(sql)) out.insert(r.value("ID").toInt(), Text(r.value("NOME")));
@@ -52,13 +48,15 @@ ClockingsQuery ClockingsStatement(const EventsFilter& f) {
     st.sql += " AND a.LUOGO = :LU";
     st.params.insert("LU", f.luogo);
   }
+  // Latest first, as the descending index by day gives them: the latest
+  // day's rows come at once, without the period sorted first.
+  st.sql += " ORDER BY a.ACCOUNT DESC, a.DATA_EVENTO DESC";
   return st;
 }
 
-Clockings LoadClockings(const EventsFilter& f) {
+ClockingsReader::ClockingsReader(const EventsFilter& f, bool watched) : f_(f) {
   const bool emp = f.employees;
-  Clockings out;
-  ClockingNames& n = out.names;
+  ClockingNames& n = names_;
   // The small tables once, in memory: joined on the server they made the
   // list several times as slow as reading the clockings.
   for (const accsql::Row& r : accsql::Rows("SELECT ID, NOME_BREVE, COLORE FROM AZIENDA WHERE ACCOUNT = :ACCOUNT"))
@@ -71,7 +69,6 @@ Clockings LoadClockings(const EventsFilter& f) {
               "SELECT p.LUOGO AS ID, CAST(SUBSTRING(LIST(DISTINCT z2.NOME_BREVE, ', ') FROM 1 FOR 260) AS VARCHAR(260)) "
               "AS NOME FROM PODERE p JOIN AZIENDA z2 ON z2.ID = p.AZIENDA AND z2.ACCOUNT = p.ACCOUNT "
               "WHERE p.ACCOUNT = :ACCOUNT AND p.LUOGO IS NOT NULL GROUP BY p.LUOGO");
-  QHash<int, std::vector<Who>> users;
   QHash<QString, int> personOf;
   auto person = [&](const QVariant& v) {
     if (v.isNull()) return -1;
@@ -92,58 +89,60 @@ Clockings LoadClockings(const EventsFilter& f) {
              "SELECT op.ID_UTENTE_ACC_APP AS UTENTE, op.ID, " + PersonNameSql("op") + " AS NOME, op.AZIENDA "
              "FROM OPERATORI op JOIN UTENTE ut ON ut.ID = op.ID_UTENTE_ACC_APP AND ut.ACCOUNT = op.ACCOUNT "
              "WHERE op.ACCOUNT = :ACCOUNT AND ut.TIPO_UTENTE = 'OPERATORE'"))
-      users[r.value("UTENTE").toInt()].push_back({person(r.value("NOME")), company(r.value("AZIENDA")),
-                                                  r.value("ID").toInt()});
+      users_[r.value("UTENTE").toInt()].push_back({person(r.value("NOME")), company(r.value("AZIENDA")),
+                                                   r.value("ID").toInt()});
   } else {
     for (const accsql::Row& r : accsql::Rows(
              "SELECT ut.ID AS UTENTE, ut.NOME, az.ID AS AZIENDA FROM UTENTE ut "
              "LEFT JOIN AZIENDA az ON az.ID_UTENTE_ACC_APP = ut.ID AND az.ACCOUNT = ut.ACCOUNT "
              "WHERE ut.ACCOUNT = :ACCOUNT AND ut.TIPO_UTENTE = 'AZIENDA'"))
-      users[r.value("UTENTE").toInt()].push_back({person(r.value("NOME")), company(r.value("AZIENDA"))});
+      users_[r.value("UTENTE").toInt()].push_back({person(r.value("NOME")), company(r.value("AZIENDA"))});
   }
-
   const ClockingsQuery st = ClockingsStatement(f);
-  accsql::Statement q(st.sql);
-  q.run(st.params);
-  std::vector<ClockingRow> rows;
-  QHash<QString, QString> notes;  // the same note shared by the rows that repeat it
-  while (q.next()) {
-    const auto who = users.constFind(q.value(1).toInt());
-    if (who == users.cend()) continue;
-    const int work = Id(q.value(10));
-    // A contractor's clocking lists only with a work type of the account.
-    if (!emp && !n.works.contains(work)) continue;
-    for (const Who& w : *who) {
-      if (f.azienda > 0 && w.company != f.azienda) continue;
-      if (emp && f.operatore > 0 && w.operatorId != f.operatore) continue;
-      ClockingRow& r = rows.emplace_back();
-      r.id = q.value(0).toInt();
-      r.user = q.value(1).toInt();
-      r.kind = q.value(2).toInt();
-      const QDateTime when = q.value(3).toDateTime();
-      r.day = when.date();
-      r.time = when.time();
-      r.worked = q.value(4).toDateTime();
-      r.cancelled = q.value(5).toInt() != 0;
-      r.automatic = q.value(6).toInt() != 0;
-      r.persons = Id(q.value(7));
-      const QVariant note = q.value(8);
-      if (!note.isNull()) {
-        const QString t = note.toString();
-        auto hit = notes.constFind(t);
-        if (hit == notes.cend()) hit = notes.insert(t, t);
-        r.note = *hit;
-      }
-      r.place = Id(q.value(9));
-      r.work = work;
-      r.person = w.person;
-      r.company = w.company;
+  q_ = std::make_unique<accsql::Statement>(st.sql);
+  q_->setWatched(watched);
+  q_->run(st.params);
+}
+
+ClockingsReader::~ClockingsReader() = default;
+
+void ClockingsReader::take(std::vector<ClockingRow>& into) {
+  const auto who = users_.constFind(q_->value(1).toInt());
+  if (who == users_.cend()) return;
+  const int work = Id(q_->value(10));
+  // A contractor's clocking lists only with a work type of the account.
+  if (!f_.employees && !names_.works.contains(work)) return;
+  for (const Who& w : *who) {
+    if (f_.azienda > 0 && w.company != f_.azienda) continue;
+    if (f_.employees && f_.operatore > 0 && w.operatorId != f_.operatore) continue;
+    ClockingRow& r = into.emplace_back();
+    r.id = q_->value(0).toInt();
+    r.user = q_->value(1).toInt();
+    r.kind = q_->value(2).toInt();
+    const QDateTime when = q_->value(3).toDateTime();
+    r.day = when.date();
+    r.time = when.time();
+    r.worked = q_->value(4).toDateTime();
+    r.cancelled = q_->value(5).toInt() != 0;
+    r.automatic = q_->value(6).toInt() != 0;
+    r.persons = Id(q_->value(7));
+    const QVariant note = q_->value(8);
+    if (!note.isNull()) {
+      const QString t = note.toString();
+      auto hit = notes_.constFind(t);
+      if (hit == notes_.cend()) hit = notes_.insert(t, t);
+      r.note = *hit;
     }
+    r.place = Id(q_->value(9));
+    r.work = work;
+    r.person = w.person;
+    r.company = w.company;
   }
-  std::vector<int> order(rows.size());
-  std::iota(order.begin(), order.end(), 0);
-  const auto byList = [&](int ia, int ib) {
-    const ClockingRow &a = rows[ia], &b = rows[ib];
+}
+
+void ClockingsReader::handOver(std::vector<ClockingRow>& out) {
+  const bool emp = f_.employees;
+  const auto byList = [emp](const ClockingRow& a, const ClockingRow& b) {
     if (emp) {
       if (a.day != b.day) return a.day > b.day;
       if (a.company != b.company) return a.company < b.company;  // no company first
@@ -157,9 +156,40 @@ Clockings LoadClockings(const EventsFilter& f) {
     if (a.time != b.time) return a.time > b.time;
     return a.id < b.id;
   };
-  std::stable_sort(order.begin(), order.end(), byList);
-  out.rows.reserve(rows.size());
-  for (int i : order) out.rows.push_back(std::move(rows[i]));
+  std::stable_sort(held_.begin(), held_.end(), byList);
+  out.insert(out.end(), std::make_move_iterator(held_.begin()), std::make_move_iterator(held_.end()));
+  held_.clear();
+}
+
+bool ClockingsReader::read(std::vector<ClockingRow>& out, int ms, plat::ReadWatch* watch, int leastRows) {
+  if (!q_) return true;
+  QElapsedTimer clock;
+  clock.start();
+  const size_t least = out.size() + size_t(std::max(0, leastRows));
+  // The employees' list is by day, latest first, as the statement reads
+  // them: a day is handed over whole, in the list's order, once the next
+  // day's first row is in. The contractors' list is by person: whole only.
+  const bool byDay = f_.employees && ms >= 0;
+  while (q_->next()) {
+    const QDate day = q_->value(3).toDateTime().date();
+    const bool newDay = !held_.empty() && day != heldDay_;
+    if (newDay && byDay) handOver(out);
+    heldDay_ = day;
+    take(held_);
+    // Told once the row is held: a read stopped here goes on from the next row.
+    if (watch) watch->tick(++read_);
+    if (newDay && byDay && out.size() >= least && clock.elapsed() >= ms) return false;
+  }
+  handOver(out);
+  q_.reset();
+  return true;
+}
+
+Clockings LoadClockings(const EventsFilter& f) {
+  ClockingsReader reader(f);
+  Clockings out;
+  reader.read(out.rows);
+  out.names = reader.names();
   return out;
 }
 
@@ -188,6 +218,23 @@ void ClockingsModel::setRows(Clockings list) {
   std::iota(order_.begin(), order_.end(), 0);
   applySort();
   endResetModel();
+}
+
+void ClockingsModel::appendRows(std::vector<ClockingRow> more) {
+  if (more.empty()) return;
+  const int from = int(rows_.size());
+  rows_.insert(rows_.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
+  if (sortCol_ >= 0) {
+    // A chosen order places them among the others.
+    emit layoutAboutToBeChanged();
+    for (int i = from; i < int(rows_.size()); ++i) order_.push_back(i);
+    applySort();
+    emit layoutChanged();
+    return;
+  }
+  beginInsertRows({}, from, int(rows_.size()) - 1);
+  for (int i = from; i < int(rows_.size()); ++i) order_.push_back(i);
+  endInsertRows();
 }
 
 int ClockingsModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(order_.size()); }

@@ -8,10 +8,18 @@
 #include <QString>
 #include <QStringList>
 #include <climits>
+#include <memory>
 #include <vector>
 
 #include "AttendanceData.h"
 #include "SortedRowsModel.h"
+
+namespace accsql {
+class Statement;
+}
+namespace plat {
+class ReadWatch;
+}
 
 namespace att {
 
@@ -58,6 +66,41 @@ struct Clockings {
 };
 Clockings LoadClockings(const EventsFilter& f);
 
+// Reads them a piece at a time (see ListPieces): the employees' by whole
+// days, latest first; the contractors' whole at the first piece.
+class ClockingsReader {
+ public:
+  // Reads the names and runs the statement. watched: its read shows its
+  // progress by itself (off when the caller shows it).
+  explicit ClockingsReader(const EventsFilter& f, bool watched = true);
+  ~ClockingsReader();
+  ClockingsReader(const ClockingsReader&) = delete;
+  ClockingsReader& operator=(const ClockingsReader&) = delete;
+  const ClockingNames& names() const { return names_; }
+  bool read(std::vector<ClockingRow>& out, int ms = -1, plat::ReadWatch* watch = nullptr, int leastRows = 0);
+
+  // Who a clocking's user is: employees through each operator of the app
+  // user (each a row of its own), contractors through their firm.
+  struct Who {
+    int person = -1;
+    int company = ClockingRow::kNull;
+    int operatorId = ClockingRow::kNull;
+  };
+
+ private:
+  void take(std::vector<ClockingRow>& into);
+  void handOver(std::vector<ClockingRow>& out);
+
+  EventsFilter f_;
+  ClockingNames names_;
+  QHash<int, std::vector<Who>> users_;
+  QHash<QString, QString> notes_;  // the same note shared by the rows that repeat it
+  std::unique_ptr<accsql::Statement> q_;
+  std::vector<ClockingRow> held_;  // the day being read
+  QDate heldDay_;
+  qint64 read_ = 0;
+};
+
 class ClockingsModel : public plat::SortedRowsModel {
   Q_OBJECT
  public:
@@ -67,6 +110,9 @@ class ClockingsModel : public plat::SortedRowsModel {
   // The rows listed anew, in the order last chosen by sort(); the column
   // chosen is kept.
   void setRows(Clockings list);
+  // Rows read after the others, listed after them: the list's own order, or
+  // the one chosen, kept.
+  void appendRows(std::vector<ClockingRow> more);
 
   int rowCount(const QModelIndex& parent = {}) const override;
   int columnCount(const QModelIndex& parent = {}) const override;

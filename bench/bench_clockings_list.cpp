@@ -24,6 +24,8 @@
 #include "CFP.h"
 #include "ClockingsList.h"
 #include "LargePages.h"
+#include "AttendanceEventsTab.h"
+#include "AttendanceHoursTab.h"
 #include "ReadSign.h"
 #include "RegisterAttendance.h"
 #include "DBData.h"
@@ -157,17 +159,31 @@ int run(int events) {
   int n = 0;
   bench::GridSeen seen;
   long afterClose = 0;
+  std::vector<double> firsts;
+  int firstListed = 0;
   auto window = [&](const char* what) {
+    firsts.clear();
     const bench::Alternated a =
         bench::alternate([&] { n = bench::rawRead(conn, own.sql, {}, named); }, [&](long before) {
           const double ms = bench::timeModule(
               "TfrmMainRisorseUmane",
               [&](QWidget* w) {
+                // The window's own reads in pieces end first: the step is the clockings'.
+                for (auto* tab : w->findChildren<AttendanceHoursTab*>())
+                  while (tab->reading()) QApplication::processEvents();
                 w->findChild<QTabWidget*>("pcRisorseUmane")->setCurrentWidget(w->findChild<QWidget*>("TabSheet2"));
                 w->findChild<QDateEdit*>("dtpDaDataDET")->setDate(f.from);
                 w->findChild<QDateEdit*>("dtpADataDET")->setDate(f.to);
+                QElapsedTimer chosen;
+                chosen.start();
                 w->findChild<QPushButton*>("btFiltraDET")->click();
-                QApplication::processEvents();
+                // What the window does before the event loop reads on: no timer.
+                QCoreApplication::sendPostedEvents();
+                bench::g_readSink = bench::g_readSink + w->grab().width();
+                firsts.push_back(chosen.nsecsElapsed() / 1e6);
+                firstListed = w->findChild<QTableView*>("dbgEventi")->model()->rowCount();
+                auto* events = w->findChild<AttendanceEventsTab*>();
+                while (events->reading()) QApplication::processEvents();
                 bench::g_readSink = bench::g_readSink + w->grab().width();
               },
               [&](QWidget* w) {
@@ -182,6 +198,8 @@ int run(int events) {
           afterClose = bench::rssKb() - before;
           return ms;
         });
+    std::printf("%-40s first rows painted %.1f ms after the choice, rows %d (median of %d)\n", "",
+                bench::medianOf(firsts), firstListed, int(firsts.size()));
     a.print(what, seen.listed);
     return a;
   };

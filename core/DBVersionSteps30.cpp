@@ -278,6 +278,9 @@ std::vector<Step> StepsFrom30() {
      "Indici ore e lavorazioni per giorno decrescente",
      {Sql("CREATE DESCENDING INDEX IDX_ORE_OPERATORI_GIORNI ON ORE_OPERATORI (ACCOUNT, DATA)"),
       Sql("CREATE DESCENDING INDEX IDX_LAVORAZIONI_GIORNI ON LAVORAZIONI (ACCOUNT, DATA_ESEC_PREVISTA)")}},
+    // The clockings list reads a period latest day first, as the hours do.
+    {47, "Indice EVENTO per giorno decrescente",
+     {Sql("CREATE DESCENDING INDEX IDX_EVENTO_GIORNI ON EVENTO (ACCOUNT, DATA_EVENTO)")}},
   };
 }
 

@@ -4,6 +4,12 @@
 
 #include "AttendanceWindowFixture.h"
 
+#include <QElapsedTimer>
+#include <QThread>
+
+#include "AttendanceEventsTab.h"
+#include "ListPieces.h"
+
 using namespace attendance_window_test;
 
 namespace {
@@ -101,6 +107,72 @@ TEST_F(AttendanceWindowTest, EventsOfADayAreGroupedByPerson) {
   auto* ev = C<QTableView>(&w, "dbgEventi");
   // Newest day first; within it one person's clockings together, newest first.
   EXPECT_EQ(Column(ev, Col(ev, "Ora")), QStringList({"15:00", "12:10", "07:30", "13:00", "06:00", "23:00"}));
+}
+
+// The employees' clockings come by day, latest first: the latest day is
+// listed at once and the older ones while the window answers, the busy sign
+// on the list meanwhile. An order reads the rest first; a window closed
+// meanwhile ends the read. The contractors' list, by person, comes whole.
+TEST_F(AttendanceWindowTest, ClockingsShowTheLatestDayWhileTheOlderOnesAreRead) {
+  seed::Add(main(), seed::Event{.id = 12, .user = 40, .type = 900, .place = 7,
+                                .at = QDateTime(kDay.addDays(-1), QTime(23, 0)), .multiplier = 1});
+  seed::Add(main(), seed::Event{.id = 13, .user = 40, .type = 901, .place = 7,
+                                .at = QDateTime(kDay.addDays(-2), QTime(8, 0)), .multiplier = 1});
+  // One day a piece.
+  ListPiecesBase::SetPieces(0, 0, 0);
+  struct Restore {
+    ~Restore() { ListPiecesBase::SetPieces(100, 200, 2000); }
+  } restore;
+  for (const char* then : {"wait", "sort", "close"}) {
+    SCOPED_TRACE(then);
+    auto w = std::make_unique<TfrmMainRisorseUmane>();
+    auto* tab = w->findChild<AttendanceEventsTab*>();
+    auto* ev = C<QTableView>(w.get(), "dbgEventi");
+    const int ora = Col(ev, "Ora");
+    ASSERT_TRUE(tab->reading());
+    EXPECT_EQ(Column(ev, ora), QStringList({"15:00", "12:10", "07:30"}));
+    EXPECT_EQ(ev->viewport()->cursor().shape(), Qt::BusyCursor);
+    const QString step = then;
+    if (step == "close") {
+      w.reset();
+      QCoreApplication::processEvents();
+      continue;
+    }
+    if (step == "sort") {
+      ev->horizontalHeader()->setSortIndicator(ora, Qt::AscendingOrder);
+      EXPECT_FALSE(tab->reading());
+      EXPECT_EQ(Column(ev, ora), QStringList({"07:30", "08:00", "12:10", "15:00", "23:00"}));
+    } else {
+      QElapsedTimer waited;
+      waited.start();
+      while (tab->reading() && waited.elapsed() < 10000) {
+        QCoreApplication::processEvents();
+        QThread::msleep(1);
+      }
+      EXPECT_FALSE(tab->reading());
+      EXPECT_EQ(Column(ev, ora), QStringList({"15:00", "12:10", "07:30", "23:00", "08:00"}));
+    }
+    EXPECT_FALSE(ev->viewport()->testAttribute(Qt::WA_SetCursor));
+  }
+  TfrmTerzisti terz;
+  EXPECT_FALSE(terz.findChild<AttendanceEventsTab*>()->reading());
+  EXPECT_EQ(Rows(C<QTableView>(&terz, "dbgTerzi")), 1);
+}
+
+// The statement gives the clockings latest first along the descending index
+// by day, as the list takes them: the first day's rows come without the
+// period sorted first.
+TEST_F(AttendanceWindowTest, ClockingsAreReadAlongTheIndexByDay) {
+  att::EventsFilter f;
+  f.from = kDay.addDays(-30);
+  f.to = kDay;
+  for (const auto v : {att::Validity::Tutti, att::Validity::SoloValidi}) {
+    f.validity = v;
+    f.luogo = v == att::Validity::Tutti ? 0 : 7;
+    const QString plan = testsupport::PlanOf(main(), att::ClockingsStatement(f).sql);
+    EXPECT_TRUE(plan.contains("ORDER IDX_EVENTO_GIORNI")) << plan.toStdString();
+    EXPECT_FALSE(plan.contains("SORT")) << plan.toStdString();
+  }
 }
 
 // The list looks its names up once in memory instead of joining them on the

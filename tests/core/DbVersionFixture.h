@@ -74,6 +74,7 @@ inline const QStringList kDescriptions = {
     "Indice ALERT per scadenza",
     "Tipi alert di sistema per ogni account",
     "Indici ore e lavorazioni per giorno decrescente",
+    "Indice EVENTO per giorno decrescente",
 };
 
 class DbVersion : public testsupport::CoreTest {

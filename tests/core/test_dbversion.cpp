@@ -40,14 +40,14 @@ TEST_F(DbVersion, FreshDatabaseGetsTheLogEveryStepAndTheRowsOfTheCurrentAccount)
 
   const SchemaUpgradeRun& run = LastSchemaUpgrade();
   EXPECT_EQ(run.fromVersion, 0);
-  EXPECT_EQ(run.toVersion, 46);
+  EXPECT_EQ(run.toVersion, 47);
   EXPECT_EQ(run.statementsFailed, 0);
-  EXPECT_EQ(run.steps.size(), 46u);
+  EXPECT_EQ(run.steps.size(), 47u);
 
   const auto log = Log();
-  ASSERT_EQ(log.size(), 47u);
+  ASSERT_EQ(log.size(), 48u);
   static const QRegularExpression stamp(R"(^\d\d\.\d\d\.\d{4} \d\d:\d\d$)");
-  for (int v = 0; v <= 46; ++v) {
+  for (int v = 0; v <= 47; ++v) {
     SCOPED_TRACE(v);
     EXPECT_EQ(log[v].version, v);
     EXPECT_EQ(log[v].note, kDescriptions[v]);
@@ -172,25 +172,26 @@ TEST_F(DbVersion, FreshDatabaseGetsTheLogEveryStepAndTheRowsOfTheCurrentAccount)
                                       std::pair{"IDX_DOCUMENTI_GEST_DATA", "ACCOUNT,DATA_DOC"},
                                       std::pair{"IDX_ALERT_SCADENZA", "ACCOUNT,DATA_SCADENZA"},
                                       std::pair{"IDX_ORE_OPERATORI_GIORNI", "ACCOUNT,DATA"},
-                                      std::pair{"IDX_LAVORAZIONI_GIORNI", "ACCOUNT,DATA_ESEC_PREVISTA"}})
+                                      std::pair{"IDX_LAVORAZIONI_GIORNI", "ACCOUNT,DATA_ESEC_PREVISTA"},
+                                      std::pair{"IDX_EVENTO_GIORNI", "ACCOUNT,DATA_EVENTO"}})
     EXPECT_EQ(Value("SELECT LIST(TRIM(RDB$FIELD_NAME), ',') FROM (SELECT RDB$FIELD_NAME FROM RDB$INDEX_SEGMENTS"
                     " WHERE RDB$INDEX_NAME = ? ORDER BY RDB$FIELD_POSITION)",
                     {index})
                   .toString(),
               fields);
 
-  // The hours lists read a period latest day first along these.
+  // The hours and clockings lists read a period latest day first along these.
   EXPECT_EQ(Value("SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$INDEX_TYPE = 1 AND RDB$INDEX_NAME IN "
-                  "('IDX_ORE_OPERATORI_GIORNI', 'IDX_LAVORAZIONI_GIORNI')")
+                  "('IDX_ORE_OPERATORI_GIORNI', 'IDX_LAVORAZIONI_GIORNI', 'IDX_EVENTO_GIORNI')")
                 .toInt(),
-            2);
+            3);
 
   // The next start finds the database current and runs nothing.
   UpdateDatabaseSchema();
-  EXPECT_EQ(LastSchemaUpgrade().fromVersion, 46);
+  EXPECT_EQ(LastSchemaUpgrade().fromVersion, 47);
   EXPECT_EQ(LastSchemaUpgrade().statementsRun, 0);
   EXPECT_TRUE(LastSchemaUpgrade().steps.empty());
-  EXPECT_EQ(Log().size(), 47u);
+  EXPECT_EQ(Log().size(), 48u);
 }
 
 TEST_F(DbVersion, DatabaseAtVersion12RunsTheRemainingStepsInOneStart) {
@@ -214,15 +215,15 @@ TEST_F(DbVersion, DatabaseAtVersion12RunsTheRemainingStepsInOneStart) {
   EXPECT_EQ(splash.lbprogress->text(), said.last());
   const SchemaUpgradeRun& run = LastSchemaUpgrade();
   EXPECT_EQ(run.fromVersion, 12);
-  EXPECT_EQ(run.toVersion, 46);
+  EXPECT_EQ(run.toVersion, 47);
   EXPECT_EQ(run.statementsFailed, 0);
-  ASSERT_EQ(run.steps.size(), 34u);
+  ASSERT_EQ(run.steps.size(), 35u);
   EXPECT_EQ(run.steps.front().version, 13);
-  EXPECT_EQ(run.steps.back().version, 46);
+  EXPECT_EQ(run.steps.back().version, 47);
 
   log = Log();
-  ASSERT_EQ(log.size(), 47u);
-  for (int v = 0; v <= 46; ++v) EXPECT_EQ(log[v].note, kDescriptions[v]) << v;
+  ASSERT_EQ(log.size(), 48u);
+  for (int v = 0; v <= 47; ++v) EXPECT_EQ(log[v].note, kDescriptions[v]) << v;
   EXPECT_EQ(log[12].data, stamp12);
   EXPECT_TRUE(HasRelation("BENZINE"));
   EXPECT_TRUE(HasRelation("PIANO_COLTURALE"));
@@ -269,13 +270,13 @@ TEST_F(DbVersion, Version195EmptiesTheLogAndRunsEveryStepKeepingUserData) {
 
   const SchemaUpgradeRun& run = LastSchemaUpgrade();
   EXPECT_EQ(run.fromVersion, 195);
-  EXPECT_EQ(run.toVersion, 46);
-  EXPECT_EQ(run.steps.size(), 46u);
+  EXPECT_EQ(run.toVersion, 47);
+  EXPECT_EQ(run.steps.size(), 47u);
   EXPECT_GT(run.statementsFailed, 40);
 
   const auto log = Log();
-  ASSERT_EQ(log.size(), 46u);  // row 0 and 195 gone with the old log
-  for (int v = 1; v <= 46; ++v) {
+  ASSERT_EQ(log.size(), 47u);  // row 0 and 195 gone with the old log
+  for (int v = 1; v <= 47; ++v) {
     SCOPED_TRACE(v);
     EXPECT_EQ(log[v - 1].version, v);
     EXPECT_TRUE(log[v - 1].note.endsWith(kDescriptions[v])) << log[v - 1].note.toStdString();
@@ -311,6 +312,7 @@ TEST_F(DbVersion, Version195EmptiesTheLogAndRunsEveryStepKeepingUserData) {
       // The key taken in again, the types there already: nothing fails.
       {45, "Tipi alert di sistema per ogni account"},
       {46, "ERR: ERR: Indici ore e lavorazioni per giorno decrescente"},
+      {47, "ERR: Indice EVENTO per giorno decrescente"},
   };
   for (const auto& [v, note] : expected) EXPECT_EQ(log[v - 1].note, note) << v;
   EXPECT_TRUE(log[0].error.toString().contains("ALTER TABLE ARTICOLI failed")) << log[0].error.toString().toStdString();

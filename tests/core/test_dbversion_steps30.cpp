@@ -25,7 +25,7 @@ TEST_F(DbVersion, VarietyCodesWithoutTheMunicipalitiesDatabaseMarkTheStep) {
   UpdateDatabaseSchema();
 
   const auto log = Log();
-  ASSERT_EQ(log.size(), 47u);
+  ASSERT_EQ(log.size(), 48u);
   EXPECT_EQ(log[32].note, "ERR: Codice Varietà in Varietà coltura");
   EXPECT_FALSE(log[32].error.toString().isEmpty());
   EXPECT_EQ(log[33].note, "Raggruppamento in Appezzamento");
@@ -148,6 +148,7 @@ TEST_F(DbVersion, TheAccountUpgradingGetsEachSystemAlertTypeOnce) {
   // What the later steps made goes too: the database is one of version 44.
   Exec(main(), "DROP INDEX IDX_ORE_OPERATORI_GIORNI");
   Exec(main(), "DROP INDEX IDX_LAVORAZIONI_GIORNI");
+  Exec(main(), "DROP INDEX IDX_EVENTO_GIORNI");
   Exec(main(), "DELETE FROM TIPO_ALERT");
   Exec(main(), "ALTER TABLE TIPO_ALERT DROP CONSTRAINT PK_TIPO_ALERT");
   // Named otherwise, as an older schema may have it.

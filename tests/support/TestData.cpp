@@ -1,9 +1,12 @@
 #include "TestData.h"
 
+#include <ibase.h>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QFile>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <stdexcept>
@@ -53,6 +56,30 @@ QVariant Scalar(plat::DbConnection& c, const QString& sql, const QVariantList& v
   for (int i = 0; i < values.size(); ++i) q.bindValue(i, values[i]);
   if (!q.exec()) throw plat::DbError(q.lastError().databaseText() + " / " + sql);
   return q.next() ? q.value(0) : QVariant();
+}
+
+QString PlanOf(plat::DbConnection& conn, QString sql) {
+  sql.replace(QRegularExpression(":[A-Z_]+"), "?");
+  const QByteArray text = sql.toUtf8();
+  ISC_STATUS_ARRAY st{};
+  isc_db_handle db = conn.engineHandle();
+  isc_tr_handle tr = 0;
+  isc_stmt_handle stmt = 0;
+  QString plan;
+  if (!isc_start_transaction(st, &tr, 1, &db, 0, nullptr)) {
+    if (!isc_dsql_allocate_statement(st, &db, &stmt) &&
+        !isc_dsql_prepare(st, &tr, &stmt, 0, text.constData(), SQL_DIALECT_V6, nullptr)) {
+      const char item = isc_info_sql_get_plan;
+      char buf[4096] = {};
+      if (!isc_dsql_sql_info(st, &stmt, 1, &item, sizeof buf, buf) && buf[0] == isc_info_sql_get_plan) {
+        const int len = isc_vax_integer(buf + 1, 2);
+        plan = QString::fromUtf8(buf + 3, len).simplified();
+      }
+      isc_dsql_free_statement(st, &stmt, DSQL_drop);
+    }
+    isc_rollback_transaction(st, &tr);
+  }
+  return plan;
 }
 
 }  // namespace testsupport

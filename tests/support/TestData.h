@@ -25,5 +25,8 @@ void ConnectLocal(plat::DbConnection& c, const QString& path);
 // Runs one statement with bound values on a connection (test set-up).
 void Exec(plat::DbConnection& c, const QString& sql, const QVariantList& values = {});
 QVariant Scalar(plat::DbConnection& c, const QString& sql, const QVariantList& values = {});
+// The engine's plan for a statement, its named values as markers; empty when
+// it cannot be prepared.
+QString PlanOf(plat::DbConnection& c, QString sql);
 
 }  // namespace testsupport

@@ -1,10 +1,7 @@
 // Hours rows written, totalled and deleted on a copy of the main template, two accounts.
 #include <gtest/gtest.h>
 
-#include <ibase.h>
-
 #include <QDate>
-#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QTime>
 #include <vector>
@@ -407,31 +404,6 @@ TEST_F(OreDataTest, EachDayKeepsTheListsOrder) {
   }
 }
 
-// The engine's plan for a statement, its named values as markers.
-QString PlanOf(plat::DbConnection& conn, QString sql) {
-  sql.replace(QRegularExpression(":[A-Z_]+"), "?");
-  const QByteArray text = sql.toUtf8();
-  ISC_STATUS_ARRAY st{};
-  isc_db_handle db = conn.engineHandle();
-  isc_tr_handle tr = 0;
-  isc_stmt_handle stmt = 0;
-  QString plan;
-  if (!isc_start_transaction(st, &tr, 1, &db, 0, nullptr)) {
-    if (!isc_dsql_allocate_statement(st, &db, &stmt) &&
-        !isc_dsql_prepare(st, &tr, &stmt, 0, text.constData(), SQL_DIALECT_V6, nullptr)) {
-      const char item = isc_info_sql_get_plan;
-      char buf[4096] = {};
-      if (!isc_dsql_sql_info(st, &stmt, 1, &item, sizeof buf, buf) && buf[0] == isc_info_sql_get_plan) {
-        const int len = isc_vax_integer(buf + 1, 2);
-        plan = QString::fromUtf8(buf + 3, len).simplified();
-      }
-      isc_dsql_free_statement(st, &stmt, DSQL_drop);
-    }
-    isc_rollback_transaction(st, &tr);
-  }
-  return plan;
-}
-
 // An index made on a few rows keeps those rows' figures: with a season's rows
 // since, the engine read the period by the narrow index on the day and sorted
 // it all before the first row. With the statistics taken again it walks the
@@ -456,7 +428,7 @@ END)";
   f.to = QDate(2026, 3, 31);
   const QString sql = ore::HoursListStatement(f, true).sql;
   plat::DbConnection& conn = MDBData->FDConnection;
-  const QString before = PlanOf(conn, sql);
+  const QString before = testsupport::PlanOf(conn, sql);
   ASSERT_FALSE(before.isEmpty());
   EXPECT_TRUE(before.contains("SORT")) << before.toStdString();
   // As the program takes them: on an attachment of its own, the list's
@@ -469,7 +441,7 @@ END)";
     RefreshIndexStatistics(other);
     tr.Commit();
   }
-  const QString after = PlanOf(conn, sql);
+  const QString after = testsupport::PlanOf(conn, sql);
   EXPECT_FALSE(after.contains("SORT")) << after.toStdString();
   EXPECT_TRUE(after.contains("ORDER IDX_ORE_OPERATORI_GIORNI")) << after.toStdString();
 }
