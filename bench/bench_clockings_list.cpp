@@ -6,6 +6,7 @@
 // on the schema before and after the index on the user.
 //   bench_clockings_list [EVENTS]   clockings of ACCOUNT 100 by 100 operators, default 100000;
 //                                   ACCOUNT 200 gets as many, none of which may be read or listed
+//   BENCH_TAB_ONLY=1                the tab alone, without the print's statement
 #include <malloc.h>
 
 #include <QApplication>
@@ -146,11 +147,18 @@ int run(int events) {
     foreign += bench::rowsMarked(q, "NOME_UTENTE", "ALTRO ACCOUNT");
     return raw;
   };
-  const double before = measure("clockings list, without the index");
-  UpdateDatabaseSchema();
-  const double after = measure("clockings list, index on the user");
-  std::printf("floor without / with the index: %.1f / %.1f ms\n", before, after);
-  std::printf("account 200 rows fetched: %d\n", foreign);
+  // BENCH_TAB_ONLY=1: the tab alone (the print's statement takes minutes at a million rows).
+  const bool tabOnly = qEnvironmentVariableIsSet("BENCH_TAB_ONLY");
+  double after = 0;
+  if (!tabOnly) {
+    const double before = measure("clockings list, without the index");
+    UpdateDatabaseSchema();
+    after = measure("clockings list, index on the user");
+    std::printf("floor without / with the index: %.1f / %.1f ms\n", before, after);
+    std::printf("account 200 rows fetched: %d\n", foreign);
+  } else {
+    UpdateDatabaseSchema();
+  }
 
   // The window as a person opens it, then the whole period on its clockings tab.
   const att::ClockingsQuery own = att::ClockingsStatement(f);
@@ -206,7 +214,7 @@ int run(int events) {
   const bench::Alternated a = window("clockings tab, period listed and painted");
   std::printf("%-40s held %.0f bytes per row while open, %.0f KB more after it closed\n", "",
               seen.listed > 0 ? seen.keptKb * 1024.0 / seen.listed : 0.0, double(afterClose));
-  std::printf("%-40s against the joined statement's raw read: %.2f\n", "", a.win() / after);
+  if (after > 0) std::printf("%-40s against the joined statement's raw read: %.2f\n", "", a.win() / after);
   std::printf("account 200 rows listed: %d\n", seen.marked);
   // As the program reads: the busy cursor, then the dialog with the rows read
   // and "Interrompi", on a read that lasts.
