@@ -1,10 +1,12 @@
 #include "AccountSql.h"
 
+#include <QCoreApplication>
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QSqlResult>
+#include <QThread>
 
 #include "DBData.h"
 #include "DbQuery.h"
@@ -201,7 +203,12 @@ int Statement::run(const QVariantMap& params) {
 
 void Statement::watch() {
   read_ = 0;
-  if (watched_ && q_->isSelect()) watch_ = std::make_unique<plat::ReadWatch>(!MDBData->FDTransaction.Active());
+  // Only the interface thread's reads are told, and only there is the
+  // session's transaction the one the read runs in (a panel's reader thread
+  // has its own).
+  const QCoreApplication* app = QCoreApplication::instance();
+  if (!watched_ || !q_->isSelect() || !app || QThread::currentThread() != app->thread()) return;
+  watch_ = std::make_unique<plat::ReadWatch>(!MDBData->FDTransaction.Active());
 }
 
 int Statement::runPositional(const QVariantList& params) {
