@@ -27,7 +27,7 @@
 #include "ClockImportData.h"
 #include "DBData.h"
 #include "Guard.h"
-#include "HoursPieces.h"
+#include "ListPieces.h"
 #include "HoursTabModel.h"
 #include "Messages.h"
 #include "MonthPickers.h"
@@ -70,7 +70,7 @@ AttendanceHoursTab::AttendanceHoursTab(bool employees, QWidget* parent)
   hours_ = new att::HoursTabModel(this);
   hours_->setEmployees(employees);
   ui->dbg1->setModel(hours_);
-  pieces_ = new ore::HoursPieces(
+  pieces_ = new ListPieces<ore::HoursReader, ore::HoursRow>(
       ui->dbg1,
       [this](std::vector<ore::HoursRow> more) {
         hours_->appendRows(std::move(more), [f = listed_](const ore::HoursRow& r) { return att::TabLists(r, f); });
@@ -252,14 +252,16 @@ void AttendanceHoursTab::filtraOre(bool readAgain) {
   const att::HoursTabFilter f = HoursFilterOf(employees_, Key(ui->cbAzienda), ui->rbLavorato->isChecked(),
                                               Key(ui->cbOperatore), kind, ui->dtpDaData->date(), ui->dtpAData->date());
   const ore::HoursFilter wanted = att::HoursReadOf(f);
-  const bool beingRead = !readAgain && pieces_->reading() && ore::Holds(pieces_->filter(), wanted);
+  const bool beingRead = !readAgain && pieces_->reading() && ore::Holds(readFor_, wanted);
   if (!beingRead && (readAgain || !held_ || !ore::Holds(*held_, wanted))) {
     // In pieces outside a transaction only (its end would end the read) and in
     // the list's own order only (a chosen one would sort again at every piece).
     const bool inTransaction = MDBData->FDTransaction.Active();
     std::vector<ore::HoursRow> rows;
     const ore::HoursFilter read = ore::ReadFilter(wanted);
-    const bool whole = pieces_->start(read, !inTransaction && hours_->sortColumn() < 0, !inTransaction, rows);
+    const bool whole = pieces_->start(std::make_unique<ore::HoursReader>(read, true, false),
+                                      !inTransaction && hours_->sortColumn() < 0, !inTransaction, rows);
+    readFor_ = read;
     hours_->setRows(std::move(rows));
     // Held once read: a read the person stops leaves the list and what it holds as they were.
     held_.reset();
@@ -291,7 +293,7 @@ void AttendanceHoursTab::filtraOre(bool readAgain) {
 void AttendanceHoursTab::listEnded(bool whole) {
   for (QLineEdit* e : {eOreMese_, eTot1_, eTot2_}) e->setPlaceholderText({});
   if (!whole) return;
-  held_ = pieces_->filter();
+  held_ = readFor_;
   calcolaTotMese();
 }
 

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "AttendanceHours.h"
+#include "ListPieces.h"
 
 namespace Ui {
 class AttendanceHoursTab;
@@ -14,9 +15,6 @@ class QChartView;
 class QLabel;
 class QLineEdit;
 class QTableView;
-namespace ore {
-class HoursPieces;
-}
 namespace att {
 class HoursTabModel;
 struct EntrateUscitePrintChoice;
@@ -74,7 +72,8 @@ class AttendanceHoursTab : public QWidget {
   bool dettagli_ = false;
   att::HoursTabModel* hours_;
   att::HoursTabFilter listed_;  // the filter the list shows
-  ore::HoursPieces* pieces_;
+  ListPieces<ore::HoursReader, ore::HoursRow>* pieces_;
+  ore::HoursFilter readFor_;              // the filter of the read under way, or of the last one
   std::optional<ore::HoursFilter> held_;  // what the rows held were read for, once whole
   QLineEdit *eOreMese_ = nullptr, *eTot1_ = nullptr, *eTot2_ = nullptr;
   QLabel* lbMeseAnno_ = nullptr;

@@ -4,11 +4,7 @@
 
 #include "AttendanceWindowFixture.h"
 
-#include <QElapsedTimer>
-#include <QThread>
-
 #include "AttendanceEventsTab.h"
-#include "ListPieces.h"
 
 using namespace attendance_window_test;
 
@@ -118,11 +114,7 @@ TEST_F(AttendanceWindowTest, ClockingsShowTheLatestDayWhileTheOlderOnesAreRead) 
                                 .at = QDateTime(kDay.addDays(-1), QTime(23, 0)), .multiplier = 1});
   seed::Add(main(), seed::Event{.id = 13, .user = 40, .type = 901, .place = 7,
                                 .at = QDateTime(kDay.addDays(-2), QTime(8, 0)), .multiplier = 1});
-  // One day a piece.
-  ListPiecesBase::SetPieces(0, 0, 0);
-  struct Restore {
-    ~Restore() { ListPiecesBase::SetPieces(100, 200, 2000); }
-  } restore;
+  const testsupport::OneDayPieces oneDay;
   for (const char* then : {"wait", "sort", "close"}) {
     SCOPED_TRACE(then);
     auto w = std::make_unique<TfrmMainRisorseUmane>();
@@ -143,12 +135,7 @@ TEST_F(AttendanceWindowTest, ClockingsShowTheLatestDayWhileTheOlderOnesAreRead) 
       EXPECT_FALSE(tab->reading());
       EXPECT_EQ(Column(ev, ora), QStringList({"07:30", "08:00", "12:10", "15:00", "23:00"}));
     } else {
-      QElapsedTimer waited;
-      waited.start();
-      while (tab->reading() && waited.elapsed() < 10000) {
-        QCoreApplication::processEvents();
-        QThread::msleep(1);
-      }
+      testsupport::WaitWhile([tab] { return tab->reading(); });
       EXPECT_FALSE(tab->reading());
       EXPECT_EQ(Column(ev, ora), QStringList({"15:00", "12:10", "07:30", "23:00", "08:00"}));
     }

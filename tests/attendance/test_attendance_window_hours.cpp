@@ -2,11 +2,7 @@
 // painting, the details columns and the employer and month pickers.
 #include "AttendanceWindowFixture.h"
 
-#include <QElapsedTimer>
-#include <QThread>
-
 #include "AttendanceHoursTab.h"
-#include "HoursPieces.h"
 
 using namespace attendance_window_test;
 
@@ -74,19 +70,8 @@ TEST_F(AttendanceWindowTest, HoursListShowsItsLatestDaysWhileTheOlderOnesAreRead
     wholeTotal = C<QLineEdit>(&whole, "eOreMese")->text();
   }
   ASSERT_FALSE(wholeTotal.isEmpty());
-  // One day a piece.
-  ore::HoursPieces::SetPieces(0, 0, 0);
-  struct Restore {
-    ~Restore() { ore::HoursPieces::SetPieces(100, 200, 2000); }
-  } restore;
-  auto waitForTheRest = [](AttendanceHoursTab* tab) {
-    QElapsedTimer waited;
-    waited.start();
-    while (tab->reading() && waited.elapsed() < 10000) {
-      QCoreApplication::processEvents();
-      QThread::msleep(1);
-    }
-  };
+  const testsupport::OneDayPieces oneDay;
+  auto waitForTheRest = [](AttendanceHoursTab* tab) { testsupport::WaitWhile([tab] { return tab->reading(); }); };
   const QStringList days = {"10/02/2028", "09/02/2028", "08/02/2028"};
   for (const char* then : {"wait", "sort", "kind", "close", "delete"}) {
     SCOPED_TRACE(then);

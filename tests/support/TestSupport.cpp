@@ -1,6 +1,11 @@
 #include "TestSupport.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThread>
 #include <QWidget>
+
+#include "ListPieces.h"
 
 namespace testsupport {
 
@@ -42,6 +47,18 @@ void CoreTest::TearDown() {
   MDBData = nullptr;
   MCFP = nullptr;
   plat::SetMessages(nullptr);
+}
+
+OneDayPieces::OneDayPieces() { ListPiecesBase::SetPieces(0, 0, 0); }
+OneDayPieces::~OneDayPieces() { ListPiecesBase::SetPieces(100, 200, 2000); }
+
+void WaitWhile(const std::function<bool()>& busy) {
+  QElapsedTimer waited;
+  waited.start();
+  while (busy() && waited.elapsed() < 10000) {
+    QCoreApplication::processEvents();
+    QThread::msleep(1);
+  }
 }
 
 }  // namespace testsupport

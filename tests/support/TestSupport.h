@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <functional>
 #include <memory>
 
 #include "CFP.h"
@@ -56,5 +57,13 @@ class CoreTest : public ::testing::Test {
   plat::ScriptedMessages msgs;
   plat::DbConnection& main() { return data->FDConnection; }
 };
+
+// While it lives, lists read in pieces take one day a piece (see ListPieces).
+struct OneDayPieces {
+  OneDayPieces();
+  ~OneDayPieces();
+};
+// Lets the event loop run while busy() holds, ten seconds at most.
+void WaitWhile(const std::function<bool()>& busy);
 
 }  // namespace testsupport

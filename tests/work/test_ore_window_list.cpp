@@ -3,8 +3,6 @@
 // sort by a title click.
 #include "OreWindowFixture.h"
 #include <QLabel>
-#include <QThread>
-#include <QElapsedTimer>
 
 #include "HoursList.h"
 #include "Messages.h"
@@ -252,21 +250,10 @@ TEST_F(OreWindowTest, TheLatestDaysAreListedWhileTheOlderOnesAreRead) {
     workseed::Hours(100, {{"ID", day}, {"OPERATORE", 10}, {"AZIENDA_CHE_ESEGUE", 3}, {"DATA", QDate(y, 3, day)},
         {"ORA_IN", "08:00"}, {"ORA_OUT", QString("%1:00").arg(day + 4)}, {"ORE_GIORNO_TOT", "08:00"},
         {"NOTE", "EUF|UUF"}, {"OPERATORI", 1}, {"TIPOLAVO", 110}, {"ORE_GIORNO_ALL_TOT_DT", "08:00:00"}});
-  // One day a piece.
-  TfrmOreOperatore::SetListPieces(0, 0, 0);
-  struct Restore {
-    ~Restore() { TfrmOreOperatore::SetListPieces(100, 200, 2000); }
-  } restore;
+  const testsupport::OneDayPieces oneDay;
   const QLocale it(QLocale::Italian);
   // The next piece is read from the event loop, a few milliseconds on.
-  auto waitForTheRest = [](TfrmOreOperatore* w) {
-    QElapsedTimer waited;
-    waited.start();
-    while (w->listReading() && waited.elapsed() < 10000) {
-      QCoreApplication::processEvents();
-      QThread::msleep(1);
-    }
-  };
+  auto waitForTheRest = [](TfrmOreOperatore* w) { testsupport::WaitWhile([w] { return w->listReading(); }); };
   for (const char* then : {"wait", "sort", "close", "sort stopped"}) {
     SCOPED_TRACE(then);
     auto w = Open("RISORSE UMANE");
