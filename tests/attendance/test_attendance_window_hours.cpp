@@ -73,7 +73,7 @@ TEST_F(AttendanceWindowTest, HoursListShowsItsLatestDaysWhileTheOlderOnesAreRead
   const testsupport::OneDayPieces oneDay;
   auto waitForTheRest = [](AttendanceHoursTab* tab) { testsupport::WaitWhile([tab] { return tab->reading(); }); };
   const QStringList days = {"10/02/2028", "09/02/2028", "08/02/2028"};
-  for (const char* then : {"wait", "sort", "kind", "close", "delete"}) {
+  for (const char* then : {"wait", "sort", "kind", "close", "delete after a change", "delete"}) {
     SCOPED_TRACE(then);
     auto w = std::make_unique<TfrmMainRisorseUmane>();
     auto* tab = w->findChild<AttendanceHoursTab*>();
@@ -117,6 +117,19 @@ TEST_F(AttendanceWindowTest, HoursListShowsItsLatestDaysWhileTheOlderOnesAreRead
       Exec(main(), "DELETE FROM ORE_OPERATORI WHERE ID = 503");
       C<QToolButton>(w.get(), "imgResetInOut")->click();
       waitForTheRest(tab);
+    } else if (step == "delete after a change") {
+      // A row listed in the first piece changed by another user since: the
+      // deletion of the filter is refused and deletes nothing.
+      plat::DbConnection other("hours_tab_other");
+      testsupport::ConnectLocal(other, main().param("Database"));
+      Exec(other, "UPDATE ORE_OPERATORI SET ORE_GIORNO_TOT = '09:00' WHERE ID = 500");
+      msgs.log.clear();
+      msgs.dialogAnswers = {plat::mbYes};
+      C<QPushButton>(w.get(), "btEliminaOreTUTTE")->click();
+      EXPECT_EQ(msgs.texts().size(), 2);
+      EXPECT_EQ(Count("SELECT COUNT(*) FROM ORE_OPERATORI WHERE ACCOUNT = 100"), 3);
+      EXPECT_EQ(Count("SELECT COUNT(*) FROM ORE_OPERATORI WHERE ACCOUNT = 200"), 2);
+      continue;
     } else {
       // The deletion compares every row it would take with the list: the
       // rest is read first, so none counts as added since. Today's row stays.
