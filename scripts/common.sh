@@ -47,3 +47,16 @@ setup() {
   build "$@"
   make_demo
 }
+
+# ctest with its arguments in the build folder. A failing run ends with the
+# failures' own lines, so that a log cut in the middle still says what failed.
+run_ctest() {
+  local status=0
+  ctest --output-on-failure -j"$(nproc)" "$@" || status=$?
+  if [ "$status" -ne 0 ] && [ -f Testing/Temporary/LastTest.log ]; then
+    echo "== i test falliti, in breve:"
+    grep -v "This plugin does not support" Testing/Temporary/LastTest.log |
+      grep -E -A8 ': Failure$|^\[  FAILED  \] [^ ]+ \(' | head -300
+  fi
+  return "$status"
+}

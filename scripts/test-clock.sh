@@ -21,5 +21,5 @@ selection=("$@")
 cd "$BUILD"
 for at in "@2028-01-01 00:20:00" "@2027-12-31 23:55:00"; do
   echo "== test all'istante $at (Europe/Rome)"
-  LD_PRELOAD="$LIB" FAKETIME="$at" ctest --output-on-failure -j"$(nproc)" "${selection[@]}"
+  LD_PRELOAD="$LIB" FAKETIME="$at" run_ctest "${selection[@]}"
 done

@@ -38,4 +38,4 @@ export QT_QPA_PLATFORM=offscreen
 # The embedded browser cannot start its sandbox as root.
 export QTWEBENGINE_DISABLE_SANDBOX=1
 cd "$BUILD"
-ctest --output-on-failure -j"$(nproc)" "$@"
+run_ctest "$@"

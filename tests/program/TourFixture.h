@@ -160,6 +160,7 @@ class Tour : public ::testing::Test {
     StartupArgs = {"--supervisor=7", "--account=100"};
     connected = frmMainMenuSV->TryConnection(SupervisorID);
     if (!connected) return;
+    installedRows = RowsOfTheTwoAccounts(MDBData->FDConnection.db());
     // The account's web storage answers on loopback, as a configured one would.
     stub = new testsupport::HttpStub;
     URL_Nome = stub->host();
@@ -257,6 +258,25 @@ class Tour : public ::testing::Test {
     return out;
   }
 
+  // Rows of accounts 100 and 200 in every table that has an account, as installed:
+  // the tours add rows to account 100 (an import, a chart's scratch rows).
+  static QMap<QString, std::pair<int, int>> RowsOfTheTwoAccounts(QSqlDatabase db) {
+    QMap<QString, std::pair<int, int>> rows;
+    QSqlQuery tables(db);
+    tables.exec(
+        "SELECT TRIM(r.RDB$RELATION_NAME) FROM RDB$RELATIONS r JOIN RDB$RELATION_FIELDS f"
+        " ON f.RDB$RELATION_NAME = r.RDB$RELATION_NAME AND f.RDB$FIELD_NAME = 'ACCOUNT'"
+        " WHERE COALESCE(r.RDB$SYSTEM_FLAG, 0) = 0 AND r.RDB$VIEW_BLR IS NULL ORDER BY 1");
+    while (tables.next()) {
+      const QString t = tables.value(0).toString();
+      QSqlQuery q(db);
+      if (q.exec("SELECT SUM(IIF(ACCOUNT = 100, 1, 0)), SUM(IIF(ACCOUNT = 200, 1, 0)) FROM " + t +
+                 " WHERE ACCOUNT IN (100, 200)") && q.next())
+        rows[t] = {q.value(0).toInt(), q.value(1).toInt()};
+    }
+    return rows;
+  }
+  static inline QMap<QString, std::pair<int, int>> installedRows;
   static inline QTemporaryDir* dir = nullptr;
   static inline TourMessages msgs;
   static inline bool connected = false;

@@ -87,31 +87,17 @@ TEST_F(Tour, TheDemonstrationSeasonIsCompleteForTheHarvest) {
 // carries the mark in a text, so that the tour below would see one shown.
 TEST_F(Tour, TheSecondAccountHoldsMarkedRowsOfEveryKindOfTheFirst) {
   QSqlDatabase db = MDBData->FDConnection.db();
-  QSqlQuery tables(db);
-  ASSERT_TRUE(tables.exec(
-      "SELECT TRIM(r.RDB$RELATION_NAME) FROM RDB$RELATIONS r JOIN RDB$RELATION_FIELDS f"
-      " ON f.RDB$RELATION_NAME = r.RDB$RELATION_NAME AND f.RDB$FIELD_NAME = 'ACCOUNT'"
-      " WHERE COALESCE(r.RDB$SYSTEM_FLAG, 0) = 0 AND r.RDB$VIEW_BLR IS NULL ORDER BY 1"));
-  QStringList names;
-  while (tables.next()) names << tables.value(0).toString();
   // The station's series are named uniquely over the database: account 100's alone.
   // The app's users and their access stay account 100's: a copy would let them into account 200.
   // DISCIPLINARE_RESE_APPO is the home panel's scratch table, filled as the panel shows.
-  for (const char* own : {"ACCOUNT", "DATA_SERIES", "DATA_POINTS", "DATA_SUMMARY", "PERMESSO", "UTENTE", "DISCIPLINARE_RESE_APPO"})
-    names.removeAll(own);
+  const QStringList own = {"ACCOUNT", "DATA_SERIES", "DATA_POINTS", "DATA_SUMMARY", "PERMESSO", "UTENTE", "DISCIPLINARE_RESE_APPO"};
   QStringList missing;
   int kinds = 0;
-  for (const QString& t : names) {
-    QSqlQuery q(db);
-    ASSERT_TRUE(q.prepare("SELECT COUNT(*) FROM " + t + " WHERE ACCOUNT = ?")) << t.toStdString();
-    q.addBindValue(100);
-    ASSERT_TRUE(q.exec() && q.next()) << t.toStdString();
-    const int first = q.value(0).toInt();
-    if (first == 0) continue;
+  for (auto [t, rows] : installedRows.asKeyValueRange()) {
+    const auto [first, second] = rows;
+    if (own.contains(t) || first == 0) continue;
     ++kinds;
-    q.bindValue(0, 200);
-    ASSERT_TRUE(q.exec() && q.next()) << t.toStdString();
-    if (q.value(0).toInt() < first) missing << QString("%1 (%2 su %3)").arg(t).arg(q.value(0).toInt()).arg(first);
+    if (second < first) missing << QString("%1 (%2 su %3)").arg(t).arg(second).arg(first);
   }
   EXPECT_GT(kinds, 40);
   EXPECT_EQ(missing.join(", ").toStdString(), "");

@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTest>
+#include <QTimer>
 
 #include "TourFixture.h"
 #include "Widgets.h"
@@ -26,6 +27,21 @@ bool OpensAMenu(const QWidget* w) {
          (n.startsWith("imgStampa") || n.startsWith("imgUt") || n.startsWith("imgEXC") || n == "imgMod200");
 }
 
+// Catches the first menu shown, with its place, and closes it.
+struct MenuShown : QObject {
+  QPointer<QMenu> menu;
+  QRect place;
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (e->type() == QEvent::Show && !menu)
+      if (auto* m = qobject_cast<QMenu*>(o); m && m->isWindow()) {
+        menu = m;
+        place = m->geometry();
+        QTimer::singleShot(0, m, &QMenu::close);
+      }
+    return false;
+  }
+};
+
 }  // namespace
 
 TEST_F(Tour, EveryIconsMenuOpensAtTheIcon) {
@@ -45,33 +61,22 @@ TEST_F(Tour, EveryIconsMenuOpensAtTheIcon) {
       // An icon the screen does not show whole has nowhere to open a menu beside it.
       if (!whole()) continue;
       auto placeNow = [&] { return QRect(icon->mapToGlobal(QPoint(0, 0)), icon->size()); };
-      QRect atClick = placeNow();
+      const QRect atClick = placeNow();
+      // A menu is placed before it is shown; a tool button's menu holds the
+      // click until it closes, so it is measured as it shows and closed then.
+      MenuShown shown;
+      qApp->installEventFilter(&shown);
       QTest::mouseClick(icon, Qt::LeftButton, {}, icon->rect().center());
-      QCoreApplication::processEvents();
-      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-      // A loaded machine (two cores, every test at once) may take seconds, or
-      // lose a click given while the window was still being shown.
-      for (int i = 0; !menu && i < 300; ++i) {
-        if (i == 150) {
-          atClick = placeNow();
-          QTest::mouseClick(icon, Qt::LeftButton, {}, icon->rect().center());
-        }
-        QTest::qWait(20);
-        menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-      }
-      if (!menu) continue;  // an icon that prints at once
+      QElapsedTimer grace;
+      grace.start();
+      while (!shown.menu && grace.elapsed() < 1000) QTest::qWait(20);
+      qApp->removeEventFilter(&shown);
+      if (!shown.menu) continue;  // an icon that prints at once
       seen << name;
-      // On a loaded machine the menu, or the window under it, may still be
-      // moving to its place, and a tab still being laid out may move the icon
-      // after the click: the menu is beside the icon where it was clicked or
-      // where it stands now. A menu far from both is still caught.
-      auto gapNow = [&] { return std::min(Gap(menu->geometry(), atClick), Gap(menu->geometry(), placeNow())); };
-      QElapsedTimer moving;
-      moving.start();
-      while (gapNow() > 4 && moving.elapsed() < 3000) QTest::qWait(20);
-      if (const int gap = gapNow(); gap > 4)
+      // A tab still being laid out may move the icon after the click: the menu
+      // is beside the icon where it was clicked or where it stands now.
+      if (const int gap = std::min(Gap(shown.place, atClick), Gap(shown.place, placeNow())); gap > 4)
         far << QString("%1: %2 px").arg(name).arg(gap);
-      menu->close();
       QCoreApplication::processEvents();
     }
   };
