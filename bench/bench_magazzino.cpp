@@ -34,6 +34,7 @@
 
 #include "CFP.h"
 #include "DBData.h"
+#include "DBVersion.h"
 #include "DbConnection.h"
 #include "DbQuery.h"
 #include "DBReport.h"
@@ -358,12 +359,12 @@ int documenti(DbConnection& conn, int products, int rows) {
   const QString sql = DocListSQL(c);
   int floorRows = 0, listed = 0, foreign = 0, numeri = -1;
   std::vector<double> bytesPerRow, keptKb, opens, openPairs;
-  bench::Alternated tab;
+  bench::Alternated tab, every;
   for (int i = 0; i < 5; ++i) {
     tab.raws.push_back(bench::timeBest([&] { floorRows = rawNamed(conn, sql, values); }, 1));
     malloc_trim(0);
     const long before = bench::rssKb();
-    double ms = -1, whole = -1;
+    double ms = -1, whole = -1, all = -1;
     QElapsedTimer wt;
     QTimer::singleShot(0, [&] {
       auto* w = qobject_cast<TfrmMainQDC*>(QApplication::activeModalWidget());
@@ -379,6 +380,10 @@ int documenti(DbConnection& conn, int products, int rows) {
       ms = t.nsecsElapsed() / 1e6;
       whole = wt.nsecsElapsed() / 1e6;
       auto* docs = w->findChild<QdcDocumenti*>("documenti");
+      // The rest of the lines, read while the window answers, then painted.
+      while (docs->SQLDoc.readingRest()) QApplication::processEvents();
+      g_sink = g_sink + w->grab().width();
+      all = t.nsecsElapsed() / 1e6;
       listed = docs->SQLDoc.RecordCount();
       foreign = bench::rowsMarked(docs->SQLDoc, "NOME_CLIFOR", "FORN200");
       numeri = w->findChild<QComboBox*>("cbNDocDoc")->count();
@@ -393,6 +398,9 @@ int documenti(DbConnection& conn, int products, int rows) {
     keptKb.push_back(bench::rssKb() - before);
     tab.wins.push_back(ms);
     tab.pairs.push_back(ms / tab.raws.back());
+    every.raws.push_back(tab.raws.back());
+    every.wins.push_back(all);
+    every.pairs.push_back(all / tab.raws.back());
     opens.push_back(whole);
     openPairs.push_back(whole / tab.raws.back());
   }
@@ -413,7 +421,8 @@ int documenti(DbConnection& conn, int products, int rows) {
     comboKb.push_back(bench::rssKb() - before);
     delete cb;
   }
-  tab.print("documents tab shown and painted", listed);
+  tab.print("documents tab, first lines painted", listed);
+  every.print("documents tab, every line in and painted", listed);
   std::printf("%-40s window opened on it %9.1f ms   median ratio of the pairs %5.2f (%.2f to %.2f)\n", "",
               bench::medianOf(opens), bench::medianOf(openPairs),
               *std::min_element(openPairs.begin(), openPairs.end()),
@@ -446,6 +455,10 @@ int run(int products, int rows, int movimenti) {
   conn.setParam("Database", path);
   conn.setParam("Protocol", "Local");
   conn.Connect();
+  // The schema as the program's start leaves it: the documents' list reads
+  // along the index the upgrade adds.
+  AccountUtente = 100;
+  UpdateDatabaseSchema();
   QElapsedTimer t;
   t.start();
   fill(conn, 100, products, rows, 0);

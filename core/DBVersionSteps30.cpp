@@ -281,6 +281,10 @@ std::vector<Step> StepsFrom30() {
     // The clockings list reads a period latest day first, as the hours do.
     {47, "Indice EVENTO per giorno decrescente",
      {Sql("CREATE DESCENDING INDEX IDX_EVENTO_GIORNI ON EVENTO (ACCOUNT, DATA_EVENTO)")}},
+    // The warehouse documents list a period in this order: without it their
+    // first line came only once every line of the period was sorted.
+    {48, "Indice DOCUMENTI_GEST in ordine di elenco",
+     {Sql("CREATE INDEX IDX_DOCUMENTI_GEST_ORDINE ON DOCUMENTI_GEST (ACCOUNT, AZIENDA, TIPO_DOC, DATA_DOC, NUMERO_DOC)")}},
   };
 }
 

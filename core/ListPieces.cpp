@@ -3,19 +3,8 @@
 #include <QAbstractItemView>
 #include <QTimer>
 
-namespace {
-// The first piece is painted within half a second of the choice; the later
-// ones leave the window answering between them.
-int g_firstPieceMs = 100;
-int g_nextPieceMs = 200;
-// More than a screen holds, and read in a few milliseconds.
-int g_leastPieceRows = 2000;
-}  // namespace
-
 void ListPiecesBase::SetPieces(int firstMs, int nextMs, int leastRows) {
-  g_firstPieceMs = firstMs;
-  g_nextPieceMs = nextMs;
-  g_leastPieceRows = leastRows;
+  plat::SetReadPieces({firstMs, nextMs, leastRows});
 }
 
 ListPiecesBase::ListPiecesBase(QAbstractItemView* list, std::function<void(bool)> ended)
@@ -30,7 +19,8 @@ bool ListPiecesBase::first(bool inPieces, bool canStop) {
   bool whole = false;
   {
     plat::ReadWatch watch(canStop);
-    whole = readMore(inPieces ? g_firstPieceMs : -1, &watch, g_leastPieceRows);
+    const plat::ReadPieces& p = plat::CurrentReadPieces();
+    whole = readMore(inPieces ? p.firstMs : -1, &watch, p.leastRows);
   }
   // The read it replaces ends; the new one takes its place.
   if (reading_) {
@@ -51,7 +41,7 @@ void ListPiecesBase::readOn() {
   if (!reading_) return;
   bool whole = false;
   try {
-    whole = readMore(g_nextPieceMs, nullptr, g_leastPieceRows);
+    whole = readMore(plat::CurrentReadPieces().nextMs, nullptr, plat::CurrentReadPieces().leastRows);
   } catch (...) {
     // What was read stays listed; the next choice reads again.
     handOver();

@@ -280,6 +280,9 @@ DbGrid::DbGrid(QWidget* parent) : QTableView(parent), model_(new QueryModel(null
   connect(model_, &QAbstractItemModel::modelAboutToBeReset, this, [this] { syncing_ = true; });
   connect(model_, &QAbstractItemModel::modelReset, this, &DbGrid::onModelReset);
   connect(model_, &QAbstractItemModel::rowsInserted, this, [this] {
+    // A list read in pieces is measured once its last piece is in: each
+    // measure samples a thousand rows.
+    if (query_ && query_->readingRest()) return;
     fitColumns();
     if (cutsTexts()) spreadColumns();
   });
@@ -290,7 +293,20 @@ void DbGrid::setDataSource(DbQuery* query) {
   if (query_) disconnect(query_, nullptr, this, nullptr);
   query_ = query;
   model_->setQuery(query);
-  if (query_) connect(query_, &DbQuery::currentChanged, this, [this] { syncFromQuery(); });
+  viewport()->unsetCursor();
+  if (query_) {
+    connect(query_, &DbQuery::currentChanged, this, [this] { syncFromQuery(); });
+    // The rows still coming are told by the pointer over the list.
+    connect(query_, &DbQuery::readingChanged, this, [this](bool reading) {
+      if (reading) {
+        viewport()->setCursor(Qt::BusyCursor);
+        return;
+      }
+      viewport()->unsetCursor();
+      fitColumns();
+      if (cutsTexts()) spreadColumns();
+    });
+  }
   onModelReset();
 }
 
@@ -619,6 +635,7 @@ void DbNavigator::setDataSource(DbQuery* query) {
     links_ << connect(query_, &DbQuery::stateChanged, this, &DbNavigator::updateButtons);
     links_ << connect(query_, &DbQuery::currentChanged, this, &DbNavigator::updateButtons);
     links_ << connect(query_, &DbQuery::dataReset, this, &DbNavigator::updateButtons);
+    links_ << connect(query_, &DbQuery::rowsAppended, this, &DbNavigator::updateButtons);
   }
   updateButtons();
 }

@@ -76,11 +76,6 @@ void DbField::setValue(const QVariant& v) const {
 
 // ---------------------------------------------------------------- DbQuery
 
-DbQuery::DbQuery(DbConnection* conn, DbTransaction* trans, QObject* parent)
-    : QObject(parent), conn_(conn), trans_(trans) {}
-
-DbQuery::~DbQuery() = default;
-
 void DbQuery::setConnection(DbConnection* conn, DbTransaction* trans) {
   Close();
   conn_ = conn;
@@ -95,7 +90,8 @@ void DbQuery::setSQL(const QString& sql) {
 
 void DbQuery::Open() {
   if (state_ != dsInactive) return;
-  fetch();
+  fetch(inPieces_ && !folder_ && !afterRead_ && !(filtered_ && !filterText_.trimmed().isEmpty()) &&
+        indexSpec_.isEmpty() && !(trans_ && trans_->Active()));
   state_ = dsBrowse;
   if (filtered_ && !filterText_.trimmed().isEmpty()) {
     QString err;
@@ -116,6 +112,8 @@ void DbQuery::Close() {
   // Closing would drop the pending change without a word: the caller must
   // post or cancel it first.
   if (modified()) throw DbError("Il record in modifica va salvato o annullato prima di chiudere i dati");
+  refuseWhileReading();
+  endRest();
   state_ = dsInactive;
   rows_.clear();
   wholeRows_ = false;
@@ -132,7 +130,9 @@ void DbQuery::Close() {
 
 void DbQuery::Refresh() {
   if (state_ == dsInactive) return;
+  refuseWhileReading();
   if (modified()) Post();
+  endRest();
   const int key = fieldIndex(keyField_);
   QVariant keyValue = (key >= 0 && pos_ >= 0) ? rows_[view_[pos_]][key] : QVariant();
   const int oldPos = pos_;
@@ -196,12 +196,14 @@ void DbQuery::First() {
 
 void DbQuery::Last() {
   if (modified()) Post();
+  readRest();
   setPos(view_.isEmpty() ? -1 : int(view_.size()) - 1);
   eof_ = true;
 }
 
 void DbQuery::Next() {
   if (modified()) Post();
+  if (pos_ + 1 >= view_.size()) readRest();
   if (pos_ + 1 >= view_.size()) {
     eof_ = true;
     return;

@@ -26,6 +26,8 @@ class QSqlQuery;
 namespace plat {
 
 class DbQuery;
+class DbRowReader;
+class ReadWatch;
 
 class DbParam {
  public:
@@ -159,6 +161,17 @@ class DbQuery : public QObject {
   const QList<DbParam>& params() const { return params_; }
 
   // --- opening and running
+  // Opens with the rows read in about a tenth of a second, a screen of them
+  // at least; the rest comes between the window's events. What needs every
+  // row reads the rest first: an order, a filter, a search, a sum, an edit,
+  // the last row, a step past the rows read. A data set with a folder, an
+  // after-read fill, a filter or an order, or read inside the caller's
+  // transaction, reads whole.
+  void setReadInPieces(bool on) { inPieces_ = on; }
+  bool readingRest() const { return bool(rest_); }
+  // The rest now, its progress shown. Stopped by the person: ReadStopped, the
+  // rows so far stay and the rest still follows.
+  void readRest();
   void Open();  // no-op when already open
   // Throws DbError while a record is being inserted or edited.
   void Close();
@@ -246,6 +259,10 @@ class DbQuery : public QObject {
   void currentChanged(int visibleRow);
   void stateChanged();
   void fieldChanged(int col);  // a value written into the edit buffer
+  // Rows of a read in pieces added at the end of the visible rows.
+  void rowsAboutToBeAppended(int firstVisible, int lastVisible);
+  void rowsAppended();
+  void readingChanged(bool reading);  // a read in pieces began or ended
 
  private:
   friend class DbField;
@@ -255,8 +272,18 @@ class DbQuery : public QObject {
   // The parameters' values, one per marker of the positional statement.
   QVariantList markerValues() const;
   // The rows from the statement, then the owner's after-read fill.
-  void fetch();
-  void readRows();
+  void fetch(bool inPieces = false);
+  void readRows(bool inPieces);
+  // Rows from reader into rows for about ms milliseconds (negative: every row
+  // left), at least least of them, each kept as the layout cols and held say;
+  // whether the last is in.
+  static bool readPiece(DbRowReader& reader, const QList<int>& cols, int held, std::vector<QVariantList>& rows,
+                        int ms, int least, ReadWatch* watch, qint64& counted);
+  // The next piece of a read in pieces, added to the rows; whether the last is in.
+  bool readMore(int ms, ReadWatch* watch, int least);
+  void appendRead(std::vector<QVariantList>& more);
+  void endRest();
+  void refuseWhileReading() const;
   // Puts the held columns (and the key) first in the field order.
   void holdColumns();
   // The value of a source row; a column the row does not hold is read by key.
@@ -331,6 +358,10 @@ class DbQuery : public QObject {
   std::function<void(DbQuery&)> afterRead_;
   std::shared_ptr<RowFolder> folder_;
   int rowsAffected_ = 0;
+  bool inPieces_ = false;
+  struct Rest;  // a read in pieces under way
+  std::unique_ptr<Rest> rest_;
+  bool readingMore_ = false;
 
   State state_ = dsInactive;
   QStringList fieldNames_;

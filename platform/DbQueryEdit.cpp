@@ -24,6 +24,7 @@ QStringList quoted(const QStringList& cols) {
 
 void DbQuery::Insert() {
   if (state_ == dsInactive) throw DbError("Il data set non è aperto");
+  readRest();
   if (modified()) Post();
   QVariantList row;
   row.resize(fieldNames_.size());
@@ -61,6 +62,7 @@ void DbQuery::Edit() {
   if (state_ == dsInactive) throw DbError("Il data set non è aperto");
   if (state_ == dsEdit || state_ == dsInsert) return;
   if (pos_ < 0) throw DbError("Nessun record da modificare");
+  readRest();
   editSourceRow_ = view_[pos_];
   widen(editSourceRow_);
   editBuffer_ = rows_[editSourceRow_];
@@ -355,6 +357,7 @@ void DbQuery::dropRow(int src) {
 
 void DbQuery::Delete() {
   if (state_ == dsInactive || pos_ < 0) throw DbError("Nessun record da cancellare");
+  readRest();
   if (state_ == dsInsert) {
     Cancel();
     return;

@@ -18,6 +18,7 @@ using dbquery::textOf;
 // ---------------------------------------------------------------- search
 
 bool DbQuery::Locate(const QString& fields, const QVariantList& values, bool caseInsensitive, bool partialKey) {
+  readRest();
   const QStringList names = fields.split(';', Qt::SkipEmptyParts);
   QList<int> cols;
   for (const QString& n : names) {
@@ -35,6 +36,7 @@ bool DbQuery::Locate(const QString& fields, const QVariantList& values, bool cas
 }
 
 QVariant DbQuery::Lookup(const QString& keyFields, const QVariantList& values, const QString& resultField) {
+  readRest();
   const QStringList names = keyFields.split(';', Qt::SkipEmptyParts);
   const int rc = fieldIndex(resultField);
   if (rc < 0) throw DbError("Campo '" + resultField + "' non trovato");
@@ -62,6 +64,7 @@ void DbQuery::setFilter(const QString& text) {
   FilterExpression expr;
   QString err;
   if (!expr.parse(text, &err)) throw DbError(err);
+  if (filtered_) readRest();
   if (state_ != dsInactive && !expr.isEmpty() && !expr.bind(fieldNames_, &err)) throw DbError(err);
   filterText_ = text;
   filterExpr_ = std::move(expr);
@@ -78,6 +81,7 @@ void DbQuery::setFiltered(bool on) {
     QString err;
     if (!filterExpr_.bind(fieldNames_, &err)) throw DbError(err);
   }
+  readRest();
   filtered_ = on;
   if (state_ != dsInactive) {
     if (modified()) Post();
@@ -88,6 +92,7 @@ void DbQuery::setFiltered(bool on) {
 }
 
 void DbQuery::setIndexFieldNames(const QString& spec) {
+  readRest();
   indexSpec_ = spec;
   if (state_ == dsInactive) return;
   if (modified()) Post();
@@ -248,6 +253,7 @@ void DbQuery::setAggregatesActive(bool on) {
 
 QVariant DbQuery::aggregateValue(const QString& name) {
   if (!aggregatesActive_ || state_ == dsInactive) return {};
+  readRest();
   if (aggDirty_) computeAggregates();
   return aggValues_.value(name.toUpper());
 }

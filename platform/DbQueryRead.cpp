@@ -1,17 +1,32 @@
 // Reading a data set's rows: forward from the statement, and all at once
 // into the data set when it opens.
+#include <QElapsedTimer>
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QSet>
+#include <QTimer>
 #include <utility>
 
 #include "DbQuery.h"
 #include "DbQueryValues.h"
+#include "Messages.h"
 #include "ReadProgress.h"
 
 namespace plat {
+
+struct DbQuery::Rest {
+  std::unique_ptr<DbRowReader> reader;
+  QTimer timer;
+  qint64 read = 0;  // rows read so far, for the progress
+};
+
+// Here, where the read in pieces the data set may hold is a complete type.
+DbQuery::DbQuery(DbConnection* conn, DbTransaction* trans, QObject* parent)
+    : QObject(parent), conn_(conn), trans_(trans) {}
+
+DbQuery::~DbQuery() = default;
 
 DbRowReader::DbRowReader(const DbQuery& query) {
   query.ensureOpen("lettura");
@@ -51,7 +66,7 @@ bool HasRows(const DbQuery& q) {
   return DbRowReader(q).next(first);
 }
 
-void DbQuery::fetch() { readRows(); }
+void DbQuery::fetch(bool inPieces) { readRows(inPieces); }
 
 void DbQuery::setReadValue(int sourceRow, int col, const QVariant& value) {
   if (sourceRow < 0 || size_t(sourceRow) >= rows_.size() || col < 0 || col >= rows_[size_t(sourceRow)].size())
@@ -86,13 +101,13 @@ class ReadingOnce {
 
 }  // namespace
 
-void DbQuery::readRows() {
+void DbQuery::readRows(bool inPieces) {
   if (beforeRead_) beforeRead_(*this);
   ReadingOnce once(this);
   // Inside a transaction the caller opened, the read cannot be stopped.
   ReadWatch watch(!(trans_ && trans_->Active()));
-  DbRowReader reader(*this);
-  const QSqlRecord& rec = reader.record();
+  auto reader = std::make_unique<DbRowReader>(*this);
+  const QSqlRecord& rec = reader->record();
   const int nf = rec.count();
   // Until the last row is in, the data set keeps the layout and rows it
   // shows: a repaint meanwhile finds them whole, and a read that fails or is
@@ -134,29 +149,21 @@ void DbQuery::readRows() {
   }
   swapLayout();
   std::vector<QVariantList> rows;
-  QVariantList r;
+  bool whole = true;
   try {
-    if (!other.statementCol.isEmpty()) {
-      const int held = other.held;
-      for (;;) {
-        if (!reader.next(r)) break;
-        QVariantList kept;
-        kept.reserve(held);
-        for (int i = 0; i < held; ++i) kept.append(r.at(other.statementCol.at(i)));
-        rows.push_back(std::move(kept));
-        watch.tick(qint64(rows.size()));
-      }
+    if (!folder_) {
+      qint64 counted = 0;
+      whole = readPiece(*reader, other.statementCol, other.held, rows, inPieces ? CurrentReadPieces().firstMs : -1,
+                        CurrentReadPieces().leastRows, &watch, counted);
     } else {
+      QVariantList r;
       qint64 read = 0;
       for (;;) {
         // A folder keeps few of the rows it is handed: one it did not keep is
         // filled again in place.
-        if (!folder_ || !r.isDetached()) r = QVariantList();
-        if (!reader.next(r)) break;
-        if (folder_)
-          folder_->add(r);
-        else
-          rows.push_back(std::move(r));
+        if (!r.isDetached()) r = QVariantList();
+        if (!reader->next(r)) break;
+        folder_->add(r);
         watch.tick(++read);
       }
     }
@@ -175,6 +182,23 @@ void DbQuery::readRows() {
     rows_ = std::move(rows);
     readExactDecimals();
   }
+  endRest();
+  if (!whole) {
+    rest_ = std::make_unique<Rest>();
+    rest_->reader = std::move(reader);
+    rest_->read = qint64(rows_.size());
+    rest_->timer.setSingleShot(true);
+    // The first rows are painted before the next piece is read.
+    connect(&rest_->timer, &QTimer::timeout, this, [this] {
+      if (!rest_) return;
+      // The rest is being read at someone's asking: this piece waits.
+      if (readingMore_) return rest_->timer.start(50);
+      Guard([&] { readMore(CurrentReadPieces().nextMs, nullptr, CurrentReadPieces().leastRows); });
+      if (rest_) rest_->timer.start(0);
+    });
+    rest_->timer.start(10);
+    emit readingChanged(true);
+  }
   if (!afterRead_) return;
   try {
     afterRead_(*this);
@@ -186,6 +210,91 @@ void DbQuery::readRows() {
     markAggregatesDirty();
     throw;
   }
+}
+
+bool DbQuery::readPiece(DbRowReader& reader, const QList<int>& cols, int held, std::vector<QVariantList>& rows,
+                        int ms, int least, ReadWatch* watch, qint64& counted) {
+  QElapsedTimer clock;
+  clock.start();
+  QVariantList r;
+  for (int n = 1;; ++n) {
+    // The clock is looked at every few rows: a row is read in microseconds.
+    if (ms >= 0 && n > least && (n & 63) == 0 && clock.elapsed() >= ms) return false;
+    if (!reader.next(r)) return true;
+    if (cols.isEmpty()) {
+      rows.push_back(std::move(r));
+      r = QVariantList();
+    } else {
+      QVariantList kept;
+      kept.reserve(held);
+      for (int i = 0; i < held; ++i) kept.append(r.at(cols.at(i)));
+      rows.push_back(std::move(kept));
+    }
+    if (watch) watch->tick(++counted);
+  }
+}
+
+bool DbQuery::readMore(int ms, ReadWatch* watch, int least) {
+  if (!rest_) return true;
+  refuseWhileReading();
+  std::vector<QVariantList> more;
+  bool whole = false;
+  readingMore_ = true;
+  try {
+    whole = readPiece(*rest_->reader, statementCol_, held_, more, ms, least, watch, rest_->read);
+  } catch (const ReadStopped&) {
+    readingMore_ = false;
+    appendRead(more);
+    if (rest_ && !rest_->timer.isActive()) rest_->timer.start(0);
+    throw;
+  } catch (...) {
+    // What was read stays listed; the next reading reads again.
+    readingMore_ = false;
+    appendRead(more);
+    endRest();
+    throw;
+  }
+  readingMore_ = false;
+  appendRead(more);
+  if (whole) endRest();
+  return whole;
+}
+
+void DbQuery::readRest() {
+  if (!rest_) return;
+  // Inside a transaction the caller opened, the read cannot be stopped.
+  ReadWatch watch(!(trans_ && trans_->Active()));
+  readMore(-1, &watch, 0);
+}
+
+void DbQuery::appendRead(std::vector<QVariantList>& more) {
+  if (more.empty()) return;
+  bool scaled = false;
+  for (int i = 0; i < held_ && !scaled; ++i) scaled = fieldScales_.value(i) > 0;
+  if (scaled)
+    for (QVariantList& r : more) readExactDecimals(r, 0);
+  const int first = int(view_.size());
+  emit rowsAboutToBeAppended(first, first + int(more.size()) - 1);
+  view_.reserve(first + int(more.size()));
+  for (QVariantList& r : more) {
+    view_.append(int(rows_.size()));
+    rows_.push_back(std::move(r));
+  }
+  markAggregatesDirty();
+  emit rowsAppended();
+  if (pos_ < 0) setPos(0);
+}
+
+void DbQuery::endRest() {
+  if (!rest_) return;
+  rest_.reset();
+  emit readingChanged(false);
+}
+
+void DbQuery::refuseWhileReading() const {
+  // The rows a piece is being added to cannot be taken from under it: the
+  // action ends as a stopped read does.
+  if (readingMore_) throw ReadStopped();
 }
 
 void DbQuery::readExactDecimals() {

@@ -23,6 +23,9 @@ void QueryModel::setQuery(DbQuery* query) {
       remap();
       endResetModel();
     });
+    connect(query_, &DbQuery::rowsAboutToBeAppended, this,
+            [this](int first, int last) { beginInsertRows(QModelIndex(), first, last); });
+    connect(query_, &DbQuery::rowsAppended, this, [this] { endInsertRows(); });
     connect(query_, &DbQuery::rowChanged, this, [this](int row) {
       if (row >= 0) emit dataChanged(index(row, 0), index(row, columnCount() - 1));
     });

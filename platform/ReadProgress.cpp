@@ -17,8 +17,15 @@ ReadProgress* g_hook = nullptr;
 qint64 (*g_clock)() = steadyMs;
 int g_period = 100;
 const ReadWatch* g_outer = nullptr;
+// The first piece is painted within half a second of the choice; the later
+// ones leave the window answering between them; a piece holds more than a
+// screen, read in a few milliseconds.
+ReadPieces g_pieces;
 
 }  // namespace
+
+void SetReadPieces(const ReadPieces& pieces) { g_pieces = pieces; }
+const ReadPieces& CurrentReadPieces() { return g_pieces; }
 
 void SetReadProgress(ReadProgress* hook, qint64 (*clock)(), int periodMs) {
   g_hook = hook;

@@ -27,6 +27,17 @@ class ReadProgress {
 // any origin (tests give a fake one); none: the steady clock.
 void SetReadProgress(ReadProgress* hook, qint64 (*clock)() = nullptr, int periodMs = 100);
 
+// How a list read a piece at a time shares its time: the milliseconds of the
+// first piece and of each later one (negative: every row at once), and the
+// fewest rows a piece holds.
+struct ReadPieces {
+  int firstMs = 100;
+  int nextMs = 200;
+  int leastRows = 2000;
+};
+void SetReadPieces(const ReadPieces& pieces);
+const ReadPieces& CurrentReadPieces();
+
 // One read, ticked on every row. Only the outermost read on the interface
 // thread tells the hook: a read started while it lets the interface breathe
 // is not told, and a read on another thread never is.

@@ -131,10 +131,19 @@ QString DocListSQL(const SqlCondition& c) {
          " AND f.ACCOUNT = d.ACCOUNT) ELSE (SELECT z.DESCRIZIONE FROM FERTILIZZANTI z WHERE z.ID = d.FERTI"
          " AND z.ACCOUNT = d.ACCOUNT) END AS NOME_ART,"
          " CASE WHEN d.FITO IS NOT NULL THEN CAST('FITO' AS VARCHAR(5)) ELSE CAST('FERTI' AS VARCHAR(5)) END AS TIPO"
-         " FROM DOCUMENTI_GEST d JOIN ANACLIFOR c ON c.ID = d.CLI_FOR AND c.ACCOUNT = d.ACCOUNT"
-         " JOIN AZIENDA a ON a.ID = d.AZIENDA AND a.ACCOUNT = d.ACCOUNT"
-         " WHERE d.ACCOUNT = :ACCOUNT AND (d.FITO IS NOT NULL OR d.FERTI IS NOT NULL)" +
-         c.text + " ORDER BY d.AZIENDA, d.TIPO_DOC, d.DATA_DOC, d.NUMERO_DOC";
+         " FROM DOCUMENTI_GEST d LEFT JOIN ANACLIFOR c ON c.ID = d.CLI_FOR AND c.ACCOUNT = d.ACCOUNT"
+         " LEFT JOIN AZIENDA a ON a.ID = d.AZIENDA AND a.ACCOUNT = d.ACCOUNT"
+         " WHERE d.ACCOUNT = :ACCOUNT AND (d.FITO IS NOT NULL OR d.FERTI IS NOT NULL)"
+         " AND c.ID IS NOT NULL AND a.ID IS NOT NULL" +
+         c.text +
+         // The lines are read along the index in the list's order, the period's
+         // ones picked out by the date's: the first come at once, instead of
+         // after every line of the period is sorted, which the optimizer prefers.
+         // The outer joins keep the documents the first stream, as the order needs;
+         // the conditions above keep out the lines the inner joins kept out.
+         " PLAN JOIN (JOIN (d ORDER IDX_DOCUMENTI_GEST_ORDINE INDEX (IDX_DOCUMENTI_GEST_DATA), c INDEX (PK_ANACLIFOR)),"
+         " a INDEX (PK_AZIENDA))"
+         " ORDER BY d.AZIENDA, d.TIPO_DOC, d.DATA_DOC, d.NUMERO_DOC";
 }
 
 QString DocNumeriSQL(const SqlCondition& c) {

@@ -46,6 +46,8 @@ QdcDocumenti::QdcDocumenti(DbQuery* aziende, DbQuery* ledger, DbQuery* prodotti,
   plat::WrapRow(ui->layFiltriDoc);
   plat::WrapRow(ui->layNavDoc);
   SQLDoc.setObjectName("SQLDoc");
+  // A season of lines lists its first ones at once.
+  SQLDoc.setReadInPieces(true);
   mag = new QdcMagPanel("Doc", aziende, ledger, this);
   ui->layMagDoc->addWidget(mag);
   mag->prodotto = [this](QString* tipo, QString* id) {

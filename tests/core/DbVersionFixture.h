@@ -75,6 +75,7 @@ inline const QStringList kDescriptions = {
     "Tipi alert di sistema per ogni account",
     "Indici ore e lavorazioni per giorno decrescente",
     "Indice EVENTO per giorno decrescente",
+    "Indice DOCUMENTI_GEST in ordine di elenco",
 };
 
 class DbVersion : public testsupport::CoreTest {

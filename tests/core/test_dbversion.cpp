@@ -40,14 +40,14 @@ TEST_F(DbVersion, FreshDatabaseGetsTheLogEveryStepAndTheRowsOfTheCurrentAccount)
 
   const SchemaUpgradeRun& run = LastSchemaUpgrade();
   EXPECT_EQ(run.fromVersion, 0);
-  EXPECT_EQ(run.toVersion, 47);
+  EXPECT_EQ(run.toVersion, 48);
   EXPECT_EQ(run.statementsFailed, 0);
-  EXPECT_EQ(run.steps.size(), 47u);
+  EXPECT_EQ(run.steps.size(), 48u);
 
   const auto log = Log();
-  ASSERT_EQ(log.size(), 48u);
+  ASSERT_EQ(log.size(), 49u);
   static const QRegularExpression stamp(R"(^\d\d\.\d\d\.\d{4} \d\d:\d\d$)");
-  for (int v = 0; v <= 47; ++v) {
+  for (int v = 0; v <= 48; ++v) {
     SCOPED_TRACE(v);
     EXPECT_EQ(log[v].version, v);
     EXPECT_EQ(log[v].note, kDescriptions[v]);
@@ -173,7 +173,8 @@ TEST_F(DbVersion, FreshDatabaseGetsTheLogEveryStepAndTheRowsOfTheCurrentAccount)
                                       std::pair{"IDX_ALERT_SCADENZA", "ACCOUNT,DATA_SCADENZA"},
                                       std::pair{"IDX_ORE_OPERATORI_GIORNI", "ACCOUNT,DATA"},
                                       std::pair{"IDX_LAVORAZIONI_GIORNI", "ACCOUNT,DATA_ESEC_PREVISTA"},
-                                      std::pair{"IDX_EVENTO_GIORNI", "ACCOUNT,DATA_EVENTO"}})
+                                      std::pair{"IDX_EVENTO_GIORNI", "ACCOUNT,DATA_EVENTO"},
+                                      std::pair{"IDX_DOCUMENTI_GEST_ORDINE", "ACCOUNT,AZIENDA,TIPO_DOC,DATA_DOC,NUMERO_DOC"}})
     EXPECT_EQ(Value("SELECT LIST(TRIM(RDB$FIELD_NAME), ',') FROM (SELECT RDB$FIELD_NAME FROM RDB$INDEX_SEGMENTS"
                     " WHERE RDB$INDEX_NAME = ? ORDER BY RDB$FIELD_POSITION)",
                     {index})
@@ -188,10 +189,10 @@ TEST_F(DbVersion, FreshDatabaseGetsTheLogEveryStepAndTheRowsOfTheCurrentAccount)
 
   // The next start finds the database current and runs nothing.
   UpdateDatabaseSchema();
-  EXPECT_EQ(LastSchemaUpgrade().fromVersion, 47);
+  EXPECT_EQ(LastSchemaUpgrade().fromVersion, 48);
   EXPECT_EQ(LastSchemaUpgrade().statementsRun, 0);
   EXPECT_TRUE(LastSchemaUpgrade().steps.empty());
-  EXPECT_EQ(Log().size(), 48u);
+  EXPECT_EQ(Log().size(), 49u);
 }
 
 TEST_F(DbVersion, DatabaseAtVersion12RunsTheRemainingStepsInOneStart) {
@@ -215,15 +216,15 @@ TEST_F(DbVersion, DatabaseAtVersion12RunsTheRemainingStepsInOneStart) {
   EXPECT_EQ(splash.lbprogress->text(), said.last());
   const SchemaUpgradeRun& run = LastSchemaUpgrade();
   EXPECT_EQ(run.fromVersion, 12);
-  EXPECT_EQ(run.toVersion, 47);
+  EXPECT_EQ(run.toVersion, 48);
   EXPECT_EQ(run.statementsFailed, 0);
-  ASSERT_EQ(run.steps.size(), 35u);
+  ASSERT_EQ(run.steps.size(), 36u);
   EXPECT_EQ(run.steps.front().version, 13);
-  EXPECT_EQ(run.steps.back().version, 47);
+  EXPECT_EQ(run.steps.back().version, 48);
 
   log = Log();
-  ASSERT_EQ(log.size(), 48u);
-  for (int v = 0; v <= 47; ++v) EXPECT_EQ(log[v].note, kDescriptions[v]) << v;
+  ASSERT_EQ(log.size(), 49u);
+  for (int v = 0; v <= 48; ++v) EXPECT_EQ(log[v].note, kDescriptions[v]) << v;
   EXPECT_EQ(log[12].data, stamp12);
   EXPECT_TRUE(HasRelation("BENZINE"));
   EXPECT_TRUE(HasRelation("PIANO_COLTURALE"));
@@ -270,13 +271,13 @@ TEST_F(DbVersion, Version195EmptiesTheLogAndRunsEveryStepKeepingUserData) {
 
   const SchemaUpgradeRun& run = LastSchemaUpgrade();
   EXPECT_EQ(run.fromVersion, 195);
-  EXPECT_EQ(run.toVersion, 47);
-  EXPECT_EQ(run.steps.size(), 47u);
+  EXPECT_EQ(run.toVersion, 48);
+  EXPECT_EQ(run.steps.size(), 48u);
   EXPECT_GT(run.statementsFailed, 40);
 
   const auto log = Log();
-  ASSERT_EQ(log.size(), 47u);  // row 0 and 195 gone with the old log
-  for (int v = 1; v <= 47; ++v) {
+  ASSERT_EQ(log.size(), 48u);  // row 0 and 195 gone with the old log
+  for (int v = 1; v <= 48; ++v) {
     SCOPED_TRACE(v);
     EXPECT_EQ(log[v - 1].version, v);
     EXPECT_TRUE(log[v - 1].note.endsWith(kDescriptions[v])) << log[v - 1].note.toStdString();
@@ -313,6 +314,7 @@ TEST_F(DbVersion, Version195EmptiesTheLogAndRunsEveryStepKeepingUserData) {
       {45, "Tipi alert di sistema per ogni account"},
       {46, "ERR: ERR: Indici ore e lavorazioni per giorno decrescente"},
       {47, "ERR: Indice EVENTO per giorno decrescente"},
+      {48, "ERR: Indice DOCUMENTI_GEST in ordine di elenco"},
   };
   for (const auto& [v, note] : expected) EXPECT_EQ(log[v - 1].note, note) << v;
   EXPECT_TRUE(log[0].error.toString().contains("ALTER TABLE ARTICOLI failed")) << log[0].error.toString().toStdString();

@@ -17,12 +17,15 @@
 #include <QTimer>
 #include <QKeyEvent>
 #include <QCoreApplication>
+#include <QRegularExpression>
+#include <QTest>
 
 #include "DocumentRows.h"
 #include "CFP.h"
 #include "DbEdits.h"
 #include "DbGrid.h"
 #include "LandQueries.h"
+#include "MagazzinoRules.h"
 #include "MainQDC.h"
 #include "Modules.h"
 #include "QdcDocumenti.h"
@@ -31,6 +34,7 @@
 #include "QdcLimiti.h"
 #include "QdcMagPanel.h"
 #include "QdcSimulatore.h"
+#include "ReadProgress.h"
 #include "RegisterRegister.h"
 #include "Report.h"
 #include "TestSupport.h"
@@ -695,3 +699,78 @@ TEST_F(QdcMagazzinoTabs, TheDocumentNumberIsTypedOrPickedFromTheNumbersTheOtherF
 }
 
 }  // namespace
+
+// A season of lines: the tab lists its first ones at once, in the list's
+// order, the rest coming while the window answers; a title click reads the
+// rest before it orders. Account 200's lines are never listed.
+TEST_F(QdcMagazzinoTabs, DocumentsListTheirFirstLinesWhileTheRestIsRead) {
+  constexpr int kLines = 3000;
+  const char* fill = R"(
+EXECUTE BLOCK (N INTEGER = ?, ACC INTEGER = ?, AZ INTEGER = ?, CF INTEGER = ?, BASE INTEGER = ?) AS
+DECLARE I INTEGER = 0;
+BEGIN
+  WHILE (I < N) DO BEGIN
+    INSERT INTO DOCUMENTI_GEST (ID, ACCOUNT, AZIENDA, CLI_FOR, TIPO_DOC, AZIONE, DATA_DOC, NUMERO_DOC, UM, QUANTITA_ART, FITO)
+    VALUES (:BASE + :I, :ACC, :AZ, :CF, IIF(MOD(:I, 3) = 0, 'FATTURA FOR', 'CARICO MAG'), '+ CARICO',
+        DATEADD(-MOD(:I, 40) DAY TO CURRENT_DATE), :I, 'KG', 1, 5);
+    I = I + 1;
+  END
+END)";
+  Exec(main(), fill, {kLines, 100, 1, 30, 100000});
+  Exec(main(), fill, {kLines / 10, 200, 51, 80, 200000});
+  struct SmallPieces {
+    SmallPieces() { plat::SetReadPieces({0, 0, 500}); }
+    ~SmallPieces() { plat::SetReadPieces({}); }
+  } pieces;
+  TfrmMainQDC w;
+  w.show();
+  auto* docs = child<QdcDocumenti>(w, "documenti");
+  auto* grid = child<plat::DbGrid>(w, "dbgDoc");
+  child<QTabWidget>(w, "pgQDC")->setCurrentWidget(child<QWidget>(w, "tsMoviProd"));
+  plat::DbQuery& q = docs->SQLDoc;
+  ASSERT_TRUE(q.readingRest());
+  EXPECT_GE(q.RecordCount(), 500);
+  EXPECT_LT(q.RecordCount(), kLines);
+  EXPECT_EQ(grid->viewport()->cursor().shape(), Qt::BusyCursor);
+  EXPECT_EQ(child<QLabel>(w, "lbNDocV")->text(), q.FieldByName("NUMERO_DOC").asString());
+  testsupport::WaitWhile([&] { return q.readingRest(); });
+  ASSERT_FALSE(q.readingRest());
+  EXPECT_EQ(grid->verticalHeader()->count(), kLines);
+  // The list's order: company, kind of document, date, number.
+  QStringList listed, sorted;
+  for (int i = 0; i < q.RecordCount(); ++i) {
+    const QString key = QString("%1|%2|%3|%4")
+                            .arg(q.valueAt(i, q.fieldIndex("AZIENDA")).toString(), q.valueAt(i, q.fieldIndex("TIPO_DOC")).toString(),
+                                 q.valueAt(i, q.fieldIndex("DATA_DOC")).toDate().toString(Qt::ISODate))
+                            .arg(q.valueAt(i, q.fieldIndex("NUMERO_DOC")).toInt(), 6, 10, QChar('0'));
+    listed << key;
+  }
+  sorted = listed;
+  sorted.sort();
+  EXPECT_EQ(listed, sorted);
+  EXPECT_EQ(listed.filter(QRegularExpression("^51\\|")).size(), 0);
+  // Opened again, a title click while the rest is read orders every line.
+  docs->FiltraDoc();
+  ASSERT_TRUE(q.readingRest());
+  QTest::mouseClick(grid->horizontalHeader()->viewport(), Qt::LeftButton, {},
+                    QPoint(grid->horizontalHeader()->sectionViewportPosition(6) + 5, 5));
+  EXPECT_FALSE(q.readingRest());
+  EXPECT_EQ(q.RecordCount(), kLines);
+  EXPECT_EQ(q.indexFieldNames(), "NUMERO_DOC");
+  EXPECT_EQ(q.valueAt(kLines - 1, q.fieldIndex("NUMERO_DOC")).toInt(), kLines - 1);
+}
+
+// The statement walks the index in the list's order, the period picked out by
+// the date's index: its first line comes without the period sorted first.
+TEST_F(QdcMagazzinoTabs, DocumentsAreReadAlongTheIndexInTheListsOrder) {
+  DocSelezione s;
+  s.da = QDate(2026, 1, 1);
+  s.a = QDate(2026, 12, 31);
+  for (const QString tipo : {"", "FITO"}) {
+    s.tipo = tipo;
+    s.azienda = tipo.isEmpty() ? QVariant() : QVariant(1);
+    const QString plan = testsupport::PlanOf(main(), DocListSQL(DocWhere(s)));
+    EXPECT_TRUE(plan.contains("ORDER IDX_DOCUMENTI_GEST_ORDINE")) << plan.toStdString();
+    EXPECT_FALSE(plan.contains("SORT")) << plan.toStdString();
+  }
+}

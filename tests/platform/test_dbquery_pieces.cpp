@@ -1,0 +1,240 @@
+// A data set read in pieces: its first rows are there at once, the rest comes
+// between the events in the statement's order, and whatever needs every row
+// reads the rest first.
+#include <QAbstractItemModelTester>
+#include <QApplication>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QTimer>
+
+#include "DbGrid.h"
+#include "DbQueryFixture.h"
+#include "Messages.h"
+#include "ReadProgress.h"
+#include "ReadSign.h"
+
+using namespace dbquery_test;
+
+namespace {
+
+constexpr int kMany = 3000;
+// Some five hundred rows a piece, whatever the machine's speed.
+constexpr ReadPieces kSmallPieces{0, 0, 500};
+
+class DbQueryPiecesTest : public DbQueryTest {
+ protected:
+  void SetUp() override {
+    DbQueryTest::SetUp();
+    Exec(conn, QString("EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < %1) DO BEGIN "
+                       "INSERT INTO PROVA (ACCOUNT, NOME, IMPORTO) VALUES (300, 'RIGA ' || :I, :I + 0.25); "
+                       "I = I + 1; END END")
+                   .arg(kMany));
+    SetReadPieces(kSmallPieces);
+    q.Close();
+    q.ParamByName("ACCOUNT").setAsInteger(300);
+    q.setReadInPieces(true);
+  }
+  void TearDown() override {
+    SetReadPieces({});
+    SetReadProgress(nullptr);
+    SetMessages(nullptr);
+    DbQueryTest::TearDown();
+  }
+  // Lets the events run until the last row is in.
+  void waitForTheRest(DbQuery& d) {
+    QElapsedTimer t;
+    t.start();
+    while (d.readingRest() && t.elapsed() < 20000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  }
+  // The statement's NOME in its order, read whole.
+  QStringList wholeNames(const QString& held = {}) {
+    DbQuery whole(&conn, &trans);
+    whole.setSQL(q.SQL());
+    whole.ParamByName("ACCOUNT").setAsInteger(300);
+    if (!held.isEmpty()) whole.setHeldColumns({held});
+    whole.Open();
+    return names(whole);
+  }
+  static QStringList names(DbQuery& d) {
+    QStringList out;
+    const int c = d.fieldIndex("NOME");
+    for (int i = 0; i < d.RecordCount(); ++i) out << d.valueAt(i, c).toString();
+    return out;
+  }
+};
+
+TEST_F(DbQueryPiecesTest, TheFirstRowsComeAtOnceAndTheRestBetweenTheEventsInTheStatementsOrder) {
+  // A list that holds a few columns and reads the others by key, as the
+  // season's lists do, and one that holds them all.
+  for (const QString held : {"", "IMPORTO"}) {
+    SCOPED_TRACE(held.toStdString());
+    q.Close();
+    q.setSQL("SELECT ID, NOME, IMPORTO FROM PROVA WHERE ACCOUNT = :ACCOUNT ORDER BY NOME DESC");
+    q.ParamByName("ACCOUNT").setAsInteger(300);
+    q.setHeldColumns(held.isEmpty() ? QStringList{} : QStringList{held});
+    DbGrid grid;
+    grid.setDataSource(&q);
+    QAbstractItemModelTester tester(grid.model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    int appended = 0;
+    QObject::connect(&q, &DbQuery::rowsAppended, [&] { ++appended; });
+    q.Open();
+    EXPECT_GE(q.RecordCount(), kSmallPieces.leastRows);
+    EXPECT_LT(q.RecordCount(), kMany);
+    EXPECT_TRUE(q.readingRest());
+    EXPECT_EQ(grid.viewport()->cursor().shape(), Qt::BusyCursor);
+    EXPECT_EQ(q.RecNo(), 1);
+    waitForTheRest(q);
+    EXPECT_FALSE(q.readingRest());
+    EXPECT_GE(appended, 2);
+    // The list shows every row: it was told of each piece.
+    EXPECT_EQ(grid.verticalHeader()->count(), kMany);
+    EXPECT_NE(grid.viewport()->cursor().shape(), Qt::BusyCursor);
+    EXPECT_EQ(names(q), wholeNames(held));
+    // A value of the last row as the statement gives it, held or read by key.
+    q.Last();
+    EXPECT_EQ(q.FieldByName("NOME").asString(), "RIGA 0");
+    EXPECT_EQ(q.FieldByName("IMPORTO").asString(), "0.25");
+    EXPECT_EQ(q.RecNo(), kMany);
+  }
+}
+
+// Each of these, asked while the rest is still to come, would see a part of
+// the rows as if it were all of them.
+TEST_F(DbQueryPiecesTest, WhatNeedsEveryRowReadsTheRestFirst) {
+  const struct {
+    const char* what;
+    std::function<void(DbQuery&)> act;
+    std::function<void(DbQuery&)> check;
+  } cases[] = {
+      {"the last row", [](DbQuery& d) { d.Last(); },
+       [](DbQuery& d) { EXPECT_EQ(d.FieldByName("NOME").asString(), QString("RIGA %1").arg(kMany - 1)); }},
+      {"a walk to the end",
+       [](DbQuery& d) {
+         int n = 0;
+         for (d.First(); !d.Eof(); d.Next()) ++n;
+         EXPECT_EQ(n, kMany);
+       },
+       {}},
+      {"a search", [](DbQuery& d) { EXPECT_TRUE(d.Locate("NOME", QString("RIGA %1").arg(kMany - 2))); },
+       [](DbQuery& d) { EXPECT_EQ(d.RecNo(), kMany - 1); }},
+      {"a value looked up",
+       [](DbQuery& d) {
+         EXPECT_EQ(d.Lookup("NOME", {QString("RIGA %1").arg(kMany - 1)}, "IMPORTO").toDouble(), kMany - 0.75);
+       },
+       {}},
+      {"an order", [](DbQuery& d) { d.setIndexFieldNames("IMPORTO:D"); },
+       [](DbQuery& d) {
+         d.First();
+         EXPECT_EQ(d.FieldByName("NOME").asString(), QString("RIGA %1").arg(kMany - 1));
+       }},
+      {"a filter",
+       [](DbQuery& d) {
+         d.setFilter("IMPORTO > 2000");
+         d.setFiltered(true);
+       },
+       [](DbQuery& d) { EXPECT_EQ(d.RecordCount(), kMany - 2000); }},
+      {"a sum",
+       [](DbQuery& d) {
+         d.addAggregate("N", "COUNT(ID)");
+         EXPECT_EQ(d.aggregateValue("N").toInt(), kMany);
+       },
+       {}},
+      {"an edit", [](DbQuery& d) { d.Edit(); }, [](DbQuery& d) { d.Cancel(); }},
+      {"a new row", [](DbQuery& d) { d.Insert(); }, [](DbQuery& d) { d.Cancel(); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    DbQuery d(&conn, &trans);
+    d.setSQL("SELECT * FROM PROVA WHERE ACCOUNT = :ACCOUNT ORDER BY ID");
+    d.setUpdateTable("PROVA");
+    d.ParamByName("ACCOUNT").setAsInteger(300);
+    d.setReadInPieces(true);
+    d.Open();
+    ASSERT_TRUE(d.readingRest());
+    c.act(d);
+    EXPECT_FALSE(d.readingRest());
+    if (c.check) c.check(d);
+    if (!d.filtered()) {
+      EXPECT_EQ(d.RecordCount(), kMany);
+    }
+  }
+}
+
+TEST_F(DbQueryPiecesTest, ClosingEndsTheReadAndTheNextOpeningStartsAgain) {
+  q.Open();
+  ASSERT_TRUE(q.readingRest());
+  const int first = q.RecordCount();
+  q.Close();
+  EXPECT_FALSE(q.readingRest());
+  QCoreApplication::processEvents();
+  EXPECT_EQ(q.RecordCount(), 0);
+  q.Open();
+  EXPECT_EQ(q.RecordCount(), first);
+  waitForTheRest(q);
+  EXPECT_EQ(q.RecordCount(), kMany);
+  // A refresh reads every row at once, and keeps the current one.
+  ASSERT_TRUE(q.Locate("NOME", "RIGA 7"));
+  q.Refresh();
+  EXPECT_FALSE(q.readingRest());
+  EXPECT_EQ(q.RecordCount(), kMany);
+  EXPECT_EQ(q.FieldByName("NOME").asString(), "RIGA 7");
+}
+
+// Read whole as before: an order or a filter the rows are shown in, and a read
+// inside a transaction the caller holds open.
+TEST_F(DbQueryPiecesTest, ADataSetThatCannotShowAPartReadsWhole) {
+  const struct {
+    const char* what;
+    std::function<void(DbQuery&)> set;
+  } cases[] = {
+      {"an order", [](DbQuery& d) { d.setIndexFieldNames("NOME"); }},
+      {"a filter",
+       [](DbQuery& d) {
+         d.setFilter("IMPORTO > 10");
+         d.setFiltered(true);
+       }},
+      {"the caller's transaction", [this](DbQuery&) { trans.StartTransaction(); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    DbQuery d(&conn, &trans);
+    d.setSQL(q.SQL());
+    d.ParamByName("ACCOUNT").setAsInteger(300);
+    d.setReadInPieces(true);
+    c.set(d);
+    d.Open();
+    EXPECT_FALSE(d.readingRest());
+    EXPECT_EQ(d.RecordCount(), d.filtered() ? kMany - 10 : kMany);
+    if (trans.Active()) trans.Rollback();
+  }
+}
+
+// "Interrompi" while the rest is read for a search: the search ends without a
+// word, the rows read stay, and the rest still comes.
+TEST_F(DbQueryPiecesTest, AStoppedReadOfTheRestKeepsTheRowsAndGoesOn) {
+  ScriptedMessages msgs;
+  SetMessages(&msgs);
+  static qint64 now = 0;
+  ReadSign sign(300, 1000);
+  SetReadProgress(&sign, [] { return ++now; });
+  q.Open();
+  const int first = q.RecordCount();
+  bool stopped = false;
+  QTimer::singleShot(0, [&] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w->objectName() == "ReadProgress" && w->findChild<QPushButton*>()) {
+        stopped = true;
+        w->findChild<QPushButton*>()->click();
+      }
+  });
+  EXPECT_FALSE(Guard([&] { q.Locate("NOME", QString("RIGA %1").arg(kMany - 1)); }));
+  EXPECT_TRUE(stopped);
+  EXPECT_TRUE(msgs.log.isEmpty()) << msgs.texts().join('|').toStdString();
+  EXPECT_GE(q.RecordCount(), first);
+  EXPECT_TRUE(q.readingRest());
+  SetReadProgress(nullptr);
+  waitForTheRest(q);
+  EXPECT_EQ(names(q), wholeNames());
+}
+
+}  // namespace
