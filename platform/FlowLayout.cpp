@@ -1,5 +1,6 @@
 #include "FlowLayout.h"
 
+#include <QAbstractSpinBox>
 #include <QBoxLayout>
 #include <algorithm>
 #include <QGridLayout>
@@ -105,7 +106,9 @@ QWidget* Pair(QWidget* label, QWidget* control, int spacing) {
   l->setContentsMargins(0, 0, 0, 0);
   l->setSpacing(spacing);
   l->addWidget(label);
-  l->addWidget(control, 1);
+  // A date or a number shows whole at its own width: on a short line it
+  // would otherwise take the line's whole spare width.
+  l->addWidget(control, qobject_cast<QAbstractSpinBox*>(control) ? 0 : 1);
   both->setSizePolicy(control->sizePolicy().horizontalPolicy(), QSizePolicy::Fixed);
   return both;
 }

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -180,6 +181,23 @@ TEST(RowsOnASmallScreen, ARowOfFiltersStaysOneLineWhereItFitsAndWrapsWhereNot) {
     tops << reset.top();
     EXPECT_EQ(tops.size() > 1, c.wraps);
   }
+}
+
+// A date on the row's short last line keeps its own width instead of taking
+// the whole line.
+TEST(RowsOnASmallScreen, ADateOnAShortLineKeepsItsWidth) {
+  QBoxLayout* row = nullptr;
+  std::unique_ptr<QWidget> w(FilterRow(&row));
+  auto* label = new QLabel("A Data", w.get());
+  auto* date = new QDateEdit(w.get());
+  row->insertWidget(row->count() - 1, label);
+  row->insertWidget(row->count() - 1, date);
+  plat::WrapRow(row);
+  Show(w.get());
+  w->resize(520, 300);
+  QCoreApplication::processEvents();
+  EXPECT_GT(InWindow(date).top(), InWindow(w->findChild<QComboBox*>("cbAzienda")).top());
+  EXPECT_LE(date->width(), date->sizeHint().width());
 }
 
 TEST(RowsOnASmallScreen, TitlesStayOverTheirControlsWhenAGridWraps) {
