@@ -728,6 +728,10 @@ END)";
   auto* grid = child<plat::DbGrid>(w, "dbgDoc");
   child<QTabWidget>(w, "pgQDC")->setCurrentWidget(child<QWidget>(w, "tsMoviProd"));
   plat::DbQuery& q = docs->SQLDoc;
+  testsupport::WaitWhile([&] { return q.readingRest(); });
+  // The lines' forty days, whatever day of the year the test runs.
+  child<plat::DatePicker>(w, "dtpDaDataDoc")->setDate(QDate::currentDate().addDays(-60));
+  docs->FiltraDoc();
   ASSERT_TRUE(q.readingRest());
   EXPECT_GE(q.RecordCount(), 500);
   EXPECT_LT(q.RecordCount(), kLines);
