@@ -23,3 +23,16 @@ void RefreshIndexStatistics(plat::DbConnection& conn) {
     }
   }
 }
+
+bool HasIndexes(plat::DbConnection& conn, const QStringList& names) {
+  if (names.isEmpty()) return true;
+  QStringList marks;
+  for (qsizetype i = 0; i < names.size(); ++i) marks << "?";
+  QSqlQuery q(conn.db());
+  q.setForwardOnly(true);
+  if (!q.prepare("SELECT COUNT(*) FROM RDB$INDICES WHERE COALESCE(RDB$INDEX_INACTIVE, 0) = 0"
+                 " AND TRIM(RDB$INDEX_NAME) IN (" + marks.join(", ") + ")"))
+    return false;
+  for (const QString& n : names) q.addBindValue(n);
+  return q.exec() && q.next() && q.value(0).toInt() == names.size();
+}

@@ -122,7 +122,7 @@ SqlCondition DocWhere(const DocSelezione& s) {
   return c;
 }
 
-QString DocListSQL(const SqlCondition& c) {
+QString DocListSQL(const SqlCondition& c, bool alongIndex) {
   return "SELECT d.ID, d.ACCOUNT, d.AZIENDA, d.ANNO, d.TIPO_DOC, d.NUMERO_DOC, d.NUMERO_DOC_INTERNO, d.DATA_DOC,"
          " d.AZIONE, d.UM, d.FITO, d.FERTI, d.INVIATO_XML, d.INVIATO_PDF, d.QUANTITA_ART, d.PREZZO_ART,"
          " d.IMPORTO_ART, d.IMPOSTA_ART, d.IMPORTO_E_IMPOSTA_ART, d.TOTALE_DOCUMENTO,"
@@ -141,8 +141,9 @@ QString DocListSQL(const SqlCondition& c) {
          // after every line of the period is sorted, which the optimizer prefers.
          // The outer joins keep the documents the first stream, as the order needs;
          // the conditions above keep out the lines the inner joins kept out.
-         " PLAN JOIN (JOIN (d ORDER IDX_DOCUMENTI_GEST_ORDINE INDEX (IDX_DOCUMENTI_GEST_DATA), c INDEX (PK_ANACLIFOR)),"
-         " a INDEX (PK_AZIENDA))"
+         (alongIndex ? " PLAN JOIN (JOIN (d ORDER IDX_DOCUMENTI_GEST_ORDINE INDEX (IDX_DOCUMENTI_GEST_DATA),"
+                       " c INDEX (PK_ANACLIFOR)), a INDEX (PK_AZIENDA))"
+                     : "") +
          " ORDER BY d.AZIENDA, d.TIPO_DOC, d.DATA_DOC, d.NUMERO_DOC";
 }
 

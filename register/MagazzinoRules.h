@@ -64,7 +64,10 @@ struct DocSelezione {
 // Bound condition on DOCUMENTI_GEST (alias d), in the order of the controls.
 SqlCondition DocWhere(const DocSelezione& s);
 // The document list's statement with the condition; :ACCOUNT is the account.
-QString DocListSQL(const SqlCondition& c);
+// alongIndex: read along the list's order index and the date's (both made by
+// the start-up upgrade), else as the engine chooses.
+inline const QStringList kDocListIndexes = {"IDX_DOCUMENTI_GEST_ORDINE", "IDX_DOCUMENTI_GEST_DATA"};
+QString DocListSQL(const SqlCondition& c, bool alongIndex = true);
 // The distinct document numbers of the lines the same condition lists, in order.
 QString DocNumeriSQL(const SqlCondition& c);
 // The start date of a reset: 1 January of the year read from "01/01/" + year

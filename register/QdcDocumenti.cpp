@@ -16,6 +16,7 @@
 #include "DbGrid.h"
 #include "FlowLayout.h"
 #include "Guard.h"
+#include "IndexStatistics.h"
 #include "Messages.h"
 #include "Modules.h"
 #include "PrintDocGest.h"
@@ -144,7 +145,8 @@ void QdcDocumenti::FiltraDoc() {
   Guard([&] {
     SQLDoc.Close();
     if (!SQLDoc.connection()) SQLDoc.setConnection(&MDBData->FDConnection, &MDBData->FDTransaction);
-    accsql::Prepare(SQLDoc, DocListSQL(c));
+    if (!indicizzato_) indicizzato_ = HasIndexes(MDBData->FDConnection, kDocListIndexes);
+    accsql::Prepare(SQLDoc, DocListSQL(c, *indicizzato_));
     for (auto it = c.params.cbegin(); it != c.params.cend(); ++it) SQLDoc.ParamByName(it.key()).setValue(it.value());
     CustomOpenQuery(SQLDoc);
   });

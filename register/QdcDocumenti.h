@@ -8,6 +8,7 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "DbQuery.h"
 #include "MagazzinoRules.h"
@@ -65,5 +66,8 @@ class QdcDocumenti : public QWidget {
   void mostraDettaglio();
   QStringList numeriDoc() const;
   QString nDocFiltrato_;  // the number the list was last filtered on
+  // Whether the database has the list's indexes: an upgrade whose engine user
+  // may not make them leaves the list read as the engine chooses.
+  std::optional<bool> indicizzato_;
   std::unique_ptr<Ui::QdcDocumenti> ui;
 };

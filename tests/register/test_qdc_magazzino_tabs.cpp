@@ -778,3 +778,19 @@ TEST_F(QdcMagazzinoTabs, DocumentsAreReadAlongTheIndexInTheListsOrder) {
     EXPECT_FALSE(plan.contains("SORT")) << plan.toStdString();
   }
 }
+
+// An upgrade whose engine user could not make the list's index: the tab
+// lists its lines as the engine chooses instead of failing on the plan.
+TEST_F(QdcMagazzinoTabs, DocumentsAreListedWithoutTheOrderIndexToo) {
+  doc(100, 1, 30, "FATTURA FOR", "+ CARICO", 5, {}, "F1");
+  doc(100, 1, 30, "CARICO MAG", "+ CARICO", {}, 12, "C1");
+  doc(200, 51, 80, "CARICO MAG", "+ CARICO", 5, 12, "Z1");
+  Exec(main(), "DROP INDEX IDX_DOCUMENTI_GEST_ORDINE");
+  TfrmMainQDC w;
+  w.show();
+  child<QTabWidget>(w, "pgQDC")->setCurrentWidget(child<QWidget>(w, "tsMoviProd"));
+  auto* docs = child<QdcDocumenti>(w, "documenti");
+  EXPECT_EQ(docs->SQLDoc.RecordCount(), 2);
+  EXPECT_EQ(docs->SQLDoc.FieldByName("NUMERO_DOC_INTERNO").asString(), "C1");
+  EXPECT_TRUE(msgs.log.isEmpty()) << msgs.texts().join('|').toStdString();
+}
