@@ -293,7 +293,8 @@ class DbQuery : public QObject {
   // Reads again, by the row's key and as text, the scaled decimals of row from
   // column from on that a double cannot hold to their last digit.
   void readExactDecimals(QVariantList& row, int from) const;
-  void readExactDecimals();
+  // The same for each of rows, when the data set has a scaled column.
+  void readExactDecimals(std::vector<QVariantList>& rows) const;
   // Makes rows hold every column up to widest: the search, filter, order or
   // sum about to run reads it on every row.
   void needColumns(int widest);

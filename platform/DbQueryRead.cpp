@@ -180,7 +180,7 @@ void DbQuery::readRows(bool inPieces) {
     rows_ = folder_->finish();
   } else {
     rows_ = std::move(rows);
-    readExactDecimals();
+    readExactDecimals(rows_);
   }
   endRest();
   if (!whole) {
@@ -269,10 +269,7 @@ void DbQuery::readRest() {
 
 void DbQuery::appendRead(std::vector<QVariantList>& more) {
   if (more.empty()) return;
-  bool scaled = false;
-  for (int i = 0; i < held_ && !scaled; ++i) scaled = fieldScales_.value(i) > 0;
-  if (scaled)
-    for (QVariantList& r : more) readExactDecimals(r, 0);
+  readExactDecimals(more);
   const int first = int(view_.size());
   emit rowsAboutToBeAppended(first, first + int(more.size()) - 1);
   view_.reserve(first + int(more.size()));
@@ -297,11 +294,11 @@ void DbQuery::refuseWhileReading() const {
   if (readingMore_) throw ReadStopped();
 }
 
-void DbQuery::readExactDecimals() {
+void DbQuery::readExactDecimals(std::vector<QVariantList>& rows) const {
   bool scaled = false;
   for (int i = 0; i < held_ && !scaled; ++i) scaled = fieldScales_.value(i) > 0;
   if (!scaled) return;
-  for (QVariantList& r : rows_) readExactDecimals(r, 0);
+  for (QVariantList& r : rows) readExactDecimals(r, 0);
 }
 
 }  // namespace plat
