@@ -180,6 +180,53 @@ TEST_F(DbQueryPiecesTest, ClosingEndsTheReadAndTheNextOpeningStartsAgain) {
   EXPECT_EQ(q.FieldByName("NOME").asString(), "RIGA 7");
 }
 
+// Writes on a data set still reading: the rest is read first, then a row
+// another user changed since it was read is neither overwritten nor deleted,
+// and a value its column cannot hold is refused; nothing is stored either way.
+TEST_F(DbQueryPiecesTest, WritesWhileReadingRefuseAnotherUsersChangeAndAValuePastItsColumn) {
+  DbConnection other("other");
+  ConnectLocal(other, path);
+  const struct {
+    const char* what;
+    bool otherChanges;
+    std::function<void(DbQuery&)> write;
+  } cases[] = {
+      {"an edit after another user's change", true,
+       [](DbQuery& d) {
+         d.Edit();
+         d.FieldByName("NOME").setValue("MIO");
+         d.Post();
+       }},
+      {"a deletion after another user's change", true, [](DbQuery& d) { d.Delete(); }},
+      {"a name past its column", false,
+       [](DbQuery& d) {
+         d.Edit();
+         d.FieldByName("NOME").setValue(QString(61, 'X'));
+         d.Post();
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    DbQuery d(&conn, &trans);
+    d.setSQL("SELECT * FROM PROVA WHERE ACCOUNT = :ACCOUNT ORDER BY ID");
+    d.setUpdateTable("PROVA");
+    d.ParamByName("ACCOUNT").setAsInteger(300);
+    d.setReadInPieces(true);
+    d.Open();
+    ASSERT_TRUE(d.readingRest());
+    const int id = d.FieldByName("ID").asInteger();
+    if (c.otherChanges) Exec(other, "UPDATE PROVA SET NOME = ? WHERE ID = ?", {QString("SUO ") + c.what, id});
+    const QString stored = Scalar(other, "SELECT NOME FROM PROVA WHERE ID = ?", {id}).toString();
+    EXPECT_THROW(c.write(d), DbError);
+    if (d.modified()) d.Cancel();
+    EXPECT_FALSE(d.readingRest());
+    EXPECT_EQ(Scalar(other, "SELECT NOME FROM PROVA WHERE ID = ?", {id}).toString(), stored);
+    EXPECT_EQ(Scalar(other, "SELECT COUNT(*) FROM PROVA WHERE ACCOUNT = 300").toInt(), kMany);
+    EXPECT_EQ(Scalar(other, "SELECT COUNT(*) FROM PROVA WHERE ACCOUNT = 100").toInt(), 4);
+    EXPECT_EQ(Scalar(other, "SELECT NOME FROM PROVA WHERE ACCOUNT = 200").toString(), "ALTRO ACCOUNT");
+  }
+}
+
 // Read whole as before: an order or a filter the rows are shown in, and a read
 // inside a transaction the caller holds open.
 TEST_F(DbQueryPiecesTest, ADataSetThatCannotShowAPartReadsWhole) {
