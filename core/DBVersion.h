@@ -5,7 +5,7 @@
 #include <vector>
 
 // The version the upgrade steps reach.
-inline constexpr int kCurrentSchemaVersion = 48;
+inline constexpr int kCurrentSchemaVersion = 49;
 // A log standing at this version is emptied and every step runs again.
 inline constexpr int kSchemaResetVersion = 195;
 

@@ -6,6 +6,7 @@
 
 #include "DbQuery.h"
 #include "DbQueryValues.h"
+#include "ReadProgress.h"
 
 namespace plat {
 
@@ -90,8 +91,7 @@ void DbQuery::setSQL(const QString& sql) {
 
 void DbQuery::Open() {
   if (state_ != dsInactive) return;
-  fetch(inPieces_ && !folder_ && !afterRead_ && !(filtered_ && !filterText_.trimmed().isEmpty()) &&
-        indexSpec_.isEmpty() && !(trans_ && trans_->Active()));
+  fetch(piecesPossible());
   state_ = dsBrowse;
   if (filtered_ && !filterText_.trimmed().isEmpty()) {
     QString err;
@@ -136,12 +136,25 @@ void DbQuery::Refresh() {
   const int key = fieldIndex(keyField_);
   QVariant keyValue = (key >= 0 && pos_ >= 0) ? rows_[view_[pos_]][key] : QVariant();
   const int oldPos = pos_;
-  fetch();
+  fetch(piecesPossible());
   rebuildView();
-  int p = -1;
-  if (!keyValue.isNull() && key >= 0) {
-    for (int i = 0; i < view_.size(); ++i)
-      if (sameValue(rows_[view_[i]][key], keyValue, false, false)) { p = i; break; }
+  const auto find = [&] {
+    if (!keyValue.isNull() && key >= 0)
+      for (int i = 0; i < view_.size(); ++i)
+        if (sameValue(rows_[view_[i]][key], keyValue, false, false)) return i;
+    return -1;
+  };
+  int p = find();
+  if (p < 0 && rest_ && (!keyValue.isNull() || oldPos >= view_.size())) {
+    // The current record may be in the rest: read it, the first rows shown.
+    setPos(view_.isEmpty() ? -1 : 0);
+    emit dataReset();
+    try {
+      readRest();
+    } catch (const ReadStopped&) {
+      // Stopped by the person: the rows read stay, the rest still follows.
+    }
+    p = find();
   }
   if (p < 0) p = view_.isEmpty() ? -1 : std::clamp(oldPos, 0, int(view_.size()) - 1);
   setPos(p);

@@ -79,6 +79,11 @@ class RowFolder {
   virtual QStringList start(const QStringList& fields) = 0;
   virtual void add(const QVariantList& row) = 0;
   virtual std::vector<QVariantList> finish() = 0;
+  // The rows of the groups no later row can join, in their final order,
+  // taken out of the folder. A folder that gives them lets its data set be
+  // read in pieces; finish() then gives what is left.
+  virtual bool givesDoneRows() const { return false; }
+  virtual std::vector<QVariantList> takeDone() { return {}; }
 };
 
 struct AggregateDecl {
@@ -164,9 +169,10 @@ class DbQuery : public QObject {
   // Opens with the rows read in about a tenth of a second, a screen of them
   // at least; the rest comes between the window's events. What needs every
   // row reads the rest first: an order, a filter, a search, a sum, an edit,
-  // the last row, a step past the rows read. A data set with a folder, an
-  // after-read fill, a filter or an order, or read inside the caller's
-  // transaction, reads whole.
+  // the last row, a step past the rows read. A filter on the columns the
+  // rows hold is applied to each piece as it comes. A data set with a folder
+  // that cannot give its finished groups early, an after-read fill or an
+  // order, or read inside the caller's transaction, reads whole.
   void setReadInPieces(bool on) { inPieces_ = on; }
   bool readingRest() const { return bool(rest_); }
   // The rest now, its progress shown. Stopped by the person: ReadStopped, the
@@ -175,7 +181,10 @@ class DbQuery : public QObject {
   void Open();  // no-op when already open
   // Throws DbError while a record is being inserted or edited.
   void Close();
-  void Refresh();  // posts a pending change, re-reads, keeps the current record
+  // Posts a pending change, re-reads, keeps the current record. Read in
+  // pieces, the rest is read at once only when the current record is not
+  // among the first rows.
+  void Refresh();
   // Runs a statement that returns no rows. A value bound whole to a column
   // of an INSERT or UPDATE is checked against the column first
   // (ValueRangeError), and stored as the column holds it (ColumnValue).
@@ -275,10 +284,15 @@ class DbQuery : public QObject {
   void fetch(bool inPieces = false);
   void readRows(bool inPieces);
   // Rows from reader into rows for about ms milliseconds (negative: every row
-  // left), at least least of them, each kept as the layout cols and held say;
-  // whether the last is in.
-  static bool readPiece(DbRowReader& reader, const QList<int>& cols, int held, std::vector<QVariantList>& rows,
-                        int ms, int least, ReadWatch* watch, qint64& counted);
+  // left), at least least of them, each kept as the layout cols and held say
+  // or handed to the folder, which gives back its finished groups; whether
+  // the last is in.
+  bool readPiece(DbRowReader& reader, const QList<int>& cols, int held, std::vector<QVariantList>& rows,
+                 int ms, int least, ReadWatch* watch, qint64& counted);
+  // Whether an opening may read in pieces, and whether a filter may be
+  // applied piece by piece (its columns held, no order of the client's).
+  bool piecesPossible() const;
+  bool filtersWhileReading(const FilterExpression& expr) const;
   // The next piece of a read in pieces, added to the rows; whether the last is in.
   bool readMore(int ms, ReadWatch* watch, int least);
   void appendRead(std::vector<QVariantList>& more);

@@ -64,8 +64,9 @@ void DbQuery::setFilter(const QString& text) {
   FilterExpression expr;
   QString err;
   if (!expr.parse(text, &err)) throw DbError(err);
-  if (filtered_) readRest();
   if (state_ != dsInactive && !expr.isEmpty() && !expr.bind(fieldNames_, &err)) throw DbError(err);
+  refuseWhileReading();
+  if (filtered_ && !filtersWhileReading(expr)) readRest();
   filterText_ = text;
   filterExpr_ = std::move(expr);
   if (filtered_ && state_ != dsInactive) {
@@ -81,7 +82,8 @@ void DbQuery::setFiltered(bool on) {
     QString err;
     if (!filterExpr_.bind(fieldNames_, &err)) throw DbError(err);
   }
-  readRest();
+  refuseWhileReading();
+  if (on && !filtersWhileReading(filterExpr_)) readRest();
   filtered_ = on;
   if (state_ != dsInactive) {
     if (modified()) Post();

@@ -7,6 +7,7 @@
 #include <QSqlRecord>
 #include <QSet>
 #include <QTimer>
+#include <iterator>
 #include <utility>
 
 #include "DbQuery.h"
@@ -151,22 +152,9 @@ void DbQuery::readRows(bool inPieces) {
   std::vector<QVariantList> rows;
   bool whole = true;
   try {
-    if (!folder_) {
-      qint64 counted = 0;
-      whole = readPiece(*reader, other.statementCol, other.held, rows, inPieces ? CurrentReadPieces().firstMs : -1,
-                        CurrentReadPieces().leastRows, &watch, counted);
-    } else {
-      QVariantList r;
-      qint64 read = 0;
-      for (;;) {
-        // A folder keeps few of the rows it is handed: one it did not keep is
-        // filled again in place.
-        if (!r.isDetached()) r = QVariantList();
-        if (!reader->next(r)) break;
-        folder_->add(r);
-        watch.tick(++read);
-      }
-    }
+    qint64 counted = 0;
+    whole = readPiece(*reader, other.statementCol, other.held, rows, inPieces ? CurrentReadPieces().firstMs : -1,
+                      CurrentReadPieces().leastRows, &watch, counted);
   } catch (...) {
     if (folder_) folder_->finish();
     throw;
@@ -176,12 +164,8 @@ void DbQuery::readRows(bool inPieces) {
   wideReads_ = 0;
   std::vector<QVariantList> before;
   before.swap(rows_);
-  if (folder_) {
-    rows_ = folder_->finish();
-  } else {
-    rows_ = std::move(rows);
-    readExactDecimals(rows_);
-  }
+  rows_ = std::move(rows);
+  readExactDecimals(rows_);
   endRest();
   if (!whole) {
     rest_ = std::make_unique<Rest>();
@@ -217,11 +201,22 @@ bool DbQuery::readPiece(DbRowReader& reader, const QList<int>& cols, int held, s
   QElapsedTimer clock;
   clock.start();
   QVariantList r;
+  bool whole = false;
   for (int n = 1;; ++n) {
     // The clock is looked at every few rows: a row is read in microseconds.
-    if (ms >= 0 && n > least && (n & 63) == 0 && clock.elapsed() >= ms) return false;
-    if (!reader.next(r)) return true;
-    if (cols.isEmpty()) {
+    if (ms >= 0 && n > least && (n & 63) == 0 && clock.elapsed() >= ms) break;
+    if (folder_) {
+      // A folder keeps few of the rows it is handed: one it did not keep is
+      // filled again in place.
+      if (!r.isDetached()) r = QVariantList();
+    }
+    if (!reader.next(r)) {
+      whole = true;
+      break;
+    }
+    if (folder_) {
+      folder_->add(r);
+    } else if (cols.isEmpty()) {
       rows.push_back(std::move(r));
       r = QVariantList();
     } else {
@@ -232,6 +227,15 @@ bool DbQuery::readPiece(DbRowReader& reader, const QList<int>& cols, int held, s
     }
     if (watch) watch->tick(++counted);
   }
+  if (folder_) {
+    rows = folder_->takeDone();
+    if (whole) {
+      std::vector<QVariantList> last = folder_->finish();
+      if (rows.empty()) rows = std::move(last);
+      else std::move(last.begin(), last.end(), std::back_inserter(rows));
+    }
+  }
+  return whole;
 }
 
 bool DbQuery::readMore(int ms, ReadWatch* watch, int least) {
@@ -248,9 +252,11 @@ bool DbQuery::readMore(int ms, ReadWatch* watch, int least) {
     if (rest_ && !rest_->timer.isActive()) rest_->timer.start(0);
     throw;
   } catch (...) {
-    // What was read stays listed; the next reading reads again.
+    // What was read stays listed; the next reading reads again. A folder's
+    // unfinished groups go with the read.
     readingMore_ = false;
     appendRead(more);
+    if (folder_) folder_->finish();
     endRest();
     throw;
   }
@@ -270,16 +276,31 @@ void DbQuery::readRest() {
 void DbQuery::appendRead(std::vector<QVariantList>& more) {
   if (more.empty()) return;
   readExactDecimals(more);
+  const bool useFilter = filtered_ && !filterExpr_.isEmpty();
+  int shown = 0;
+  for (const QVariantList& r : more) shown += !useFilter || filterExpr_.matches(r);
   const int first = int(view_.size());
-  emit rowsAboutToBeAppended(first, first + int(more.size()) - 1);
-  view_.reserve(first + int(more.size()));
+  if (shown) emit rowsAboutToBeAppended(first, first + shown - 1);
+  view_.reserve(first + shown);
   for (QVariantList& r : more) {
-    view_.append(int(rows_.size()));
+    if (!useFilter || filterExpr_.matches(r)) view_.append(int(rows_.size()));
     rows_.push_back(std::move(r));
   }
   markAggregatesDirty();
+  if (!shown) return;
   emit rowsAppended();
   if (pos_ < 0) setPos(0);
+}
+
+bool DbQuery::piecesPossible() const {
+  // A filter on a column left out of the held rows needs every row whole.
+  const bool filterHeld = !(filtered_ && !filterText_.trimmed().isEmpty()) || heldNames_.isEmpty() || folder_;
+  return inPieces_ && (!folder_ || folder_->givesDoneRows()) && !afterRead_ && filterHeld && indexSpec_.isEmpty() &&
+         !(trans_ && trans_->Active());
+}
+
+bool DbQuery::filtersWhileReading(const FilterExpression& expr) const {
+  return expr.isEmpty() || (indexSpec_.isEmpty() && expr.widestColumn() < held_);
 }
 
 void DbQuery::endRest() {

@@ -6,6 +6,7 @@
 
 namespace plat::rpt {
 
+QuerySource::QuerySource(DbQuery* q) : q_(q) { q_->readRest(); }
 int QuerySource::rowCount() const { return q_->Active() ? q_->RecordCount() : 0; }
 int QuerySource::column(const QString& name) { return q_->fieldIndex(name); }
 QVariant QuerySource::value(int row, int col) const { return q_->valueAt(row, col); }

@@ -27,7 +27,8 @@ struct LayoutError {
 
 class QuerySource : public Source {
  public:
-  explicit QuerySource(DbQuery* q) : q_(q) {}
+  // A print lays out every row: the rest of a read in pieces is read first.
+  explicit QuerySource(DbQuery* q);
   int rowCount() const override;
   int column(const QString& name) override;
   QVariant value(int row, int col) const override;

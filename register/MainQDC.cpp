@@ -186,6 +186,8 @@ TfrmMainQDC::TfrmMainQDC(QWidget* parent) : QDialog(parent), ui(std::make_unique
     accsql::Prepare(SQLFitoFerti, QdcFitoFertiSQL());
     accsql::Prepare(SQLTrattaSINT, QdcSintSQL());
     SQLTrattaSINT.setRowFolder(QdcSintFolder());
+    // The latest days are painted at once, the older ones read meanwhile.
+    SQLTrattaSINT.setReadInPieces(true);
     accsql::Prepare(SQLAziendeQDC, QdcAziendeSQL());
   }
   setupRegisterTabs();

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "CFP.h"
@@ -188,7 +189,10 @@ QString QdcSintSQL() {
          " LEFT JOIN AZIENDA az ON az.ID = a.AZIENDA_ID AND az.ACCOUNT = a.ACCOUNT"
          " LEFT JOIN TIPO_COLTURA tc ON tc.ID = a.TIPO_COLTURA AND tc.ACCOUNT = a.ACCOUNT"
          " LEFT JOIN TIPO_TRATTAMENTO m ON m.ID = a.TIPO_TRATTAMENTO AND m.ACCOUNT = a.ACCOUNT"
-         " WHERE a.ACCOUNT = :ACCOUNT";
+         " WHERE a.ACCOUNT = :ACCOUNT"
+         // Latest day first along the descending index: a day's groups are
+         // complete when the next day's first row comes.
+         " ORDER BY a.ACCOUNT DESC, a.DATA DESC";
 }
 
 namespace {
@@ -210,6 +214,7 @@ class SintFolder : public plat::RowFolder {
     groups_.clear();
     index_.clear();
     last_ = -1;
+    done_.clear();
     return {"DATA", "DATA_QDC", "MESE", "TIPO_COLTURA", "AZIENDA_ID", "NOME_BREVE", "COLORE", "NOME_COLTURA",
             "TIPO_TRATTAMENTO", "NOME_TIPO_TRATTA", "TP_T_RAGGRUPPAMENTO", "SUPERFICIE", "COSTO_TR",
             "NOME_OPERATORE", "LUOGHI_IDS", "NOME_LUOGHI", "AVVERSITA", "PRODOTTI", "LUOGHI_IDS_TUTTI",
@@ -245,6 +250,9 @@ class SintFolder : public plat::RowFolder {
         }
       }
     }
+    // The rows come a day at a time, and the day is part of the key: a new
+    // day finishes every group held.
+    if (!groups_.empty() && groups_.front().key.compare(key, 0) != 0) fold(done_);
     // A treatment's rows mostly come one after the other: its group is the last one.
     if (last_ < 0 || !(groups_[size_t(last_)].key == key)) {
       // Indexed by the key's hash alone: groups sharing one are chained.
@@ -275,6 +283,16 @@ class SintFolder : public plat::RowFolder {
   }
 
   std::vector<QVariantList> finish() override {
+    fold(done_);
+    return std::exchange(done_, {});
+  }
+
+  bool givesDoneRows() const override { return true; }
+  std::vector<QVariantList> takeDone() override { return std::exchange(done_, {}); }
+
+ private:
+  // The groups held, made into rows in the list's order at the end of out.
+  void fold(std::vector<QVariantList>& out) {
     std::vector<int> order(groups_.size());
     for (size_t i = 0; i < order.size(); ++i) order[i] = int(i);
     // On the key made while reading: the joined names follow from the
@@ -290,8 +308,7 @@ class SintFolder : public plat::RowFolder {
     });
     static const QStringList mesi = {"GEN", "FEB", "MAR", "APR", "MAG", "GIU",
                                      "LUG", "AGO", "SET", "OTT", "NOV", "DIC"};
-    std::vector<QVariantList> out;
-    out.reserve(order.size());
+    out.reserve(out.size() + order.size());
     std::vector<QString> v;
     for (int gi : order) {
       Group& g = groups_[gi];
@@ -329,10 +346,8 @@ class SintFolder : public plat::RowFolder {
     groups_.clear();
     index_.clear();
     last_ = -1;
-    return out;
   }
 
- private:
   static constexpr int kKeyCols[] = {Data, DataQdc, MeseT, Coltura, Azienda, TipoTr, Raggr};
   struct Key {
     static constexpr int kParts = 7;
@@ -366,6 +381,7 @@ class SintFolder : public plat::RowFolder {
   std::vector<Group> groups_;
   QHash<size_t, int> index_;
   int last_ = -1;
+  std::vector<QVariantList> done_;  // rows of finished days, not yet taken
 };
 
 }  // namespace

@@ -327,6 +327,7 @@ namespace {
 QStringList groupKeys(DbQuery* q) {
   QStringList keys;
   if (!q || !q->Active()) return keys;
+  q->readRest();
   const int col = q->fieldIndex("TP_T_RAGGRUPPAMENTO");
   if (col < 0) return keys;
   for (int r = 0; r < q->RecordCount(); ++r) {
@@ -340,8 +341,11 @@ QStringList groupKeys(DbQuery* q) {
 }  // namespace
 
 void QdcTrattamentiTab::imgEvidenziaQDCMouseUp() {
-  st->TPListTRATTASINT = groupKeys(sint_);
-  st->TPListTRATTA = groupKeys(ui->dbgTrattamenti->dataSource());
+  // Every group is coloured: the rows still to come are read first.
+  if (!Guard([&] {
+    st->TPListTRATTASINT = groupKeys(sint_);
+    st->TPListTRATTA = groupKeys(ui->dbgTrattamenti->dataSource());
+  })) return;
   st->AColors = QdcGroupColors(st->TPListTRATTASINT + st->TPListTRATTA, [] { return getcolor(); });
   ui->dbgTrattamenti->viewport()->update();
   ui->dbgTrattaSINT->viewport()->update();

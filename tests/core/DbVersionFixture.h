@@ -76,6 +76,7 @@ inline const QStringList kDescriptions = {
     "Indici ore e lavorazioni per giorno decrescente",
     "Indice EVENTO per giorno decrescente",
     "Indice DOCUMENTI_GEST in ordine di elenco",
+    "Indice TRATTAMENTI per giorno decrescente",
 };
 
 class DbVersion : public testsupport::CoreTest {

@@ -40,14 +40,14 @@ TEST_F(DbVersion, FreshDatabaseGetsTheLogEveryStepAndTheRowsOfTheCurrentAccount)
 
   const SchemaUpgradeRun& run = LastSchemaUpgrade();
   EXPECT_EQ(run.fromVersion, 0);
-  EXPECT_EQ(run.toVersion, 48);
+  EXPECT_EQ(run.toVersion, 49);
   EXPECT_EQ(run.statementsFailed, 0);
-  EXPECT_EQ(run.steps.size(), 48u);
+  EXPECT_EQ(run.steps.size(), 49u);
 
   const auto log = Log();
-  ASSERT_EQ(log.size(), 49u);
+  ASSERT_EQ(log.size(), 50u);
   static const QRegularExpression stamp(R"(^\d\d\.\d\d\.\d{4} \d\d:\d\d$)");
-  for (int v = 0; v <= 48; ++v) {
+  for (int v = 0; v <= 49; ++v) {
     SCOPED_TRACE(v);
     EXPECT_EQ(log[v].version, v);
     EXPECT_EQ(log[v].note, kDescriptions[v]);
@@ -174,25 +174,26 @@ TEST_F(DbVersion, FreshDatabaseGetsTheLogEveryStepAndTheRowsOfTheCurrentAccount)
                                       std::pair{"IDX_ORE_OPERATORI_GIORNI", "ACCOUNT,DATA"},
                                       std::pair{"IDX_LAVORAZIONI_GIORNI", "ACCOUNT,DATA_ESEC_PREVISTA"},
                                       std::pair{"IDX_EVENTO_GIORNI", "ACCOUNT,DATA_EVENTO"},
-                                      std::pair{"IDX_DOCUMENTI_GEST_ORDINE", "ACCOUNT,AZIENDA,TIPO_DOC,DATA_DOC,NUMERO_DOC"}})
+                                      std::pair{"IDX_DOCUMENTI_GEST_ORDINE", "ACCOUNT,AZIENDA,TIPO_DOC,DATA_DOC,NUMERO_DOC"},
+                                      std::pair{"IDX_TRATTAMENTI_GIORNI", "ACCOUNT,DATA"}})
     EXPECT_EQ(Value("SELECT LIST(TRIM(RDB$FIELD_NAME), ',') FROM (SELECT RDB$FIELD_NAME FROM RDB$INDEX_SEGMENTS"
                     " WHERE RDB$INDEX_NAME = ? ORDER BY RDB$FIELD_POSITION)",
                     {index})
                   .toString(),
               fields);
 
-  // The hours and clockings lists read a period latest day first along these.
+  // The hours, clockings and register lists read latest day first along these.
   EXPECT_EQ(Value("SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$INDEX_TYPE = 1 AND RDB$INDEX_NAME IN "
-                  "('IDX_ORE_OPERATORI_GIORNI', 'IDX_LAVORAZIONI_GIORNI', 'IDX_EVENTO_GIORNI')")
+                  "('IDX_ORE_OPERATORI_GIORNI', 'IDX_LAVORAZIONI_GIORNI', 'IDX_EVENTO_GIORNI', 'IDX_TRATTAMENTI_GIORNI')")
                 .toInt(),
-            3);
+            4);
 
   // The next start finds the database current and runs nothing.
   UpdateDatabaseSchema();
-  EXPECT_EQ(LastSchemaUpgrade().fromVersion, 48);
+  EXPECT_EQ(LastSchemaUpgrade().fromVersion, 49);
   EXPECT_EQ(LastSchemaUpgrade().statementsRun, 0);
   EXPECT_TRUE(LastSchemaUpgrade().steps.empty());
-  EXPECT_EQ(Log().size(), 49u);
+  EXPECT_EQ(Log().size(), 50u);
 }
 
 TEST_F(DbVersion, DatabaseAtVersion12RunsTheRemainingStepsInOneStart) {
@@ -216,15 +217,15 @@ TEST_F(DbVersion, DatabaseAtVersion12RunsTheRemainingStepsInOneStart) {
   EXPECT_EQ(splash.lbprogress->text(), said.last());
   const SchemaUpgradeRun& run = LastSchemaUpgrade();
   EXPECT_EQ(run.fromVersion, 12);
-  EXPECT_EQ(run.toVersion, 48);
+  EXPECT_EQ(run.toVersion, 49);
   EXPECT_EQ(run.statementsFailed, 0);
-  ASSERT_EQ(run.steps.size(), 36u);
+  ASSERT_EQ(run.steps.size(), 37u);
   EXPECT_EQ(run.steps.front().version, 13);
-  EXPECT_EQ(run.steps.back().version, 48);
+  EXPECT_EQ(run.steps.back().version, 49);
 
   log = Log();
-  ASSERT_EQ(log.size(), 49u);
-  for (int v = 0; v <= 48; ++v) EXPECT_EQ(log[v].note, kDescriptions[v]) << v;
+  ASSERT_EQ(log.size(), 50u);
+  for (int v = 0; v <= 49; ++v) EXPECT_EQ(log[v].note, kDescriptions[v]) << v;
   EXPECT_EQ(log[12].data, stamp12);
   EXPECT_TRUE(HasRelation("BENZINE"));
   EXPECT_TRUE(HasRelation("PIANO_COLTURALE"));
@@ -271,13 +272,13 @@ TEST_F(DbVersion, Version195EmptiesTheLogAndRunsEveryStepKeepingUserData) {
 
   const SchemaUpgradeRun& run = LastSchemaUpgrade();
   EXPECT_EQ(run.fromVersion, 195);
-  EXPECT_EQ(run.toVersion, 48);
-  EXPECT_EQ(run.steps.size(), 48u);
+  EXPECT_EQ(run.toVersion, 49);
+  EXPECT_EQ(run.steps.size(), 49u);
   EXPECT_GT(run.statementsFailed, 40);
 
   const auto log = Log();
-  ASSERT_EQ(log.size(), 48u);  // row 0 and 195 gone with the old log
-  for (int v = 1; v <= 48; ++v) {
+  ASSERT_EQ(log.size(), 49u);  // row 0 and 195 gone with the old log
+  for (int v = 1; v <= 49; ++v) {
     SCOPED_TRACE(v);
     EXPECT_EQ(log[v - 1].version, v);
     EXPECT_TRUE(log[v - 1].note.endsWith(kDescriptions[v])) << log[v - 1].note.toStdString();
@@ -315,6 +316,7 @@ TEST_F(DbVersion, Version195EmptiesTheLogAndRunsEveryStepKeepingUserData) {
       {46, "ERR: ERR: Indici ore e lavorazioni per giorno decrescente"},
       {47, "ERR: Indice EVENTO per giorno decrescente"},
       {48, "ERR: Indice DOCUMENTI_GEST in ordine di elenco"},
+      {49, "ERR: Indice TRATTAMENTI per giorno decrescente"},
   };
   for (const auto& [v, note] : expected) EXPECT_EQ(log[v - 1].note, note) << v;
   EXPECT_TRUE(log[0].error.toString().contains("ALTER TABLE ARTICOLI failed")) << log[0].error.toString().toStdString();

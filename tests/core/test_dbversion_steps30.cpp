@@ -25,7 +25,7 @@ TEST_F(DbVersion, VarietyCodesWithoutTheMunicipalitiesDatabaseMarkTheStep) {
   UpdateDatabaseSchema();
 
   const auto log = Log();
-  ASSERT_EQ(log.size(), 49u);
+  ASSERT_EQ(log.size(), 50u);
   EXPECT_EQ(log[32].note, "ERR: Codice Varietà in Varietà coltura");
   EXPECT_FALSE(log[32].error.toString().isEmpty());
   EXPECT_EQ(log[33].note, "Raggruppamento in Appezzamento");
@@ -150,6 +150,7 @@ TEST_F(DbVersion, TheAccountUpgradingGetsEachSystemAlertTypeOnce) {
   Exec(main(), "DROP INDEX IDX_LAVORAZIONI_GIORNI");
   Exec(main(), "DROP INDEX IDX_EVENTO_GIORNI");
   Exec(main(), "DROP INDEX IDX_DOCUMENTI_GEST_ORDINE");
+  Exec(main(), "DROP INDEX IDX_TRATTAMENTI_GIORNI");
   Exec(main(), "DELETE FROM TIPO_ALERT");
   Exec(main(), "ALTER TABLE TIPO_ALERT DROP CONSTRAINT PK_TIPO_ALERT");
   // Named otherwise, as an older schema may have it.

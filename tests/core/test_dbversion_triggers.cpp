@@ -234,7 +234,7 @@ TEST_F(DataPointsSummary, StepFortyKeepsTheSummariesAndGoesOnFromThem) {
   ASSERT_EQ(before.size(), 10);  // T, H, D, M on both sides of the month, the year, the latest
 
   UpdateDatabaseSchema();
-  ASSERT_EQ(LastSchemaUpgrade().steps.size(), 9u);
+  ASSERT_EQ(LastSchemaUpgrade().steps.size(), 10u);
   EXPECT_EQ(LastSchemaUpgrade().steps.front().version, 40);
   EXPECT_EQ(LastSchemaUpgrade().statementsFailed, 0);
   EXPECT_EQ(summaries(), before);

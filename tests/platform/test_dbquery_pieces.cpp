@@ -127,12 +127,6 @@ TEST_F(DbQueryPiecesTest, WhatNeedsEveryRowReadsTheRestFirst) {
          d.First();
          EXPECT_EQ(d.FieldByName("NOME").asString(), QString("RIGA %1").arg(kMany - 1));
        }},
-      {"a filter",
-       [](DbQuery& d) {
-         d.setFilter("IMPORTO > 2000");
-         d.setFiltered(true);
-       },
-       [](DbQuery& d) { EXPECT_EQ(d.RecordCount(), kMany - 2000); }},
       {"a sum",
        [](DbQuery& d) {
          d.addAggregate("N", "COUNT(ID)");
@@ -154,9 +148,61 @@ TEST_F(DbQueryPiecesTest, WhatNeedsEveryRowReadsTheRestFirst) {
     c.act(d);
     EXPECT_FALSE(d.readingRest());
     if (c.check) c.check(d);
-    if (!d.filtered()) {
-      EXPECT_EQ(d.RecordCount(), kMany);
+    EXPECT_EQ(d.RecordCount(), kMany);
+  }
+}
+
+// A filter on columns the rows hold is applied to each piece as it comes: the
+// rows read that pass are listed at once, the others as they come, in the
+// statement's order. One on a column the rows leave out reads the rest first.
+TEST_F(DbQueryPiecesTest, AFilterIsAppliedToEachPieceAsItComes) {
+  const struct {
+    const char* what;
+    QStringList held;
+    bool beforeOpening;
+    bool restFirst;
+  } cases[] = {
+      {"set before opening", {}, true, false},
+      {"set while reading", {}, false, false},
+      {"set while reading, on a held column", {"IMPORTO"}, false, false},
+      {"set while reading, on a column left out", {"NOME"}, false, true},
+  };
+  const QString filter = "IMPORTO < 1000";
+  QStringList passing;
+  for (int i = 0; i < 1000; ++i) passing << QString("RIGA %1").arg(i);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    q.Close();
+    q.setFiltered(false);
+    q.setHeldColumns(c.held);
+    // A grid would read the left-out column of every row to paint it.
+    std::unique_ptr<DbGrid> grid;
+    std::unique_ptr<QAbstractItemModelTester> tester;
+    if (!c.restFirst) {
+      grid = std::make_unique<DbGrid>();
+      grid->setDataSource(&q);
+      tester = std::make_unique<QAbstractItemModelTester>(grid->model(),
+                                                          QAbstractItemModelTester::FailureReportingMode::Fatal);
     }
+    const auto filterOn = [&] {
+      q.setFilter(filter);
+      q.setFiltered(true);
+    };
+    if (c.beforeOpening) filterOn();
+    q.Open();
+    ASSERT_TRUE(q.readingRest());
+    if (!c.beforeOpening) filterOn();
+    EXPECT_EQ(q.readingRest(), !c.restFirst);
+    EXPECT_GT(q.RecordCount(), 0);
+    EXPECT_EQ(names(q), passing.mid(0, q.RecordCount()));
+    waitForTheRest(q);
+    EXPECT_EQ(names(q), passing);
+    if (grid) {
+      EXPECT_EQ(grid->verticalHeader()->count(), 1000);
+    }
+    // Off again: every row read, as the statement gives them.
+    q.setFiltered(false);
+    EXPECT_EQ(q.RecordCount(), kMany);
   }
 }
 
@@ -172,12 +218,18 @@ TEST_F(DbQueryPiecesTest, ClosingEndsTheReadAndTheNextOpeningStartsAgain) {
   EXPECT_EQ(q.RecordCount(), first);
   waitForTheRest(q);
   EXPECT_EQ(q.RecordCount(), kMany);
-  // A refresh reads every row at once, and keeps the current one.
-  ASSERT_TRUE(q.Locate("NOME", "RIGA 7"));
-  q.Refresh();
-  EXPECT_FALSE(q.readingRest());
-  EXPECT_EQ(q.RecordCount(), kMany);
-  EXPECT_EQ(q.FieldByName("NOME").asString(), "RIGA 7");
+  // A refresh reads the first rows again and keeps the current record: the
+  // rest is read at once only when the record is not among them.
+  for (const int current : {7, kMany - 1}) {
+    SCOPED_TRACE(current);
+    waitForTheRest(q);
+    ASSERT_TRUE(q.Locate("NOME", QString("RIGA %1").arg(current)));
+    q.Refresh();
+    EXPECT_EQ(q.readingRest(), current < first);
+    EXPECT_EQ(q.FieldByName("NOME").asString(), QString("RIGA %1").arg(current));
+    waitForTheRest(q);
+    EXPECT_EQ(q.RecordCount(), kMany);
+  }
 }
 
 // Writes on a data set still reading: the rest is read first, then a row
@@ -227,16 +279,17 @@ TEST_F(DbQueryPiecesTest, WritesWhileReadingRefuseAnotherUsersChangeAndAValuePas
   }
 }
 
-// Read whole as before: an order or a filter the rows are shown in, and a read
-// inside a transaction the caller holds open.
+// Read whole as before: an order the rows are shown in, a filter on a column
+// they do not hold, and a read inside a transaction the caller holds open.
 TEST_F(DbQueryPiecesTest, ADataSetThatCannotShowAPartReadsWhole) {
   const struct {
     const char* what;
     std::function<void(DbQuery&)> set;
   } cases[] = {
       {"an order", [](DbQuery& d) { d.setIndexFieldNames("NOME"); }},
-      {"a filter",
+      {"a filter on a column the rows leave out",
        [](DbQuery& d) {
+         d.setHeldColumns({"NOME"});
          d.setFilter("IMPORTO > 10");
          d.setFiltered(true);
        }},
