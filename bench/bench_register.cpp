@@ -351,9 +351,10 @@ int stampa(DbConnection& c) {
 
 // (4) The window opened through its module opener as at a session's first
 // opening (the shared lists closed but those of start-up), the register tab
-// chosen and its grouped list painted, against the grouped statement's read:
-// the rows it shows. Then, in the same window, the detail view shown by its button,
-// against the detail statement's read. Alternated, medians of the pairs.
+// chosen and its first groups painted, then every group, against the grouped
+// statement's read: the rows it shows. Then, in the same window, the detail
+// view shown by its button, its first rows and every row, against the detail
+// statement's read. Alternated, medians of the pairs.
 int windowOpening(TMDBData& data, DbConnection& conn, const QString& detSql, const QVariantMap& acc) {
   const QStringList shared = {"SQLTipoColtura", "SQLMoviProd", "SQLTrattamenti_Program", "SQLTrattamenti",
                               "SQLFItofarmaci", "SQLFitoTC", "SQLFitoCON_TC", "SQLTipoTratta", "SQLFertilizzanti",
@@ -365,13 +366,13 @@ int windowOpening(TMDBData& data, DbConnection& conn, const QString& detSql, con
     for (const QString& name : StartupQueries())
       if (data.hasQuery(name)) CustomOpenQuery(data.Q(name));
   };
-  bench::Alternated opening, detailView;
+  bench::Alternated opening, every, detailView, detailEvery;
   int detailRows = 0, shownGroups = 0;
   for (int i = 0; i < 3; ++i) {
     closeShared();
     opening.raws.push_back(timeBest([&] { bench::rawRead(conn, QdcSintSQL(), {}, acc); }, 1));
     detailView.raws.push_back(timeBest([&] { bench::rawRead(conn, detSql, {}, acc); }, 1));
-    double win = 0, detail = 0;
+    double win = 0, all = 0, detail = 0, detailAll = 0;
     QElapsedTimer wt;
     QTimer::singleShot(0, [&] {
       auto* w = qobject_cast<TfrmMainQDC*>(QApplication::activeModalWidget());
@@ -379,6 +380,10 @@ int windowOpening(TMDBData& data, DbConnection& conn, const QString& detSql, con
       w->findChild<QTabWidget*>("pgQDC")->setCurrentWidget(w->findChild<QWidget*>("tsTrattamenti"));
       g_sink = g_sink + w->grab().width();
       win = wt.nsecsElapsed() / 1e6;
+      // The older days, read while the window answers, then painted.
+      while (w->SQLTrattaSINT.readingRest()) QApplication::processEvents();
+      g_sink = g_sink + w->grab().width();
+      all = wt.nsecsElapsed() / 1e6;
       // The rows read, whatever part of them this year's filter shows.
       w->SQLTrattaSINT.setFiltered(false);
       shownGroups = w->SQLTrattaSINT.RecordCount();
@@ -388,6 +393,9 @@ int windowOpening(TMDBData& data, DbConnection& conn, const QString& detSql, con
       g_sink = g_sink + w->grab().width();
       detail = dt.nsecsElapsed() / 1e6;
       DbQuery& det = data.Q("SQLTrattamenti");
+      while (det.readingRest()) QApplication::processEvents();
+      g_sink = g_sink + w->grab().width();
+      detailAll = dt.nsecsElapsed() / 1e6;
       det.setFiltered(false);
       detailRows = det.Active() ? det.RecordCount() : -1;
       w->done(QDialog::Rejected);
@@ -396,8 +404,14 @@ int windowOpening(TMDBData& data, DbConnection& conn, const QString& detSql, con
     OpenModule("TfrmMainQDC", nullptr);
     opening.wins.push_back(win);
     opening.pairs.push_back(win / opening.raws.back());
+    every.raws.push_back(opening.raws.back());
+    every.wins.push_back(all);
+    every.pairs.push_back(all / opening.raws.back());
     detailView.wins.push_back(detail);
     detailView.pairs.push_back(detail / detailView.raws.back());
+    detailEvery.raws.push_back(detailView.raws.back());
+    detailEvery.wins.push_back(detailAll);
+    detailEvery.pairs.push_back(detailAll / detailView.raws.back());
   }
   // The lists the window's tabs read, each timed alone.
   for (const QString& name : shared) {
@@ -411,8 +425,10 @@ int windowOpening(TMDBData& data, DbConnection& conn, const QString& detSql, con
     std::printf("  %-38s %9.1f ms   rows %d\n", qPrintable(name), lt.nsecsElapsed() / 1e6, q.RecordCount());
     q.Close();
   }
-  opening.print("register window, grouped list painted", shownGroups);
-  detailView.print("then the detail view shown", detailRows);
+  opening.print("register window, first groups painted", shownGroups);
+  every.print("every group in and painted", shownGroups);
+  detailView.print("then the detail view, first rows painted", detailRows);
+  detailEvery.print("every detail row in and painted", detailRows);
   return 0;
 }
 
@@ -461,7 +477,6 @@ int run(int rows) {
   const double first = timeBest([&] {
     DbQuery q(&conn, nullptr);
     q.setSQL(detSql);
-    q.setIndexFieldNames(decl("SQLTrattamenti").indexFieldNames);
     q.ParamByName("ACCOUNT").setAsInteger(100);
     q.Open();
     plat::QueryModel m(&q);
@@ -473,7 +488,6 @@ int run(int rows) {
   const double last = timeBest([&] {
     det.Close();
     det.setSQL(detSql);
-    det.setIndexFieldNames(decl("SQLTrattamenti").indexFieldNames);
     det.ParamByName("ACCOUNT").setAsInteger(100);
     det.Open();
     det.Last();

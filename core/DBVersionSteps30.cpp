@@ -285,9 +285,9 @@ std::vector<Step> StepsFrom30() {
     // first line came only once every line of the period was sorted.
     {48, "Indice DOCUMENTI_GEST in ordine di elenco",
      {Sql("CREATE INDEX IDX_DOCUMENTI_GEST_ORDINE ON DOCUMENTI_GEST (ACCOUNT, AZIENDA, TIPO_DOC, DATA_DOC, NUMERO_DOC)")}},
-    // The register's grouped list reads the treatments latest day first.
+    // The register's lists read the treatments latest first.
     {49, "Indice TRATTAMENTI per giorno decrescente",
-     {Sql("CREATE DESCENDING INDEX IDX_TRATTAMENTI_GIORNI ON TRATTAMENTI (ACCOUNT, DATA)")}},
+     {Sql("CREATE DESCENDING INDEX IDX_TRATTAMENTI_GIORNI ON TRATTAMENTI (ACCOUNT, DATA, ID)")}},
   };
 }
 

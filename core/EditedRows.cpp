@@ -56,6 +56,8 @@ RowValues Read(plat::DbQuery& q, const QString& table) {
 QList<RowValues> ShownRows(plat::DbQuery& q, const QString& table) {
   QList<RowValues> rows;
   if (!q.Active()) return rows;
+  // Compared with the stored rows, a part would pass for the whole.
+  q.readRest();
   const QStringList& tcols = q.connection()->tableColumns(table);
   for (int i = 0; i < q.RecordCount(); ++i) rows << shownAt(q, tcols, i);
   return rows;

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
+#include <QTimer>
 #include <memory>
 
 #include "CFP.h"
@@ -55,7 +56,19 @@ QdcTrattamentiTab::QdcTrattamentiTab(QdcRegistroStato* stato, DbQuery* grouped, 
   ui->setupUi(this);
   DbGrid* det = ui->dbgTrattamenti;
   DbGrid* sint = ui->dbgTrattaSINT;
-  if (MDBData && MDBData->hasQuery("SQLTrattamenti")) det->setDataSource(&MDBData->Q("SQLTrattamenti"));
+  if (MDBData && MDBData->hasQuery("SQLTrattamenti")) {
+    DbQuery& righe = MDBData->Q("SQLTrattamenti");
+    det->setDataSource(&righe);
+    // The latest rows are painted at once, the older ones read meanwhile.
+    righe.setReadInPieces(true);
+    connect(&righe, &DbQuery::readingChanged, this, [this, &righe](bool reading) {
+      if (reading || !filtriParziali_) return;
+      // A read ended by a new one or by closing is not the last row in.
+      QTimer::singleShot(0, this, [this, &righe] {
+        if (filtriParziali_ && righe.Active() && !righe.readingRest()) riempiFiltriDalleRighe();
+      });
+    });
+  }
   det->setColumns({"MAG", "NOME_MESE", "DATA", "DATA_QDC", "TIPO", "DESCRIZIONE_FITO", "AZIENDA", "NOME_LUOGHI",
                    "SUPERFICIE", "PRINCIPIO_ATTIVO", "UM_FITO", "DOSE_HA_MX", "QTA_HA", "QTA_TOT",
                    "PERC_FITO_EROGATA", "ACQUA_HA_EROGATA", "COSTO_TOTALE", "TEMPO_DI_COPERTURA", "TUTTI_APZ",
@@ -183,20 +196,26 @@ void QdcTrattamentiTab::riempiFiltriDettaglio(bool appenaLetti) {
 
 namespace {
 // A list as its filler shows it: nothing when empty, else a blank item first.
+// A value chosen stays chosen while it is in the list.
 void mostraLista(QComboBox* cb, const QStringList& valori) {
+  const QString scelto = cb->currentIndex() > 0 ? cb->currentText() : QString();
+  const QSignalBlocker block(cb);
   cb->clear();
   if (valori.isEmpty()) return;
-  const QSignalBlocker block(cb);
   cb->addItems(QStringList{QString()} + valori);
-  cb->setCurrentIndex(-1);
-  if (cb->isEditable()) cb->clearEditText();
+  const int i = scelto.isEmpty() ? -1 : cb->findText(scelto);
+  cb->setCurrentIndex(i > 0 ? i : -1);
+  if (i <= 0 && cb->isEditable()) cb->clearEditText();
 }
 }  // namespace
 
 void QdcTrattamentiTab::riempiFiltriDalleRighe() {
-  // The detail rows were just read whole: their distinct values are what two
-  // more passes over the account's treatments would give.
-  const QdcDetailLists liste = QdcDetailFilterLists(MDBData->Q("SQLTrattamenti"), AvversitaColture());
+  // The detail rows read: their distinct values are what two more passes over
+  // the account's treatments would give. Made from the first rows while the
+  // rest is read, and again once the last is in.
+  DbQuery& righe = MDBData->Q("SQLTrattamenti");
+  filtriParziali_ = righe.readingRest();
+  const QdcDetailLists liste = QdcDetailFilterLists(righe, AvversitaColture());
   mostraLista(ui->cbPrincipioAttTrat, liste.principi);
   mostraLista(ui->cbAvversitaTrat, liste.avversita);
 }

@@ -102,4 +102,7 @@ class QdcTrattamentiTab : public QWidget {
   plat::DbQuery* fitoFerti_;
   QWidget* window_;  // owner of the editors
   bool filtriDettaglio_ = false;
+  // The detail filters' lists were made from a part of the rows: made again
+  // once the last is in.
+  bool filtriParziali_ = false;
 };

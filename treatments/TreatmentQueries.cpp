@@ -82,8 +82,10 @@ void RegisterTreatments() {
       {.name = "SQLTrattamenti",
        .sql = "SELECT t.*, " + meseBreve("t.DATA") + " AS NOME_MESE, az.COLORE" + productColumns("t") + ", " +
               doseHaMx("t", "DOUBLE PRECISION") + " AS DOSE_HA_MX FROM TRATTAMENTI t" + productJoins("t") +
-              " WHERE t.ACCOUNT = :ACCOUNT",
-       .updateTable = "TRATTAMENTI", .ownerWrites = true, .generator = "GEN_TRATTAMENTI_ID", .indexFieldNames = "DATA:D;ID:D"},
+              // Latest first along the descending index, so that the first
+              // rows come before the last is read.
+              " WHERE t.ACCOUNT = :ACCOUNT ORDER BY t.ACCOUNT DESC, t.DATA DESC, t.ID DESC",
+       .updateTable = "TRATTAMENTI", .ownerWrites = true, .generator = "GEN_TRATTAMENTI_ID"},
       {.name = "SQLTrattamenti_Program",
        .sql = "SELECT p.*, " + meseBreve("p.DATA") + " AS MESE_NOME, COALESCE(az.COLORE, m.COLORE) AS COLORE" +
               productColumns("p") + ", COALESCE(" + doseHaMx("p", "DECIMAL(18,2)") +

@@ -175,7 +175,7 @@ TEST_F(DbVersion, FreshDatabaseGetsTheLogEveryStepAndTheRowsOfTheCurrentAccount)
                                       std::pair{"IDX_LAVORAZIONI_GIORNI", "ACCOUNT,DATA_ESEC_PREVISTA"},
                                       std::pair{"IDX_EVENTO_GIORNI", "ACCOUNT,DATA_EVENTO"},
                                       std::pair{"IDX_DOCUMENTI_GEST_ORDINE", "ACCOUNT,AZIENDA,TIPO_DOC,DATA_DOC,NUMERO_DOC"},
-                                      std::pair{"IDX_TRATTAMENTI_GIORNI", "ACCOUNT,DATA"}})
+                                      std::pair{"IDX_TRATTAMENTI_GIORNI", "ACCOUNT,DATA,ID"}})
     EXPECT_EQ(Value("SELECT LIST(TRIM(RDB$FIELD_NAME), ',') FROM (SELECT RDB$FIELD_NAME FROM RDB$INDEX_SEGMENTS"
                     " WHERE RDB$INDEX_NAME = ? ORDER BY RDB$FIELD_POSITION)",
                     {index})

@@ -13,11 +13,12 @@ using namespace qdc_tab_test;
 namespace {
 
 // Rows of an account over kDays days back from today, several groups a day
-// whose rows come mixed within the day, and a few rows with no date.
+// whose rows come mixed within the day, and a few rows with no date. The
+// active ingredient changes every hundred days.
 constexpr int kRows = 3000;
 constexpr int kDays = 600;
 const char* kFill = R"(
-EXECUTE BLOCK (N INTEGER = ?, ACC INTEGER = ?, AZ INTEGER = ?, DAYS INTEGER = ?) AS
+EXECUTE BLOCK (N INTEGER = ?, ACC INTEGER = ?, AZ INTEGER = ?, DAYS INTEGER = ?, FITO INTEGER = ?) AS
 DECLARE I INTEGER = 0;
 DECLARE D DATE;
 BEGIN
@@ -25,10 +26,11 @@ BEGIN
     D = IIF(MOD(:I, 500) = 499, NULL, DATEADD(-MOD(:I, :DAYS) DAY TO CURRENT_DATE));
     INSERT INTO TRATTAMENTI (ACCOUNT, DATA, DATA_QDC, MESE, AZIENDA_ID, TIPO_COLTURA, TIPO_TRATTAMENTO,
         TP_T_RAGGRUPPAMENTO, NOME_OPERATORE, OPERATORI_IDS, LUOGHI_IDS, NOME_LUOGHI, AVVERSITA, NOME_PRODOTTO,
-        SUPERFICIE, COSTO_TOTALE)
+        SUPERFICIE, COSTO_TOTALE, FITOFARMACO, PRINCIPIO_ATTIVO)
     VALUES (:ACC, :D, :D, 'X', :AZ, 3, MOD(:I / 7, 3), 'TR;' || MOD(:I, :DAYS) || ';' || MOD(:I / 3, 2),
         'OPERATORE ' || MOD(:I, 4), LPAD(MOD(:I, 4) + 1, 4, '0'), LPAD(MOD(:I, 9) + 1, 4, '0'),
-        'VIGNA ' || MOD(:I, 9), 'PERONOSPORA', 'PRODOTTO ' || MOD(:I, 5), 1.25, 0.5);
+        'VIGNA ' || MOD(:I, 9), 'PERONOSPORA', 'PRODOTTO ' || MOD(:I, 5), 1.25, 0.5, :FITO,
+        'PRINCIPIO ' || (MOD(:I, :DAYS) / 100));
     I = I + 1;
   END
 END)";
@@ -44,13 +46,19 @@ QStringList rowsOf(plat::DbQuery& q) {
   return out;
 }
 
+struct SmallPieces {
+  SmallPieces() { plat::SetReadPieces({0, 0, 500}); }
+  ~SmallPieces() { plat::SetReadPieces({}); }
+};
+
+void fill(plat::DbConnection& c) {
+  Exec(c, kFill, {kRows, 100, 1, kDays, 5});
+  Exec(c, kFill, {kRows / 10, 200, 51, kDays, 55});
+}
+
 TEST_F(QdcTabTest, GroupedListShowsItsLatestDaysWhileTheOlderOnesAreRead) {
-  Exec(main(), kFill, {kRows, 100, 1, kDays});
-  Exec(main(), kFill, {kRows / 10, 200, 51, kDays});
-  struct SmallPieces {
-    SmallPieces() { plat::SetReadPieces({0, 0, 500}); }
-    ~SmallPieces() { plat::SetReadPieces({}); }
-  } pieces;
+  fill(main());
+  SmallPieces pieces;
   // The same groups read whole, as the list was read before.
   plat::DbQuery whole(&data->FDConnection, nullptr);
   whole.setSQL(QdcSintSQL());
@@ -95,12 +103,86 @@ TEST_F(QdcTabTest, GroupedListShowsItsLatestDaysWhileTheOlderOnesAreRead) {
   EXPECT_FALSE(g.Locate("AZIENDA_ID", QVariantList{51}));
 }
 
-// The statement walks the descending index by day: its first row comes
-// without every treatment of the account sorted first.
-TEST_F(QdcTabTest, GroupedListIsReadAlongTheIndexByDay) {
-  const QString plan = testsupport::PlanOf(main(), QdcSintSQL());
-  EXPECT_TRUE(plan.contains("ORDER IDX_TRATTAMENTI_GIORNI")) << plan.toStdString();
-  EXPECT_FALSE(plan.contains("SORT")) << plan.toStdString();
+// The detail view too: its latest rows at once, the older ones while the
+// person can already choose; its filters' lists grow with the rows read and
+// keep what was chosen; a deletion by the filter compares every row first.
+TEST_F(QdcTabTest, DetailViewShowsItsLatestRowsWhileTheOlderOnesAreRead) {
+  fill(main());
+  SmallPieces pieces;
+  TfrmMainQDC w;
+  openRegister(w);
+  testsupport::WaitWhile([&] { return w.SQLTrattaSINT.readingRest(); });
+  child<QPushButton>(w, "btFitoDETT")->click();
+  plat::DbQuery& d = det();
+  auto* grid = child<plat::DbGrid>(w, "dbgTrattamenti");
+  auto* principi = child<QComboBox>(w, "cbPrincipioAttTrat");
+  ASSERT_TRUE(d.readingRest());
+  EXPECT_GT(d.RecordCount(), 0);
+  EXPECT_EQ(grid->viewport()->cursor().shape(), Qt::BusyCursor);
+  EXPECT_EQ(d.FieldByName("DATA").asDate(), QDate::currentDate());
+  // The oldest days' ingredient is not read yet; the first one is chosen meanwhile.
+  EXPECT_EQ(principi->findText("PRINCIPIO 5"), -1);
+  choose(principi, "PRINCIPIO 0");
+  testsupport::WaitWhile([&] { return d.readingRest(); });
+  ASSERT_FALSE(d.readingRest());
+  QCoreApplication::processEvents();
+  EXPECT_GT(principi->findText("PRINCIPIO 5"), 0);
+  EXPECT_EQ(principi->currentText(), "PRINCIPIO 0");
+  for (int r = 0; r < d.RecordCount(); ++r)
+    ASSERT_EQ(d.valueAt(r, d.fieldIndex("PRINCIPIO_ATTIVO")).toString(), "PRINCIPIO 0") << r;
+
+  // Every row of the account, latest first, the undated last, as the list
+  // ordered them on the client before.
+  d.setFiltered(false);
+  QStringList listed, stored;
+  for (int r = 0; r < d.RecordCount(); ++r) listed << d.valueAt(r, d.fieldIndex("ID")).toString();
+  QSqlQuery q(main().db());
+  ASSERT_TRUE(q.exec("SELECT ID FROM TRATTAMENTI WHERE ACCOUNT = 100 ORDER BY DATA DESC NULLS LAST, ID DESC"));
+  while (q.next()) stored << q.value(0).toString();
+  EXPECT_EQ(listed, stored);
+  d.setFiltered(true);
+
+  // The deletion by the filter, asked while the rest is read, compares every
+  // row it would delete with the list, the rest read first: a row shown that
+  // another user changed since stops it; with none changed it deletes every
+  // row of the filter, the ones not read yet too.
+  child<plat::DatePicker>(w, "dtpDaDataTratt")->setDate(QDate::currentDate().addDays(-250));
+  choose(principi, "PRINCIPIO 1");
+  const auto count = [&](const QString& where) {
+    return Scalar(main(), "SELECT COUNT(*) FROM TRATTAMENTI WHERE " + where).toInt();
+  };
+  const int others = count("ACCOUNT = 100 AND PRINCIPIO_ATTIVO <> 'PRINCIPIO 1'");
+  const int all = count("ACCOUNT = 100 AND PRINCIPIO_ATTIVO = 'PRINCIPIO 1'");
+  // The undated row is outside any period.
+  const int inFilter = count("ACCOUNT = 100 AND PRINCIPIO_ATTIVO = 'PRINCIPIO 1' AND DATA IS NOT NULL");
+  ASSERT_EQ(all - inFilter, 1);
+  plat::DbConnection other("other");
+  testsupport::ConnectLocal(other, mainPath);
+  for (const bool changed : {true, false}) {
+    SCOPED_TRACE(changed);
+    ASSERT_TRUE(d.readingRest());
+    const int listed = d.RecordCount();
+    EXPECT_LT(listed, inFilter);
+    if (changed) Exec(other, "UPDATE TRATTAMENTI SET NOTE = 'SUA' WHERE ID = ?", {d.FieldByName("ID").asInteger()});
+    msgs.dialogAnswers << plat::mbYes;
+    w.ELIMINATRATTAMENTIcomedaFILTRO1Click();
+    EXPECT_EQ(msgs.last().contains("un altro utente ha cambiato"), changed) << msgs.last().toStdString();
+    EXPECT_EQ(Scalar(other, "SELECT COUNT(*) FROM TRATTAMENTI WHERE ACCOUNT = 100 AND PRINCIPIO_ATTIVO = 'PRINCIPIO 1'")
+                  .toInt(),
+              changed ? all : 1);
+    EXPECT_EQ(count("ACCOUNT = 100 AND PRINCIPIO_ATTIVO <> 'PRINCIPIO 1'"), others);
+    EXPECT_EQ(count("ACCOUNT = 200"), kRows / 10 + 1);
+  }
+}
+
+// Both statements walk the descending index: their first row comes without
+// every treatment of the account sorted first.
+TEST_F(QdcTabTest, RegisterListsAreReadAlongTheIndexByDay) {
+  for (const QString& sql : {QdcSintSQL(), det().SQL()}) {
+    const QString plan = testsupport::PlanOf(main(), sql);
+    EXPECT_TRUE(plan.contains("ORDER IDX_TRATTAMENTI_GIORNI")) << plan.toStdString();
+    EXPECT_FALSE(plan.contains("SORT")) << plan.toStdString();
+  }
 }
 
 }  // namespace
