@@ -577,7 +577,9 @@ int DbGrid::titleWidth(int column) const {
 
 void DbGrid::updateSortIndicator() {
   QHeaderView* h = horizontalHeader();
-  const QString spec = query_ ? query_->indexFieldNames().section(';', 0, 0).trimmed() : QString();
+  QString spec = query_ ? query_->indexFieldNames().trimmed() : QString();
+  if (spec.isEmpty() && query_) spec = query_->statementOrder();
+  spec = spec.section(';', 0, 0).trimmed();
   const QString field = spec.section(':', 0, 0).trimmed();
   const bool desc = spec.section(':', 1, 1).trimmed().startsWith('D', Qt::CaseInsensitive);
   const DbGridColumn c = field.isEmpty() ? DbGridColumn() : columnByField(field);

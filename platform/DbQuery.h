@@ -226,6 +226,10 @@ class DbQuery : public QObject {
   bool filtered() const { return filtered_; }
   void setIndexFieldNames(const QString& spec);  // "NOME", "DATA:D;AZIENDA"
   const QString& indexFieldNames() const { return indexSpec_; }
+  // The order the statement gives the rows in, written as an index spec:
+  // what a grid's titles show while no other order is asked for.
+  void setStatementOrder(const QString& spec) { statementOrder_ = spec; }
+  const QString& statementOrder() const { return statementOrder_; }
 
   // --- aggregates
   void addAggregate(const QString& name, const QString& expression);
@@ -400,6 +404,7 @@ class DbQuery : public QObject {
   bool filtered_ = false;
   FilterExpression filterExpr_;
   QString indexSpec_;
+  QString statementOrder_;
 
   QList<AggregateDecl> aggregates_;
   QHash<QString, QVariant> aggValues_;

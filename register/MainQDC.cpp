@@ -188,6 +188,7 @@ TfrmMainQDC::TfrmMainQDC(QWidget* parent) : QDialog(parent), ui(std::make_unique
     SQLTrattaSINT.setRowFolder(QdcSintFolder());
     // The latest days are painted at once, the older ones read meanwhile.
     SQLTrattaSINT.setReadInPieces(true);
+    SQLTrattaSINT.setStatementOrder("DATA:D");
     accsql::Prepare(SQLAziendeQDC, QdcAziendeSQL());
   }
   setupRegisterTabs();

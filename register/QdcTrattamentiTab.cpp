@@ -61,6 +61,7 @@ QdcTrattamentiTab::QdcTrattamentiTab(QdcRegistroStato* stato, DbQuery* grouped, 
     det->setDataSource(&righe);
     // The latest rows are painted at once, the older ones read meanwhile.
     righe.setReadInPieces(true);
+    righe.setStatementOrder("DATA:D;ID:D");
     connect(&righe, &DbQuery::readingChanged, this, [this, &righe](bool reading) {
       if (reading || !filtriParziali_) return;
       // A read ended by a new one or by closing is not the last row in.

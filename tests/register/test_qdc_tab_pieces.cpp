@@ -120,6 +120,11 @@ TEST_F(QdcTabTest, DetailViewShowsItsLatestRowsWhileTheOlderOnesAreRead) {
   EXPECT_GT(d.RecordCount(), 0);
   EXPECT_EQ(grid->viewport()->cursor().shape(), Qt::BusyCursor);
   EXPECT_EQ(d.FieldByName("DATA").asDate(), QDate::currentDate());
+  // The statement's order shows on the date's title, as the client's did.
+  QHeaderView* titles = grid->horizontalHeader();
+  EXPECT_TRUE(titles->isSortIndicatorShown());
+  EXPECT_EQ(grid->model()->headerData(titles->sortIndicatorSection(), Qt::Horizontal).toString(), "Data");
+  EXPECT_EQ(titles->sortIndicatorOrder(), Qt::DescendingOrder);
   // The oldest days' ingredient is not read yet; the first one is chosen meanwhile.
   EXPECT_EQ(principi->findText("PRINCIPIO 5"), -1);
   choose(principi, "PRINCIPIO 0");
