@@ -36,7 +36,9 @@
 #include "QdcTrattApp.h"
 #include "QdcDocumenti.h"
 #include "QdcFerti.h"
+#include "IndexStatistics.h"
 #include "QdcFito.h"
+#include "TreatmentQueries.h"
 #include "QdcLimiti.h"
 #include "QdcTrattProg.h"
 #include "ScreenFit.h"
@@ -184,10 +186,11 @@ TfrmMainQDC::TfrmMainQDC(QWidget* parent) : QDialog(parent), ui(std::make_unique
   if (MDBData) {
     for (DbQuery* q : {&SQLFitoFerti, &SQLTrattaSINT, &SQLAziendeQDC}) q->setConnection(&MDBData->FDConnection, nullptr);
     accsql::Prepare(SQLFitoFerti, QdcFitoFertiSQL());
-    accsql::Prepare(SQLTrattaSINT, QdcSintSQL());
-    SQLTrattaSINT.setRowFolder(QdcSintFolder());
+    trattamentiIndicizzati = HasIndexes(MDBData->FDConnection, {kTrattamentiGiorni});
+    accsql::Prepare(SQLTrattaSINT, QdcSintSQL(trattamentiIndicizzati));
+    SQLTrattaSINT.setRowFolder(QdcSintFolder(trattamentiIndicizzati));
     // The latest days are painted at once, the older ones read meanwhile.
-    SQLTrattaSINT.setReadInPieces(true);
+    SQLTrattaSINT.setReadInPieces(trattamentiIndicizzati);
     SQLTrattaSINT.setStatementOrder("DATA:D");
     accsql::Prepare(SQLAziendeQDC, QdcAziendeSQL());
   }

@@ -180,7 +180,7 @@ SqlCondition QdcWhere(const QdcSelection& s) {
   return c;
 }
 
-QString QdcSintSQL() {
+QString QdcSintSQL(bool alongIndex) {
   return "SELECT a.DATA, a.DATA_QDC, a.MESE, a.TIPO_COLTURA, a.AZIENDA_ID, az.NOME_BREVE, az.COLORE,"
          " tc.NOME AS NOME_COLTURA, a.TIPO_TRATTAMENTO, m.NOME AS NOME_TIPO_TRATTA, a.TP_T_RAGGRUPPAMENTO,"
          " a.SUPERFICIE, a.COSTO_TOTALE, a.NOME_OPERATORE, a.LUOGHI_IDS, a.NOME_LUOGHI, a.AVVERSITA,"
@@ -189,10 +189,8 @@ QString QdcSintSQL() {
          " LEFT JOIN AZIENDA az ON az.ID = a.AZIENDA_ID AND az.ACCOUNT = a.ACCOUNT"
          " LEFT JOIN TIPO_COLTURA tc ON tc.ID = a.TIPO_COLTURA AND tc.ACCOUNT = a.ACCOUNT"
          " LEFT JOIN TIPO_TRATTAMENTO m ON m.ID = a.TIPO_TRATTAMENTO AND m.ACCOUNT = a.ACCOUNT"
-         " WHERE a.ACCOUNT = :ACCOUNT"
-         // Latest day first along the descending index: a day's groups are
-         // complete when the next day's first row comes.
-         " ORDER BY a.ACCOUNT DESC, a.DATA DESC";
+         " WHERE a.ACCOUNT = :ACCOUNT" +
+         QString(alongIndex ? " ORDER BY a.ACCOUNT DESC, a.DATA DESC" : "");
 }
 
 namespace {
@@ -206,6 +204,9 @@ double roundSum(double v) {
 
 class SintFolder : public plat::RowFolder {
  public:
+  // dayByDay: the rows come a day at a time.
+  explicit SintFolder(bool dayByDay) : dayByDay_(dayByDay) {}
+
   // Input columns, in the statement's order.
   enum In { Data, DataQdc, MeseT, Coltura, Azienda, NomeBreve, Colore, NomeColtura, TipoTr, NomeTipoTr, Raggr,
             Superficie, Costo, Operatore, LuoghiIds, NomeLuoghi, Avversita, Prodotto, OperatoriIds, InCount };
@@ -252,7 +253,7 @@ class SintFolder : public plat::RowFolder {
     }
     // The rows come a day at a time, and the day is part of the key: a new
     // day finishes every group held.
-    if (!groups_.empty() && groups_.front().key.compare(key, 0) != 0) fold(done_);
+    if (dayByDay_ && !groups_.empty() && groups_.front().key.compare(key, 0) != 0) fold(done_);
     // A treatment's rows mostly come one after the other: its group is the last one.
     if (last_ < 0 || !(groups_[size_t(last_)].key == key)) {
       // Indexed by the key's hash alone: groups sharing one are chained.
@@ -287,7 +288,7 @@ class SintFolder : public plat::RowFolder {
     return std::exchange(done_, {});
   }
 
-  bool givesDoneRows() const override { return true; }
+  bool givesDoneRows() const override { return dayByDay_; }
   std::vector<QVariantList> takeDone() override { return std::exchange(done_, {}); }
 
  private:
@@ -382,11 +383,12 @@ class SintFolder : public plat::RowFolder {
   QHash<size_t, int> index_;
   int last_ = -1;
   std::vector<QVariantList> done_;  // rows of finished days, not yet taken
+  bool dayByDay_;
 };
 
 }  // namespace
 
-std::shared_ptr<plat::RowFolder> QdcSintFolder() { return std::make_shared<SintFolder>(); }
+std::shared_ptr<plat::RowFolder> QdcSintFolder(bool alongIndex) { return std::make_shared<SintFolder>(alongIndex); }
 
 QStringList QdcDistinctTexts(std::vector<QString> values) {
   // Stable: of texts the server holds equal, the first read stands for them.

@@ -65,8 +65,11 @@ SqlCondition QdcWhere(const QdcSelection& s);
 // operators, places, adversities and products listed (cut to 260 characters,
 // the full place and operator lists to 4000), latest date first. Grouping on
 // the client spares the server one sort per list and group.
-QString QdcSintSQL();
-std::shared_ptr<plat::RowFolder> QdcSintFolder();
+// The treatments the grouped list folds. alongIndex: latest day first along
+// the descending index, and the folder then gives each day's groups as the
+// next day's first row comes; else in no order, folded at the end.
+QString QdcSintSQL(bool alongIndex = true);
+std::shared_ptr<plat::RowFolder> QdcSintFolder(bool alongIndex = true);
 // The distinct texts of a column as SELECT DISTINCT lists them: in the
 // server's order, trailing blanks not setting two apart.
 QStringList QdcDistinctTexts(std::vector<QString> values);

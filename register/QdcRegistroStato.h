@@ -29,6 +29,9 @@ struct QdcRegistroStato {
   bool FiltraTRATT = false;
   bool fginiTratta = false;
   bool fgVerificaQDCAttiva = false;
+  // The database has the index the register's lists walk latest first: they
+  // are then read in pieces, else whole as the engine would have to sort.
+  bool trattamentiIndicizzati = false;
   // The register selection of the last filter run, for the bulk actions,
   // the printed register and the checks (QdcWhere gives its bound condition).
   QdcSelection strFiltroTRATTA;

@@ -23,6 +23,7 @@
 #include "QdcRegistroStato.h"
 #include "QdcRules.h"
 #include "ScreenFit.h"
+#include "TreatmentQueries.h"
 #include "TreatmentRows.h"
 #include "VCLEdit.h"
 #include "VCLFill.h"
@@ -59,8 +60,13 @@ QdcTrattamentiTab::QdcTrattamentiTab(QdcRegistroStato* stato, DbQuery* grouped, 
   if (MDBData && MDBData->hasQuery("SQLTrattamenti")) {
     DbQuery& righe = MDBData->Q("SQLTrattamenti");
     det->setDataSource(&righe);
-    // The latest rows are painted at once, the older ones read meanwhile.
-    righe.setReadInPieces(true);
+    // Along the index the latest rows are painted at once, the older ones
+    // read meanwhile; without it the rows are read whole and ordered here.
+    const bool indice = st->trattamentiIndicizzati;
+    if (!righe.Active()) righe.setSQL(TrattamentiSQL(indice));
+    const QString ordine = indice ? QString() : QString("DATA:D;ID:D");
+    if (righe.indexFieldNames() != ordine) righe.setIndexFieldNames(ordine);
+    righe.setReadInPieces(indice);
     righe.setStatementOrder("DATA:D;ID:D");
     connect(&righe, &DbQuery::readingChanged, this, [this, &righe](bool reading) {
       if (reading || !filtriParziali_) return;

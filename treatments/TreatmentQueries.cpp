@@ -64,6 +64,12 @@ QString stockJoin(const QString& p, const QString& table, const QString& docCol,
 
 }  // namespace
 
+QString TrattamentiSQL(bool alongIndex) {
+  return "SELECT t.*, " + meseBreve("t.DATA") + " AS NOME_MESE, az.COLORE" + productColumns("t") + ", " +
+         doseHaMx("t", "DOUBLE PRECISION") + " AS DOSE_HA_MX FROM TRATTAMENTI t" + productJoins("t") +
+         " WHERE t.ACCOUNT = :ACCOUNT" + (alongIndex ? " ORDER BY t.ACCOUNT DESC, t.DATA DESC, t.ID DESC" : "");
+}
+
 void RegisterTreatments() {
   static bool done = false;
   if (done) return;
@@ -79,13 +85,8 @@ void RegisterTreatments() {
   SetRowsLock(kLockPlannedGroup,
               [](const rowtable::On& on, const QString& key) { treatmentrows::LockPlannedGroup(key, on); });
   RegisterQueryDecls({
-      {.name = "SQLTrattamenti",
-       .sql = "SELECT t.*, " + meseBreve("t.DATA") + " AS NOME_MESE, az.COLORE" + productColumns("t") + ", " +
-              doseHaMx("t", "DOUBLE PRECISION") + " AS DOSE_HA_MX FROM TRATTAMENTI t" + productJoins("t") +
-              // Latest first along the descending index, so that the first
-              // rows come before the last is read.
-              " WHERE t.ACCOUNT = :ACCOUNT ORDER BY t.ACCOUNT DESC, t.DATA DESC, t.ID DESC",
-       .updateTable = "TRATTAMENTI", .ownerWrites = true, .generator = "GEN_TRATTAMENTI_ID"},
+      {.name = "SQLTrattamenti", .sql = TrattamentiSQL(false),
+       .updateTable = "TRATTAMENTI", .ownerWrites = true, .generator = "GEN_TRATTAMENTI_ID", .indexFieldNames = "DATA:D;ID:D"},
       {.name = "SQLTrattamenti_Program",
        .sql = "SELECT p.*, " + meseBreve("p.DATA") + " AS MESE_NOME, COALESCE(az.COLORE, m.COLORE) AS COLORE" +
               productColumns("p") + ", COALESCE(" + doseHaMx("p", "DECIMAL(18,2)") +

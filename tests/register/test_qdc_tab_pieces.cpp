@@ -3,10 +3,12 @@
 #include <QHeaderView>
 #include <QtTest/QTest>
 
+#include "IndexStatistics.h"
 #include "QdcFilter.h"
 #include "QdcTabFixture.h"
 #include "ReadProgress.h"
 #include "TestData.h"
+#include "TreatmentQueries.h"
 
 using namespace qdc_tab_test;
 
@@ -183,11 +185,48 @@ TEST_F(QdcTabTest, DetailViewShowsItsLatestRowsWhileTheOlderOnesAreRead) {
 // Both statements walk the descending index: their first row comes without
 // every treatment of the account sorted first.
 TEST_F(QdcTabTest, RegisterListsAreReadAlongTheIndexByDay) {
-  for (const QString& sql : {QdcSintSQL(), det().SQL()}) {
+  for (const QString& sql : {QdcSintSQL(), TrattamentiSQL(true)}) {
     const QString plan = testsupport::PlanOf(main(), sql);
     EXPECT_TRUE(plan.contains("ORDER IDX_TRATTAMENTI_GIORNI")) << plan.toStdString();
     EXPECT_FALSE(plan.contains("SORT")) << plan.toStdString();
   }
+}
+
+// A database without that index (an upgrade not allowed to make it) lists
+// the same rows in the same order, read whole: the engine would otherwise
+// sort every treatment before the first row, with nothing on screen.
+TEST_F(QdcTabTest, WithoutTheIndexTheRegisterListsAreReadWholeInTheSameOrder) {
+  fill(main());
+  Exec(main(), QString("DROP INDEX ") + kTrattamentiGiorni);
+  ASSERT_FALSE(HasIndexes(main(), {kTrattamentiGiorni}));
+  // The same rows in the order the index would give them.
+  plat::DbQuery along(&data->FDConnection, nullptr);
+  along.setSQL(QdcSintSQL());
+  along.setRowFolder(QdcSintFolder());
+  along.ParamByName("ACCOUNT").setAsInteger(100);
+  along.Open();
+  const QStringList groups = rowsOf(along);
+  along.Close();
+  QStringList stored;
+  QSqlQuery q(main().db());
+  ASSERT_TRUE(q.exec("SELECT ID FROM TRATTAMENTI WHERE ACCOUNT = 100 ORDER BY DATA DESC NULLS LAST, ID DESC"));
+  while (q.next()) stored << q.value(0).toString();
+  q.finish();
+
+  SmallPieces pieces;
+  TfrmMainQDC w;
+  openRegister(w);
+  plat::DbQuery& g = w.SQLTrattaSINT;
+  EXPECT_FALSE(g.readingRest());
+  g.setFiltered(false);
+  EXPECT_TRUE(rowsOf(g) == groups);
+  child<QPushButton>(w, "btFitoDETT")->click();
+  plat::DbQuery& d = det();
+  EXPECT_FALSE(d.readingRest());
+  d.setFiltered(false);
+  QStringList listed;
+  for (int r = 0; r < d.RecordCount(); ++r) listed << d.valueAt(r, d.fieldIndex("ID")).toString();
+  EXPECT_TRUE(listed == stored);
 }
 
 }  // namespace
