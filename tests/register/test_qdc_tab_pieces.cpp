@@ -20,12 +20,12 @@ namespace {
 constexpr int kRows = 3000;
 constexpr int kDays = 600;
 const char* kFill = R"(
-EXECUTE BLOCK (N INTEGER = ?, ACC INTEGER = ?, AZ INTEGER = ?, DAYS INTEGER = ?, FITO INTEGER = ?) AS
+EXECUTE BLOCK (N INTEGER = ?, ACC INTEGER = ?, AZ INTEGER = ?, DAYS INTEGER = ?, FITO INTEGER = ?, TODAY DATE = ?) AS
 DECLARE I INTEGER = 0;
 DECLARE D DATE;
 BEGIN
   WHILE (I < N) DO BEGIN
-    D = IIF(MOD(:I, 500) = 499, NULL, DATEADD(-MOD(:I, :DAYS) DAY TO CURRENT_DATE));
+    D = IIF(MOD(:I, 500) = 499, NULL, DATEADD(-MOD(:I, :DAYS) DAY TO :TODAY));
     INSERT INTO TRATTAMENTI (ACCOUNT, DATA, DATA_QDC, MESE, AZIENDA_ID, TIPO_COLTURA, TIPO_TRATTAMENTO,
         TP_T_RAGGRUPPAMENTO, NOME_OPERATORE, OPERATORI_IDS, LUOGHI_IDS, NOME_LUOGHI, AVVERSITA, NOME_PRODOTTO,
         SUPERFICIE, COSTO_TOTALE, FITOFARMACO, PRINCIPIO_ATTIVO)
@@ -36,6 +36,11 @@ BEGIN
     I = I + 1;
   END
 END)";
+
+// The latest day stored for account 100.
+QDate latestDay(plat::DbConnection& c) {
+  return Scalar(c, "SELECT MAX(DATA) FROM TRATTAMENTI WHERE ACCOUNT = 100").toDate();
+}
 
 // Every value of every row, as the list shows them.
 QStringList rowsOf(plat::DbQuery& q) {
@@ -53,9 +58,10 @@ struct SmallPieces {
   ~SmallPieces() { plat::SetReadPieces({}); }
 };
 
+// Days counted from the program's today: near midnight the engine's may differ.
 void fill(plat::DbConnection& c) {
-  Exec(c, kFill, {kRows, 100, 1, kDays, 5});
-  Exec(c, kFill, {kRows / 10, 200, 51, kDays, 55});
+  Exec(c, kFill, {kRows, 100, 1, kDays, 5, QDate::currentDate()});
+  Exec(c, kFill, {kRows / 10, 200, 51, kDays, 55, QDate::currentDate()});
 }
 
 TEST_F(QdcTabTest, GroupedListShowsItsLatestDaysWhileTheOlderOnesAreRead) {
@@ -78,7 +84,7 @@ TEST_F(QdcTabTest, GroupedListShowsItsLatestDaysWhileTheOlderOnesAreRead) {
   EXPECT_GT(g.RecordCount(), 0);
   EXPECT_EQ(grid->viewport()->cursor().shape(), Qt::BusyCursor);
   EXPECT_EQ(g.RecNo(), 1);
-  EXPECT_EQ(g.FieldByName("DATA").asDate(), QDate::currentDate());
+  EXPECT_EQ(g.FieldByName("DATA").asDate(), latestDay(main()));
   const QStringList first = rowsOf(g);
   // A period reaching back past the year, chosen during the read: applied to
   // the rows read and to those to come.
@@ -121,7 +127,7 @@ TEST_F(QdcTabTest, DetailViewShowsItsLatestRowsWhileTheOlderOnesAreRead) {
   ASSERT_TRUE(d.readingRest());
   EXPECT_GT(d.RecordCount(), 0);
   EXPECT_EQ(grid->viewport()->cursor().shape(), Qt::BusyCursor);
-  EXPECT_EQ(d.FieldByName("DATA").asDate(), QDate::currentDate());
+  EXPECT_EQ(d.FieldByName("DATA").asDate(), latestDay(main()));
   // The statement's order shows on the date's title, as the client's did.
   QHeaderView* titles = grid->horizontalHeader();
   EXPECT_TRUE(titles->isSortIndicatorShown());
