@@ -16,6 +16,8 @@ using plat::RowChanged;
 Righe DelGruppo(plat::DbQuery& q, const QString& table, const QString& column, const QVariant& value) {
   Righe out;
   if (!q.Active()) return out;
+  // A group's rows may be among those still to come.
+  q.readRest();
   const QStringList& tcols = q.connection()->tableColumns(table);
   const int col = q.fieldIndex(column);
   if (col < 0) return out;
