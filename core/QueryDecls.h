@@ -29,6 +29,11 @@ struct QueryDecl {
   bool filtered = false;
   // Order kept in memory ("DATA:D;ID:D"): the server would sort whole wide rows.
   QString indexFieldNames{};
+  // The same rows already in indexFieldNames' order, walking orderIndex: a
+  // window may open it in pieces where the database has that index (without
+  // it the server would sort every row before the first).
+  QString sqlAlongIndex{};
+  QString orderIndex{};
   // Parameter values bound once at creation, as a design value would be.
   QVariantMap params{};
   // The owner's hold on the data set once made: its posts go to the owner's writer.

@@ -38,7 +38,6 @@
 #include "QdcFerti.h"
 #include "IndexStatistics.h"
 #include "QdcFito.h"
-#include "TreatmentQueries.h"
 #include "QdcLimiti.h"
 #include "QdcTrattProg.h"
 #include "ScreenFit.h"
@@ -186,7 +185,10 @@ TfrmMainQDC::TfrmMainQDC(QWidget* parent) : QDialog(parent), ui(std::make_unique
   if (MDBData) {
     for (DbQuery* q : {&SQLFitoFerti, &SQLTrattaSINT, &SQLAziendeQDC}) q->setConnection(&MDBData->FDConnection, nullptr);
     accsql::Prepare(SQLFitoFerti, QdcFitoFertiSQL());
-    trattamentiIndicizzati = HasIndexes(MDBData->FDConnection, {kTrattamentiGiorni});
+    // Both lists walk the index the detail rows are declared along.
+    const QueryDecl* righe = MDBData->declOf("SQLTrattamenti");
+    trattamentiIndicizzati =
+        righe && !righe->orderIndex.isEmpty() && HasIndexes(MDBData->FDConnection, {righe->orderIndex});
     accsql::Prepare(SQLTrattaSINT, QdcSintSQL(trattamentiIndicizzati));
     SQLTrattaSINT.setRowFolder(QdcSintFolder(trattamentiIndicizzati));
     // The latest days are painted at once, the older ones read meanwhile.

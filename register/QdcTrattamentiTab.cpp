@@ -23,7 +23,6 @@
 #include "QdcRegistroStato.h"
 #include "QdcRules.h"
 #include "ScreenFit.h"
-#include "TreatmentQueries.h"
 #include "TreatmentRows.h"
 #include "VCLEdit.h"
 #include "VCLFill.h"
@@ -62,12 +61,15 @@ QdcTrattamentiTab::QdcTrattamentiTab(QdcRegistroStato* stato, DbQuery* grouped, 
     det->setDataSource(&righe);
     // Along the index the latest rows are painted at once, the older ones
     // read meanwhile; without it the rows are read whole and ordered here.
-    const bool indice = st->trattamentiIndicizzati;
-    if (!righe.Active()) righe.setSQL(TrattamentiSQL(indice));
-    const QString ordine = indice ? QString() : QString("DATA:D;ID:D");
-    if (righe.indexFieldNames() != ordine) righe.setIndexFieldNames(ordine);
+    const QueryDecl* d = MDBData->declOf("SQLTrattamenti");
+    const bool indice = st->trattamentiIndicizzati && d;
+    if (d) {
+      if (!righe.Active()) righe.setSQL(indice ? d->sqlAlongIndex : d->sql);
+      const QString ordine = indice ? QString() : d->indexFieldNames;
+      if (righe.indexFieldNames() != ordine) righe.setIndexFieldNames(ordine);
+      righe.setStatementOrder(d->indexFieldNames);
+    }
     righe.setReadInPieces(indice);
-    righe.setStatementOrder("DATA:D;ID:D");
     connect(&righe, &DbQuery::readingChanged, this, [this, &righe](bool reading) {
       if (reading || !filtriParziali_) return;
       // A read ended by a new one or by closing is not the last row in.

@@ -64,12 +64,6 @@ QString stockJoin(const QString& p, const QString& table, const QString& docCol,
 
 }  // namespace
 
-QString TrattamentiSQL(bool alongIndex) {
-  return "SELECT t.*, " + meseBreve("t.DATA") + " AS NOME_MESE, az.COLORE" + productColumns("t") + ", " +
-         doseHaMx("t", "DOUBLE PRECISION") + " AS DOSE_HA_MX FROM TRATTAMENTI t" + productJoins("t") +
-         " WHERE t.ACCOUNT = :ACCOUNT" + (alongIndex ? " ORDER BY t.ACCOUNT DESC, t.DATA DESC, t.ID DESC" : "");
-}
-
 void RegisterTreatments() {
   static bool done = false;
   if (done) return;
@@ -84,9 +78,14 @@ void RegisterTreatments() {
   });
   SetRowsLock(kLockPlannedGroup,
               [](const rowtable::On& on, const QString& key) { treatmentrows::LockPlannedGroup(key, on); });
+  const QString trattamenti = "SELECT t.*, " + meseBreve("t.DATA") + " AS NOME_MESE, az.COLORE" +
+                              productColumns("t") + ", " + doseHaMx("t", "DOUBLE PRECISION") +
+                              " AS DOSE_HA_MX FROM TRATTAMENTI t" + productJoins("t") + " WHERE t.ACCOUNT = :ACCOUNT";
   RegisterQueryDecls({
-      {.name = "SQLTrattamenti", .sql = TrattamentiSQL(false),
-       .updateTable = "TRATTAMENTI", .ownerWrites = true, .generator = "GEN_TRATTAMENTI_ID", .indexFieldNames = "DATA:D;ID:D"},
+      {.name = "SQLTrattamenti", .sql = trattamenti,
+       .updateTable = "TRATTAMENTI", .ownerWrites = true, .generator = "GEN_TRATTAMENTI_ID", .indexFieldNames = "DATA:D;ID:D",
+       .sqlAlongIndex = trattamenti + " ORDER BY t.ACCOUNT DESC, t.DATA DESC, t.ID DESC",
+       .orderIndex = "IDX_TRATTAMENTI_GIORNI"},
       {.name = "SQLTrattamenti_Program",
        .sql = "SELECT p.*, " + meseBreve("p.DATA") + " AS MESE_NOME, COALESCE(az.COLORE, m.COLORE) AS COLORE" +
               productColumns("p") + ", COALESCE(" + doseHaMx("p", "DECIMAL(18,2)") +

@@ -46,6 +46,14 @@ class DbQueryPiecesTest : public DbQueryTest {
     t.start();
     while (d.readingRest() && t.elapsed() < 20000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
   }
+  // Account 300's rows by id, writable, opened in pieces.
+  void openInPieces(DbQuery& d) {
+    d.setSQL("SELECT * FROM PROVA WHERE ACCOUNT = :ACCOUNT ORDER BY ID");
+    d.setUpdateTable("PROVA");
+    d.ParamByName("ACCOUNT").setAsInteger(300);
+    d.setReadInPieces(true);
+    d.Open();
+  }
   // The statement's NOME in its order, read whole.
   QStringList wholeNames(const QString& held = {}) {
     DbQuery whole(&conn, &trans);
@@ -139,11 +147,7 @@ TEST_F(DbQueryPiecesTest, WhatNeedsEveryRowReadsTheRestFirst) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     DbQuery d(&conn, &trans);
-    d.setSQL("SELECT * FROM PROVA WHERE ACCOUNT = :ACCOUNT ORDER BY ID");
-    d.setUpdateTable("PROVA");
-    d.ParamByName("ACCOUNT").setAsInteger(300);
-    d.setReadInPieces(true);
-    d.Open();
+    openInPieces(d);
     ASSERT_TRUE(d.readingRest());
     c.act(d);
     EXPECT_FALSE(d.readingRest());
@@ -260,11 +264,7 @@ TEST_F(DbQueryPiecesTest, WritesWhileReadingRefuseAnotherUsersChangeAndAValuePas
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     DbQuery d(&conn, &trans);
-    d.setSQL("SELECT * FROM PROVA WHERE ACCOUNT = :ACCOUNT ORDER BY ID");
-    d.setUpdateTable("PROVA");
-    d.ParamByName("ACCOUNT").setAsInteger(300);
-    d.setReadInPieces(true);
-    d.Open();
+    openInPieces(d);
     ASSERT_TRUE(d.readingRest());
     const int id = d.FieldByName("ID").asInteger();
     if (c.otherChanges) Exec(other, "UPDATE PROVA SET NOME = ? WHERE ID = ?", {QString("SUO ") + c.what, id});

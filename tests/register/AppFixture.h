@@ -4,6 +4,7 @@
 #include <QDate>
 #include <QDateTime>
 
+#include "RegisterWindowQueries.h"
 #include "AppEvents.h"
 #include "LandQueries.h"
 #include "RegisterRegister.h"
@@ -23,9 +24,7 @@ class AppTest : public testsupport::CoreTest {
  protected:
   QString mainTemplate() const override { return "main-upgraded.fdb"; }
   void SetUp() override {
-    RegisterLandQueries();
-    RegisterTreatments();
-    RegisterRegister();
+    RegisterWindowQueries();
     CoreTest::SetUp();
     AccountUtente = 100;
     seed::Add(main(), seed::CropType{.id = 3, .name = "VITE"});

@@ -20,6 +20,7 @@
 #include <QRegularExpression>
 #include <QTest>
 
+#include "RegisterWindowQueries.h"
 #include "DocumentRows.h"
 #include "CFP.h"
 #include "DbEdits.h"
@@ -54,9 +55,7 @@ class QdcMagazzinoTabs : public testsupport::CoreTest {
  protected:
   QString mainTemplate() const override { return "main-upgraded.fdb"; }
   void SetUp() override {
-    RegisterLandQueries();
-    RegisterTreatments();
-    RegisterRegister();
+    RegisterWindowQueries();
     CoreTest::SetUp();
     testsupport::ConnectLocal(data->FDConnectionCOMUNI, testsupport::CopyTemplate(dir, "comuni.fdb"));
     // The day's realignment has run: the window does not touch the products.

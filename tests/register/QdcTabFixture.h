@@ -21,6 +21,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include "RegisterWindowQueries.h"
 #include "ChartLook.h"
 #include "CFP.h"
 #include "DbEdits.h"
@@ -43,9 +44,7 @@ class QdcTabTest : public testsupport::CoreTest {
  protected:
   QString mainTemplate() const override { return "main-upgraded.fdb"; }
   void SetUp() override {
-    RegisterLandQueries();
-    RegisterTreatments();
-    RegisterRegister();
+    RegisterWindowQueries();
     CoreTest::SetUp();
     AccountUtente = 100;
     for (int acc : {100, 200}) {

@@ -11,6 +11,7 @@
 #include <QTabWidget>
 #include <QTimer>
 
+#include "RegisterWindowQueries.h"
 #include "DbGrid.h"
 #include "PaintCheck.h"
 #include "QdcCopertura.h"
@@ -32,9 +33,7 @@ class MainQDCTest : public testsupport::CoreTest {
   QString mainTemplate() const override { return "main-upgraded.fdb"; }
   void SetUp() override {
     // Every list the window opens, as the program declares them.
-    RegisterLandQueries();
-    RegisterTreatments();
-    RegisterRegister();
+    RegisterWindowQueries();
     CoreTest::SetUp();
     SetProgramFolder(SOLVARTA_SOURCE_DIR);
     savedSupervisor = SupervisorID;

@@ -7,6 +7,7 @@
 #include <QTabWidget>
 #include <QTimer>
 
+#include "RegisterWindowQueries.h"
 #include "CFP.h"
 #include "DbGrid.h"
 #include "LandQueries.h"
@@ -25,9 +26,7 @@ class QdcEditorOpenTest : public testsupport::CoreTest {
  protected:
   QString mainTemplate() const override { return "main-upgraded.fdb"; }
   void SetUp() override {
-    RegisterLandQueries();
-    RegisterTreatments();
-    RegisterRegister();
+    RegisterWindowQueries();
     CoreTest::SetUp();
     AccountUtente = 100;
     const QDate d = QDate::currentDate();

@@ -1,6 +1,7 @@
 // The warehouse tabs of the register window on a database of two accounts:
 // product filters and deletions, the label, the ledger panel and its colours,
 // the prints of the product tabs, the limits. The documents tab has its own file.
+#include "RegisterWindowQueries.h"
 #include "QdcMagazzinoFixture.h"
 
 using namespace qdc_magazzino_test;
@@ -301,9 +302,7 @@ class QdcEtichetta : public testsupport::WebTest {
  protected:
   QString mainTemplate() const override { return "main-upgraded.fdb"; }
   void SetUp() override {
-    RegisterLandQueries();
-    RegisterTreatments();
-    RegisterRegister();
+    RegisterWindowQueries();
     WebTest::SetUp();
     cfp->SetOptionToDatabase("UltimoAggFito", QDateTime::currentDateTime().toString(
                                                   QLocale().dateTimeFormat(QLocale::ShortFormat)));

@@ -18,6 +18,7 @@
 #include <QTimer>
 #include <functional>
 
+#include "RegisterWindowQueries.h"
 #include "CFP.h"
 #include "CFPText.h"
 #include "DbGrid.h"
@@ -41,9 +42,7 @@ class QdcModificaTest : public testsupport::CoreTest {
  protected:
   QString mainTemplate() const override { return "main-upgraded.fdb"; }
   void SetUp() override {
-    RegisterLandQueries();
-    RegisterTreatments();
-    RegisterRegister();
+    RegisterWindowQueries();
     CoreTest::SetUp();
     AccountUtente = 100;
     oggi = QDate::currentDate();

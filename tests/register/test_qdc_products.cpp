@@ -11,6 +11,7 @@
 #include <QScopeGuard>
 #include <QTimer>
 
+#include "RegisterWindowQueries.h"
 #include "CFP.h"
 #include "DbGrid.h"
 #include "LandQueries.h"
@@ -30,9 +31,7 @@ class QdcProductsTest : public testsupport::CoreTest {
  protected:
   QString mainTemplate() const override { return "main-upgraded.fdb"; }
   void SetUp() override {
-    RegisterLandQueries();
-    RegisterTreatments();
-    RegisterRegister();
+    RegisterWindowQueries();
     CoreTest::SetUp();
     for (int acc : {100, 200}) {
       const int o = acc == 100 ? 0 : 50;

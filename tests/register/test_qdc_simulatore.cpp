@@ -15,6 +15,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 
+#include "RegisterWindowQueries.h"
 #include "FitoAppoRows.h"
 #include "CFP.h"
 #include "DbEdits.h"
@@ -41,9 +42,7 @@ class QdcSimulatoreTest : public testsupport::CoreTest {
  protected:
   QString mainTemplate() const override { return "main-upgraded.fdb"; }
   void SetUp() override {
-    RegisterLandQueries();
-    RegisterTreatments();
-    RegisterRegister();
+    RegisterWindowQueries();
     CoreTest::SetUp();
     AccountUtente = 100;
     seed::Add(main(), seed::CropType{.id = 3, .name = "VITE", .treatments = "TRUE"});

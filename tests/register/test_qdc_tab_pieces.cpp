@@ -8,7 +8,6 @@
 #include "QdcTabFixture.h"
 #include "ReadProgress.h"
 #include "TestData.h"
-#include "TreatmentQueries.h"
 
 using namespace qdc_tab_test;
 
@@ -191,7 +190,7 @@ TEST_F(QdcTabTest, DetailViewShowsItsLatestRowsWhileTheOlderOnesAreRead) {
 // Both statements walk the descending index: their first row comes without
 // every treatment of the account sorted first.
 TEST_F(QdcTabTest, RegisterListsAreReadAlongTheIndexByDay) {
-  for (const QString& sql : {QdcSintSQL(), TrattamentiSQL(true)}) {
+  for (const QString& sql : {QdcSintSQL(), data->declOf("SQLTrattamenti")->sqlAlongIndex}) {
     const QString plan = testsupport::PlanOf(main(), sql);
     EXPECT_TRUE(plan.contains("ORDER IDX_TRATTAMENTI_GIORNI")) << plan.toStdString();
     EXPECT_FALSE(plan.contains("SORT")) << plan.toStdString();
@@ -203,8 +202,9 @@ TEST_F(QdcTabTest, RegisterListsAreReadAlongTheIndexByDay) {
 // sort every treatment before the first row, with nothing on screen.
 TEST_F(QdcTabTest, WithoutTheIndexTheRegisterListsAreReadWholeInTheSameOrder) {
   fill(main());
-  Exec(main(), QString("DROP INDEX ") + kTrattamentiGiorni);
-  ASSERT_FALSE(HasIndexes(main(), {kTrattamentiGiorni}));
+  const QString index = data->declOf("SQLTrattamenti")->orderIndex;
+  Exec(main(), "DROP INDEX " + index);
+  ASSERT_FALSE(HasIndexes(main(), {index}));
   // The same rows in the order the index would give them.
   plat::DbQuery along(&data->FDConnection, nullptr);
   along.setSQL(QdcSintSQL());

@@ -13,6 +13,7 @@
 #include <QTabWidget>
 #include <QTimer>
 
+#include "RegisterWindowQueries.h"
 #include "CFP.h"
 #include "DbEdits.h"
 #include "DbGrid.h"
@@ -37,9 +38,7 @@ class QdcTrattProgTest : public testsupport::CoreTest {
  protected:
   QString mainTemplate() const override { return "main-upgraded.fdb"; }
   void SetUp() override {
-    RegisterLandQueries();
-    RegisterTreatments();
-    RegisterRegister();
+    RegisterWindowQueries();
     CoreTest::SetUp();
     AccountUtente = 100;
     for (int acc : {100, 200}) {

@@ -12,6 +12,7 @@
 #include <QTabWidget>
 #include <QTextEdit>
 
+#include "RegisterWindowQueries.h"
 #include "CFP.h"
 #include "DbEdits.h"
 #include "DbGrid.h"
@@ -169,9 +170,7 @@ class QdcVerificaTest : public testsupport::CoreTest {
  protected:
   QString mainTemplate() const override { return "main-upgraded.fdb"; }
   void SetUp() override {
-    RegisterLandQueries();
-    RegisterTreatments();
-    RegisterRegister();
+    RegisterWindowQueries();
     CoreTest::SetUp();
     AccountUtente = 100;
     // A few days back, but inside the window's period (this year up to tomorrow) with the day before it.
